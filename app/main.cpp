@@ -1,0 +1,83 @@
+// The game executable: boots the engine headless on the built content and runs frames.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+struct Options {
+    int frames = 600;
+    float seconds = -1;
+    std::string content = "assets";
+    std::string saveDir = "save";
+    std::string logFile;
+    unsigned seed = 1;
+};
+
+void PrintHelp() {
+    std::puts(
+        "usage: game [options]\n"
+        "  --frames N      frames to run (default 600)\n"
+        "  --seconds S     run S seconds of game time instead of a frame count\n"
+        "  --content DIR   the built asset folder\n"
+        "  --save-dir DIR  folder of the player's save data\n"
+        "  --seed N        seed of the shared random source\n"
+        "  --log FILE      write every engine log line to FILE\n"
+        "  --help          this text");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            std::exit(0);
+        } else if (a == "--frames" && (v = next())) {
+            o.frames = std::atoi(v);
+        } else if (a == "--seconds" && (v = next())) {
+            o.seconds = static_cast<float>(std::atof(v));
+        } else if (a == "--content" && (v = next())) {
+            o.content = v;
+        } else if (a == "--save-dir" && (v = next())) {
+            o.saveDir = v;
+        } else if (a == "--seed" && (v = next())) {
+            o.seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
+        } else if (a == "--log" && (v = next())) {
+            o.logFile = v;
+        } else {
+            std::fprintf(stderr, "game: unknown or incomplete option %s (see --help)\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) return 2;
+    if (!o.logFile.empty() && !engine::Log::SetFile(o.logFile)) {
+        std::fprintf(stderr, "game: cannot open log file %s\n", o.logFile.c_str());
+        return 2;
+    }
+    engine::Random::InitState(o.seed);
+    engine::Application::SetAssetPath(o.content);
+    engine::Application::SetPersistentDataPath(o.saveDir);
+    engine::Engine engine;
+    if (o.seconds >= 0)
+        engine.RunFor(o.seconds);
+    else
+        engine.RunFrames(o.frames);
+    std::printf("game: ran %ld frames, %.2f s of game time, %d behaviours\n", engine::Time::FrameCount(),
+                engine::Time::GetTime(), engine.BehaviourCount());
+    return 0;
+}

@@ -1,0 +1,42 @@
+# Build helpers shared by every module.
+
+set(GAME_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(GAME_ASSET_DIR ${CMAKE_BINARY_DIR}/assets CACHE PATH "Folder the game loads its assets from")
+file(MAKE_DIRECTORY ${GAME_GENERATED_DIR} ${GAME_ASSET_DIR})
+
+# Each module adds the steps that fill the asset folder as dependencies of this target.
+add_custom_target(game_assets ALL)
+
+# Adds every direct subfolder of DIR that has a CMakeLists.txt (the folder itself first when it has one).
+function(game_add_subdirs dir)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/${child})
+      game_add_subdirs(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# game_test(NAME name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+function(game_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support GTest::gmock GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "GAME_ASSET_DIR=${GAME_ASSET_DIR};GAME_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  add_dependencies(${T_NAME} game_assets)
+endfunction()
+
+# game_bench(NAME name SOURCES ... LIBS ...): a Google Benchmark executable (not run by CTest).
+function(game_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  add_dependencies(${B_NAME} game_assets)
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+
+// Facts about the running program; the app and the tests set them.
+class Application {
+public:
+    // Folder the game's assets are loaded from (the built content).
+    static const std::string& AssetPath();
+    static void SetAssetPath(std::string path);
+    // Folder for the player's data (save store, caches); created on first use by its users.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    // The device language by its English name ("Chinese", "English", ...).
+    static const std::string& SystemLanguage();
+    static void SetSystemLanguage(std::string language);
+    static NetworkReachability InternetReachability();
+    static void SetInternetReachability(NetworkReachability value);
+    static RuntimePlatform Platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static bool IsFocused();
+    static void SetFocusedFlag(bool focused);
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A component that the frame loop drives: Start before its first frame, fixed steps, frames and
+// late frames while it is enabled and its object active.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+    bool HasStarted() const { return started; }
+
+protected:
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationFocus(bool focus) { (void)focus; }
+    virtual void OnApplicationPause(bool pause) { (void)pause; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    friend class Component;
+    int registryIndex = -1;
+    bool started = false;
+    bool startQueued = false;
+};
+
+}  // namespace engine

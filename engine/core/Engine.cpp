@@ -1,0 +1,268 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(EngineSettings s) : settings(s) {
+    assert(!current && "only one engine lives at a time");
+    current = this;
+    persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    activeScene = CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+    shuttingDown = true;
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->IsActiveAndEnabled()) b->OnApplicationQuit();
+    });
+    // Objects go first: their OnDestroy may still talk to systems.
+    while (!scenes.empty()) {
+        UnloadSceneNow(scenes.back().get());
+    }
+    {
+        auto roots = persistent->GetRootGameObjects();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyImmediate(*it);
+    }
+    for (auto& e : systems) e.system->Shutdown();
+    systems.clear();
+    current = nullptr;
+}
+
+Engine& Engine::Instance() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    systems.push_back({type, std::move(system)});
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) { return a.system->Order() < b.system->Order(); });
+}
+
+void Engine::Register(Behaviour* b) {
+    if (b->registryIndex >= 0) return;
+    b->registryIndex = static_cast<int>(behaviours.size());
+    behaviours.push_back(b);
+    ++liveBehaviours;
+}
+
+void Engine::Unregister(Behaviour* b) {
+    if (b->registryIndex < 0) return;
+    behaviours[b->registryIndex] = nullptr;
+    b->registryIndex = -1;
+    --liveBehaviours;
+}
+
+void Engine::QueueStart(Behaviour* b) {
+    if (b->startQueued || b->started) return;
+    b->startQueued = true;
+    pendingStarts.emplace_back(b);
+}
+
+void Engine::RunPendingStarts() {
+    while (!pendingStarts.empty()) {
+        std::vector<Handle<Behaviour>> batch;
+        batch.swap(pendingStarts);
+        for (auto& h : batch) {
+            Behaviour* b = h.Get();
+            if (!b) continue;
+            b->startQueued = false;
+            // Disabled before its first frame: Start waits for the next enable.
+            if (b->started || !b->IsActiveAndEnabled()) continue;
+            b->started = true;
+            b->Start();
+        }
+    }
+}
+
+template <class F>
+void Engine::ForEachBehaviour(F&& f) {
+    ++iterating;
+    // Behaviours added during the pass are not started yet, so the size read once is enough.
+    const std::size_t n = behaviours.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b) f(b);
+    }
+    --iterating;
+}
+
+void Engine::CompactBehaviours() {
+    if (iterating || liveBehaviours * 2 + 64 > static_cast<int>(behaviours.size())) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < behaviours.size(); ++r) {
+        if (!behaviours[r]) continue;
+        behaviours[w] = behaviours[r];
+        behaviours[w]->registryIndex = static_cast<int>(w);
+        ++w;
+    }
+    behaviours.resize(w);
+}
+
+void Engine::Tick(float deltaTime) {
+    if (deltaTime < 0) deltaTime = settings.frameTime;
+    clock.unscaledDeltaTime = deltaTime;
+    clock.deltaTime = deltaTime * clock.timeScale;
+    clock.unscaledTime += deltaTime;
+    clock.time += clock.deltaTime;
+
+    RunPendingStarts();
+
+    clock.accumulator += std::min(clock.deltaTime, settings.maximumDeltaTime);
+    // A small tolerance keeps 0.02 s steps from drifting a frame late through float error.
+    const float eps = settings.fixedDeltaTime * 1e-4f;
+    while (clock.accumulator + eps >= settings.fixedDeltaTime && clock.timeScale > 0) {
+        clock.accumulator -= settings.fixedDeltaTime;
+        clock.inFixedStep = true;
+        clock.fixedTime += settings.fixedDeltaTime;
+        ForEachBehaviour([](Behaviour* b) {
+            if (b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
+        });
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->FixedStep(settings.fixedDeltaTime);
+        clock.inFixedStep = false;
+    }
+    if (clock.accumulator < 0) clock.accumulator = 0;
+
+    RunPendingStarts();
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started && b->IsActiveAndEnabled()) b->Update();
+    });
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->Frame(clock.deltaTime);
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started && b->IsActiveAndEnabled()) b->LateUpdate();
+    });
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->LateFrame(clock.deltaTime);
+
+    RunDestroys(true);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->FrameEnd();
+    CompactBehaviours();
+    ++clock.frameCount;
+}
+
+void Engine::RunFrames(int count, float deltaTime) {
+    for (int i = 0; i < count && !quitRequested; ++i) Tick(deltaTime);
+}
+
+void Engine::RunFor(float seconds, float deltaTime) {
+    if (deltaTime < 0) deltaTime = settings.frameTime;
+    const float end = clock.unscaledTime + seconds - deltaTime * 0.5f;
+    while (clock.unscaledTime < end && !quitRequested) Tick(deltaTime);
+}
+
+void Engine::RequestDestroy(Object* object, float delay) {
+    if (delay <= 0) object->destroyRequested = true;
+    pendingDestroys.push_back({Handle<Object>(object), clock.time + std::max(0.0f, delay)});
+}
+
+void Engine::RunDestroys(bool endOfFrame) {
+    (void)endOfFrame;
+    if (pendingDestroys.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroys) (p.dueTime <= clock.time ? due : later).push_back(std::move(p));
+    pendingDestroys = std::move(later);
+    for (auto& p : due)
+        if (Object* o = p.object.Get()) {
+            o->destroyRequested = true;
+            o->DestroyNow();
+        }
+}
+
+void Engine::SetFocus(bool focus) {
+    Application::SetFocusedFlag(focus);
+    ForEachBehaviour([focus](Behaviour* b) {
+        if (b->IsActiveAndEnabled()) b->OnApplicationFocus(focus);
+    });
+}
+
+void Engine::SetPause(bool pause) {
+    ForEachBehaviour([pause](Behaviour* b) {
+        if (b->IsActiveAndEnabled()) b->OnApplicationPause(pause);
+    });
+}
+
+Scene* Engine::CreateScene(const std::string& name) {
+    scenes.push_back(std::make_unique<Scene>(name));
+    return scenes.back().get();
+}
+
+void Engine::UnloadSceneNow(Scene* scene) {
+    if (!scene || scene == persistent.get()) return;
+    scene->loaded = false;
+    auto roots = scene->GetRootGameObjects();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyImmediate(*it);
+    auto it = std::find_if(scenes.begin(), scenes.end(), [scene](const auto& s) { return s.get() == scene; });
+    if (it == scenes.end()) return;
+    std::unique_ptr<Scene> owned = std::move(*it);
+    scenes.erase(it);
+    if (activeScene == scene) activeScene = scenes.empty() ? nullptr : scenes.front().get();
+    if (!activeScene && !shuttingDown) activeScene = CreateScene("Untitled");
+}
+
+void Engine::SetActiveScene(Scene* scene) {
+    if (scene && scene != persistent.get()) activeScene = scene;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes) out.push_back(s.get());
+    out.push_back(persistent.get());
+    return out;
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+    for (const auto& s : scenes)
+        if (s->GetName() == name) return s.get();
+    return nullptr;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!Object::IsAlive(object)) return;
+    GameObject* root = object;
+    if (root->parent) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; keeping the root of " + object->GetName());
+        while (root->parent) root = root->parent;
+    }
+    if (root->scene == persistent.get()) return;
+    auto owned = root->DetachFromOwner();
+    root->AttachTo(nullptr, persistent.get(), std::move(owned));
+}
+
+void Engine::ForEachGameObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!Object::IsAlive(g) || g->IsDestroyRequested()) return;
+        if (!includeInactive && !g->ActiveSelf()) return;
+        visit(g);
+        std::vector<GameObject*> kids;
+        for (const auto& k : g->Children()) kids.push_back(k.get());
+        for (GameObject* k : kids) walk(k);
+    };
+    for (Scene* s : LoadedScenes())
+        for (GameObject* r : s->GetRootGameObjects()) walk(r);
+}
+
+// Time reads the running engine's clock.
+float Time::DeltaTime() { return Engine::Instance().GetClock().deltaTime; }
+float Time::UnscaledDeltaTime() { return Engine::Instance().GetClock().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return Engine::Instance().Settings().fixedDeltaTime; }
+float Time::GetTime() { return Engine::Instance().GetClock().time; }
+float Time::UnscaledTime() { return Engine::Instance().GetClock().unscaledTime; }
+float Time::FixedTime() { return Engine::Instance().GetClock().fixedTime; }
+float Time::RealtimeSinceStartup() { return Engine::Instance().GetClock().unscaledTime; }
+float Time::TimeScale() { return Engine::Instance().GetClock().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Instance().GetClock().timeScale = std::max(0.0f, scale); }
+long Time::FrameCount() { return Engine::Instance().GetClock().frameCount; }
+bool Time::InFixedStep() { return Engine::Instance().GetClock().inFixedStep; }
+
+}  // namespace engine

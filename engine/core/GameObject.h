@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A scene object: a transform, components, children, an active flag, a layer and a tag.
+// Roots belong to a scene; children belong to their parent.
+class GameObject final : public Object {
+public:
+    // A new active object at the root of the active scene (or under `parent`).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    Transform* GetTransform() const { return transform; }
+    Scene* GetScene() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        AddComponent(std::move(owned));
+        return Object::IsAlive(raw) ? raw : nullptr;
+    }
+    // Takes ownership; runs Awake and OnEnable when the object is active. Returns the component
+    // (none when its own Awake destroyed it).
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->parent)
+            if (T* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* GetComponentByTypeName(const std::string& typeName) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool value);
+
+    int GetLayer() const { return layer; }
+    void SetLayer(int value) { layer = value; }
+    const std::string& GetTag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool CompareTag(const std::string& value) const { return tag == value; }
+
+    GameObject* GetParent() const { return parent; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
+
+    // First active object of that name in the loaded scenes; a name with '/' is a path from a root.
+    static GameObject* Find(const std::string& nameOrPath);
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class Transform;
+    friend class Engine;
+    friend class Component;
+    friend class Scene;
+    GameObject();
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (const auto& child : children) child->CollectInChildren(out, includeInactive);
+    }
+
+    // Moves this object out of its owner (parent or scene) and hands ownership back.
+    std::unique_ptr<GameObject> DetachFromOwner();
+    void AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<GameObject> self, int index = -1);
+    void PropagateActive(bool nowActive);
+    void RunDestroyCallbacks();
+    void MarkTreeDead();
+
+    Transform* transform = nullptr;
+    std::vector<std::unique_ptr<Component>> components;
+    std::vector<std::unique_ptr<GameObject>> children;
+    GameObject* parent = nullptr;
+    Scene* scene = nullptr;  // set on roots only
+    bool activeSelf = true;
+    int layer = 0;
+    std::string tag = "Untagged";
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject ? gameObject->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

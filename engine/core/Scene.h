@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// A loaded scene: a name and the root objects it owns.
+class Scene {
+public:
+    explicit Scene(std::string name) : name(std::move(name)) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& GetName() const { return name; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    int RootCount() const { return static_cast<int>(roots.size()); }
+    bool IsLoaded() const { return loaded; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Transform;
+    std::string name;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    bool loaded = true;
+};
+
+}  // namespace engine

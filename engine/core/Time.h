@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+// Game time of the running engine. Scaled time stops while the time scale is 0.
+class Time {
+public:
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime();
+    static float GetTime();          // scaled seconds since the engine started
+    static float UnscaledTime();     // unscaled seconds since the engine started
+    static float FixedTime();        // scaled seconds of fixed steps run
+    static float RealtimeSinceStartup();
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+    static long FrameCount();
+    static bool InFixedStep();
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+
+Matrix4 Trs(const Vector3& p, const Quaternion& r, const Vector3& s) {
+    Matrix4 m = glm::translate(Matrix4(1.0f), p) * glm::mat4_cast(r);
+    return glm::scale(m, s);
+}
+
+}  // namespace
+
+Transform* Transform::GetParent() const {
+    GameObject* p = GetGameObject()->parent;
+    return p ? p->transform : nullptr;
+}
+
+Vector3 Transform::GetPosition() const {
+    const Transform* p = GetParent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    const Transform* p = GetParent();
+    localPosition = p ? p->InverseTransformPoint(position) : position;
+    Touch();
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    localPosition = position;
+    Touch();
+}
+
+Quaternion Transform::GetRotation() const {
+    const Transform* p = GetParent();
+    return p ? p->GetRotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    const Transform* p = GetParent();
+    localRotation = glm::normalize(p ? Quat::Inverse(p->GetRotation()) * rotation : rotation);
+    Touch();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    localRotation = glm::normalize(rotation);
+    Touch();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    localScale = scale;
+    Touch();
+}
+
+Vector3 Transform::GetLossyScale() const {
+    const Transform* p = GetParent();
+    return p ? p->GetLossyScale() * localScale : localScale;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const {
+    const Matrix4 local = Trs(localPosition, localRotation, localScale);
+    const Transform* p = GetParent();
+    return p ? p->LocalToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f)); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(LocalToWorldMatrix() * Vector4(v, 0.0f)); }
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(v, 0.0f));
+}
+
+void Transform::Translate(const Vector3& delta, Space relativeTo) {
+    SetPosition(GetPosition() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    const Quaternion r = Quat::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation * r);
+    else
+        SetRotation(r * GetRotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation * Quat::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quat::AngleAxis(degrees, axis) * GetRotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    const Quaternion q = Quat::AngleAxis(degrees, axis);
+    SetPosition(point + q * (GetPosition() - point));
+    SetRotation(q * GetRotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    const Vector3 d = target - GetPosition();
+    if (Vec3::SqrMagnitude(d) > 0) SetRotation(Quat::LookRotation(d, up));
+}
+
+Transform* Transform::GetRoot() const {
+    const Transform* t = this;
+    while (t->GetParent()) t = t->GetParent();
+    return const_cast<Transform*>(t);
+}
+
+int Transform::ChildCount() const { return static_cast<int>(GetGameObject()->children.size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& kids = GetGameObject()->children;
+    if (index < 0 || index >= static_cast<int>(kids.size())) return nullptr;
+    return kids[index]->transform;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* current = this;
+    std::size_t start = 0;
+    while (current && start <= path.size()) {
+        const auto slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (const auto& child : current->GetGameObject()->children)
+            if (!child->IsDestroyRequested() && child->GetName() == part) {
+                next = child->transform;
+                break;
+            }
+        current = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* parent) const {
+    for (const Transform* t = this; t; t = t->GetParent())
+        if (t == parent) return true;
+    return false;
+}
+
+
+int Transform::GetSiblingIndex() const {
+    GameObject* g = GetGameObject();
+    const auto& list = g->parent ? g->parent->children : g->scene->roots;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == g) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* g = GetGameObject();
+    GameObject* parent = g->parent;
+    Scene* scene = g->scene;
+    auto owned = g->DetachFromOwner();
+    g->AttachTo(parent, scene, std::move(owned), std::max(0, index));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* g = GetGameObject();
+    if (newParent == GetParent()) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("Transform.SetParent: a parent cannot become a child of its own child: " + g->GetName());
+        return;
+    }
+    const Vector3 worldPos = GetPosition();
+    const Quaternion worldRot = GetRotation();
+    const Vector3 worldScale = GetLossyScale();
+    const bool wasActive = g->ActiveInHierarchy();
+    Scene* scene = g->GetScene();
+    auto owned = g->DetachFromOwner();
+    g->AttachTo(newParent ? newParent->GetGameObject() : nullptr, scene, std::move(owned));
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 ps = newParent ? newParent->GetLossyScale() : Vec3::one;
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    }
+    Touch();
+    const bool nowActive = g->ActiveInHierarchy();
+    if (wasActive != nowActive) g->PropagateActive(nowActive);
+}
+
+void Transform::DetachChildren() {
+    while (ChildCount() > 0) GetChild(ChildCount() - 1)->SetParent(nullptr);
+}
+
+std::uint64_t Transform::ChangeVersion() const {
+    std::uint64_t sum = 0;
+    for (const Transform* t = this; t; t = t->GetParent()) sum += t->version;
+    return sum;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a scene object relative to its parent; every object has one.
+class Transform final : public Component {
+public:
+    Vector3 GetPosition() const;
+    void SetPosition(const Vector3& position);
+    Vector3 GetLocalPosition() const { return localPosition; }
+    void SetLocalPosition(const Vector3& position);
+    Quaternion GetRotation() const;
+    void SetRotation(const Quaternion& rotation);
+    Quaternion GetLocalRotation() const { return localRotation; }
+    void SetLocalRotation(const Quaternion& rotation);
+    Vector3 GetEulerAngles() const { return Quat::EulerAngles(GetRotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quat::Euler(degrees)); }
+    Vector3 GetLocalEulerAngles() const { return Quat::EulerAngles(localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+    Vector3 GetLocalScale() const { return localScale; }
+    void SetLocalScale(const Vector3& scale);
+    Vector3 GetLossyScale() const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    Vector3 Forward() const { return GetRotation() * Vec3::forward; }
+    Vector3 Right() const { return GetRotation() * Vec3::right; }
+    Vector3 Up() const { return GetRotation() * Vec3::up; }
+    void SetForward(const Vector3& forward) { SetRotation(Quat::LookRotation(forward)); }
+
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return GetRotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quat::Inverse(GetRotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& target, const Vector3& up = Vec3::up);
+
+    Transform* GetParent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* GetRoot() const;
+    int ChildCount() const;
+    Transform* GetChild(int index) const;
+    // Child by name, or by a path of names separated by '/'.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* parent) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+    // Grows on every change of this transform or of any parent; physics uses it to notice teleports.
+    std::uint64_t ChangeVersion() const;
+
+private:
+    friend class GameObject;
+    void Touch() { ++version; }
+
+    Vector3 localPosition{0, 0, 0};
+    Quaternion localRotation{1, 0, 0, 0};
+    Vector3 localScale{1, 1, 1};
+    std::uint64_t version = 0;
+};
+
+}  // namespace engine

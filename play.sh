@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the game headless; arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps >&2
+scripts/build.sh default --target game game_assets >&2
+exec build/default/app/game --content build/default/assets --save-dir save "$@"

@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class HierarchyTest : public testing_support::EngineFixture {};
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(HierarchyTest, WorldPoseComposesThroughParents) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->GetTransform()->SetPosition({10, 0, 0});
+    parent->GetTransform()->SetEulerAngles({0, 90, 0});
+    parent->GetTransform()->SetLocalScale({2, 2, 2});
+    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    child->GetTransform()->SetLocalPosition({0, 0, 1});
+    ExpectNear(child->GetTransform()->GetPosition(), {12, 0, 0});
+    ExpectNear(child->GetTransform()->Forward(), {1, 0, 0});
+    child->GetTransform()->SetPosition({10, 0, 4});
+    ExpectNear(child->GetTransform()->GetLocalPosition(), {-2, 0, 0});
+}
+
+TEST_F(HierarchyTest, SetParentKeepsWorldPoseOrLocalPose) {
+    GameObject* a = GameObject::Create("a");
+    a->GetTransform()->SetPosition({5, 0, 0});
+    GameObject* b = GameObject::Create("b");
+    b->GetTransform()->SetPosition({1, 2, 3});
+    b->GetTransform()->SetParent(a->GetTransform());
+    ExpectNear(b->GetTransform()->GetPosition(), {1, 2, 3});
+    ExpectNear(b->GetTransform()->GetLocalPosition(), {-4, 2, 3});
+    GameObject* c = GameObject::Create("c");
+    c->GetTransform()->SetPosition({1, 0, 0});
+    c->GetTransform()->SetParent(a->GetTransform(), false);
+    ExpectNear(c->GetTransform()->GetPosition(), {6, 0, 0});
+    EXPECT_EQ(a->GetTransform()->ChildCount(), 2);
+    EXPECT_EQ(a->GetTransform()->GetChild(1), c->GetTransform());
+    c->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(a->GetTransform()->GetChild(0), c->GetTransform());
+}
+
+TEST_F(HierarchyTest, FindByNameAndPath) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* body = GameObject::Create("Body", root->GetTransform());
+    GameObject* wheel = GameObject::Create("Wheel", body->GetTransform());
+    EXPECT_EQ(root->GetTransform()->Find("Body/Wheel"), wheel->GetTransform());
+    EXPECT_EQ(root->GetTransform()->Find("Wheel"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root/Body/Wheel"), wheel);
+    EXPECT_EQ(GameObject::Find("Wheel"), wheel);
+    body->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Wheel"), nullptr);
+}
+
+TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDisables) {
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    GameObject* g = GameObject::Create("g");
+    g->GetTransform()->SetParent(off->GetTransform());
+    EXPECT_FALSE(g->ActiveInHierarchy());
+    EXPECT_EQ(g->GetScene(), off->GetScene());
+}
+
+TEST_F(HierarchyTest, CycleIsRefused) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a->GetTransform());
+    a->GetTransform()->SetParent(b->GetTransform());
+    EXPECT_EQ(a->GetTransform()->GetParent(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SetParent"));
+}
+
+TEST_F(HierarchyTest, ComponentLookupByTypeAndName) {
+    GameObject* a = GameObject::Create("a");
+    EXPECT_NE(a->GetComponent<Transform>(), nullptr);
+    EXPECT_EQ(a->GetComponentByTypeName("Transform"), a->GetTransform());
+    EXPECT_EQ(a->GetComponentByTypeName("Nope"), nullptr);
+}
+
+TEST(Layers, NamesAndMasks) {
+    LayerMask::SetLayerName(10, "CarBody");
+    EXPECT_EQ(LayerMask::NameToLayer("CarBody"), 10);
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Missing"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"Default", "CarBody"}), 1 | (1 << 10));
+}
+
+TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
+    Random::InitState(7);
+    std::vector<int> a;
+    for (int i = 0; i < 100; ++i) a.push_back(Random::Range(0, 10));
+    Random::InitState(7);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 10), a[i]);
+    for (int v : a) {
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 10);
+    }
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    for (int i = 0; i < 100; ++i) {
+        const float f = Random::Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every callback it gets, with the frame it got it in.
+class Probe : public Behaviour {
+public:
+    explicit Probe(std::vector<std::string>* out, std::string tag = "p") : out(out), tag(std::move(tag)) {}
+    int fixedSteps = 0;
+    int frames = 0;
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { ++fixedSteps; }
+    void Update() override {
+        ++frames;
+        Note("Update");
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+
+private:
+    void Note(const char* what) { out->push_back(tag + ":" + what); }
+    std::vector<std::string>* out;
+    std::string tag;
+};
+
+class LifecycleTest : public testing_support::EngineFixture {
+protected:
+    std::vector<std::string> calls;
+};
+
+TEST_F(LifecycleTest, WakeAndEnableRunInsideAddComponentStartBeforeFirstFrame) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>(&calls);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:LateUpdate"}));
+    Frames(1);
+    EXPECT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[5], "p:Update");
+    EXPECT_EQ(calls[6], "p:LateUpdate");
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersWakeUntilActivated) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    parent->SetActive(false);
+    child->AddComponent<Probe>(&calls);
+    Frames(2);
+    EXPECT_TRUE(calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(calls[2], "p:Start");
+}
+
+TEST_F(LifecycleTest, SetActivePropagatesDisableAndEnableThroughTheHierarchy) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->GetTransform());
+    GameObject* leaf = GameObject::Create("leaf", mid->GetTransform());
+    auto* a = root->AddComponent<Probe>(&calls, "root");
+    auto* b = leaf->AddComponent<Probe>(&calls, "leaf");
+    Frames(1);
+    calls.clear();
+    root->SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"root:OnDisable", "leaf:OnDisable"}));
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    EXPECT_TRUE(leaf->ActiveSelf());
+    calls.clear();
+    Frames(2);
+    EXPECT_TRUE(calls.empty());
+    // A child switched off by itself stays off when the root comes back.
+    mid->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"root:OnEnable"}));
+    mid->SetActive(true);
+    EXPECT_EQ(calls.back(), "leaf:OnEnable");
+    EXPECT_EQ(a->frames, 1);
+    EXPECT_EQ(b->frames, 1);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    auto* p = GameObject::Create("a")->AddComponent<Probe>(&calls);
+    engine->RunFor(1.0f, 0.01f);  // 100 frames of 0.01 s
+    EXPECT_EQ(p->fixedSteps, 50);
+    Time::SetTimeScale(0.5f);
+    engine->RunFor(1.0f, 0.01f);
+    EXPECT_EQ(p->fixedSteps, 75);
+    Time::SetTimeScale(0.0f);
+    const int framesBefore = p->frames;
+    engine->RunFor(1.0f, 0.01f);
+    EXPECT_EQ(p->fixedSteps, 75);
+    EXPECT_EQ(p->frames, framesBefore + 100);  // frames still run
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.01f);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadNone) {
+    GameObject* go = GameObject::Create("a");
+    GameObject* child = GameObject::Create("child", go->GetTransform());
+    auto* p = go->AddComponent<Probe>(&calls);
+    Handle<GameObject> h(go), hc(child);
+    Handle<Probe> hp(p);
+    Frames(1);
+    calls.clear();
+    Object::Destroy(go);
+    EXPECT_TRUE(h);  // still there until the frame ends
+    EXPECT_TRUE(go->IsDestroyRequested());
+    Frames(1);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "p:LateUpdate", "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ImmediateAndDelayedDestroy) {
+    GameObject* a = GameObject::Create("a");
+    Handle<GameObject> ha(a);
+    Object::DestroyImmediate(a);
+    EXPECT_FALSE(ha);
+
+    GameObject* b = GameObject::Create("b");
+    Handle<GameObject> hb(b);
+    Object::Destroy(b, 0.5f);
+    Seconds(0.4f);
+    EXPECT_TRUE(hb);
+    Seconds(0.2f);
+    EXPECT_FALSE(hb);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    GameObject* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>(&calls);
+    Object::DestroyImmediate(p);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(calls.back(), "p:OnDestroy");
+    EXPECT_EQ(engine->BehaviourCount(), 0);
+}
+
+TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsWhenEnabled) {
+    auto* p = GameObject::Create("a")->AddComponent<Probe>(&calls);
+    p->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(p->frames, 0);
+    EXPECT_FALSE(p->HasStarted());
+    p->SetEnabled(true);
+    Frames(1);
+    EXPECT_TRUE(p->HasStarted());
+    EXPECT_EQ(p->frames, 1);
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveSceneUnload) {
+    Scene* first = engine->GetActiveScene();
+    GameObject* kept = GameObject::Create("kept");
+    GameObject* dropped = GameObject::Create("dropped");
+    engine->DontDestroyOnLoad(kept);
+    Handle<GameObject> hk(kept), hd(dropped);
+    Scene* second = engine->CreateScene("second");
+    engine->SetActiveScene(second);
+    engine->UnloadSceneNow(first);
+    EXPECT_TRUE(hk);
+    EXPECT_FALSE(hd);
+    EXPECT_EQ(kept->GetScene(), engine->PersistentScene());
+    EXPECT_EQ(GameObject::Find("kept"), kept);
+}
+
+TEST_F(LifecycleTest, FocusReachesActiveBehaviours) {
+    GameObject::Create("a")->AddComponent<Probe>(&calls);
+    GameObject* off = GameObject::Create("b");
+    off->AddComponent<Probe>(&calls, "off");
+    off->SetActive(false);
+    calls.clear();
+    engine->SetFocus(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Blur"}));
+}
+
+}  // namespace

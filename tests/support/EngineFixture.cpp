@@ -1,0 +1,45 @@
+#include "tests/support/EngineFixture.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+
+namespace testing_support {
+
+std::filesystem::path AssetDir() {
+    const char* dir = std::getenv("GAME_ASSET_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path("assets");
+}
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("GAME_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+std::filesystem::path MakeTempDir(const std::string& prefix) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto p = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(rd()));
+        if (std::filesystem::create_directories(p)) return p;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+void EngineFixture::SetUp() {
+    engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
+    engine::Random::InitState(12345);
+    tempDir = MakeTempDir("game-test");
+    engine::Application::SetPersistentDataPath(tempDir.string());
+    engine::Application::SetAssetPath(AssetDir().string());
+    engine = std::make_unique<engine::Engine>();
+}
+
+void EngineFixture::TearDown() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir, ec);
+}
+
+}  // namespace testing_support
