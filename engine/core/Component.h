@@ -28,8 +28,8 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Fills serialized fields from a template; references to other objects resolve after the whole
-    // template is built, so they are read in ResolveReferences.
+    // Fills serialized fields from a template before Awake; references read through the reader
+    // are filled once the whole template is built, still before Awake.
     virtual void ReadFields(const FieldReader& fields) { (void)fields; }
 
 protected:

@@ -1,0 +1,194 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Layers.h"
+#include "engine/scene/Templates.h"
+#include "tests/engine/scene/SceneTestSupport.h"
+
+namespace scene_test {
+namespace {
+
+class TemplatesTest : public SceneFixture {};
+
+bool Near(const Vector3& a, const Vector3& b) {
+    return Vec3::Distance(a, b) < 1e-4f;
+}
+
+TEST_F(TemplatesTest, FieldsAndReferencesAreReadyBeforeAnyAwake) {
+    GameObject* robot = Templates::Instantiate("Robot");
+    ASSERT_NE(robot, nullptr);
+    GameObject* head = Child(robot, "Body/Head");
+    GameObject* wheel = Child(robot, "Body/Wheel_FL");
+    ASSERT_TRUE(head && wheel);
+    auto* probe = robot->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+
+    EXPECT_EQ(probe->countAtAwake, 7);
+    EXPECT_EQ(probe->targetAtAwake, head);
+    // The head's own fields were read before the root woke, though the head wakes later.
+    EXPECT_EQ(probe->peerAtAwake, head->GetComponent<Probe>());
+    EXPECT_EQ(probe->peerLabelAtAwake, "head");
+    EXPECT_EQ(probe->node.Get(), wheel->GetTransform());
+    ASSERT_EQ(probe->nodes.size(), 4u);
+    EXPECT_EQ(probe->nodes[0].Get(), wheel->GetTransform());
+    EXPECT_EQ(probe->nodes[1].Get(), robot->GetTransform());
+    EXPECT_FALSE(probe->nodes[2]);
+    EXPECT_FALSE(probe->nodes[3]);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Probe.nodes[3]: nothing at 'Body/Nowhere'"));
+
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Robot:Awake", "Robot:OnEnable", "Head:Awake", "Head:OnEnable"}));
+    EXPECT_FALSE(Child(robot, "Body/Hidden")->GetComponent<Probe>()->HasAwoken());
+    Frames(1);
+    EXPECT_TRUE(Journaled("Robot:Start"));
+}
+
+TEST_F(TemplatesTest, NodesGetNameLayerTagAndPlacementFromTheFile) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->GetTransform()->SetPosition({10, 0, 0});
+    GameObject* robot = Templates::Instantiate("Robot", parent->GetTransform());
+    ASSERT_NE(robot, nullptr);
+    EXPECT_EQ(robot->GetName(), "Robot");
+    EXPECT_EQ(robot->GetTransform()->GetParent(), parent->GetTransform());
+    EXPECT_TRUE(Near(robot->GetTransform()->GetLocalPosition(), {1, 2, 3}));
+    EXPECT_TRUE(Near(robot->GetTransform()->Forward(), Vec3::right));
+    EXPECT_TRUE(Near(robot->GetTransform()->GetLocalScale(), {2, 2, 2}));
+    EXPECT_EQ(robot->GetTag(), "Player");
+    EXPECT_EQ(robot->GetLayer(), LayerMask::NameToLayer("Water"));
+    EXPECT_EQ(Child(robot, "Body")->GetLayer(), LayerMask::NameToLayer("Water"));  // inherited in the file
+    EXPECT_EQ(Child(robot, "Body/Wheel_FL")->GetLayer(), 2);
+    EXPECT_EQ(Child(robot, "Body")->GetTag(), "Untagged");
+}
+
+TEST_F(TemplatesTest, PlacedCopyIsInPlaceWhenItWakes) {
+    GameObject* robot = Templates::Instantiate("Robot", Vector3{5, 0, -5}, Quat::Euler(0, 180, 0));
+    ASSERT_NE(robot, nullptr);
+    EXPECT_TRUE(Near(robot->GetComponent<Probe>()->positionAtAwake, {5, 0, -5}));
+    EXPECT_TRUE(Near(robot->GetTransform()->Forward(), Vec3::back));
+}
+
+TEST_F(TemplatesTest, UnderAnInactiveParentFieldsAreReadAndWakeWaits) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* robot = Templates::Instantiate("Robot", parent->GetTransform());
+    ASSERT_NE(robot, nullptr);
+    auto* probe = robot->GetComponent<Probe>();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(probe->count, 7);
+    parent->SetActive(true);
+    EXPECT_EQ(probe->countAtAwake, 7);
+    EXPECT_EQ(probe->targetAtAwake, Child(robot, "Body/Head"));
+}
+
+TEST_F(TemplatesTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
+    GameObject* car = Templates::Instantiate("Car");
+    ASSERT_NE(car, nullptr);
+    GameObject* trunk = Child(car, "trunk");
+    ASSERT_EQ(trunk->GetTransform()->ChildCount(), 3);
+    GameObject* fl = Child(car, "trunk/Wheel_FL");
+    GameObject* fr = Child(car, "trunk/Wheel_FR");
+    GameObject* spare = Child(car, "trunk/Wheel");
+    ASSERT_TRUE(fl && fr && spare);
+
+    // Overridden position; the nested file's own rotation and layer stay.
+    EXPECT_TRUE(Near(fl->GetTransform()->GetLocalPosition(), {-1, 0, 1}));
+    EXPECT_TRUE(Near(fl->GetTransform()->Up(), Vec3::left));
+    EXPECT_EQ(fl->GetLayer(), 0);
+    EXPECT_FALSE(fr->ActiveSelf());
+    EXPECT_FALSE(fr->GetComponent<Probe>()->HasAwoken());
+    EXPECT_TRUE(Near(spare->GetTransform()->GetLocalPosition(), {0, 0.5f, 0}));
+    EXPECT_TRUE(Near(spare->GetTransform()->GetLocalScale(), {2, 2, 2}));
+    EXPECT_EQ(spare->GetLayer(), LayerMask::NameToLayer("Water"));
+    EXPECT_EQ(spare->GetTag(), "Spare");
+    EXPECT_NE(spare->GetComponent<Marker>(), nullptr);
+    EXPECT_NE(Child(spare, "Bolt"), nullptr);
+
+    // Each copy's "Hub" reference is its own hub.
+    EXPECT_EQ(fl->GetComponent<Probe>()->targetAtAwake, Child(fl, "Hub"));
+    EXPECT_EQ(spare->GetComponent<Probe>()->targetAtAwake, Child(spare, "Hub"));
+    EXPECT_EQ(fl->GetComponent<Probe>()->label, "wheel");
+    // The outer file reaches into its nested copies by their overridden names.
+    auto* probe = car->GetComponent<Probe>();
+    EXPECT_EQ(probe->targetAtAwake, Child(fl, "Hub"));
+    ASSERT_EQ(probe->nodes.size(), 2u);
+    EXPECT_EQ(probe->nodes[0].Get(), fr->GetTransform());
+    EXPECT_EQ(probe->nodes[1].Get(), Child(spare, "Bolt")->GetTransform());
+}
+
+TEST_F(TemplatesTest, UnknownComponentIsSkippedWithAnError) {
+    GameObject* odd = Templates::Instantiate("Odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->GetName(), "Odd");  // the file name when the root has none
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "template 'Odd' node '': unknown component type 'NoSuchThing'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Transform: the transform comes from the node"));
+    auto* probe = odd->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 2);
+    EXPECT_FALSE(probe->IsEnabled());
+    EXPECT_EQ(odd->Components().size(), 2u);  // the transform and the probe
+}
+
+struct BadTemplate {
+    const char* path;
+    const char* logFragment;
+};
+
+TEST_F(TemplatesTest, MissingBrokenOrUnsafeTemplatesGiveNoneAndAnError) {
+    const BadTemplate cases[] = {
+        {"Broken", "template 'Broken' is broken"},
+        {"NotANode", "template 'NotANode' is broken: the file must hold one node object"},
+        {"NotThere", "template 'NotThere' not found"},
+        {"../scenes/Beta", "bad template path"},
+        {"/etc/hosts", "bad template path"},
+        {"Parts//Wheel", "bad template path"},
+        {"", "bad template path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        log.Clear();
+        const auto before = SceneManager::GetActiveScene()->RootCount();
+        EXPECT_EQ(Templates::Instantiate(c.path), nullptr);
+        EXPECT_FALSE(Templates::Has(c.path));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logFragment));
+        EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), before);
+    }
+}
+
+TEST_F(TemplatesTest, ABrokenOrLoopingNestedTemplateDropsOnlyThatNode) {
+    GameObject* holder = Templates::Instantiate("HasBrokenChild");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(Child(holder, "Lost"), nullptr);
+    EXPECT_NE(Child(holder, "Fine"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "node 'Lost': template 'Broken' could not be built"));
+
+    GameObject* loop = Templates::Instantiate("LoopA");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_NE(Child(loop, "LoopB/AfterLoop"), nullptr);
+    EXPECT_EQ(Child(loop, "LoopB/LoopA"), nullptr);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "template 'LoopA' includes itself: 'LoopA' -> 'LoopB' -> 'LoopA'"));
+}
+
+TEST_F(TemplatesTest, AFileIsReadOnceAndEveryCopyIsItsOwnTree) {
+    const auto dir = tempDir / "assets";
+    std::filesystem::create_directories(dir / "templates");
+    Application::SetAssetPath(dir.string());
+    const auto write = [&](const char* text) { std::ofstream(dir / "templates" / "Box.json") << text; };
+    write(R"({"name": "First", "children": [{"name": "Lid"}]})");
+    GameObject* a = Templates::Instantiate("Box");
+    write(R"({"name": "Second"})");
+    GameObject* b = Templates::Instantiate("Box");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->GetName(), "First");
+    EXPECT_NE(Child(a, "Lid"), Child(b, "Lid"));
+}
+
+TEST_F(TemplatesTest, ACopyThatDestroysItselfAsItWakesGivesNone) {
+    EXPECT_EQ(Templates::Instantiate("Doomed"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), 0);
+}
+
+}  // namespace
+}  // namespace scene_test
