@@ -1,15 +1,12 @@
 #include "engine/core/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <typeindex>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -19,13 +16,7 @@ std::string Component::TypeName() const {
     static std::map<std::type_index, std::string> cache;
     const std::type_index key(typeid(*this));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
-                                                    std::free);
-    std::string full = status == 0 && demangled ? demangled.get() : typeid(*this).name();
-    if (const auto lt = full.find('<'); lt != std::string::npos) full = full.substr(0, lt);
-    if (const auto pos = full.rfind("::"); pos != std::string::npos) full = full.substr(pos + 2);
-    return cache.emplace(key, full).first->second;
+    return cache.emplace(key, TypeNameOf(typeid(*this))).first->second;
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+
+// Base of scene components found on demand: the first access looks for one in the loaded scenes and
+// makes one on an object of its own when there is none; extra instances destroy themselves on start.
+template <class T>
+class LazySingletonBehaviour : public engine::Behaviour {
+public:
+    static T* Instance() {
+        if (T* current = instance.Get()) return current;
+        const std::string name = engine::TypeNameOf<T>();
+        if (!engine::Engine::Exists()) {
+            engine::Log::Error(name + " needs a running engine");
+            return nullptr;
+        }
+        if (T* found = engine::Engine::Instance().FindObjectOfType<T>()) {
+            instance = engine::Handle<T>(found);
+            return found;
+        }
+        engine::Log::Error(name + "is nothing");
+        engine::GameObject* holder = engine::GameObject::Create();
+        T* made = holder->AddComponent<T>();
+        instance = engine::Handle<T>(made);
+        holder->SetName(name);
+        return made;
+    }
+
+    // True when this component is the instance; otherwise destroys it and returns false.
+    bool CheckInstance() {
+        if (Instance() == static_cast<T*>(this)) return true;
+        engine::Object::Destroy(this);
+        return false;
+    }
+
+protected:
+    // Derived classes put their own start-up in OnSingletonStart, which runs only for the instance.
+    void Start() final {
+        if (CheckInstance()) OnSingletonStart();
+    }
+    virtual void OnSingletonStart() {}
+
+private:
+    static inline engine::Handle<T> instance;
+};

@@ -1,0 +1,93 @@
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/text/JsonText.h"
+
+using engine::Json;
+using engine::JsonText;
+
+namespace {
+
+TEST(JsonTextTest, WritesNumbersInTheirShortestForm) {
+    struct Case {
+        Json value;
+        const char* text;
+    } cases[] = {
+        {0.1f, "0.1"},
+        {1.5f, "1.5"},
+        {3.0f, "3.0"},
+        {0.0f, "0.0"},
+        {-2.75f, "-2.75"},
+        {16777216.0f, "16777216.0"},
+        {1e20f, "1e+20"},
+        {1e-7f, "1e-07"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {5, "5"},
+        {-7, "-7"},
+        {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+        {std::nan(""), "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonText::Write(c.value), c.text) << c.text;
+}
+
+TEST(JsonTextTest, FloatsReadBackExactly) {
+    for (std::uint32_t bits = 0x00000001; bits < 0x7F800000; bits += 0x00F0F0F1) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        const auto back = JsonText::Parse(JsonText::Write(Json(f)));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->get<float>(), f) << JsonText::Write(Json(f));
+    }
+}
+
+TEST(JsonTextTest, KeepsMemberOrderAndEscapesOnlyWhatJsonNeeds) {
+    Json obj = Json::object();
+    obj["b"] = 1;
+    obj["a"] =
+        "q\"\\\n\x01"
+        "\xE4\xB8\xAD";
+    obj["c"] = Json::array({true, nullptr});
+    EXPECT_EQ(JsonText::Write(obj), "{\"b\":1,\"a\":\"q\\\"\\\\\\n\\u0001\xE4\xB8\xAD\",\"c\":[true,null]}");
+    EXPECT_EQ(JsonText::Write(Json("bad\xFF")), "\"bad\xEF\xBF\xBD\"");
+}
+
+TEST(JsonTextTest, PrettyFormPutsOneMemberPerLine) {
+    const auto v = JsonText::Parse(R"({"a":[1,2],"b":{},"c":[]})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(JsonText::Write(*v, 2), "{\n  \"a\": [\n    1,\n    2\n  ],\n  \"b\": {},\n  \"c\": []\n}");
+}
+
+TEST(JsonTextTest, BrokenTextGivesNoneWithAReason) {
+    for (const char* text : {"", "{", "[1,]", "{\"a\" 1}", "\"\xFF\""}) {
+        std::string error;
+        EXPECT_EQ(JsonText::Parse(text, &error), std::nullopt) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(JsonTextTest, CheckedReadsGiveNoneForTheWrongKind) {
+    const auto obj = JsonText::Parse(R"({"i":5,"w":5.0,"f":5.5,"s":"5","b":true,"big":3000000000,"neg":-1})");
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(JsonText::Get<int>(*obj, "i"), 5);
+    EXPECT_EQ(JsonText::Get<int>(*obj, "w"), 5);
+    EXPECT_EQ(JsonText::Get<int>(*obj, "f"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<int>(*obj, "s"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<int>(*obj, "big"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<std::int64_t>(*obj, "big"), 3000000000);
+    EXPECT_EQ(JsonText::Get<unsigned>(*obj, "neg"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<float>(*obj, "i"), 5.0f);
+    EXPECT_EQ(JsonText::Get<float>(*obj, "f"), 5.5f);
+    EXPECT_EQ(JsonText::Get<std::string>(*obj, "s"), "5");
+    EXPECT_EQ(JsonText::Get<std::string>(*obj, "i"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<bool>(*obj, "b"), true);
+    EXPECT_EQ(JsonText::Get<bool>(*obj, "missing"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<int>(Json::array({1}), "i"), std::nullopt);
+}
+
+}  // namespace

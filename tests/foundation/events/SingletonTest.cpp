@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "foundation/events/LazySingletonBehaviour.h"
+#include "foundation/events/SingletonBehaviour.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class Runtime : public SingletonBehaviour<Runtime> {
+public:
+    int started = 0;
+
+protected:
+    void OnSingletonStart() override { ++started; }
+};
+
+class Settings : public LazySingletonBehaviour<Settings> {
+public:
+    int started = 0;
+
+protected:
+    void OnSingletonStart() override { ++started; }
+};
+
+class SingletonBehaviourTest : public testing_support::EngineFixture {};
+
+TEST_F(SingletonBehaviourTest, FirstComponentRegistersWhenItStarts) {
+    auto* first = engine::GameObject::Create("a")->AddComponent<Runtime>();
+    EXPECT_EQ(Runtime::Singleton(), nullptr);  // reading never creates or registers
+    Frames(1);
+    EXPECT_EQ(Runtime::Singleton(), first);
+    EXPECT_EQ(first->started, 1);
+}
+
+TEST_F(SingletonBehaviourTest, SecondLiveComponentDestroysItselfAndStops) {
+    auto* first = engine::GameObject::Create("a")->AddComponent<Runtime>();
+    Frames(1);
+    auto* holder = engine::GameObject::Create("b");
+    engine::Handle<Runtime> second = holder->AddComponent<Runtime>();
+    Frames(2);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(engine::Object::IsAlive(holder));  // the component goes, its object stays
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "An instance of this singleton already exists."));
+    EXPECT_EQ(Runtime::Singleton(), first);
+    EXPECT_EQ(first->started, 1);
+}
+
+TEST_F(SingletonBehaviourTest, ADestroyedRegistrationCountsAsAbsent) {
+    auto* first = engine::GameObject::Create("a")->AddComponent<Runtime>();
+    Frames(1);
+    engine::Object::DestroyImmediate(first->GetGameObject());
+    EXPECT_EQ(Runtime::Singleton(), nullptr);
+    auto* next = engine::GameObject::Create("b")->AddComponent<Runtime>();
+    Frames(1);
+    EXPECT_EQ(Runtime::Singleton(), next);
+    EXPECT_FALSE(log.Contains("already exists"));
+    Runtime::SetSingleton(nullptr);
+    EXPECT_EQ(Runtime::Singleton(), nullptr);
+}
+
+class LazySingletonTest : public testing_support::EngineFixture {};
+
+TEST_F(LazySingletonTest, FirstAccessCreatesAnObjectNamedAfterTheType) {
+    Settings* made = Settings::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Settingsis nothing"));
+    EXPECT_EQ(made->GetGameObject()->GetName(), "Settings");
+    EXPECT_EQ(Settings::Instance(), made);
+    EXPECT_EQ(log.Count("is nothing"), 1);
+    Frames(1);
+    EXPECT_EQ(made->started, 1);
+}
+
+TEST_F(LazySingletonTest, FindsAnActiveComponentOfTheLoadedScenes) {
+    auto* hidden = engine::GameObject::Create("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Settings>();
+    auto* placed = engine::GameObject::Create("placed")->AddComponent<Settings>();
+    EXPECT_EQ(Settings::Instance(), placed);
+    EXPECT_FALSE(log.Contains("is nothing"));
+}
+
+TEST_F(LazySingletonTest, ExtraInstancesDestroyThemselvesOnStart) {
+    auto* first = engine::GameObject::Create("one")->AddComponent<Settings>();
+    engine::Handle<Settings> extra = engine::GameObject::Create("two")->AddComponent<Settings>();
+    Frames(2);
+    EXPECT_FALSE(extra);
+    EXPECT_EQ(Settings::Instance(), first);
+    EXPECT_EQ(first->started, 1);
+}
+
+}  // namespace

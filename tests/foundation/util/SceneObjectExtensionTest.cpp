@@ -1,0 +1,105 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "foundation/util/SceneObjectExtension.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::GameObject;
+
+namespace {
+
+class IDamageable {
+public:
+    virtual ~IDamageable() = default;
+    virtual int Tag() const = 0;
+};
+
+class Plain : public engine::Behaviour {};
+class Armour : public engine::Behaviour, public IDamageable {
+public:
+    int Tag() const override { return 1; }
+};
+class Shield : public engine::Behaviour, public IDamageable {
+public:
+    int Tag() const override { return 2; }
+};
+
+class SceneObjectExtensionTest : public testing_support::EngineFixture {};
+
+TEST_F(SceneObjectExtensionTest, GetComponentLogsTheObjectAndTypeWhenMissing) {
+    GameObject* go = GameObject::Create("car");
+    EXPECT_EQ(SceneObjectExtension::GetComponent<Plain>(go), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "carcan not find component : Plain"));
+    Plain* added = SceneObjectExtension::GetOrAddComponent<Plain>(go);
+    EXPECT_EQ(SceneObjectExtension::GetOrAddComponent<Plain>(go), added);
+    EXPECT_EQ(go->GetComponents<Plain>().size(), 1u);
+    EXPECT_EQ(SceneObjectExtension::GetComponent<Plain>(go), added);
+}
+
+TEST_F(SceneObjectExtensionTest, ComponentsByTypeNameOnTheObjectOrItsDirectChildren) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* first = GameObject::Create("first", root->GetTransform());
+    GameObject* second = GameObject::Create("second", root->GetTransform());
+    GameObject* grandchild = GameObject::Create("grandchild", first->GetTransform());
+    grandchild->AddComponent<Shield>();
+    root->AddComponent<Armour>();
+    EXPECT_EQ(SceneObjectExtension::GetComponentByName(root, "Armour"), root->GetComponent<Armour>());
+    EXPECT_EQ(SceneObjectExtension::GetComponentByName(root, "Shield"), nullptr);
+    // Neither the object itself nor a grandchild counts.
+    EXPECT_EQ(SceneObjectExtension::GetComponentInChildByName(root, "Armour"), nullptr);
+    EXPECT_EQ(SceneObjectExtension::GetComponentInChildByName(root, "Shield"), nullptr);
+    Shield* onSecond = second->AddComponent<Shield>();
+    EXPECT_EQ(SceneObjectExtension::GetComponentInChildByName(root, "Shield"), onSecond);
+    EXPECT_EQ(SceneObjectExtension::GetChilds(root), (std::vector<GameObject*>{first, second}));
+}
+
+TEST_F(SceneObjectExtensionTest, InterfacesAreAbstractClassesInComponentOrder) {
+    GameObject* go = GameObject::Create("car");
+    go->AddComponent<Plain>();
+    Shield* shield = go->AddComponent<Shield>();
+    Armour* armour = go->AddComponent<Armour>();
+    EXPECT_EQ(SceneObjectExtension::GetInterface<IDamageable>(go), shield);
+    EXPECT_EQ(SceneObjectExtension::GetInterfaces<IDamageable>(go),
+              (std::vector<IDamageable*>{shield, armour}));
+    EXPECT_TRUE(log.Records().empty());
+    EXPECT_EQ(SceneObjectExtension::GetInterface<Shield>(go), nullptr);
+    EXPECT_TRUE(SceneObjectExtension::GetInterfaces<Shield>(go).empty());
+    EXPECT_EQ(log.Count("Shield: is not an actual interface!"), 2);
+}
+
+TEST_F(SceneObjectExtensionTest, RemoveComponentAndIsNull) {
+    GameObject* go = GameObject::Create("car");
+    engine::Handle<Plain> plain = go->AddComponent<Plain>();
+    EXPECT_FALSE(SceneObjectExtension::IsNull(plain.Get()));
+    SceneObjectExtension::RemoveComponent<Plain>(go);
+    SceneObjectExtension::RemoveComponent<Armour>(go);  // none there: nothing
+    Frames(1);
+    EXPECT_TRUE(SceneObjectExtension::IsNull(plain));
+    EXPECT_TRUE(SceneObjectExtension::IsNull(nullptr));
+    EXPECT_FALSE(SceneObjectExtension::IsNull(go));
+}
+
+TEST_F(SceneObjectExtensionTest, SetLayerOnTheObjectOrTheWholeTreeInactiveIncluded) {
+    GameObject* root = GameObject::Create("car");
+    GameObject* wheel = GameObject::Create("wheel", root->GetTransform());
+    GameObject* hub = GameObject::Create("hub", wheel->GetTransform());
+    wheel->SetActive(false);
+    const int water = engine::LayerMask::NameToLayer("Water");
+    const int ui = engine::LayerMask::NameToLayer("UI");
+    SceneObjectExtension::SetLayer(root, "Water", false);
+    EXPECT_EQ(root->GetLayer(), water);
+    EXPECT_EQ(wheel->GetLayer(), 0);
+    SceneObjectExtension::SetLayer(root, "UI", true);
+    EXPECT_EQ(root->GetLayer(), ui);
+    EXPECT_EQ(wheel->GetLayer(), ui);
+    EXPECT_EQ(hub->GetLayer(), ui);
+    SceneObjectExtension::SetLayer(root, "NoSuchLayer", true);
+    EXPECT_EQ(root->GetLayer(), ui);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NoSuchLayer"));
+}
+
+}  // namespace
