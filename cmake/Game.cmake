@@ -29,7 +29,7 @@ function(game_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "GAME_ASSET_DIR=${GAME_ASSET_DIR}\\;GAME_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "GAME_ASSET_DIR=${GAME_ASSET_DIR}")
   add_dependencies(${T_NAME} game_assets)
 endfunction()
 

@@ -10,12 +10,12 @@ namespace testing_support {
 
 std::filesystem::path AssetDir() {
     const char* dir = std::getenv("GAME_ASSET_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path("assets");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(GAME_BUILD_ASSET_DIR);
 }
 
 std::filesystem::path SourceDir() {
     const char* dir = std::getenv("GAME_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(GAME_BUILD_SOURCE_DIR);
 }
 
 std::filesystem::path MakeTempDir(const std::string& prefix) {

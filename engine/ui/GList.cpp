@@ -1,0 +1,629 @@
+#include "engine/ui/GList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/PackageDesc.h"
+#include "engine/ui/PackageJson.h"
+#include "engine/ui/ScrollPane.h"
+#include "engine/ui/UIPackage.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+GObjectPool::~GObjectPool() {
+    Clear();
+}
+
+GPtr<GObject> GObjectPool::GetObject(const std::string& url) {
+    const std::string key = UIPackage::NormalizeURL(url);
+    if (key.empty()) {
+        Log::Warning("UI pool: no package item " + (url.empty() ? std::string("(empty URL)") : url));
+        return nullptr;
+    }
+    auto it = pool.find(key);
+    if (it != pool.end() && !it->second.empty()) {
+        GPtr<GObject> obj = std::move(it->second.back());
+        it->second.pop_back();
+        return obj;
+    }
+    return UIPackage::CreateObjectFromURL(key);
+}
+
+void GObjectPool::ReturnObject(GPtr<GObject> object) {
+    if (!object) return;
+    const std::string key = object->GetResourceURL();
+    // An object of no package item cannot be handed out again: dropping it frees it.
+    if (key.empty()) return;
+    pool[key].push_back(std::move(object));
+}
+
+int GObjectPool::Count() const {
+    int n = 0;
+    for (const auto& [key, list] : pool) n += static_cast<int>(list.size());
+    return n;
+}
+
+void GObjectPool::Clear() {
+    pool.clear();
+}
+
+GList::GList() {
+    SetOpaque(true);
+}
+GList::~GList() = default;
+
+void GList::SetDefaultItem(const std::string& url) {
+    const std::string normalized = UIPackage::NormalizeURL(url);
+    defaultItem = normalized.empty() ? url : normalized;
+}
+
+void GList::SetLayout(ListLayoutType value) {
+    layout = value;
+    SetBoundsChangedFlag();
+}
+void GList::SetLineGap(int value) {
+    lineGap = value;
+    SetBoundsChangedFlag();
+}
+void GList::SetColumnGap(int value) {
+    columnGap = value;
+    SetBoundsChangedFlag();
+}
+void GList::SetColumnCount(int value) {
+    columnCount = std::max(0, value);
+    SetBoundsChangedFlag();
+}
+void GList::SetLineCount(int value) {
+    lineCount = std::max(0, value);
+    SetBoundsChangedFlag();
+}
+void GList::SetAutoResizeItem(bool value) {
+    autoResizeItem = value;
+    SetBoundsChangedFlag();
+}
+
+void GList::SetBoundsChangedFlag() {
+    if (isVirtual) {
+        UpdateVirtualContentSize();
+        LayoutVirtual(false);
+    } else {
+        UpdateLayout();
+    }
+}
+
+GPtr<GObject> GList::GetFromPool(const std::string& url) {
+    return pool.GetObject(url.empty() ? defaultItem : url);
+}
+
+void GList::ReturnToPool(GPtr<GObject> object) {
+    pool.ReturnObject(std::move(object));
+}
+
+GObject* GList::AddItemFromPool(const std::string& url) {
+    GPtr<GObject> obj = GetFromPool(url);
+    if (!obj) return nullptr;
+    return AddChild(std::move(obj));
+}
+
+void GList::RemoveChildToPool(GObject* child) {
+    GPtr<GObject> obj = RemoveChild(child);
+    if (obj) ReturnToPool(std::move(obj));
+}
+
+void GList::RemoveChildToPoolAt(int index) {
+    GPtr<GObject> obj = RemoveChildAt(index);
+    if (obj) ReturnToPool(std::move(obj));
+}
+
+void GList::RemoveChildrenToPool(int begin, int end) {
+    if (end < 0 || end > NumChildren()) end = NumChildren();
+    layoutLocked = true;
+    for (int i = end - 1; i >= std::max(0, begin); --i) RemoveChildToPoolAt(i);
+    layoutLocked = false;
+    UpdateLayout();
+}
+
+void GList::HandleChildAdded(GObject* child) {
+    itemClicks[child] = child->onClick.Add([this](EventContext& c) { OnItemClick(c); });
+}
+
+void GList::HandleChildRemoved(GObject* child) {
+    const auto it = itemClicks.find(child);
+    if (it == itemClicks.end()) return;
+    child->onClick.Remove(it->second);
+    itemClicks.erase(it);
+}
+
+int GList::GetNumItems() const {
+    return isVirtual ? numItems : NumChildren();
+}
+
+void GList::SetNumItems(int value) {
+    value = std::max(0, value);
+    if (isVirtual) {
+        for (int i = value; i < numItems; ++i)
+            if (GObject* obj = virtualItems[i].obj) {
+                virtualItems[i].obj = nullptr;
+                RemoveChildToPool(obj);
+            }
+        virtualItems.resize(static_cast<std::size_t>(value), VirtualItem{itemSize});
+        numItems = value;
+        UpdateVirtualContentSize();
+        LayoutVirtual(true);
+        return;
+    }
+    layoutLocked = true;
+    for (int i = 0; i < value; ++i) {
+        const std::string url = itemProvider ? UIPackage::NormalizeURL(itemProvider(i)) : std::string();
+        GObject* existing = GetChildAt(i);
+        if (existing && (url.empty() || existing->GetResourceURL() == url)) continue;
+        if (existing) RemoveChildToPoolAt(i);
+        GPtr<GObject> obj = GetFromPool(url);
+        if (!obj) break;
+        AddChildAt(std::move(obj), i);
+    }
+    if (NumChildren() > value) RemoveChildrenToPool(value, NumChildren());
+    layoutLocked = true;
+    if (itemRenderer) {
+        for (int i = 0; i < NumChildren(); ++i) {
+            Handle<GObject> item = GetChildAt(i);
+            InvokeSafely("list item renderer", [&] { itemRenderer(i, item.Get()); });
+            if (IsDisposed()) return;
+        }
+    }
+    layoutLocked = false;
+    numItems = NumChildren();
+    UpdateLayout();
+}
+
+void GList::SetVirtual() {
+    if (isVirtual) return;
+    if (!GetScrollPane()) {
+        Log::Warning("UI list " + GetName() + " made virtual without scrolling; it scrolls from now on");
+        SetupScroll(layout == ListLayoutType::SingleRow || layout == ListLayoutType::FlowVertical
+                        ? ScrollType::Horizontal
+                        : ScrollType::Vertical);
+    }
+    if (GPtr<GObject> probe = GetFromPool()) {
+        itemSize = probe->GetSize();
+        ReturnToPool(std::move(probe));
+    }
+    if (itemSize.x <= 0) itemSize.x = 1;
+    if (itemSize.y <= 0) itemSize.y = 1;
+    RemoveChildrenToPool();
+    isVirtual = true;
+    numItems = 0;
+    virtualItems.clear();
+    UpdateVirtualContentSize();
+}
+
+void GList::RefreshVirtualList() {
+    if (isVirtual) LayoutVirtual(true);
+}
+
+void GList::HandleScroll() {
+    if (isVirtual && !layingOut) LayoutVirtual(false);
+}
+
+int GList::ItemsPerLine() const {
+    const ScrollPane* sp = GetScrollPane();
+    const float viewW = sp ? sp->GetViewWidth() : GetWidth();
+    const float viewH = sp ? sp->GetViewHeight() : GetHeight();
+    switch (layout) {
+        case ListLayoutType::FlowHorizontal:
+            if (columnCount > 0) return columnCount;
+            return std::max(1, static_cast<int>(std::floor((viewW + columnGap) / (itemSize.x + columnGap))));
+        case ListLayoutType::FlowVertical:
+            if (lineCount > 0) return lineCount;
+            return std::max(1, static_cast<int>(std::floor((viewH + lineGap) / (itemSize.y + lineGap))));
+        default:
+            return 1;
+    }
+}
+
+Vector2 GList::ItemOrigin(int index) const {
+    switch (layout) {
+        case ListLayoutType::SingleColumn: {
+            float y = 0;
+            for (int i = 0; i < index; ++i) y += virtualItems[i].size.y + lineGap;
+            return {0, y};
+        }
+        case ListLayoutType::SingleRow: {
+            float x = 0;
+            for (int i = 0; i < index; ++i) x += virtualItems[i].size.x + columnGap;
+            return {x, 0};
+        }
+        case ListLayoutType::FlowHorizontal: {
+            const int per = ItemsPerLine();
+            return {(index % per) * (itemSize.x + columnGap), (index / per) * (itemSize.y + lineGap)};
+        }
+        case ListLayoutType::FlowVertical: {
+            const int per = ItemsPerLine();
+            return {(index / per) * (itemSize.x + columnGap), (index % per) * (itemSize.y + lineGap)};
+        }
+    }
+    return {0, 0};
+}
+
+void GList::UpdateVirtualContentSize() {
+    ScrollPane* sp = GetScrollPane();
+    if (!sp) return;
+    float w = 0, h = 0;
+    if (numItems > 0) {
+        switch (layout) {
+            case ListLayoutType::SingleColumn:
+                for (const auto& vi : virtualItems) {
+                    h += vi.size.y + lineGap;
+                    w = std::max(w, vi.size.x);
+                }
+                h -= static_cast<float>(lineGap);
+                break;
+            case ListLayoutType::SingleRow:
+                for (const auto& vi : virtualItems) {
+                    w += vi.size.x + columnGap;
+                    h = std::max(h, vi.size.y);
+                }
+                w -= static_cast<float>(columnGap);
+                break;
+            default: {
+                const int per = ItemsPerLine();
+                const int lines = (numItems + per - 1) / per;
+                if (layout == ListLayoutType::FlowHorizontal) {
+                    w = std::min(numItems, per) * (itemSize.x + columnGap) - columnGap;
+                    h = lines * (itemSize.y + lineGap) - lineGap;
+                } else {
+                    h = std::min(numItems, per) * (itemSize.y + lineGap) - lineGap;
+                    w = lines * (itemSize.x + columnGap) - columnGap;
+                }
+                break;
+            }
+        }
+    }
+    sp->SetContentSize(w, h);
+}
+
+void GList::LayoutVirtual(bool forceRender) {
+    ScrollPane* sp = GetScrollPane();
+    if (!isVirtual || !sp || layingOut) return;
+    layingOut = true;
+    const Vector2 pos{sp->GetPosX(), sp->GetPosY()};
+    const Vector2 view{sp->GetViewWidth(), sp->GetViewHeight()};
+    const bool vertical = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::FlowHorizontal;
+    const float start = vertical ? pos.y : pos.x;
+    const float end = start + (vertical ? view.y : view.x);
+
+    // The items whose extent meets the view.
+    int first = 0, last = -1;
+    {
+        bool found = false;
+        for (int i = 0; i < numItems; ++i) {
+            const Vector2 o = ItemOrigin(i);
+            const Vector2 s = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::SingleRow
+                                  ? virtualItems[i].size
+                                  : itemSize;
+            const float a = vertical ? o.y : o.x;
+            const float b = a + (vertical ? s.y : s.x);
+            if (b > start && a < end) {
+                if (!found) first = i;
+                found = true;
+                last = i;
+            } else if (found && a >= end) {
+                break;
+            }
+        }
+        if (!found) first = 0, last = -1;
+    }
+
+    std::vector<GPtr<GObject>> spare;
+    for (int i = 0; i < numItems; ++i) {
+        VirtualItem& vi = virtualItems[i];
+        if (vi.obj && (i < first || i > last)) {
+            GPtr<GObject> obj = RemoveChild(vi.obj);
+            vi.obj = nullptr;
+            if (obj) spare.push_back(std::move(obj));
+        }
+    }
+    bool sizeChanged = false;
+    for (int i = first; i <= last; ++i) {
+        VirtualItem& vi = virtualItems[i];
+        bool render = forceRender;
+        if (!vi.obj) {
+            const std::string url = itemProvider ? UIPackage::NormalizeURL(itemProvider(i)) : defaultItem;
+            GPtr<GObject> obj;
+            for (auto it = spare.begin(); it != spare.end(); ++it)
+                if ((*it)->GetResourceURL() == url || url.empty()) {
+                    obj = std::move(*it);
+                    spare.erase(it);
+                    break;
+                }
+            if (!obj) obj = GetFromPool(url);
+            if (!obj) break;
+            vi.obj = AddChild(std::move(obj));
+            render = true;
+        }
+        SetChildIndex(vi.obj, i - first);
+        if (render) {
+            if (auto* button = vi.obj->As<GButton>()) button->SetSelected(vi.selected);
+            if (itemRenderer) {
+                Handle<GObject> item = vi.obj;
+                InvokeSafely("list item renderer", [&] { itemRenderer(i, item.Get()); });
+                if (IsDisposed()) return;
+                if (!item) {
+                    vi.obj = nullptr;
+                    continue;
+                }
+            }
+            if (vi.size != vi.obj->GetSize()) {
+                vi.size = vi.obj->GetSize();
+                sizeChanged = true;
+            }
+        }
+        vi.obj->SetXY(ItemOrigin(i));
+    }
+    for (auto& obj : spare) ReturnToPool(std::move(obj));
+    firstIndex = first;
+    layingOut = false;
+    // Rendered sizes move the later items: lay out once more without rendering what is shown.
+    if (sizeChanged) {
+        UpdateVirtualContentSize();
+        LayoutVirtual(false);
+    }
+}
+
+void GList::UpdateLayout() {
+    if (layoutLocked || isVirtual || layingOut) return;
+    layingOut = true;
+    const ScrollPane* sp = GetScrollPane();
+    const float viewW = sp ? sp->GetViewWidth() : GetWidth();
+    const float viewH = sp ? sp->GetViewHeight() : GetHeight();
+    float cx = 0, cy = 0, lineExtent = 0, maxX = 0, maxY = 0;
+    int inLine = 0;
+    for (int i = 0; i < NumChildren(); ++i) {
+        GObject* c = GetChildAt(i);
+        switch (layout) {
+            case ListLayoutType::SingleColumn:
+                if (autoResizeItem && c->GetWidth() != viewW) c->SetWidth(viewW);
+                c->SetXY(0, cy);
+                cy += c->ActualHeight() + lineGap;
+                maxX = std::max(maxX, c->ActualWidth());
+                maxY = cy - lineGap;
+                break;
+            case ListLayoutType::SingleRow:
+                if (autoResizeItem && c->GetHeight() != viewH) c->SetHeight(viewH);
+                c->SetXY(cx, 0);
+                cx += c->ActualWidth() + columnGap;
+                maxY = std::max(maxY, c->ActualHeight());
+                maxX = cx - columnGap;
+                break;
+            case ListLayoutType::FlowHorizontal:
+                if (inLine > 0 && ((columnCount > 0 && inLine >= columnCount) ||
+                                   (columnCount == 0 && cx + c->ActualWidth() > viewW))) {
+                    cx = 0;
+                    cy += lineExtent + lineGap;
+                    lineExtent = 0;
+                    inLine = 0;
+                }
+                c->SetXY(cx, cy);
+                cx += c->ActualWidth() + columnGap;
+                lineExtent = std::max(lineExtent, c->ActualHeight());
+                ++inLine;
+                maxX = std::max(maxX, cx - columnGap);
+                maxY = std::max(maxY, cy + lineExtent);
+                break;
+            case ListLayoutType::FlowVertical:
+                if (inLine > 0 && ((lineCount > 0 && inLine >= lineCount) ||
+                                   (lineCount == 0 && cy + c->ActualHeight() > viewH))) {
+                    cy = 0;
+                    cx += lineExtent + columnGap;
+                    lineExtent = 0;
+                    inLine = 0;
+                }
+                c->SetXY(cx, cy);
+                cy += c->ActualHeight() + lineGap;
+                lineExtent = std::max(lineExtent, c->ActualWidth());
+                ++inLine;
+                maxY = std::max(maxY, cy - lineGap);
+                maxX = std::max(maxX, cx + lineExtent);
+                break;
+        }
+    }
+    layingOut = false;
+    if (ScrollPane* pane = GetScrollPane()) pane->SetContentSize(maxX, maxY);
+}
+
+void GList::ChildBoundsChanged(GObject* child) {
+    (void)child;
+    if (isVirtual || layingOut || layoutLocked) return;
+    UpdateLayout();
+}
+
+void GList::HandleSizeChanged() {
+    GComponent::HandleSizeChanged();
+    SetBoundsChangedFlag();
+}
+
+int GList::GetSelectedIndex() const {
+    const auto s = GetSelection();
+    return s.empty() ? -1 : s.front();
+}
+
+void GList::SetSelectedIndex(int index) {
+    ClearSelection();
+    if (index >= 0) AddSelection(index);
+}
+
+std::vector<int> GList::GetSelection() const {
+    std::vector<int> out;
+    for (int i = 0; i < GetNumItems(); ++i)
+        if (IsItemSelected(i)) out.push_back(i);
+    return out;
+}
+
+void GList::AddSelection(int index, bool scrollItToView) {
+    if (selectionMode == ListSelectionMode::None || index < 0 || index >= GetNumItems()) return;
+    if (selectionMode == ListSelectionMode::Single)
+        for (int i = 0; i < GetNumItems(); ++i)
+            if (i != index) SetItemSelected(i, false);
+    SetItemSelected(index, true);
+    lastSelectedIndex = index;
+    if (scrollItToView) ScrollToView(index);
+}
+
+void GList::RemoveSelection(int index) {
+    if (index >= 0 && index < GetNumItems()) SetItemSelected(index, false);
+}
+
+void GList::ClearSelection() {
+    for (int i = 0; i < GetNumItems(); ++i) SetItemSelected(i, false);
+}
+
+bool GList::IsItemSelected(int itemIndex) const {
+    if (isVirtual) return itemIndex >= 0 && itemIndex < numItems && virtualItems[itemIndex].selected;
+    const GObject* child = GetChildAt(itemIndex);
+    const auto* button = child ? dynamic_cast<const GButton*>(child) : nullptr;
+    return button && button->IsSelected();
+}
+
+void GList::SetItemSelected(int itemIndex, bool value) {
+    GObject* obj = nullptr;
+    if (isVirtual) {
+        if (itemIndex < 0 || itemIndex >= numItems) return;
+        virtualItems[itemIndex].selected = value;
+        obj = virtualItems[itemIndex].obj;
+    } else {
+        obj = GetChildAt(itemIndex);
+    }
+    if (obj)
+        if (auto* button = obj->As<GButton>()) button->SetSelected(value);
+}
+
+int GList::ChildIndexToItemIndex(int index) const {
+    if (index < 0 || index >= NumChildren()) return -1;
+    return isVirtual ? firstIndex + index : index;
+}
+
+int GList::ItemIndexToChildIndex(int index) const {
+    if (!isVirtual) return index >= 0 && index < NumChildren() ? index : -1;
+    const int child = index - firstIndex;
+    return child >= 0 && child < NumChildren() ? child : -1;
+}
+
+int GList::GetFirstChildInView() const {
+    if (isVirtual) return numItems > 0 ? firstIndex : -1;
+    const ScrollPane* sp = GetScrollPane();
+    for (int i = 0; i < NumChildren(); ++i)
+        if (!sp || sp->IsChildInView(GetChildAt(i))) return i;
+    return -1;
+}
+
+void GList::ScrollToView(int index, bool ani, bool setFirst) {
+    ScrollPane* sp = GetScrollPane();
+    if (!sp || index < 0 || index >= GetNumItems()) return;
+    if (isVirtual) {
+        const Vector2 o = ItemOrigin(index);
+        const Vector2 s = virtualItems[index].size;
+        sp->ScrollToView(Rect{o.x, o.y, s.x, s.y}, ani, setFirst);
+    } else {
+        sp->ScrollToView(GetChildAt(index), ani, setFirst);
+    }
+}
+
+void GList::ResizeToFit(int itemCount, int minSize) {
+    const int count = std::min(itemCount, GetNumItems());
+    const bool vertical = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::FlowHorizontal;
+    float extent = 0;
+    if (count > 0) {
+        if (isVirtual) {
+            const Vector2 o = ItemOrigin(count - 1);
+            const Vector2 s = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::SingleRow
+                                  ? virtualItems[count - 1].size
+                                  : itemSize;
+            extent = vertical ? o.y + s.y : o.x + s.x;
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const GObject* c = GetChildAt(i);
+                extent =
+                    std::max(extent, vertical ? c->GetY() + c->ActualHeight() : c->GetX() + c->ActualWidth());
+            }
+        }
+    }
+    extent = std::max(extent, static_cast<float>(minSize));
+    if (vertical)
+        SetHeight(extent);
+    else
+        SetWidth(extent);
+}
+
+void GList::OnItemClick(EventContext& context) {
+    GObject* item = context.sender;
+    if (!item || item->GetParent() != this) return;
+    const int index = ChildIndexToItemIndex(GetChildIndex(item));
+    if (selectionMode != ListSelectionMode::None && index >= 0) {
+        if (selectionMode == ListSelectionMode::Single) {
+            AddSelection(index);
+        } else {
+            SetItemSelected(index, !IsItemSelected(index));
+            // A check button toggled itself already; keep the list's view and the button's in step.
+            if (auto* button = item->As<GButton>(); button && button->GetMode() == ButtonMode::Check)
+                SetItemSelected(index, button->IsSelected());
+        }
+        lastSelectedIndex = index;
+        if (scrollItemToViewOnClick && GetScrollPane()) ScrollToView(index, true);
+    }
+    onClickItem.Call(item);
+}
+
+void GList::OnDispose() {
+    itemClicks.clear();
+    pool.Clear();
+    GComponent::OnDispose();
+}
+
+void GList::SetupBeforeAdd(const ChildDesc& desc) {
+    const auto& p = desc.props;
+    const std::string l = pj::String(p, "layout", "column");
+    layout = l == "row"              ? ListLayoutType::SingleRow
+             : l == "flowHorizontal" ? ListLayoutType::FlowHorizontal
+             : l == "flowVertical"   ? ListLayoutType::FlowVertical
+                                     : ListLayoutType::SingleColumn;
+    lineGap = pj::Int(p, "lineGap", 0);
+    columnGap = pj::Int(p, "columnGap", 0);
+    lineCount = std::max(0, pj::Int(p, "lineCount", 0));
+    columnCount = std::max(0, pj::Int(p, "columnCount", 0));
+    const std::string sel = pj::String(p, "selectionMode", "single");
+    selectionMode = sel == "multiple"              ? ListSelectionMode::Multiple
+                    : sel == "multipleSingleClick" ? ListSelectionMode::MultipleSingleClick
+                    : sel == "none"                ? ListSelectionMode::None
+                                                   : ListSelectionMode::Single;
+    autoResizeItem = pj::Bool(p, "autoResizeItem", true);
+    scrollItemToViewOnClick = pj::Bool(p, "scrollItemToViewOnClick", true);
+    SetOpaque(pj::Bool(p, "opaque", true));
+    SetDefaultItem(pj::String(p, "defaultItem"));
+    GObject::SetupBeforeAdd(desc);
+    const std::string overflowName = pj::String(p, "overflow", "visible");
+    if (overflowName == "scroll") {
+        const std::string s = pj::String(p, "scroll", "vertical");
+        SetupScroll(s == "horizontal" ? ScrollType::Horizontal
+                    : s == "both"     ? ScrollType::Both
+                                      : ScrollType::Vertical);
+    } else if (overflowName == "hidden") {
+        SetOverflow(OverflowType::Hidden);
+    }
+    if (pj::Has(p, "items") && p["items"].is_array()) {
+        layoutLocked = true;
+        for (const auto& entry : p["items"]) {
+            GObject* item = AddItemFromPool(pj::String(entry, "url"));
+            if (!item) continue;
+            if (pj::Has(entry, "name")) item->SetName(pj::String(entry, "name"));
+            if (pj::Has(entry, "title")) item->SetText(pj::String(entry, "title"));
+            if (pj::Has(entry, "icon")) item->SetIcon(pj::String(entry, "icon"));
+        }
+        layoutLocked = false;
+        UpdateLayout();
+    }
+}
+
+}  // namespace engine::ui

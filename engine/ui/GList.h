@@ -1,0 +1,145 @@
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/ui/GComponent.h"
+
+namespace engine::ui {
+
+// Free objects kept for reuse, by resource URL.
+class GObjectPool {
+public:
+    ~GObjectPool();
+    // A pooled object of that URL, or a new one; none when the URL names nothing.
+    GPtr<GObject> GetObject(const std::string& url);
+    void ReturnObject(GPtr<GObject> object);
+    int Count() const;
+    void Clear();
+
+private:
+    std::map<std::string, std::vector<GPtr<GObject>>> pool;
+};
+
+// A component laying out items (made from its default item and kept in its pool). With a render
+// callback and an item count it fills items on demand; a virtual list holds only the items in
+// view and renders them as they scroll in.
+class GList final : public GComponent {
+public:
+    using ItemRenderer = std::function<void(int index, GObject* item)>;
+    using ItemProvider = std::function<std::string(int index)>;
+
+    GList();
+    ~GList() override;
+    ObjectType GetObjectType() const override { return ObjectType::List; }
+
+    const std::string& GetDefaultItem() const { return defaultItem; }
+    void SetDefaultItem(const std::string& url);
+    ListLayoutType GetLayout() const { return layout; }
+    void SetLayout(ListLayoutType value);
+    int GetLineGap() const { return lineGap; }
+    void SetLineGap(int value);
+    int GetColumnGap() const { return columnGap; }
+    void SetColumnGap(int value);
+    // Items per row of a horizontal flow / per column of a vertical flow; 0 fits them to the size.
+    int GetColumnCount() const { return columnCount; }
+    void SetColumnCount(int value);
+    int GetLineCount() const { return lineCount; }
+    void SetLineCount(int value);
+    ListSelectionMode GetSelectionMode() const { return selectionMode; }
+    void SetSelectionMode(ListSelectionMode value) { selectionMode = value; }
+    bool IsAutoResizeItem() const { return autoResizeItem; }
+    void SetAutoResizeItem(bool value);
+    bool IsScrollItemToViewOnClick() const { return scrollItemToViewOnClick; }
+    void SetScrollItemToViewOnClick(bool value) { scrollItemToViewOnClick = value; }
+
+    ItemRenderer itemRenderer;
+    ItemProvider itemProvider;
+    // A click on an item; data: the item (GObject*).
+    EventListener onClickItem{this};
+
+    GObjectPool& GetItemPool() { return pool; }
+    // An item from the pool (or new) without adding it; empty URL: the default item.
+    GPtr<GObject> GetFromPool(const std::string& url = {});
+    void ReturnToPool(GPtr<GObject> object);
+    GObject* AddItemFromPool(const std::string& url = {});
+    void RemoveChildToPool(GObject* child);
+    void RemoveChildToPoolAt(int index);
+    void RemoveChildrenToPool(int begin = 0, int end = -1);
+
+    // Item count: a plain list adds or pools items to match it and renders every one; a virtual
+    // list renders the items in view.
+    int GetNumItems() const;
+    void SetNumItems(int value);
+    void SetVirtual();
+    bool IsVirtual() const { return isVirtual; }
+    // Renders the items in view again.
+    void RefreshVirtualList();
+
+    int GetSelectedIndex() const;
+    // Selects one item (clearing the others); -1 clears.
+    void SetSelectedIndex(int index);
+    std::vector<int> GetSelection() const;
+    void AddSelection(int index, bool scrollItToView = false);
+    void RemoveSelection(int index);
+    void ClearSelection();
+
+    // Item index of a child and back (they differ in a virtual list); -1 when not shown.
+    int ChildIndexToItemIndex(int index) const;
+    int ItemIndexToChildIndex(int index) const;
+    // The item index of the first item in view.
+    int GetFirstChildInView() const;
+    void ScrollToView(int index, bool ani = false, bool setFirst = false);
+    // Sizes the list to show `itemCount` items (all by default), at least `minSize` along its flow.
+    void ResizeToFit(int itemCount = std::numeric_limits<int>::max(), int minSize = 0);
+
+    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ChildBoundsChanged(GObject* child) override;
+
+    // Internal: the scroll position of a virtual list moved.
+    void HandleScroll();
+
+protected:
+    void HandleSizeChanged() override;
+    void OnDispose() override;
+    void HandleChildAdded(GObject* child) override;
+    void HandleChildRemoved(GObject* child) override;
+
+private:
+    struct VirtualItem {
+        Vector2 size{0, 0};
+        bool selected = false;
+        GObject* obj = nullptr;  // the child showing it, when in view
+    };
+    void SetBoundsChangedFlag();
+    void UpdateLayout();
+    void LayoutVirtual(bool forceRender);
+    Vector2 ItemOrigin(int index) const;
+    int ItemsPerLine() const;
+    void UpdateVirtualContentSize();
+    void OnItemClick(EventContext& context);
+    void SetItemSelected(int itemIndex, bool value);
+    bool IsItemSelected(int itemIndex) const;
+
+    std::string defaultItem;
+    ListLayoutType layout = ListLayoutType::SingleColumn;
+    int lineGap = 0, columnGap = 0, columnCount = 0, lineCount = 0;
+    ListSelectionMode selectionMode = ListSelectionMode::Single;
+    bool autoResizeItem = true;
+    bool scrollItemToViewOnClick = true;
+    bool isVirtual = false;
+    bool layoutLocked = false;
+    bool layingOut = false;
+    int numItems = 0;
+    int firstIndex = 0;
+    int lastSelectedIndex = -1;
+    Vector2 itemSize{0, 0};
+    std::vector<VirtualItem> virtualItems;
+    std::map<GObject*, ListenerId> itemClicks;
+    GObjectPool pool;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,228 @@
+#include "engine/ui/GLoader.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/ui/GComponent.h"
+#include "engine/ui/Gears.h"
+#include "engine/ui/PackageDesc.h"
+#include "engine/ui/PackageJson.h"
+#include "engine/ui/UIPackage.h"
+
+namespace engine::ui {
+
+GLoader::GLoader() = default;
+GLoader::~GLoader() = default;
+
+void GLoader::SetUrl(const std::string& value) {
+    if (value == url) return;
+    ClearContent();
+    url = value;
+    loadFailed = false;
+    UpdateGear(GearBase::Icon);
+    LoadContent();
+}
+
+void GLoader::SetFill(FillType value) {
+    fill = value;
+    UpdateLayout();
+}
+void GLoader::SetShrinkOnly(bool value) {
+    shrinkOnly = value;
+    UpdateLayout();
+}
+void GLoader::SetAlign(AlignType value) {
+    align = value;
+    UpdateLayout();
+}
+void GLoader::SetVerticalAlign(VertAlignType value) {
+    verticalAlign = value;
+    UpdateLayout();
+}
+void GLoader::SetAutoSize(bool value) {
+    autoSize = value;
+    UpdateLayout();
+}
+void GLoader::SetFillAmount(float value) {
+    fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
+
+GComponent* GLoader::GetComponent() const {
+    return content ? dynamic_cast<GComponent*>(content.get()) : nullptr;
+}
+
+void GLoader::SetTexture(std::shared_ptr<NTexture> value) {
+    ClearContent();
+    texture = std::move(value);
+    if (texture) sourceContentSize = {texture->width, texture->height};
+    UpdateLayout();
+}
+
+void GLoader::LoadContent() {
+    if (url.empty()) return;
+    if (url.rfind("ui://", 0) != 0) {
+        external = true;
+        LoadExternal();
+        return;
+    }
+    PackageItem* item = UIPackage::GetItemByURL(url);
+    if (!item) {
+        Log::Warning("UI loader " + GetName() + ": no package item " + url);
+        return;
+    }
+    if (item->type == PackageItemType::Image) {
+        texture = std::make_shared<NTexture>(NTexture{item->name, item->width, item->height});
+        sourceContentSize = {item->width, item->height};
+    } else if (item->type == PackageItemType::Component) {
+        content = UIPackage::CreateFromItem(UIPackage::GetSharedItemByURL(url), 0);
+        if (!content) return;
+        content->displayOwner = this;
+        sourceContentSize = content->GetSize();
+        if (IsOnStage()) content->SetOnStage(true);
+    } else {
+        Log::Warning("UI loader " + GetName() + ": item " + url + " is neither a picture nor a component");
+        return;
+    }
+    UpdateLayout();
+}
+
+void GLoader::OnExternalLoadSuccess(std::shared_ptr<NTexture> value) {
+    if (url.empty() || IsDisposed()) {
+        FreeExternal(value);
+        return;
+    }
+    texture = std::move(value);
+    loadFailed = false;
+    if (texture) sourceContentSize = {texture->width, texture->height};
+    UpdateLayout();
+}
+
+void GLoader::OnExternalLoadFailed() {
+    loadFailed = true;
+}
+
+void GLoader::ClearContent() {
+    if (texture && external) FreeExternal(texture);
+    texture.reset();
+    external = false;
+    if (content) {
+        GPtr<GObject> old = std::move(content);
+        old->displayOwner = nullptr;
+        if (old->IsOnStage()) old->SetOnStage(false);
+    }
+    sourceContentSize = {0, 0};
+    contentRect = {};
+}
+
+void GLoader::UpdateLayout() {
+    if (!content && !texture) {
+        contentRect = {};
+        return;
+    }
+    const float sw = sourceContentSize.x, sh = sourceContentSize.y;
+    if (autoSize) {
+        updatingLayout = true;
+        SetSize(sw, sh);
+        updatingLayout = false;
+    }
+    float sx = 1, sy = 1;
+    if (fill != FillType::None && !autoSize && sw > 0 && sh > 0) {
+        sx = GetWidth() / sw;
+        sy = GetHeight() / sh;
+        switch (fill) {
+            case FillType::Scale:
+                sx = sy = std::min(sx, sy);
+                break;
+            case FillType::ScaleMatchHeight:
+                sx = sy;
+                break;
+            case FillType::ScaleMatchWidth:
+                sy = sx;
+                break;
+            case FillType::ScaleNoBorder:
+                sx = sy = std::max(sx, sy);
+                break;
+            default:
+                break;
+        }
+        if (shrinkOnly) {
+            sx = std::min(sx, 1.0f);
+            sy = std::min(sy, 1.0f);
+        }
+    }
+    const float cw = sw * sx, ch = sh * sy;
+    const float nx = align == AlignType::Left     ? 0
+                     : align == AlignType::Center ? (GetWidth() - cw) / 2
+                                                  : GetWidth() - cw;
+    const float ny = verticalAlign == VertAlignType::Top      ? 0
+                     : verticalAlign == VertAlignType::Middle ? (GetHeight() - ch) / 2
+                                                              : GetHeight() - ch;
+    contentRect = {nx, ny, cw, ch};
+    if (content) {
+        content->SetXY(nx, ny);
+        content->SetScale(sx, sy);
+    }
+}
+
+void GLoader::HandleSizeChanged() {
+    if (!updatingLayout) UpdateLayout();
+}
+
+GObject* GLoader::HitTest(Vector2 local) {
+    if (!CanBeHit()) return nullptr;
+    if (content)
+        if (GObject* hit = content->HitTest(content->ParentToLocal(local))) return hit;
+    return HitTestRect(local) ? this : nullptr;
+}
+
+void GLoader::SetOnStage(bool value) {
+    GObject::SetOnStage(value);
+    if (content && !IsDisposed()) content->SetOnStage(value);
+}
+
+void GLoader::OnDispose() {
+    ClearContent();
+}
+
+void GLoader::SetupBeforeAdd(const ChildDesc& desc) {
+    GObject::SetupBeforeAdd(desc);
+    const auto& p = desc.props;
+    fill = pj::Fill(p, "fill", fill);
+    align = pj::Align(p, "align", align);
+    verticalAlign = pj::VertAlign(p, "verticalAlign", verticalAlign);
+    autoSize = pj::Bool(p, "autoSize", autoSize);
+    shrinkOnly = pj::Bool(p, "shrinkOnly", shrinkOnly);
+    color = pj::ColorOf(p, "color", color);
+    SetFillAmount(pj::Float(p, "fillAmount", fillAmount));
+    const std::string u = pj::String(p, "url");
+    if (!u.empty()) SetUrl(u);
+}
+
+void GLoader3D::SetWrapTarget(GameObject* value, bool owns, float scaleValue) {
+    if (value == model.Get()) {
+        ownsModel = owns;
+        modelScale = scaleValue;
+        return;
+    }
+    ReleaseModel();
+    model = value;
+    ownsModel = owns;
+    modelScale = scaleValue;
+}
+
+void GLoader3D::ReleaseModel() {
+    if (ownsModel)
+        if (GameObject* m = model.Get()) Object::Destroy(m);
+    model.Reset();
+}
+
+void GLoader3D::OnDispose() {
+    ReleaseModel();
+}
+
+void GLoader3D::SetupBeforeAdd(const ChildDesc& desc) {
+    GObject::SetupBeforeAdd(desc);
+    url = pj::String(desc.props, "url", url);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/GObject.h"
+
+namespace engine::ui {
+
+class GComponent;
+
+// A picture loaded from outside the packages; headless it is a name and a size.
+struct NTexture {
+    std::string name;
+    float width = 0, height = 0;
+};
+
+// Shows a package picture, a package component or an external picture by URL, fitted by its fill
+// mode. Subclasses made through the factory's loader extension load external pictures.
+class GLoader : public GObject {
+public:
+    GLoader();
+    ~GLoader() override;
+    ObjectType GetObjectType() const override { return ObjectType::Loader; }
+
+    const std::string& GetUrl() const { return url; }
+    void SetUrl(const std::string& value);
+    std::string GetIcon() const override { return url; }
+    void SetIcon(const std::string& value) override { SetUrl(value); }
+
+    FillType GetFill() const { return fill; }
+    void SetFill(FillType value);
+    bool IsShrinkOnly() const { return shrinkOnly; }
+    void SetShrinkOnly(bool value);
+    AlignType GetAlign() const { return align; }
+    void SetAlign(AlignType value);
+    VertAlignType GetVerticalAlign() const { return verticalAlign; }
+    void SetVerticalAlign(VertAlignType value);
+    // The loader takes the content's size.
+    bool IsAutoSize() const { return autoSize; }
+    void SetAutoSize(bool value);
+    Color GetColor() const { return color; }
+    void SetColor(Color value) { color = value; }
+    float GetFillAmount() const { return fillAmount; }
+    void SetFillAmount(float value);
+
+    // The component shown when the URL names a package component; none otherwise.
+    GComponent* GetComponent() const;
+    // The picture shown: a package image's name and size, or an external texture.
+    const std::shared_ptr<NTexture>& GetTexture() const { return texture; }
+    void SetTexture(std::shared_ptr<NTexture> value);
+    // The content's place inside the loader after fitting.
+    Rect GetContentRect() const { return contentRect; }
+    // An external load failed and nothing is shown.
+    bool IsLoadFailed() const { return loadFailed; }
+
+    GObject* HitTest(Vector2 local) override;
+    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void SetOnStage(bool value) override;
+    // Internal: frees the shown content.
+    void ClearContent();
+
+protected:
+    // Starts loading an external URL; the default shows nothing. Call OnExternalLoadSuccess or
+    // OnExternalLoadFailed, now or later.
+    virtual void LoadExternal() {}
+    // Releases an external texture that is no longer shown.
+    virtual void FreeExternal(const std::shared_ptr<NTexture>& value) { (void)value; }
+    void OnExternalLoadSuccess(std::shared_ptr<NTexture> value);
+    void OnExternalLoadFailed();
+
+    void HandleSizeChanged() override;
+    void OnDispose() override;
+
+private:
+    void LoadContent();
+    void UpdateLayout();
+
+    std::string url;
+    FillType fill = FillType::None;
+    AlignType align = AlignType::Left;
+    VertAlignType verticalAlign = VertAlignType::Top;
+    bool shrinkOnly = false;
+    bool autoSize = false;
+    bool external = false;
+    bool loadFailed = false;
+    bool updatingLayout = false;
+    Color color;
+    float fillAmount = 1;
+    Vector2 sourceContentSize{0, 0};
+    Rect contentRect;
+    std::shared_ptr<NTexture> texture;
+    GPtr<GObject> content;  // the component of a component URL
+};
+
+// Holds a 3D model or animated asset shown inside the UI.
+class GLoader3D final : public GObject {
+public:
+    ObjectType GetObjectType() const override { return ObjectType::Loader3D; }
+
+    // An asset path or URL of an animated asset.
+    const std::string& GetUrl() const { return url; }
+    void SetUrl(std::string value) { url = std::move(value); }
+    std::string GetIcon() const override { return url; }
+    void SetIcon(const std::string& value) override { url = value; }
+
+    // Shows a scene object; with `ownsModel` the object is destroyed when replaced or when the
+    // loader is disposed.
+    void SetWrapTarget(GameObject* model, bool ownsModel = true, float modelScale = 1);
+    GameObject* GetWrapTarget() const { return model.Get(); }
+    float GetModelScale() const { return modelScale; }
+    void SetModelScale(float value) { modelScale = value; }
+
+    void SetupBeforeAdd(const ChildDesc& desc) override;
+
+protected:
+    void OnDispose() override;
+
+private:
+    void ReleaseModel();
+
+    std::string url;
+    Handle<GameObject> model;
+    bool ownsModel = false;
+    float modelScale = 1;
+};
+
+}  // namespace engine::ui

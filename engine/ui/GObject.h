@@ -1,0 +1,251 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/ui/EventListener.h"
+#include "engine/ui/UITypes.h"
+
+namespace engine::ui {
+
+class Controller;
+class GComponent;
+class GRoot;
+class GTweener;
+class GearBase;
+class PackageItem;
+class Relations;
+struct ChildDesc;
+
+// Base of every UI object: geometry, look, touch state, events, relations, gears and owned tweens.
+// A child belongs to its parent component; a disposed object reads as none through handles.
+class GObject : public engine::Object {
+public:
+    GObject();
+    ~GObject() override;
+
+    virtual ObjectType GetObjectType() const = 0;
+
+    // Hierarchy.
+    GComponent* GetParent() const { return parent; }
+    // The UI parent, or for a loader's content the loader that shows it.
+    GObject* GetDisplayParent() const;
+    bool IsOnStage() const { return onStage; }
+    // Takes the object out of its parent and hands ownership to the caller.
+    GPtr<GObject> RemoveFromParent();
+
+    // Position of the top-left corner (or of the pivot when the pivot is the anchor), in the
+    // parent's coordinates.
+    float GetX() const { return x; }
+    float GetY() const { return y; }
+    Vector2 GetXY() const { return {x, y}; }
+    void SetX(float value) { SetXY(value, y); }
+    void SetY(float value) { SetXY(x, value); }
+    void SetXY(float newX, float newY);
+    void SetXY(Vector2 p) { SetXY(p.x, p.y); }
+
+    float GetWidth() const { return width; }
+    float GetHeight() const { return height; }
+    Vector2 GetSize() const { return {width, height}; }
+    void SetWidth(float value) { SetSize(value, height); }
+    void SetHeight(float value) { SetSize(width, value); }
+    // With `ignorePivot` false, an object whose pivot is not its anchor keeps its pivot in place.
+    void SetSize(float newWidth, float newHeight, bool ignorePivot = false);
+    // Size times scale, as drawn.
+    float ActualWidth() const;
+    float ActualHeight() const;
+    // The size the object had when it was built from its package.
+    Vector2 GetSourceSize() const { return sourceSize; }
+
+    Vector2 GetPivot() const { return pivot; }
+    bool IsPivotAsAnchor() const { return pivotAsAnchor; }
+    void SetPivot(float px, float py, bool asAnchor = false);
+
+    // Rotation in degrees in the screen plane; the X and Y tilts are kept for a 3D backend.
+    float GetRotation() const { return rotation; }
+    void SetRotation(float degrees);
+    float GetRotationX() const { return rotationX; }
+    void SetRotationX(float degrees) { rotationX = degrees; }
+    float GetRotationY() const { return rotationY; }
+    void SetRotationY(float degrees) { rotationY = degrees; }
+
+    float GetScaleX() const { return scale.x; }
+    float GetScaleY() const { return scale.y; }
+    Vector2 GetScale() const { return scale; }
+    void SetScale(float sx, float sy);
+    void SetScale(Vector2 s) { SetScale(s.x, s.y); }
+
+    float GetAlpha() const { return alpha; }
+    void SetAlpha(float value);
+    bool IsVisible() const { return visible; }
+    void SetVisible(bool value);
+    // Own visibility and the display gear's verdict on the current page.
+    bool IsInternalVisible() const { return visible && gearVisible; }
+    bool IsTouchable() const { return touchable; }
+    void SetTouchable(bool value);
+    bool IsGrayed() const { return grayed; }
+    void SetGrayed(bool value);
+    // Enabled is touchable and not greyed; disabling greys the object and stops its touches.
+    bool IsEnabled() const { return touchable && !grayed; }
+    void SetEnabled(bool value);
+    int GetSortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int value);
+
+    // The object's scene-object side: active state and name, as a 3D backend would show them.
+    bool IsActive() const { return active; }
+    void SetActive(bool value) { active = value; }
+    bool IsActiveInHierarchy() const;
+    const std::string& GetGameObjectName() const { return gameObjectName; }
+    void SetGameObjectName(std::string value) { gameObjectName = std::move(value); }
+
+    // Drawing facts a backend reads: shader name and draw-call batching.
+    const std::string& GetShader() const { return shader; }
+    void SetShader(std::string value) { shader = std::move(value); }
+
+    // Free payload of the code; custom data is the text the package gives the object.
+    std::any data;
+    const std::string& GetCustomData() const { return customData; }
+    void SetCustomData(std::string value) { customData = std::move(value); }
+
+    // Text and icon where the kind has them (text fields, labels, buttons, loaders, combo boxes).
+    virtual std::string GetText() const { return {}; }
+    virtual void SetText(const std::string& value) { (void)value; }
+    virtual std::string GetIcon() const { return {}; }
+    virtual void SetIcon(const std::string& value) { (void)value; }
+
+    template <class T>
+    T* As() {
+        return dynamic_cast<T*>(this);
+    }
+
+    // Relations: this object follows `target` (its parent or a sibling).
+    Relations& GetRelations();
+    void AddRelation(GObject* target, RelationType type, bool percent = false);
+    void RemoveRelation(GObject* target, RelationType type);
+
+    GearBase* GetGear(int index) const;
+
+    // Coordinate conversions. Global means stage coordinates (screen pixels, y down); root means
+    // the UI root's design units.
+    Vector2 LocalToGlobal(Vector2 p) const;
+    Vector2 GlobalToLocal(Vector2 p) const;
+    Vector2 LocalToRoot(Vector2 p) const;
+    Vector2 RootToLocal(Vector2 p) const;
+    // A point of this object in `target`'s coordinates (the root's when target is none).
+    Vector2 TransformPoint(Vector2 p, const GObject* target) const;
+    // One step: local point to the parent's child coordinates and back.
+    Vector2 LocalToParent(Vector2 p) const;
+    Vector2 ParentToLocal(Vector2 p) const;
+
+    // Centres the object in its parent (the root when it has none); with `restraint` it keeps
+    // centred through relations.
+    void Center(bool restraint = false);
+    // Takes the root's size.
+    void MakeFullScreen();
+
+    // Touch dragging.
+    bool IsDraggable() const { return draggable; }
+    void SetDraggable(bool value) { draggable = value; }
+    void StartDrag(int touchId = -1);
+    void StopDrag();
+    bool IsDragging() const;
+
+    // Tweens owned by this object: they die with it without a last call.
+    GTweener& TweenMove(Vector2 end, float duration);
+    GTweener& TweenMoveX(float end, float duration);
+    GTweener& TweenMoveY(float end, float duration);
+    GTweener& TweenScale(Vector2 end, float duration);
+    GTweener& TweenResize(Vector2 end, float duration);
+    GTweener& TweenFade(float end, float duration);
+    GTweener& TweenRotate(float end, float duration);
+
+    // Removes the object from its parent and frees it; handles read none at once, owned tweens,
+    // timers and transitions stop without a last call.
+    void Dispose();
+    bool IsDisposed() const { return disposed; }
+
+    PackageItem* GetPackageItem() const { return packageItem.get(); }
+    // "ui://packageId/itemId" of the package item the object was built from, or empty.
+    std::string GetResourceURL() const;
+
+    // Events.
+    EventListener onClick{this};
+    EventListener onTouchBegin{this};
+    EventListener onTouchMove{this};
+    EventListener onTouchEnd{this};
+    EventListener onAddedToStage{this};
+    EventListener onRemovedFromStage{this};
+    EventListener onPositionChanged{this};
+    EventListener onSizeChanged{this};
+    EventListener onDragStart{this};
+    EventListener onDragMove{this};
+    EventListener onDragEnd{this};
+
+    // Internal: the object under a point given in this object's local coordinates.
+    virtual GObject* HitTest(Vector2 local);
+    // Internal: builds from a package child description (common and kind-specific fields).
+    virtual void SetupBeforeAdd(const ChildDesc& desc);
+    virtual void SetupAfterAdd(const ChildDesc& desc);
+    // Internal: a controller of the parent changed page.
+    virtual void HandleControllerChanged(Controller* controller);
+    // Internal: the object became or stopped being part of the stage.
+    virtual void SetOnStage(bool value);
+    void SetPackageItem(std::shared_ptr<PackageItem> item) { packageItem = std::move(item); }
+    void SetSourceSize(Vector2 size) { sourceSize = size; }
+    // Internal: releases children, content and owned work; the memory stays until the owner frees it.
+    void DisposeInternal();
+    // Internal: apply of gears and relations must not be recorded back into gears.
+    bool gearLocked = false;
+    void SetGearVisible(bool value);
+
+protected:
+    void DestroyNow() override;
+    virtual void OnDispose() {}
+    virtual void HandleSizeChanged() {}
+    virtual void HandlePositionChanged() {}
+    virtual void HandleGrayedChanged() {}
+    virtual void HandleVisibleChanged() {}
+    // Gears record a property change made while their page is shown.
+    void UpdateGear(int index);
+    bool HitTestRect(Vector2 local) const;
+    bool CanBeHit() const;
+
+private:
+    friend class GComponent;
+    friend class GLoader;
+    friend class Relations;
+    void NotifyPositionChanged(float dx, float dy);
+    void NotifySizeChanged(float dw, float dh);
+
+    GComponent* parent = nullptr;
+    GObject* displayOwner = nullptr;  // the loader showing this object as content
+    float x = 0, y = 0, width = 0, height = 0;
+    Vector2 sourceSize{0, 0};
+    Vector2 pivot{0, 0};
+    bool pivotAsAnchor = false;
+    float rotation = 0, rotationX = 0, rotationY = 0;
+    Vector2 scale{1, 1};
+    float alpha = 1;
+    bool visible = true;
+    bool gearVisible = true;
+    bool touchable = true;
+    bool grayed = false;
+    bool active = true;
+    bool onStage = false;
+    bool disposed = false;
+    bool draggable = false;
+    int sortingOrder = 0;
+    std::string gameObjectName;
+    std::string shader;
+    std::string customData;
+    std::shared_ptr<PackageItem> packageItem;  // kept: the package may be removed first
+    std::unique_ptr<Relations> relations;
+    std::vector<GObject*> relationDependents;  // objects whose relations target this one
+    std::unique_ptr<GearBase> gears[6];
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,172 @@
+#include "engine/ui/GProgressBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/GTween.h"
+#include "engine/ui/PackageDesc.h"
+#include "engine/ui/PackageJson.h"
+
+namespace engine::ui {
+namespace {
+
+ProgressTitleType TitleTypeOf(const std::string& name, ProgressTitleType fallback) {
+    if (name == "percent") return ProgressTitleType::Percent;
+    if (name == "valueAndMax") return ProgressTitleType::ValueAndMax;
+    if (name == "value") return ProgressTitleType::Value;
+    if (name == "max") return ProgressTitleType::Max;
+    return fallback;
+}
+
+std::string Whole(double v) {
+    return std::to_string(static_cast<long long>(std::llround(v)));
+}
+
+}  // namespace
+
+void GProgressBar::SetMin(double v) {
+    min = v;
+    SetValue(value);
+}
+
+void GProgressBar::SetMax(double v) {
+    max = v;
+    SetValue(value);
+}
+
+void GProgressBar::SetValue(double v) {
+    if (valueTween) {
+        GTween::Kill(valueTween);
+        valueTween = 0;
+    }
+    value = v;
+    Show(v);
+}
+
+GTweener& GProgressBar::TweenValue(double newValue, float duration) {
+    if (valueTween) GTween::Kill(valueTween);
+    const double from = displayValue;
+    value = newValue;
+    GTweener& t = GTween::To(static_cast<float>(from), static_cast<float>(newValue), duration)
+                      .SetTarget(this)
+                      .OnUpdate([this](GTweener& tw) { Show(tw.Value()); });
+    valueTween = t.Id();
+    return t;
+}
+
+void GProgressBar::SetTitleType(ProgressTitleType v) {
+    titleType = v;
+    Show(displayValue);
+}
+
+void GProgressBar::Show(double shown) {
+    displayValue = shown;
+    const double range = max - min;
+    const float percent = range > 0 ? static_cast<float>(std::clamp((shown - min) / range, 0.0, 1.0)) : 0.0f;
+    if (GObject* bar = GetChild("bar")) bar->SetWidth(std::round(barMaxWidth * percent));
+    if (GObject* barV = GetChild("bar_v")) barV->SetHeight(std::round(barMaxHeight * percent));
+    if (GObject* title = GetChild("title")) {
+        switch (titleType) {
+            case ProgressTitleType::Percent:
+                title->SetText(Whole(percent * 100.0) + "%");
+                break;
+            case ProgressTitleType::ValueAndMax:
+                title->SetText(Whole(shown) + "/" + Whole(max));
+                break;
+            case ProgressTitleType::Value:
+                title->SetText(Whole(shown));
+                break;
+            case ProgressTitleType::Max:
+                title->SetText(Whole(max));
+                break;
+        }
+    }
+}
+
+void GProgressBar::HandleSizeChanged() {
+    GComponent::HandleSizeChanged();
+    if (barMaxWidthDelta == 0 && barMaxHeightDelta == 0 && barMaxWidth == 0 && barMaxHeight == 0) return;
+    barMaxWidth = GetWidth() - barMaxWidthDelta;
+    barMaxHeight = GetHeight() - barMaxHeightDelta;
+    Show(displayValue);
+}
+
+void GProgressBar::ConstructExtension(const ComponentDesc& desc) {
+    const auto& p = desc.extensionProps;
+    if (const GObject* bar = GetChild("bar")) {
+        barMaxWidth = bar->GetWidth();
+        barMaxWidthDelta = GetWidth() - barMaxWidth;
+    }
+    if (const GObject* barV = GetChild("bar_v")) {
+        barMaxHeight = barV->GetHeight();
+        barMaxHeightDelta = GetHeight() - barMaxHeight;
+    }
+    titleType = TitleTypeOf(pj::String(p, "titleType"), titleType);
+    min = pj::Float(p, "min", static_cast<float>(min));
+    max = pj::Float(p, "max", static_cast<float>(max));
+    value = displayValue = pj::Float(p, "value", static_cast<float>(value));
+    Show(value);
+}
+
+void GProgressBar::SetupAfterAdd(const ChildDesc& desc) {
+    const auto& p = desc.props;
+    if (pj::Has(p, "titleType")) titleType = TitleTypeOf(pj::String(p, "titleType"), titleType);
+    min = pj::Float(p, "min", static_cast<float>(min));
+    max = pj::Float(p, "max", static_cast<float>(max));
+    SetValue(pj::Float(p, "value", static_cast<float>(value)));
+    GComponent::SetupAfterAdd(desc);
+}
+
+void GComboBox::SetItems(std::vector<std::string> value) {
+    items = std::move(value);
+    if (selectedIndex >= static_cast<int>(items.size())) selectedIndex = -1;
+    ShowSelection();
+}
+
+void GComboBox::SetSelectedIndex(int index) {
+    selectedIndex = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
+    ShowSelection();
+}
+
+std::string GComboBox::GetValue() const {
+    if (selectedIndex < 0) return {};
+    if (selectedIndex < static_cast<int>(values.size())) return values[selectedIndex];
+    return items[selectedIndex];
+}
+
+std::string GComboBox::GetText() const {
+    return text;
+}
+
+void GComboBox::SetText(const std::string& value) {
+    text = value;
+    if (GObject* title = GetChild("title")) title->SetText(text);
+}
+
+void GComboBox::Choose(int index) {
+    if (index < 0 || index >= static_cast<int>(items.size()) || index == selectedIndex) return;
+    SetSelectedIndex(index);
+    onChanged.Call();
+}
+
+void GComboBox::ShowSelection() {
+    SetText(selectedIndex >= 0 ? items[selectedIndex] : std::string());
+}
+
+void GComboBox::ConstructExtension(const ComponentDesc& desc) {
+    const auto& p = desc.extensionProps;
+    items = pj::Strings(p, "items");
+    values = pj::Strings(p, "values");
+    SetSelectedIndex(pj::Int(p, "selectedIndex", items.empty() ? -1 : 0));
+}
+
+void GComboBox::SetupAfterAdd(const ChildDesc& desc) {
+    const auto& p = desc.props;
+    if (pj::Has(p, "items")) items = pj::Strings(p, "items");
+    if (pj::Has(p, "values")) values = pj::Strings(p, "values");
+    if (pj::Has(p, "items") || pj::Has(p, "selectedIndex"))
+        SetSelectedIndex(pj::Int(p, "selectedIndex", items.empty() ? -1 : 0));
+    GComponent::SetupAfterAdd(desc);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,90 @@
+#include "engine/ui/GRoot.h"
+
+#include <algorithm>
+
+#include "engine/ui/Stage.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+GRoot::GRoot() {
+    SetName("GRoot");
+    SetGameObjectName("GRoot");
+}
+
+GRoot* GRoot::Inst() {
+    UISystem* system = UISystem::Get();
+    return system ? system->Root() : nullptr;
+}
+
+void GRoot::SetContentScaleFactor(float width, float height, ScreenMatchMode mode) {
+    designWidth = width;
+    designHeight = height;
+    matchMode = mode;
+    ApplyScreenSize();
+}
+
+void GRoot::ApplyScreenSize() {
+    const float sw = Stage::ScreenWidth(), sh = Stage::ScreenHeight();
+    float factor = 1;
+    if (designWidth > 0 && designHeight > 0 && sw > 0 && sh > 0) {
+        const float sx = sw / designWidth, sy = sh / designHeight;
+        factor = matchMode == ScreenMatchMode::MatchWidth    ? sx
+                 : matchMode == ScreenMatchMode::MatchHeight ? sy
+                                                             : std::min(sx, sy);
+    }
+    if (factor <= 0) factor = 1;
+    contentScaleFactor = factor;
+    SetScale(factor, factor);
+    SetSize(sw / factor, sh / factor);
+}
+
+void GRoot::PlayOneShotSound(const std::string& sound, float volumeScale) {
+    if (!soundEnabled || sound.empty() || !soundPlayer) return;
+    InvokeSafely("sound player", [&] { soundPlayer(sound, volumeScale * soundVolume); });
+}
+
+void GRoot::ShowPopup(GPtr<GObject> popup, GObject* target, bool upward) {
+    if (!popup) return;
+    GObject* raw = popup.get();
+    Vector2 p;
+    if (target) {
+        const Vector2 top = target->LocalToRoot({0, 0});
+        const Vector2 bottom = target->LocalToRoot({0, target->GetHeight()});
+        p = upward ? Vector2(top.x, top.y - raw->GetHeight()) : bottom;
+        // Flip to the other side when it would leave the root.
+        if (!upward && p.y + raw->GetHeight() > GetHeight()) p.y = top.y - raw->GetHeight();
+        if (upward && p.y < 0) p.y = bottom.y;
+    } else {
+        p = GlobalToLocal(Stage::GetPointerPosition());
+    }
+    p.x = std::clamp(p.x, 0.0f, std::max(0.0f, GetWidth() - raw->GetWidth()));
+    p.y = std::clamp(p.y, 0.0f, std::max(0.0f, GetHeight() - raw->GetHeight()));
+    raw->SetXY(p);
+    AddChild(std::move(popup));
+    popups.emplace_back(raw);
+}
+
+GPtr<GObject> GRoot::HidePopup(GObject* popup) {
+    std::erase_if(popups, [](const Handle<GObject>& h) { return !h; });
+    if (!popup) {
+        if (popups.empty()) return nullptr;
+        popup = popups.back().Get();
+    }
+    std::erase_if(popups, [popup](const Handle<GObject>& h) { return h.Get() == popup; });
+    return popup->GetParent() == this ? RemoveChild(popup) : nullptr;
+}
+
+void GRoot::CheckPopups(GObject* target) {
+    const auto open = popups;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        GObject* p = it->Get();
+        if (!p) continue;
+        const auto* c = p->As<GComponent>();
+        if (target == p || (c && c->IsAncestorOf(target))) continue;
+        // Hidden by a touch outside: nobody holds it any more, so it goes.
+        HidePopup(p);
+    }
+}
+
+}  // namespace engine::ui

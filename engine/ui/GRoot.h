@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/GComponent.h"
+
+namespace engine::ui {
+
+// The root of the UI, always on the stage. Its size is the screen in design units; its scale is
+// the content scale factor from screen pixels to design units. It plays the click sounds through
+// the sound player hook and shows popups.
+class GRoot final : public GComponent {
+public:
+    using SoundPlayer = std::function<void(const std::string& sound, float volume)>;
+
+    GRoot();
+    ObjectType GetObjectType() const override { return ObjectType::Root; }
+
+    // The root of the running UI (made with the UI system on first use); none without an engine.
+    static GRoot* Inst();
+
+    // Scales the design size to the screen by the match mode.
+    void SetContentScaleFactor(float designWidth, float designHeight,
+                               ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
+    float GetContentScaleFactor() const { return contentScaleFactor; }
+    // Internal: the screen size changed.
+    void ApplyScreenSize();
+
+    // Screen pixels to the root's units and back.
+    Vector2 GlobalToLocal(Vector2 p) const { return p / contentScaleFactor; }
+    Vector2 LocalToGlobal(Vector2 p) const { return p * contentScaleFactor; }
+
+    void SetSoundPlayer(SoundPlayer player) { soundPlayer = std::move(player); }
+    void PlayOneShotSound(const std::string& sound, float volumeScale = 1);
+    bool IsSoundEnabled() const { return soundEnabled; }
+    void EnableSound() { soundEnabled = true; }
+    void DisableSound() { soundEnabled = false; }
+    float GetSoundVolume() const { return soundVolume; }
+    void SetSoundVolume(float value) { soundVolume = value; }
+
+    // Shows `popup` at the front, below `target` (or at the pointer when none); a touch outside it
+    // hides it.
+    void ShowPopup(GPtr<GObject> popup, GObject* target = nullptr, bool upward = false);
+    // Hides the popup (the last one when none) and hands it back.
+    GPtr<GObject> HidePopup(GObject* popup = nullptr);
+    bool HasAnyPopup() const { return !popups.empty(); }
+    // Internal: a touch began on `target`; popups that do not contain it close.
+    void CheckPopups(GObject* target);
+
+private:
+    float designWidth = 0, designHeight = 0;
+    ScreenMatchMode matchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float contentScaleFactor = 1;
+    SoundPlayer soundPlayer;
+    bool soundEnabled = true;
+    float soundVolume = 1;
+    std::vector<Handle<GObject>> popups;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,123 @@
+#include "engine/ui/GTextField.h"
+
+#include <algorithm>
+
+#include "engine/ui/Gears.h"
+#include "engine/ui/PackageDesc.h"
+#include "engine/ui/PackageJson.h"
+
+namespace engine::ui {
+namespace {
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+int CodePoints(const std::string& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
+}
+
+}  // namespace
+
+void GTextField::SetText(const std::string& value) {
+    if (text == value) return;
+    text = value;
+    UpdateGear(GearBase::Text);
+    UpdateSize();
+}
+
+void GTextField::SetFontSize(int value) {
+    fontSize = std::max(1, value);
+    UpdateSize();
+}
+
+void GTextField::SetAutoSize(AutoSizeType value) {
+    autoSize = value;
+    UpdateSize();
+}
+
+float GTextField::GetTextWidth() const {
+    float widest = 0, line = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            ++i;
+            continue;
+        }
+        int len = 1;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
+        line += c < 0x80 ? fontSize * 0.5f : static_cast<float>(fontSize);
+        i += static_cast<std::size_t>(len);
+    }
+    return std::max(widest, line);
+}
+
+float GTextField::GetTextHeight() const {
+    const int lines = singleLine ? 1 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return lines * fontSize * 1.2f;
+}
+
+void GTextField::UpdateSize() {
+    const bool locked = gearLocked;
+    gearLocked = true;
+    if (autoSize == AutoSizeType::Both)
+        SetSize(GetTextWidth(), GetTextHeight());
+    else if (autoSize == AutoSizeType::Height)
+        SetSize(GetWidth(), GetTextHeight());
+    gearLocked = locked;
+}
+
+void GTextField::SetupBeforeAdd(const ChildDesc& desc) {
+    const auto& p = desc.props;
+    color = pj::ColorOf(p, "color", color);
+    fontSize = std::max(1, pj::Int(p, "fontSize", fontSize));
+    font = pj::String(p, "font", font);
+    align = pj::Align(p, "align", align);
+    verticalAlign = pj::VertAlign(p, "verticalAlign", verticalAlign);
+    singleLine = pj::Bool(p, "singleLine", singleLine);
+    bold = pj::Bool(p, "bold", bold);
+    autoSize = pj::AutoSize(p, "autoSize", autoSize);
+    text = pj::String(p, "text", text);
+    GObject::SetupBeforeAdd(desc);
+    UpdateSize();
+}
+
+void GTextInput::InputText(const std::string& typed) {
+    if (!editable || typed.empty()) return;
+    std::string next = text + typed;
+    if (maxLength > 0) {
+        if (CodePoints(next) > maxLength) {
+            // Cut after maxLength code points.
+            int seen = 0;
+            std::size_t i = 0;
+            for (; i < next.size(); ++i) {
+                if (IsContinuation(next[i])) continue;
+                if (seen == maxLength) break;
+                ++seen;
+            }
+            next.resize(i);
+        }
+    }
+    if (next == text) return;
+    SetText(next);
+    onChanged.Call();
+}
+
+void GTextInput::SetupBeforeAdd(const ChildDesc& desc) {
+    const auto& p = desc.props;
+    promptText = pj::String(p, "prompt", promptText);
+    editable = pj::Bool(p, "editable", editable);
+    password = pj::Bool(p, "password", password);
+    maxLength = std::max(0, pj::Int(p, "maxLength", maxLength));
+    GTextField::SetupBeforeAdd(desc);
+}
+
+}  // namespace engine::ui

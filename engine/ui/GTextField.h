@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/GObject.h"
+
+namespace engine::ui {
+
+// A text display. Headless, text is measured at half the font size per single-byte character and
+// the full font size per other character, lines at 1.2 times the font size.
+class GTextField : public GObject {
+public:
+    ObjectType GetObjectType() const override { return ObjectType::Text; }
+
+    std::string GetText() const override { return text; }
+    void SetText(const std::string& value) override;
+    Color GetColor() const { return color; }
+    void SetColor(Color value) { color = value; }
+    int GetFontSize() const { return fontSize; }
+    void SetFontSize(int value);
+    // Font name; empty means the configured default font.
+    const std::string& GetFont() const { return font; }
+    void SetFont(std::string value) { font = std::move(value); }
+    AlignType GetAlign() const { return align; }
+    void SetAlign(AlignType value) { align = value; }
+    VertAlignType GetVerticalAlign() const { return verticalAlign; }
+    void SetVerticalAlign(VertAlignType value) { verticalAlign = value; }
+    AutoSizeType GetAutoSize() const { return autoSize; }
+    void SetAutoSize(AutoSizeType value);
+    bool IsSingleLine() const { return singleLine; }
+    void SetSingleLine(bool value) { singleLine = value; }
+    bool IsBold() const { return bold; }
+    void SetBold(bool value) { bold = value; }
+
+    float GetTextWidth() const;
+    float GetTextHeight() const;
+
+    void SetupBeforeAdd(const ChildDesc& desc) override;
+
+protected:
+    void UpdateSize();
+
+    std::string text;
+    Color color{0, 0, 0, 1};
+    int fontSize = 12;
+    std::string font;
+    AlignType align = AlignType::Left;
+    VertAlignType verticalAlign = VertAlignType::Top;
+    AutoSizeType autoSize = AutoSizeType::None;
+    bool singleLine = false;
+    bool bold = false;
+};
+
+// A text display whose text carries markup; kept as written, headless.
+class GRichTextField final : public GTextField {
+public:
+    ObjectType GetObjectType() const override { return ObjectType::RichText; }
+};
+
+// An editable text field. Typing comes through InputText (the input feed or a test).
+class GTextInput final : public GTextField {
+public:
+    ObjectType GetObjectType() const override { return ObjectType::Input; }
+
+    const std::string& GetPromptText() const { return promptText; }
+    void SetPromptText(std::string value) { promptText = std::move(value); }
+    bool IsEditable() const { return editable; }
+    void SetEditable(bool value) { editable = value; }
+    // Characters (code points); 0 for no limit.
+    int GetMaxLength() const { return maxLength; }
+    void SetMaxLength(int value) { maxLength = value; }
+    bool IsPassword() const { return password; }
+    void SetPassword(bool value) { password = value; }
+
+    // Appends typed text, cut at the length limit; fires onChanged when the text changed.
+    void InputText(const std::string& typed);
+
+    void SetupBeforeAdd(const ChildDesc& desc) override;
+
+    EventListener onChanged{this};
+
+private:
+    std::string promptText;
+    bool editable = true;
+    bool password = false;
+    int maxLength = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,345 @@
+#include "engine/ui/GTween.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Pow(float v, int n) {
+    float r = 1;
+    for (int i = 0; i < n; ++i) r *= v;
+    return r;
+}
+
+float PowIn(float t, int n) {
+    return Pow(t, n);
+}
+float PowOut(float t, int n) {
+    return 1 - Pow(1 - t, n);
+}
+float PowInOut(float t, int n) {
+    return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2;
+}
+
+float BounceOut(float t) {
+    const float n1 = 7.5625f, d1 = 2.75f;
+    if (t < 1 / d1) return n1 * t * t;
+    if (t < 2 / d1) {
+        t -= 1.5f / d1;
+        return n1 * t * t + 0.75f;
+    }
+    if (t < 2.5f / d1) {
+        t -= 2.25f / d1;
+        return n1 * t * t + 0.9375f;
+    }
+    t -= 2.625f / d1;
+    return n1 * t * t + 0.984375f;
+}
+
+// Used when a tween is asked for while no UI system runs: configured, never advanced.
+GTweener& Detached() {
+    static std::unique_ptr<GTweener> slot;
+    slot = std::make_unique<GTweener>(0, Vector4{}, Vector4{}, 0.0f);
+    return *slot;
+}
+
+}  // namespace
+
+float Ease(EaseType type, float t) {
+    if (t <= 0) return type == EaseType::Linear ? t : 0;
+    if (t >= 1) return 1;
+    const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
+    const float c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
+    switch (type) {
+        case EaseType::Linear:
+            return t;
+        case EaseType::SineIn:
+            return 1 - std::cos(t * kPi / 2);
+        case EaseType::SineOut:
+            return std::sin(t * kPi / 2);
+        case EaseType::SineInOut:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case EaseType::QuadIn:
+            return PowIn(t, 2);
+        case EaseType::QuadOut:
+            return PowOut(t, 2);
+        case EaseType::QuadInOut:
+            return PowInOut(t, 2);
+        case EaseType::CubicIn:
+            return PowIn(t, 3);
+        case EaseType::CubicOut:
+            return PowOut(t, 3);
+        case EaseType::CubicInOut:
+            return PowInOut(t, 3);
+        case EaseType::QuartIn:
+            return PowIn(t, 4);
+        case EaseType::QuartOut:
+            return PowOut(t, 4);
+        case EaseType::QuartInOut:
+            return PowInOut(t, 4);
+        case EaseType::QuintIn:
+            return PowIn(t, 5);
+        case EaseType::QuintOut:
+            return PowOut(t, 5);
+        case EaseType::QuintInOut:
+            return PowInOut(t, 5);
+        case EaseType::ExpoIn:
+            return std::pow(2.0f, 10 * t - 10);
+        case EaseType::ExpoOut:
+            return 1 - std::pow(2.0f, -10 * t);
+        case EaseType::ExpoInOut:
+            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+        case EaseType::CircIn:
+            return 1 - std::sqrt(1 - t * t);
+        case EaseType::CircOut:
+            return std::sqrt(1 - (t - 1) * (t - 1));
+        case EaseType::CircInOut:
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                            : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+        case EaseType::ElasticIn:
+            return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+        case EaseType::ElasticOut:
+            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+        case EaseType::ElasticInOut:
+            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
+                            : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+        case EaseType::BackIn:
+            return c3 * t * t * t - c1 * t * t;
+        case EaseType::BackOut:
+            return 1 + c3 * Pow(t - 1, 3) + c1 * Pow(t - 1, 2);
+        case EaseType::BackInOut:
+            return t < 0.5f ? (Pow(2 * t, 2) * ((c2 + 1) * 2 * t - c2)) / 2
+                            : (Pow(2 * t - 2, 2) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+        case EaseType::BounceIn:
+            return 1 - BounceOut(1 - t);
+        case EaseType::BounceOut:
+            return BounceOut(t);
+        case EaseType::BounceInOut:
+            return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+    }
+    return t;
+}
+
+bool ParseEase(const std::string& name, EaseType& out) {
+    static const std::map<std::string, EaseType> names = {
+        {"Linear", EaseType::Linear},
+        {"SineIn", EaseType::SineIn},
+        {"SineOut", EaseType::SineOut},
+        {"SineInOut", EaseType::SineInOut},
+        {"QuadIn", EaseType::QuadIn},
+        {"QuadOut", EaseType::QuadOut},
+        {"QuadInOut", EaseType::QuadInOut},
+        {"CubicIn", EaseType::CubicIn},
+        {"CubicOut", EaseType::CubicOut},
+        {"CubicInOut", EaseType::CubicInOut},
+        {"QuartIn", EaseType::QuartIn},
+        {"QuartOut", EaseType::QuartOut},
+        {"QuartInOut", EaseType::QuartInOut},
+        {"QuintIn", EaseType::QuintIn},
+        {"QuintOut", EaseType::QuintOut},
+        {"QuintInOut", EaseType::QuintInOut},
+        {"ExpoIn", EaseType::ExpoIn},
+        {"ExpoOut", EaseType::ExpoOut},
+        {"ExpoInOut", EaseType::ExpoInOut},
+        {"CircIn", EaseType::CircIn},
+        {"CircOut", EaseType::CircOut},
+        {"CircInOut", EaseType::CircInOut},
+        {"ElasticIn", EaseType::ElasticIn},
+        {"ElasticOut", EaseType::ElasticOut},
+        {"ElasticInOut", EaseType::ElasticInOut},
+        {"BackIn", EaseType::BackIn},
+        {"BackOut", EaseType::BackOut},
+        {"BackInOut", EaseType::BackInOut},
+        {"BounceIn", EaseType::BounceIn},
+        {"BounceOut", EaseType::BounceOut},
+        {"BounceInOut", EaseType::BounceInOut},
+    };
+    const auto it = names.find(name);
+    if (it == names.end()) return false;
+    out = it->second;
+    return true;
+}
+
+GTweener::GTweener(std::uint64_t id, Vector4 start, Vector4 end, float duration)
+    : id(id), startValue(start), endValue(end), value(start), duration(duration) {}
+
+GTweener& GTweener::SetDelay(float seconds) {
+    delay = seconds;
+    return *this;
+}
+GTweener& GTweener::SetDuration(float seconds) {
+    duration = seconds;
+    return *this;
+}
+GTweener& GTweener::SetEase(EaseType type) {
+    ease = type;
+    return *this;
+}
+GTweener& GTweener::SetRepeat(int times, bool yoyoValue) {
+    repeat = times;
+    yoyo = yoyoValue;
+    return *this;
+}
+GTweener& GTweener::SetTimeScale(float v) {
+    timeScale = v;
+    return *this;
+}
+GTweener& GTweener::SetIgnoreEngineTimeScale(bool v) {
+    ignoreTimeScale = v;
+    return *this;
+}
+GTweener& GTweener::SetTarget(engine::Object* object) {
+    target = object;
+    hasTarget = object != nullptr;
+    return *this;
+}
+GTweener& GTweener::OnStart(std::function<void(GTweener&)> callback) {
+    onStart = std::move(callback);
+    return *this;
+}
+GTweener& GTweener::OnUpdate(std::function<void(GTweener&)> callback) {
+    onUpdate = std::move(callback);
+    return *this;
+}
+GTweener& GTweener::OnComplete(std::function<void()> callback) {
+    onComplete = std::move(callback);
+    return *this;
+}
+GTweener& GTweener::SetPaused(bool v) {
+    paused = v;
+    return *this;
+}
+
+engine::Object* GTweener::GetTarget() const {
+    return target.Get();
+}
+
+void GTweener::Kill(bool complete) {
+    if (Finished()) return;
+    if (complete && !TargetLost()) {
+        const bool reversed = yoyo && repeat > 0 && repeat % 2 == 1;
+        value = reversed ? startValue : endValue;
+        normalizedTime = 1;
+        if (onUpdate) InvokeSafely("tween update", [&] { onUpdate(*this); });
+        Complete();
+        return;
+    }
+    killed = true;
+}
+
+void GTweener::Advance(float scaledDelta, float unscaledDelta) {
+    if (Finished()) return;
+    if (TargetLost()) {
+        killed = true;
+        return;
+    }
+    if (paused) return;
+    elapsed += (ignoreTimeScale ? unscaledDelta : scaledDelta) * timeScale;
+    if (elapsed < delay) return;
+    if (!started) {
+        started = true;
+        if (onStart) InvokeSafely("tween start", [&] { onStart(*this); });
+        if (Finished() || TargetLost()) return;
+    }
+    Update(elapsed - delay);
+}
+
+void GTweener::Update(float t) {
+    const float total = repeat < 0 ? std::numeric_limits<float>::infinity() : duration * (repeat + 1);
+    if (duration <= 0 || t >= total) {
+        const bool reversed = yoyo && repeat > 0 && repeat % 2 == 1;
+        value = reversed ? startValue : endValue;
+        normalizedTime = 1;
+        if (onUpdate) InvokeSafely("tween update", [&] { onUpdate(*this); });
+        if (!Finished() && !TargetLost()) Complete();
+        return;
+    }
+    const int cycle = static_cast<int>(std::floor(t / duration));
+    float frac = (t - cycle * duration) / duration;
+    if (yoyo && cycle % 2 == 1) frac = 1 - frac;
+    normalizedTime = frac;
+    value = startValue + (endValue - startValue) * Ease(ease, frac);
+    if (onUpdate) InvokeSafely("tween update", [&] { onUpdate(*this); });
+}
+
+void GTweener::Complete() {
+    ended = true;
+    if (onComplete) {
+        auto callback = std::move(onComplete);
+        InvokeSafely("tween completion", callback);
+    }
+}
+
+GTweener& GTween::To(float start, float end, float duration) {
+    return To(Vector4(start, 0, 0, 0), Vector4(end, 0, 0, 0), duration);
+}
+GTweener& GTween::To(Vector2 start, Vector2 end, float duration) {
+    return To(Vector4(start, 0, 0), Vector4(end, 0, 0), duration);
+}
+GTweener& GTween::To(Vector3 start, Vector3 end, float duration) {
+    return To(Vector4(start, 0), Vector4(end, 0), duration);
+}
+GTweener& GTween::To(Vector4 start, Vector4 end, float duration) {
+    UISystem* system = UISystem::Get();
+    if (!system) {
+        Log::Error("UI tween asked for without a running engine");
+        return Detached();
+    }
+    return system->AddTween(start, end, duration);
+}
+GTweener& GTween::ToColor(Color start, Color end, float duration) {
+    return To(Vector4(start.r, start.g, start.b, start.a), Vector4(end.r, end.g, end.b, end.a), duration);
+}
+GTweener& GTween::DelayedCall(float delay) {
+    return To(0.0f, 0.0f, 0.0f).SetDelay(delay);
+}
+
+bool GTween::IsTweening(const engine::Object* target) {
+    return GetTween(target) != nullptr;
+}
+
+void GTween::Kill(const engine::Object* target, bool complete) {
+    UISystem* system = UISystem::Get();
+    if (!system || !target) return;
+    // Completion callbacks may start tweens; walk by index over the tweens there were.
+    const std::size_t n = system->tweens.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GTweener* t = system->tweens[i].get();
+        if (t->OwnedBy(target)) t->Kill(complete);
+    }
+}
+
+void GTween::Kill(std::uint64_t id, bool complete) {
+    UISystem* system = UISystem::Get();
+    if (!system) return;
+    for (const auto& t : system->tweens)
+        if (t->Id() == id) {
+            t->Kill(complete);
+            return;
+        }
+}
+
+bool GTween::IsActive(std::uint64_t id) {
+    UISystem* system = UISystem::Get();
+    if (!system) return false;
+    for (const auto& t : system->tweens)
+        if (t->Id() == id) return !t->Finished() && !t->TargetLost();
+    return false;
+}
+
+GTweener* GTween::GetTween(const engine::Object* target) {
+    UISystem* system = UISystem::Get();
+    if (!system || !target) return nullptr;
+    for (const auto& t : system->tweens)
+        if (!t->Finished() && t->OwnedBy(target)) return t.get();
+    return nullptr;
+}
+
+}  // namespace engine::ui

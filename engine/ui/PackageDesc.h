@@ -1,0 +1,115 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Math.h"
+#include "engine/ui/GTween.h"
+#include "engine/ui/Gears.h"
+#include "engine/ui/UITypes.h"
+
+namespace engine::ui {
+
+// The parsed form of a package file (see engine/ui/FORMAT.md). Read once when the package is
+// added; every instance is built from it.
+
+struct RelationDesc {
+    std::string target;                                // empty: the parent
+    std::vector<std::pair<RelationType, bool>> types;  // type, percent
+};
+
+struct GearDesc {
+    GearBase::Kind kind = GearBase::Display;
+    std::string controller;
+    std::vector<std::string> pages;  // display gear
+    nlohmann::json values;           // value gears: page name -> value
+};
+
+struct ChildDesc {
+    std::string name;
+    std::string kind;  // as written
+    ObjectType type = ObjectType::Component;
+    std::string src;  // package item (name, or "ui://..." URL) for component kinds
+    std::string srcPackage;
+    Vector2 position{0, 0};
+    Vector2 size{0, 0};
+    bool hasSize = false;
+    Vector2 pivot{0, 0};
+    bool pivotAsAnchor = false;
+    Vector2 scale{1, 1};
+    float rotation = 0;
+    float alpha = 1;
+    bool visible = true;
+    bool touchable = true;
+    bool grayed = false;
+    int sortingOrder = 0;
+    std::string customData;
+    std::vector<RelationDesc> relations;
+    std::vector<GearDesc> gears;
+    nlohmann::json props;  // the kind-specific fields
+};
+
+struct ControllerDesc {
+    std::string name;
+    std::vector<std::string> pages;
+    int selected = 0;
+};
+
+enum class TransitionItemType {
+    XY,
+    Size,
+    Scale,
+    Pivot,
+    Alpha,
+    Rotation,
+    Color,
+    Visible,
+    Text,
+    Icon,
+    Sound,
+    Transition
+};
+
+struct TransitionItemDesc {
+    float time = 0;
+    std::string target;  // child name; empty: the component itself
+    TransitionItemType type = TransitionItemType::XY;
+    bool tween = false;
+    float duration = 0;
+    EaseType ease = EaseType::QuadOut;
+    int repeat = 0;
+    bool yoyo = false;
+    Vector4 from{0, 0, 0, 0};
+    Vector4 to{0, 0, 0, 0};  // the value of an instant numeric item
+    std::string text;        // text, icon, sound or transition name
+    bool flag = true;        // visible
+    int times = 1;           // nested transition plays
+};
+
+struct TransitionDesc {
+    std::string name;
+    bool autoPlay = false;
+    int autoPlayTimes = 1;
+    float autoPlayDelay = 0;
+    std::vector<TransitionItemDesc> items;
+};
+
+struct ComponentDesc {
+    std::string packageId;  // the package its children's items are looked up in
+    Vector2 size{0, 0};
+    ObjectType extension = ObjectType::Component;
+    bool opaque = true;
+    OverflowType overflow = OverflowType::Visible;
+    ScrollType scroll = ScrollType::Vertical;
+    Vector4 margin{0, 0, 0, 0};
+    std::string customData;
+    std::vector<ControllerDesc> controllers;
+    std::vector<ChildDesc> children;
+    std::vector<TransitionDesc> transitions;
+    nlohmann::json extensionProps;  // "button", "label", "progressBar" or "comboBox" object
+};
+
+}  // namespace engine::ui

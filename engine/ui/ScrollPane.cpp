@@ -1,0 +1,183 @@
+#include "engine/ui/ScrollPane.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/GComponent.h"
+#include "engine/ui/GList.h"
+#include "engine/ui/GRoot.h"
+#include "engine/ui/GTween.h"
+#include "engine/ui/Stage.h"
+#include "engine/ui/UIConfig.h"
+
+namespace engine::ui {
+namespace {
+constexpr float kScrollTime = 0.3f;
+}
+
+ScrollPane::ScrollPane(GComponent* owner, ScrollType type)
+    : onScroll(owner), onScrollEnd(owner), owner(owner), type(type) {
+    owner->onTouchBegin.AddCapture([this](EventContext& c) { OnTouchBegin(c); });
+    owner->onTouchMove.AddCapture([this](EventContext& c) { OnTouchMove(c); });
+    owner->onTouchEnd.AddCapture([this](EventContext& c) { OnTouchEnd(c); });
+}
+
+ScrollPane::~ScrollPane() {
+    if (tweenId) GTween::Kill(tweenId);
+}
+
+float ScrollPane::GetViewWidth() const {
+    return owner->GetWidth();
+}
+float ScrollPane::GetViewHeight() const {
+    return owner->GetHeight();
+}
+
+Vector2 ScrollPane::MaxPos() const {
+    return {std::max(0.0f, contentSize.x - GetViewWidth()), std::max(0.0f, contentSize.y - GetViewHeight())};
+}
+
+float ScrollPane::GetPercX() const {
+    return MaxPos().x > 0 ? pos.x / MaxPos().x : 0;
+}
+float ScrollPane::GetPercY() const {
+    return MaxPos().y > 0 ? pos.y / MaxPos().y : 0;
+}
+
+void ScrollPane::SetPosX(float value, bool ani) {
+    SetPos({value, pos.y}, ani);
+}
+void ScrollPane::SetPosY(float value, bool ani) {
+    SetPos({pos.x, value}, ani);
+}
+void ScrollPane::SetPercX(float value, bool ani) {
+    SetPosX(MaxPos().x * std::clamp(value, 0.0f, 1.0f), ani);
+}
+void ScrollPane::SetPercY(float value, bool ani) {
+    SetPosY(MaxPos().y * std::clamp(value, 0.0f, 1.0f), ani);
+}
+
+bool ScrollPane::IsBottomMost() const {
+    return pos.y >= MaxPos().y - 0.5f;
+}
+bool ScrollPane::IsRightMost() const {
+    return pos.x >= MaxPos().x - 0.5f;
+}
+
+void ScrollPane::SetPos(Vector2 target, bool ani) {
+    const Vector2 maxPos = MaxPos();
+    target = {std::clamp(target.x, 0.0f, maxPos.x), std::clamp(target.y, 0.0f, maxPos.y)};
+    if (tweenId) {
+        GTween::Kill(tweenId);
+        tweenId = 0;
+    }
+    if (!ani || target == pos) {
+        ApplyPos(target);
+        return;
+    }
+    // The tween is the owner's: a disposed owner takes its scroll tween along.
+    GTweener& t = GTween::To(pos, target, kScrollTime)
+                      .SetEase(EaseType::CubicOut)
+                      .SetIgnoreEngineTimeScale(true)
+                      .SetTarget(owner)
+                      .OnUpdate([this](GTweener& tw) { ApplyPos(tw.Value2()); });
+    t.OnComplete([this] {
+        tweenId = 0;
+        onScrollEnd.Call();
+    });
+    tweenId = t.Id();
+}
+
+void ScrollPane::ApplyPos(Vector2 value) {
+    if (value == pos) return;
+    pos = value;
+    if (auto* list = dynamic_cast<GList*>(owner)) list->HandleScroll();
+    onScroll.Call();
+}
+
+void ScrollPane::ScrollToView(GObject* child, bool ani, bool setFirst) {
+    if (!child || child->GetParent() != owner) return;
+    ScrollToView(Rect{child->GetX(), child->GetY(), child->ActualWidth(), child->ActualHeight()}, ani,
+                 setFirst);
+}
+
+void ScrollPane::ScrollToView(Rect rect, bool ani, bool setFirst) {
+    Vector2 target = pos;
+    if (type != ScrollType::Horizontal) {
+        const float view = GetViewHeight();
+        if (setFirst || rect.y < pos.y || rect.height >= view)
+            target.y = rect.y;
+        else if (rect.YMax() > pos.y + view)
+            target.y = rect.YMax() - view;
+    }
+    if (type != ScrollType::Vertical) {
+        const float view = GetViewWidth();
+        if (setFirst || rect.x < pos.x || rect.width >= view)
+            target.x = rect.x;
+        else if (rect.XMax() > pos.x + view)
+            target.x = rect.XMax() - view;
+    }
+    SetPos(target, ani);
+}
+
+bool ScrollPane::IsChildInView(const GObject* child) const {
+    if (!child) return false;
+    const Rect view{pos.x, pos.y, GetViewWidth(), GetViewHeight()};
+    const Rect r{child->GetX(), child->GetY(), child->ActualWidth(), child->ActualHeight()};
+    return r.XMax() > view.x && r.x < view.XMax() && r.YMax() > view.y && r.y < view.YMax();
+}
+
+void ScrollPane::SetContentSize(float w, float h) {
+    contentSize = {w, h};
+    const Vector2 maxPos = MaxPos();
+    if (pos.x > maxPos.x || pos.y > maxPos.y)
+        ApplyPos({std::min(pos.x, maxPos.x), std::min(pos.y, maxPos.y)});
+}
+
+void ScrollPane::OnOwnerSizeChanged() {
+    SetContentSize(contentSize.x, contentSize.y);
+}
+
+void ScrollPane::OnTouchBegin(EventContext& c) {
+    if (!touchEffect) return;
+    pressed = true;
+    dragging = false;
+    touchId = c.inputEvent.touchId;
+    beginTouch = lastTouch = c.inputEvent.position;
+    if (tweenId) {
+        GTween::Kill(tweenId);
+        tweenId = 0;
+    }
+}
+
+void ScrollPane::OnTouchMove(EventContext& c) {
+    if (!pressed || c.inputEvent.touchId != touchId) return;
+    const Vector2 p = c.inputEvent.position;
+    if (!dragging) {
+        const Vector2 moved = p - beginTouch;
+        const float along = type == ScrollType::Horizontal ? std::abs(moved.x)
+                            : type == ScrollType::Vertical ? std::abs(moved.y)
+                                                           : std::max(std::abs(moved.x), std::abs(moved.y));
+        if (along < UIConfig::touchDragSensitivity) return;
+        dragging = true;
+        Stage::CancelClick(touchId);
+    }
+    const GRoot* root = GRoot::Inst();
+    const float s = root ? root->GetContentScaleFactor() : 1;
+    Vector2 delta = (p - lastTouch) / s;
+    lastTouch = p;
+    if (type == ScrollType::Horizontal) delta.y = 0;
+    if (type == ScrollType::Vertical) delta.x = 0;
+    SetPos(pos - delta, false);
+}
+
+void ScrollPane::OnTouchEnd(EventContext& c) {
+    if (!pressed || c.inputEvent.touchId != touchId) return;
+    pressed = false;
+    if (dragging) {
+        dragging = false;
+        onScrollEnd.Call();
+    }
+}
+
+}  // namespace engine::ui

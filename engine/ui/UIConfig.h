@@ -1,0 +1,27 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+namespace engine::ui {
+
+// Process-wide settings of the UI toolkit.
+struct UIConfig {
+    static inline std::string defaultFont;
+    // The click sound of every button without its own; empty: silent.
+    static inline std::string buttonSound;
+    static inline float buttonSoundVolumeScale = 1;
+    // Read by window code: a touch on a window brings it to the front.
+    static inline bool bringWindowToFrontOnClick = true;
+    // Base text direction.
+    static inline bool rightToLeftText = false;
+    // Stage pixels a touch must travel before a scroll pane drags.
+    static inline float touchDragSensitivity = 10;
+    static inline std::set<std::string> registeredFonts;
+
+    static void RegisterFont(const std::string& name) { registeredFonts.insert(name); }
+    // Back to the defaults (tests).
+    static void Reset();
+};
+
+}  // namespace engine::ui

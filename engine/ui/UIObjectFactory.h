@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/UITypes.h"
+
+namespace engine::ui {
+
+class GComponent;
+class GLoader;
+class PackageItem;
+
+// Makes UI objects: package components by their kind, or as the code's own subclass when an
+// extension is set for their item, and every loader through the loader extension when one is set.
+class UIObjectFactory {
+public:
+    using ComponentCreator = std::function<GPtr<GComponent>()>;
+    using LoaderCreator = std::function<GPtr<GLoader>()>;
+
+    // `url` in either URL form; an item that does not exist yet is matched once it does.
+    static void SetPackageItemExtension(const std::string& url, ComponentCreator creator);
+    static void SetLoaderExtension(LoaderCreator creator);
+    static void Clear();
+
+    // An empty object of the item's kind (extension applied), not yet built from the package.
+    static GPtr<GObject> NewObject(const PackageItem& item);
+    static GPtr<GObject> NewObject(ObjectType type);
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,596 @@
+#include "engine/ui/UIPackage.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/ui/GComponent.h"
+#include "engine/ui/GImage.h"
+#include "engine/ui/PackageDesc.h"
+#include "engine/ui/PackageJson.h"
+#include "engine/ui/UIObjectFactory.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Deeper nesting than this is taken for a component that contains itself.
+constexpr int kMaxDepth = 32;
+
+const std::map<std::string, ObjectType>& ChildKinds() {
+    static const std::map<std::string, ObjectType> kinds = {
+        {"image", ObjectType::Image},         {"graph", ObjectType::Graph},
+        {"text", ObjectType::Text},           {"richtext", ObjectType::RichText},
+        {"input", ObjectType::Input},         {"loader", ObjectType::Loader},
+        {"loader3d", ObjectType::Loader3D},   {"list", ObjectType::List},
+        {"component", ObjectType::Component}, {"label", ObjectType::Label},
+        {"button", ObjectType::Button},       {"progressbar", ObjectType::ProgressBar},
+        {"combobox", ObjectType::ComboBox},
+    };
+    return kinds;
+}
+
+bool IsComponentKind(ObjectType t) {
+    return t == ObjectType::Component || t == ObjectType::Label || t == ObjectType::Button ||
+           t == ObjectType::ProgressBar || t == ObjectType::ComboBox;
+}
+
+bool ParseRelationType(std::string name, RelationType& type, bool& percent) {
+    static const std::map<std::string, RelationType> names = {
+        {"left-left", RelationType::Left_Left},
+        {"left-center", RelationType::Left_Center},
+        {"left-right", RelationType::Left_Right},
+        {"center-center", RelationType::Center_Center},
+        {"right-left", RelationType::Right_Left},
+        {"right-center", RelationType::Right_Center},
+        {"right-right", RelationType::Right_Right},
+        {"top-top", RelationType::Top_Top},
+        {"top-middle", RelationType::Top_Middle},
+        {"top-bottom", RelationType::Top_Bottom},
+        {"middle-middle", RelationType::Middle_Middle},
+        {"bottom-top", RelationType::Bottom_Top},
+        {"bottom-middle", RelationType::Bottom_Middle},
+        {"bottom-bottom", RelationType::Bottom_Bottom},
+        {"width", RelationType::Width},
+        {"height", RelationType::Height},
+        {"size", RelationType::Size},
+        {"leftext-left", RelationType::LeftExt_Left},
+        {"leftext-right", RelationType::LeftExt_Right},
+        {"rightext-left", RelationType::RightExt_Left},
+        {"rightext-right", RelationType::RightExt_Right},
+        {"topext-top", RelationType::TopExt_Top},
+        {"topext-bottom", RelationType::TopExt_Bottom},
+        {"bottomext-top", RelationType::BottomExt_Top},
+        {"bottomext-bottom", RelationType::BottomExt_Bottom},
+    };
+    percent = !name.empty() && name.back() == '%';
+    if (percent) name.pop_back();
+    const auto it = names.find(name);
+    if (it == names.end()) return false;
+    type = it->second;
+    return true;
+}
+
+// An item name of this package written without a URL becomes a URL by package name.
+std::string AsUrl(const std::string& nameOrUrl, const std::string& packageName) {
+    if (nameOrUrl.empty() || nameOrUrl.rfind("ui://", 0) == 0) return nameOrUrl;
+    return "ui://" + packageName + "/" + nameOrUrl;
+}
+
+class Parser {
+public:
+    Parser(std::string origin, std::string packageId, std::string packageName)
+        : origin(std::move(origin)), packageId(std::move(packageId)), packageName(std::move(packageName)) {}
+
+    std::shared_ptr<ComponentDesc> Component(const Json& j, const std::string& name) {
+        auto desc = std::make_shared<ComponentDesc>();
+        where = name;
+        desc->packageId = packageId;
+        desc->size = pj::Vec2(j, "size", {0, 0});
+        const std::string ext = pj::String(j, "extension", "component");
+        static const std::map<std::string, std::pair<ObjectType, const char*>> extensions = {
+            {"component", {ObjectType::Component, ""}},
+            {"label", {ObjectType::Label, "label"}},
+            {"button", {ObjectType::Button, "button"}},
+            {"progressbar", {ObjectType::ProgressBar, "progressBar"}},
+            {"combobox", {ObjectType::ComboBox, "comboBox"}},
+        };
+        const auto e = extensions.find(ext);
+        if (e == extensions.end()) {
+            Warn("has an unknown extension \"" + ext + "\"; built as a plain component");
+        } else {
+            desc->extension = e->second.first;
+            if (*e->second.second && j.contains(e->second.second)) desc->extensionProps = j[e->second.second];
+        }
+        desc->opaque = pj::Bool(j, "opaque", true);
+        const std::string overflow = pj::String(j, "overflow", "visible");
+        desc->overflow = overflow == "scroll"   ? OverflowType::Scroll
+                         : overflow == "hidden" ? OverflowType::Hidden
+                                                : OverflowType::Visible;
+        const std::string scroll = pj::String(j, "scroll", "vertical");
+        desc->scroll = scroll == "horizontal" ? ScrollType::Horizontal
+                       : scroll == "both"     ? ScrollType::Both
+                                              : ScrollType::Vertical;
+        desc->margin = pj::Vec4(j, "margin", {0, 0, 0, 0});
+        desc->customData = pj::String(j, "customData");
+        for (const Json& c : Array(j, "controllers")) {
+            ControllerDesc cd;
+            cd.name = pj::String(c, "name");
+            cd.pages = pj::Strings(c, "pages");
+            cd.selected = pj::Int(c, "selected", 0);
+            desc->controllers.push_back(std::move(cd));
+        }
+        for (const Json& c : Array(j, "children")) {
+            ChildDesc cd;
+            if (Child(c, cd)) desc->children.push_back(std::move(cd));
+        }
+        for (const Json& t : Array(j, "transitions")) desc->transitions.push_back(Transition(t));
+        return desc;
+    }
+
+private:
+    void Warn(const std::string& what) const {
+        Log::Warning("UI package " + origin + ": " + where + " " + what);
+    }
+
+    const Json& Array(const Json& j, const char* key) {
+        static const Json empty = Json::array();
+        if (!pj::Has(j, key)) return empty;
+        if (!j[key].is_array()) {
+            Warn(std::string("field \"") + key + "\" is not a list; ignored");
+            return empty;
+        }
+        return j[key];
+    }
+
+    bool Child(const Json& j, ChildDesc& cd) {
+        if (!j.is_object()) {
+            Warn("has a child that is not an object; skipped");
+            return false;
+        }
+        cd.name = pj::String(j, "name");
+        cd.kind = pj::String(j, "kind");
+        const auto k = ChildKinds().find(cd.kind);
+        if (k == ChildKinds().end()) {
+            Warn("child \"" + cd.name + "\" has an unknown kind \"" + cd.kind + "\"; skipped");
+            return false;
+        }
+        cd.type = k->second;
+        cd.src = pj::String(j, "src");
+        cd.srcPackage = pj::String(j, "package");
+        cd.position = pj::Vec2(j, "position", {0, 0});
+        cd.hasSize = pj::Has(j, "size");
+        cd.size = pj::Vec2(j, "size", {0, 0});
+        cd.pivot = pj::Vec2(j, "pivot", {0, 0});
+        cd.pivotAsAnchor = pj::Bool(j, "anchor", false);
+        cd.scale = pj::Vec2(j, "scale", {1, 1});
+        cd.rotation = pj::Float(j, "rotation", 0);
+        cd.alpha = pj::Float(j, "alpha", 1);
+        cd.visible = pj::Bool(j, "visible", true);
+        cd.touchable = pj::Bool(j, "touchable", true);
+        cd.grayed = pj::Bool(j, "grayed", false);
+        cd.sortingOrder = pj::Int(j, "sortingOrder", 0);
+        cd.customData = pj::String(j, "customData");
+        for (const Json& r : Array(j, "relations")) {
+            RelationDesc rd;
+            rd.target = pj::String(r, "target");
+            for (const std::string& t : pj::Strings(r, "types")) {
+                RelationType type;
+                bool percent = false;
+                if (ParseRelationType(t, type, percent))
+                    rd.types.emplace_back(type, percent);
+                else
+                    Warn("child \"" + cd.name + "\" has an unknown relation \"" + t + "\"; ignored");
+            }
+            cd.relations.push_back(std::move(rd));
+        }
+        if (pj::Has(j, "gears")) Gears(j["gears"], cd);
+        cd.props = j;
+        if (cd.type == ObjectType::List) {
+            if (pj::Has(cd.props, "defaultItem"))
+                cd.props["defaultItem"] = AsUrl(pj::String(cd.props, "defaultItem"), packageName);
+            if (cd.props.contains("items") && cd.props["items"].is_array())
+                for (Json& item : cd.props["items"])
+                    if (pj::Has(item, "url")) item["url"] = AsUrl(pj::String(item, "url"), packageName);
+        }
+        return true;
+    }
+
+    void Gears(const Json& g, ChildDesc& cd) {
+        static const std::map<std::string, GearBase::Kind> kinds = {
+            {"display", GearBase::Display}, {"xy", GearBase::XY},     {"size", GearBase::Size},
+            {"look", GearBase::Look},       {"text", GearBase::Text}, {"icon", GearBase::Icon},
+        };
+        if (!g.is_object()) {
+            Warn("child \"" + cd.name + "\" has gears that are not an object; ignored");
+            return;
+        }
+        for (const auto& [key, value] : g.items()) {
+            const auto k = kinds.find(key);
+            if (k == kinds.end()) {
+                Warn("child \"" + cd.name + "\" has an unknown gear \"" + key + "\"; ignored");
+                continue;
+            }
+            GearDesc gd;
+            gd.kind = k->second;
+            gd.controller = pj::String(value, "controller");
+            gd.pages = pj::Strings(value, "pages");
+            if (pj::Has(value, "values") && value["values"].is_object()) gd.values = value["values"];
+            cd.gears.push_back(std::move(gd));
+        }
+    }
+
+    TransitionDesc Transition(const Json& j) {
+        static const std::map<std::string, TransitionItemType> types = {
+            {"xy", TransitionItemType::XY},       {"size", TransitionItemType::Size},
+            {"scale", TransitionItemType::Scale}, {"pivot", TransitionItemType::Pivot},
+            {"alpha", TransitionItemType::Alpha}, {"rotation", TransitionItemType::Rotation},
+            {"color", TransitionItemType::Color}, {"visible", TransitionItemType::Visible},
+            {"text", TransitionItemType::Text},   {"icon", TransitionItemType::Icon},
+            {"sound", TransitionItemType::Sound}, {"transition", TransitionItemType::Transition},
+        };
+        TransitionDesc td;
+        td.name = pj::String(j, "name");
+        td.autoPlay = pj::Bool(j, "autoPlay", false);
+        td.autoPlayTimes = pj::Int(j, "autoPlayTimes", 1);
+        td.autoPlayDelay = pj::Float(j, "autoPlayDelay", 0);
+        for (const Json& i : Array(j, "items")) {
+            TransitionItemDesc item;
+            const std::string type = pj::String(i, "type");
+            const auto t = types.find(type);
+            if (t == types.end()) {
+                Warn("transition \"" + td.name + "\" has an item of unknown type \"" + type + "\"; skipped");
+                continue;
+            }
+            item.type = t->second;
+            item.time = std::max(0.0f, pj::Float(i, "time", 0));
+            item.target = pj::String(i, "target");
+            item.tween = pj::Bool(i, "tween", false);
+            item.duration = std::max(0.0f, pj::Float(i, "duration", 0));
+            const std::string ease = pj::String(i, "ease", "QuadOut");
+            if (!ParseEase(ease, item.ease))
+                Warn("transition \"" + td.name + "\" has an unknown ease \"" + ease + "\"");
+            item.repeat = pj::Int(i, "repeat", 0);
+            item.yoyo = pj::Bool(i, "yoyo", false);
+            item.times = pj::Int(i, "times", 1);
+            switch (item.type) {
+                case TransitionItemType::Visible:
+                    item.flag = pj::Bool(i, "value", true);
+                    break;
+                case TransitionItemType::Text:
+                case TransitionItemType::Icon:
+                case TransitionItemType::Sound:
+                case TransitionItemType::Transition:
+                    item.text = pj::String(i, "value");
+                    item.tween = false;
+                    break;
+                case TransitionItemType::Color: {
+                    auto color = [&](const char* key) {
+                        const Color c = pj::ColorOf(i, key, Color{});
+                        return Vector4(c.r, c.g, c.b, c.a);
+                    };
+                    item.from = color("from");
+                    item.to = item.tween ? color("to") : color("value");
+                    break;
+                }
+                default:
+                    item.from = pj::Vec4(i, "from", {0, 0, 0, 0});
+                    item.to =
+                        item.tween ? pj::Vec4(i, "to", {0, 0, 0, 0}) : pj::Vec4(i, "value", {0, 0, 0, 0});
+                    break;
+            }
+            td.items.push_back(std::move(item));
+        }
+        return td;
+    }
+
+    std::string origin, packageId, packageName;
+    std::string where;
+};
+
+UIPackage* FindPackage(const std::string& nameOrId) {
+    UIPackage* p = UIPackage::GetById(nameOrId);
+    return p ? p : UIPackage::GetByName(nameOrId);
+}
+
+bool SplitUrl(const std::string& url, std::string& package, std::string& item) {
+    if (url.rfind("ui://", 0) != 0) return false;
+    const std::string rest = url.substr(5);
+    const auto slash = rest.find('/');
+    if (slash == std::string::npos) return false;
+    package = rest.substr(0, slash);
+    item = rest.substr(slash + 1);
+    return !package.empty() && !item.empty();
+}
+
+}  // namespace
+
+std::unique_ptr<UIPackage> UIPackage::Parse(const std::string& text, const std::string& origin) {
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Error("UI package " + origin + " is not a JSON object; not added");
+        return nullptr;
+    }
+    auto pkg = std::make_unique<UIPackage>();
+    pkg->name = pj::String(root, "name");
+    if (pkg->name.empty()) {
+        Log::Error("UI package " + origin + " has no name; not added");
+        return nullptr;
+    }
+    pkg->id = pj::String(root, "id", pkg->name);
+    Parser parser(origin, pkg->id, pkg->name);
+    std::map<std::string, int> ids, names;
+    auto add = [&](std::shared_ptr<PackageItem> item) {
+        if (item->name.empty()) {
+            Log::Warning("UI package " + origin + " has an item without a name; skipped");
+            return;
+        }
+        if (item->id.empty()) item->id = item->name;
+        if (ids.count(item->id) || names.count(item->name)) {
+            Log::Warning("UI package " + origin + " has item \"" + item->name +
+                         "\" twice; the first one is kept");
+            return;
+        }
+        ids[item->id] = names[item->name] = 1;
+        item->packageId = pkg->id;
+        item->packageName = pkg->name;
+        pkg->items.push_back(std::move(item));
+    };
+    auto list = [&](const char* key) -> const Json& {
+        static const Json empty = Json::array();
+        if (!pj::Has(root, key)) return empty;
+        if (!root[key].is_array()) {
+            Log::Warning("UI package " + origin + ": \"" + key + "\" is not a list; ignored");
+            return empty;
+        }
+        return root[key];
+    };
+    for (const Json& i : list("images")) {
+        auto item = std::make_shared<PackageItem>();
+        item->type = PackageItemType::Image;
+        item->name = pj::String(i, "name");
+        item->id = pj::String(i, "id");
+        const Vector2 size = pj::Vec2(i, "size", {0, 0});
+        item->width = size.x;
+        item->height = size.y;
+        add(std::move(item));
+    }
+    for (const Json& i : list("sounds")) {
+        auto item = std::make_shared<PackageItem>();
+        item->type = PackageItemType::Sound;
+        item->name = pj::String(i, "name");
+        item->id = pj::String(i, "id");
+        add(std::move(item));
+    }
+    for (const Json& c : list("components")) {
+        auto item = std::make_shared<PackageItem>();
+        item->type = PackageItemType::Component;
+        item->name = pj::String(c, "name");
+        item->id = pj::String(c, "id");
+        auto desc = parser.Component(c, item->name);
+        item->objectType = desc->extension;
+        item->width = desc->size.x;
+        item->height = desc->size.y;
+        item->component = std::move(desc);
+        add(std::move(item));
+    }
+    return pkg;
+}
+
+UIPackage* UIPackage::AddPackage(const std::string& path) {
+    UISystem* system = UISystem::Get();
+    if (!system) {
+        Log::Error("UI package added without a running engine: " + path);
+        return nullptr;
+    }
+    for (const auto& p : system->packages)
+        if (p->assetPath == path) return p.get();
+    const fs::path base =
+        fs::path(path).is_absolute() ? fs::path(path) : fs::path(Application::AssetPath()) / path;
+    fs::path file = base;
+    file += ".json";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) file = base / "package.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!fs::is_regular_file(file, ec) || !in) {
+        Log::Error("UI package not found: " + path + " (looked for " + base.string() + ".Json and " +
+                   (base / "package.json").string() + ")");
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    UIPackage* pkg = AddPackageFromJson(text.str(), path);
+    if (pkg) pkg->assetPath = path;
+    return pkg;
+}
+
+UIPackage* UIPackage::AddPackageFromJson(const std::string& text, const std::string& origin) {
+    UISystem* system = UISystem::Get();
+    if (!system) {
+        Log::Error("UI package added without a running engine: " + origin);
+        return nullptr;
+    }
+    std::unique_ptr<UIPackage> pkg = Parse(text, origin);
+    if (!pkg) return nullptr;
+    if (UIPackage* same = GetByName(pkg->name)) {
+        Log::Warning("UI package " + pkg->name + " is added already; the first one is kept");
+        return same;
+    }
+    if (UIPackage* same = GetById(pkg->id)) {
+        Log::Warning("UI package id " + pkg->id + " is taken by " + same->name + "; " + origin +
+                     " not added");
+        return nullptr;
+    }
+    system->packages.push_back(std::move(pkg));
+    return system->packages.back().get();
+}
+
+void UIPackage::RemovePackage(const std::string& nameOrId) {
+    UISystem* system = UISystem::Get();
+    UIPackage* pkg = FindPackage(nameOrId);
+    if (!system || !pkg) {
+        Log::Warning("UI package " + nameOrId + " cannot be removed: it is not added");
+        return;
+    }
+    std::erase_if(system->packages, [pkg](const std::unique_ptr<UIPackage>& p) { return p.get() == pkg; });
+}
+
+void UIPackage::RemoveAllPackages() {
+    if (UISystem* system = UISystem::Get()) system->packages.clear();
+}
+
+UIPackage* UIPackage::GetByName(const std::string& name) {
+    UISystem* system = UISystem::Get();
+    if (!system) return nullptr;
+    for (const auto& p : system->packages)
+        if (p->name == name) return p.get();
+    return nullptr;
+}
+
+UIPackage* UIPackage::GetById(const std::string& id) {
+    UISystem* system = UISystem::Get();
+    if (!system) return nullptr;
+    for (const auto& p : system->packages)
+        if (p->id == id) return p.get();
+    return nullptr;
+}
+
+std::vector<UIPackage*> UIPackage::GetPackages() {
+    std::vector<UIPackage*> out;
+    if (UISystem* system = UISystem::Get())
+        for (const auto& p : system->packages) out.push_back(p.get());
+    return out;
+}
+
+PackageItem* UIPackage::GetItem(const std::string& itemId) const {
+    for (const auto& i : items)
+        if (i->id == itemId) return i.get();
+    return nullptr;
+}
+
+PackageItem* UIPackage::GetItemByName(const std::string& itemName) const {
+    for (const auto& i : items)
+        if (i->name == itemName) return i.get();
+    return nullptr;
+}
+
+std::shared_ptr<PackageItem> UIPackage::GetSharedItemByURL(const std::string& url) {
+    std::string package, item;
+    if (!SplitUrl(url, package, item)) return nullptr;
+    const UIPackage* pkg = FindPackage(package);
+    if (!pkg) return nullptr;
+    for (const auto& i : pkg->items)
+        if (i->id == item) return i;
+    for (const auto& i : pkg->items)
+        if (i->name == item) return i;
+    return nullptr;
+}
+
+PackageItem* UIPackage::GetItemByURL(const std::string& url) {
+    return GetSharedItemByURL(url).get();
+}
+
+std::string UIPackage::NormalizeURL(const std::string& url) {
+    const PackageItem* item = GetItemByURL(url);
+    return item ? item->GetURL() : std::string();
+}
+
+std::string UIPackage::GetItemURL(const std::string& packageName, const std::string& itemName) {
+    const UIPackage* pkg = FindPackage(packageName);
+    const PackageItem* item = pkg ? pkg->GetItemByName(itemName) : nullptr;
+    return item ? item->GetURL() : std::string();
+}
+
+GPtr<GObject> UIPackage::CreateObject(const std::string& packageName, const std::string& itemName) {
+    const UIPackage* pkg = FindPackage(packageName);
+    if (!pkg) {
+        Log::Error("UI package \"" + packageName + "\" is not added; cannot create \"" + itemName + "\"");
+        return nullptr;
+    }
+    return pkg->CreateObject(itemName);
+}
+
+GPtr<GObject> UIPackage::CreateObject(const std::string& itemName) const {
+    for (const auto& i : items)
+        if (i->name == itemName) return CreateFromItem(i, 0);
+    Log::Error("UI package \"" + name + "\" has no item \"" + itemName + "\"");
+    return nullptr;
+}
+
+GPtr<GObject> UIPackage::CreateObjectFromURL(const std::string& url) {
+    auto item = GetSharedItemByURL(url);
+    if (!item) {
+        Log::Error("UI: no package item " + url);
+        return nullptr;
+    }
+    return CreateFromItem(item, 0);
+}
+
+GPtr<GObject> UIPackage::CreateFromItem(const std::shared_ptr<PackageItem>& item, int depth) {
+    if (!item) return nullptr;
+    if (depth > kMaxDepth) {
+        Log::Error("UI component " + item->GetURL() + " nests deeper than " + std::to_string(kMaxDepth) +
+                   " levels (does it contain itself?); not built");
+        return nullptr;
+    }
+    GPtr<GObject> obj = UIObjectFactory::NewObject(*item);
+    if (!obj) {
+        Log::Warning("UI package item " + item->GetURL() + " makes no object");
+        return nullptr;
+    }
+    obj->SetPackageItem(item);
+    obj->SetName(item->name);
+    obj->SetGameObjectName(item->name);
+    if (auto* image = obj->As<GImage>()) {
+        image->SetUrl(item->GetURL());
+        image->SetSize(item->width, item->height, true);
+        image->SetSourceSize({item->width, item->height});
+    } else if (auto* component = obj->As<GComponent>(); component && item->component) {
+        component->ConstructFromResource(*item->component, depth);
+    }
+    return obj;
+}
+
+GPtr<GObject> UIPackage::CreateChild(const ChildDesc& desc, const std::string& packageId, int depth) {
+    const bool componentKind = IsComponentKind(desc.type);
+    if ((componentKind || desc.type == ObjectType::Image) && !desc.src.empty()) {
+        std::shared_ptr<PackageItem> item;
+        if (desc.src.rfind("ui://", 0) == 0) {
+            item = GetSharedItemByURL(desc.src);
+        } else {
+            const UIPackage* pkg =
+                desc.srcPackage.empty() ? GetById(packageId) : FindPackage(desc.srcPackage);
+            if (pkg)
+                for (const auto& i : pkg->items)
+                    if (i->name == desc.src) item = i;
+        }
+        if (!item) {
+            Log::Warning("UI child \"" + desc.name + "\" refers to a missing item \"" + desc.src +
+                         "\"; skipped");
+            return nullptr;
+        }
+        const bool wanted = desc.type == ObjectType::Image ? item->type == PackageItemType::Image
+                                                           : item->type == PackageItemType::Component;
+        if (!wanted) {
+            Log::Warning("UI child \"" + desc.name + "\" of kind " + desc.kind + " refers to item \"" +
+                         desc.src + "\" of another kind; skipped");
+            return nullptr;
+        }
+        if (componentKind && desc.type != ObjectType::Component && item->objectType != desc.type)
+            Log::Warning("UI child \"" + desc.name + "\" is written as " + desc.kind + " but item \"" +
+                         desc.src + "\" builds another kind; built as the item says");
+        return CreateFromItem(item, depth);
+    }
+    GPtr<GObject> obj = UIObjectFactory::NewObject(desc.type);
+    if (!obj)
+        Log::Warning("UI child \"" + desc.name + "\" of kind " + desc.kind + " cannot be made; skipped");
+    return obj;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UITypes.h"
+
+namespace engine::ui {
+
+struct ComponentDesc;
+
+enum class PackageItemType { Component, Image, Sound, Misc };
+
+// One item of a package: a component, or a picture (name and size) or sound headless.
+class PackageItem {
+public:
+    std::string packageId, packageName;
+    std::string id, name;
+    PackageItemType type = PackageItemType::Misc;
+    ObjectType objectType = ObjectType::Component;  // for components: the class they build
+    float width = 0, height = 0;
+    std::shared_ptr<const ComponentDesc> component;
+
+    // "ui://packageId/itemId".
+    std::string GetURL() const { return "ui://" + packageId + "/" + id; }
+};
+
+// A package of UI items described in a JSON file (see engine/ui/FORMAT.md), added by resource
+// path and found by name or id. Item URLs are "ui://packageId/itemId" or "ui://packageName/itemName".
+class UIPackage {
+public:
+    // Reads <asset folder>/<path>.json (or <path>/package.json); a package of the same name already
+    // added is returned as it is. None, with a log line, when it is missing or broken.
+    static UIPackage* AddPackage(const std::string& path);
+    // From JSON text; `origin` names it in log lines.
+    static UIPackage* AddPackageFromJson(const std::string& text, const std::string& origin);
+    // By name or id; objects already built stay usable.
+    static void RemovePackage(const std::string& nameOrId);
+    static void RemoveAllPackages();
+    static UIPackage* GetByName(const std::string& name);
+    static UIPackage* GetById(const std::string& id);
+    static std::vector<UIPackage*> GetPackages();
+
+    // A fresh instance of a package item; none with a log line when the package or item is missing.
+    static GPtr<GObject> CreateObject(const std::string& packageName, const std::string& itemName);
+    static GPtr<GObject> CreateObjectFromURL(const std::string& url);
+    // The id form of an item's URL; empty when the package or item is missing.
+    static std::string GetItemURL(const std::string& packageName, const std::string& itemName);
+    static PackageItem* GetItemByURL(const std::string& url);
+    static std::shared_ptr<PackageItem> GetSharedItemByURL(const std::string& url);
+    // The id form of any item URL; empty when it names no item.
+    static std::string NormalizeURL(const std::string& url);
+
+    const std::string& GetName() const { return name; }
+    const std::string& GetId() const { return id; }
+    const std::string& GetAssetPath() const { return assetPath; }
+    PackageItem* GetItem(const std::string& itemId) const;
+    PackageItem* GetItemByName(const std::string& itemName) const;
+    const std::vector<std::shared_ptr<PackageItem>>& Items() const { return items; }
+    GPtr<GObject> CreateObject(const std::string& itemName) const;
+
+    // Internal: builds an item (through the object factory); `depth` guards against nesting loops.
+    static GPtr<GObject> CreateFromItem(const std::shared_ptr<PackageItem>& item, int depth);
+    // Internal: builds one child of a component description (none, with a log line, when it
+    // cannot be built).
+    static GPtr<GObject> CreateChild(const struct ChildDesc& desc, const std::string& packageId, int depth);
+
+private:
+    friend class UISystem;
+    static std::unique_ptr<UIPackage> Parse(const std::string& text, const std::string& origin);
+
+    std::string name, id, assetPath;
+    std::vector<std::shared_ptr<PackageItem>> items;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Controller.h"
+#include "engine/ui/GButton.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine::ui;
+
+class ControllerTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        win = Show("Window");
+        ASSERT_NE(win, nullptr);
+        page = win->GetController("page");
+        ASSERT_NE(page, nullptr);
+        page->onChanged.Add([this](EventContext& c) {
+            auto* ctr = c.DataAs<Controller*>();
+            changes.push_back(ctr ? (*ctr)->GetSelectedPage() : "?");
+        });
+    }
+
+    GComponent* win = nullptr;
+    Controller* page = nullptr;
+    std::vector<std::string> changes;
+};
+
+TEST_F(ControllerTest, PageChangesFireOnceAndOnlyWhenTheyChange) {
+    EXPECT_EQ(page->GetSelectedPage(), "battle");
+    page->SetSelectedPage("car");
+    page->SetSelectedPage("car");
+    page->SetSelectedIndex(2);
+    EXPECT_EQ(changes, (std::vector<std::string>{"car", "shop"}));
+    EXPECT_EQ(page->GetPreviousPage(), "car");
+
+    page->SetSelectedPageSilently("battle");
+    EXPECT_EQ(page->GetSelectedIndex(), 0);
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(ControllerTest, UnknownPageLogsAndKeepsTheSelection) {
+    page->SetSelectedPage("garage");
+    page->SetSelectedIndex(7);
+    EXPECT_EQ(page->GetSelectedPage(), "battle");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(log.Contains("has no page \"garage\""));
+    EXPECT_TRUE(log.Contains("has no page index 7"));
+}
+
+TEST_F(ControllerTest, GearsFollowThePageEvenWhenSelectedSilently) {
+    GObject* close = win->GetChild("closeBtn");
+    GObject* badge = win->GetChild("badge");
+    GObject* title = win->GetChild("titleTxt");
+    EXPECT_TRUE(close->IsInternalVisible());
+    page->SetSelectedPageSilently("car");
+    EXPECT_FALSE(close->IsInternalVisible());
+    EXPECT_TRUE(close->IsVisible());  // the object's own flag is untouched
+    EXPECT_EQ(title->GetText(), "Garage");
+    page->SetSelectedPage("shop");
+    EXPECT_TRUE(close->IsInternalVisible());
+    EXPECT_EQ(badge->GetXY(), engine::Vector2(600, 600));
+    EXPECT_EQ(title->GetText(), "Hello");
+    // A position set by code on a page is that page's value from then on.
+    badge->SetXY(650, 650);
+    page->SetSelectedPage("battle");
+    EXPECT_EQ(badge->GetXY(), engine::Vector2(500, 500));
+    page->SetSelectedPage("shop");
+    EXPECT_EQ(badge->GetXY(), engine::Vector2(650, 650));
+}
+
+TEST_F(ControllerTest, RelatedButtonSelectsItsPageAndFollowsIt) {
+    auto* tab = win->GetChild<GButton>("carTab");
+    EXPECT_FALSE(tab->IsSelected());
+    const engine::Vector2 p = tab->LocalToGlobal({5, 5});
+    Tap(p.x, p.y);
+    EXPECT_EQ(page->GetSelectedPage(), "car");
+    EXPECT_TRUE(tab->IsSelected());
+    EXPECT_EQ(changes, (std::vector<std::string>{"car"}));
+    page->SetSelectedPage("shop");
+    EXPECT_FALSE(tab->IsSelected());
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/GLoader.h"
+#include "engine/ui/GProgressBar.h"
+#include "engine/ui/GTween.h"
+#include "engine/ui/Timers.h"
+#include "engine/ui/Transition.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine::ui;
+
+class DisposeTest : public UIFixture {};
+
+TEST_F(DisposeTest, HandlesReadNoneAndOwnedWorkStopsWithoutALastCall) {
+    auto* win = Show("Window");
+    ASSERT_NE(win, nullptr);
+    engine::Handle<GComponent> handle = win;
+    engine::Handle<GObject> child = win->GetChild("okBtn");
+    int tweenCalls = 0, completions = 0, timerCalls = 0, transitionDone = 0;
+    GTween::To(0.0f, 1.0f, 1.0f).SetTarget(win).OnUpdate([&](GTweener&) { ++tweenCalls; }).OnComplete([&] {
+        ++completions;
+    });
+    win->GetChild("okBtn")->TweenMove({300, 300}, 1);
+    Timers::Add(
+        0.1f, 0, [&] { ++timerCalls; }, win->GetChild("okBtn"));
+    win->GetTransition("openAni")->Play([&] { ++transitionDone; });
+    Frames(2);
+    const int callsBefore = tweenCalls;
+    ASSERT_GT(callsBefore, 0);
+
+    win->Dispose();
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(Root()->NumChildren(), 0);
+    EXPECT_FALSE(GTween::IsTweening(win));
+    Seconds(2);
+    EXPECT_EQ(tweenCalls, callsBefore);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(timerCalls, 0);
+    EXPECT_EQ(transitionDone, 0);
+}
+
+TEST_F(DisposeTest, DisposingFromItsOwnClickHandlerIsSafe) {
+    auto* win = Show("Window");
+    auto* ok = win->GetChild<GButton>("okBtn");
+    int later = 0;
+    ok->onClick.Add([win] { win->Dispose(); });
+    ok->onClick.Add([&] { ++later; });  // on a disposed object: not called
+    const engine::Vector2 p = ok->LocalToGlobal({50, 20});
+    Tap(p.x, p.y);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(Root()->NumChildren(), 0);
+    Frames(1);  // the memory goes at the end of the frame
+}
+
+TEST_F(DisposeTest, EngineDestroyDisposesAtTheEndOfTheFrame) {
+    auto* win = Show("Window");
+    engine::Handle<GObject> h = win;
+    engine::Object::Destroy(win);
+    EXPECT_TRUE(h);
+    Frames(1);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(Root()->NumChildren(), 0);
+}
+
+TEST_F(DisposeTest, RelationsToADisposedTargetAreDropped) {
+    auto* a = Show("Badge");
+    auto* b = Show("Badge");
+    b->AddRelation(a, RelationType::Right_Left);
+    a->SetX(100);
+    EXPECT_FLOAT_EQ(b->GetX(), 100);
+    a->Dispose();
+    Frames(1);
+    b->SetX(5);
+    EXPECT_FLOAT_EQ(b->GetX(), 5);
+}
+
+TEST_F(DisposeTest, OwnedModelGoesWithTheLoader) {
+    auto* win = Show("Window");
+    auto* holder = win->GetChild<GLoader3D>("model");
+    engine::GameObject* model = engine::GameObject::Create("EnergyFly");
+    engine::Handle<engine::GameObject> modelHandle = model;
+    holder->SetWrapTarget(model, true, 0.2f);
+    EXPECT_EQ(holder->GetWrapTarget(), model);
+    win->Dispose();
+    Frames(1);
+    EXPECT_FALSE(modelHandle);
+}
+
+TEST_F(DisposeTest, ProgressBarTweenShowsTheValueOverTime) {
+    auto* bar = Show("Window")->GetChild<GProgressBar>("bar");
+    GObject* fill = bar->GetChild("bar");
+    EXPECT_FLOAT_EQ(fill->GetWidth(), 100);  // 50 of 100
+    bar->TweenValue(100, 0.3f);
+    EXPECT_DOUBLE_EQ(bar->GetValue(), 100);  // the value at once, the display follows
+    EXPECT_FLOAT_EQ(fill->GetWidth(), 100);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(fill->GetWidth(), 200);
+    EXPECT_EQ(bar->GetChild("title")->GetText(), "100%");
+    bar->SetMax(0);
+    EXPECT_FLOAT_EQ(fill->GetWidth(), 0);  // an empty range shows nothing, not a division by zero
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/GButton.h"
+#include "engine/ui/GLoader.h"
+#include "engine/ui/UIObjectFactory.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine::ui;
+
+namespace {
+
+// The code's own button class, as a factory hook builds it.
+class VideoButton final : public GButton {
+public:
+    static inline std::vector<VideoButton*> built;
+    bool sawTitleChild = false;
+
+protected:
+    void OnConstruct() override {
+        sawTitleChild = GetChild("title") != nullptr;
+        built.push_back(this);
+    }
+};
+
+// A loader that "downloads" external pictures at once, failing for names starting with "bad".
+class TestLoader final : public GLoader {
+public:
+    static inline int freed = 0;
+
+protected:
+    void LoadExternal() override {
+        if (GetUrl().rfind("bad", 0) == 0)
+            OnExternalLoadFailed();
+        else
+            OnExternalLoadSuccess(std::make_shared<NTexture>(NTexture{GetUrl(), 32, 16}));
+    }
+    void FreeExternal(const std::shared_ptr<NTexture>&) override { ++freed; }
+};
+
+}  // namespace
+
+class FactoryTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        VideoButton::built.clear();
+        TestLoader::freed = 0;
+    }
+};
+
+TEST_F(FactoryTest, ExtensionBuildsTheOwnClassWhereverTheItemIsUsed) {
+    for (const char* url : {"ui://TestMain/Button1", "ui://tm01/c0"}) {
+        UIObjectFactory::Clear();
+        VideoButton::built.clear();
+        UIObjectFactory::SetPackageItemExtension(url, [] { return MakeObject<VideoButton>(); });
+        auto* win = Show("Window");
+        ASSERT_NE(win, nullptr);
+        // okBtn and closeBtn of the window are instances of Button1.
+        EXPECT_EQ(VideoButton::built.size(), 2u) << url;
+        auto* ok = dynamic_cast<VideoButton*>(win->GetChild("okBtn"));
+        ASSERT_NE(ok, nullptr) << url;
+        EXPECT_TRUE(ok->sawTitleChild);
+        EXPECT_EQ(ok->GetTitle(), "OK");  // the package's own settings still apply
+        EXPECT_EQ(dynamic_cast<VideoButton*>(win->GetChild("carTab")), nullptr);
+        win->Dispose();
+    }
+}
+
+TEST_F(FactoryTest, ExtensionSetBeforeThePackageIsAddedStillMatches) {
+    UIPackage::RemovePackage("TestMain");
+    UIObjectFactory::SetPackageItemExtension("ui://TestMain/Button1",
+                                             [] { return MakeObject<VideoButton>(); });
+    ASSERT_NE(UIPackage::AddPackage(DataPath("TestMain")), nullptr);
+    GPtr<GObject> b = UIPackage::CreateObject("TestMain", "Button1");
+    EXPECT_NE(dynamic_cast<VideoButton*>(b.get()), nullptr);
+}
+
+TEST_F(FactoryTest, LoaderExtensionLoadsExternalPictures) {
+    UIObjectFactory::SetLoaderExtension([] { return MakeObject<TestLoader>(); });
+    auto* win = Show("Window");
+    auto* loader = win->GetChild<GLoader>("iconLoader");
+    ASSERT_NE(dynamic_cast<TestLoader*>(loader), nullptr);
+    EXPECT_EQ(loader->GetTexture()->name, "coin");  // package pictures load as in any loader
+
+    loader->SetUrl("https://example.invalid/pic.png");
+    ASSERT_NE(loader->GetTexture(), nullptr);
+    EXPECT_EQ(loader->GetTexture()->name, "https://example.invalid/pic.png");
+    EXPECT_FALSE(loader->IsLoadFailed());
+    loader->SetUrl("bad://pic");
+    EXPECT_EQ(TestLoader::freed, 1);
+    EXPECT_TRUE(loader->IsLoadFailed());
+    EXPECT_EQ(loader->GetTexture(), nullptr);
+
+    // Without an extension an external URL leaves the loader empty.
+    UIObjectFactory::Clear();
+    GPtr<GObject> plain = UIObjectFactory::NewObject(ObjectType::Loader);
+    plain->As<GLoader>()->SetUrl("https://example.invalid/pic.png");
+    EXPECT_EQ(plain->As<GLoader>()->GetTexture(), nullptr);
+}
+
+TEST_F(FactoryTest, LoaderReportsAMissingPackageItem) {
+    auto* loader = Show("Window")->GetChild<GLoader>("iconLoader");
+    loader->SetUrl("ui://TestMain/nothing");
+    EXPECT_TRUE(log.Contains("no package item ui://TestMain/nothing"));
+    EXPECT_EQ(loader->GetTexture(), nullptr);
+    loader->SetUrl("ui://TestMain/Badge");
+    ASSERT_NE(loader->GetComponent(), nullptr);
+    GComponent* badge = loader->GetComponent();
+    engine::Handle<GObject> h = badge;
+    loader->SetUrl("");
+    EXPECT_FALSE(h);
+}

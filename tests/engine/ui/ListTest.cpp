@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ui/GButton.h"
+#include "engine/ui/GList.h"
+#include "engine/ui/ScrollPane.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine::ui;
+
+class ListTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        win = Show("Window");
+        ASSERT_NE(win, nullptr);
+        list = win->GetChild<GList>("itemList");
+        ASSERT_NE(list, nullptr);
+    }
+    GComponent* win = nullptr;
+    GList* list = nullptr;
+};
+
+TEST_F(ListTest, ItemsComeFromAndGoBackToThePool) {
+    list->RemoveChildrenToPool();
+    EXPECT_EQ(list->NumChildren(), 0);
+    EXPECT_EQ(list->GetItemPool().Count(), 3);
+    std::set<GObject*> pooled;
+    for (int i = 0; i < 3; ++i) pooled.insert(list->AddItemFromPool());
+    EXPECT_EQ(list->GetItemPool().Count(), 0);
+    GObject* fresh = list->AddItemFromPool();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(pooled.count(fresh), 0u);
+    EXPECT_EQ(pooled.size(), 3u);
+    // Laid out in one column.
+    EXPECT_FLOAT_EQ(list->GetChildAt(1)->GetY(), 50);
+    EXPECT_FLOAT_EQ(list->GetChildAt(3)->GetY(), 150);
+    list->RemoveChildToPool(fresh);
+    EXPECT_EQ(list->GetItemPool().Count(), 1);
+    EXPECT_EQ(list->AddItemFromPool(), fresh);
+}
+
+TEST_F(ListTest, NumItemsRendersEveryItemAndReusesThePool) {
+    std::vector<int> rendered;
+    list->itemRenderer = [&](int index, GObject* item) {
+        rendered.push_back(index);
+        item->SetText("item " + std::to_string(index));
+    };
+    list->SetNumItems(5);
+    EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(list->GetChildAt(4)->GetText(), "item 4");
+    GObject* kept = list->GetChildAt(0);
+    list->SetNumItems(2);
+    EXPECT_EQ(list->NumChildren(), 2);
+    EXPECT_EQ(list->GetChildAt(0), kept);
+    EXPECT_EQ(list->GetItemPool().Count(), 3);
+    list->ResizeToFit();
+    EXPECT_FLOAT_EQ(list->GetHeight(), 100);
+}
+
+TEST_F(ListTest, ClickSelectsAndReportsTheItem) {
+    GObject* clicked = nullptr;
+    list->onClickItem.Add([&](EventContext& c) {
+        auto** item = c.DataAs<GObject*>();
+        clicked = item ? *item : nullptr;
+    });
+    GObject* second = list->GetChildAt(1);
+    const engine::Vector2 p = second->LocalToGlobal({5, 5});
+    Tap(p.x, p.y);
+    EXPECT_EQ(clicked, second);
+    EXPECT_EQ(list->GetSelectedIndex(), 1);
+    const engine::Vector2 q = list->GetChildAt(2)->LocalToGlobal({5, 5});
+    Tap(q.x, q.y);
+    EXPECT_EQ(list->GetSelection(), std::vector<int>{2});
+    EXPECT_FALSE(second->As<GButton>()->IsSelected());
+    list->ClearSelection();
+    EXPECT_EQ(list->GetSelectedIndex(), -1);
+}
+
+TEST_F(ListTest, VirtualListHoldsOnlyTheItemsInView) {
+    list->SetupScroll(ScrollType::Vertical);
+    list->SetVirtual();
+    std::vector<int> rendered;
+    list->itemRenderer = [&](int index, GObject* item) {
+        rendered.push_back(index);
+        item->SetText(std::to_string(index));
+    };
+    list->SetNumItems(1000);  // 200 high, 50 per item
+    EXPECT_EQ(list->GetNumItems(), 1000);
+    EXPECT_EQ(list->NumChildren(), 4);
+    EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FLOAT_EQ(list->GetScrollPane()->GetContentHeight(), 50000);
+
+    rendered.clear();
+    list->ScrollToView(500, false, true);
+    EXPECT_EQ(list->GetFirstChildInView(), 500);
+    EXPECT_EQ(list->ChildIndexToItemIndex(0), 500);
+    EXPECT_EQ(list->ItemIndexToChildIndex(501), 1);
+    EXPECT_EQ(list->ItemIndexToChildIndex(3), -1);
+    EXPECT_EQ(list->GetChildAt(0)->GetText(), "500");
+    EXPECT_LE(list->NumChildren(), 5);
+    EXPECT_EQ(rendered.front(), 500);
+    // Children sit at their content positions; the view shows them from the scroll position.
+    EXPECT_FLOAT_EQ(list->GetChildAt(0)->GetY(), 25000);
+    EXPECT_NEAR(list->GetChildAt(0)->LocalToRoot({0, 0}).y, list->LocalToRoot({0, 0}).y, 1e-3);
+
+    // Selection belongs to the item index, also when its object scrolls away and back.
+    list->SetSelectedIndex(501);
+    list->ScrollToView(0);
+    EXPECT_EQ(list->GetSelectedIndex(), 501);
+    EXPECT_FALSE(list->GetChildAt(1)->As<GButton>()->IsSelected());
+    list->ScrollToView(501);
+    EXPECT_TRUE(list->GetChildAt(list->ItemIndexToChildIndex(501))->As<GButton>()->IsSelected());
+
+    list->SetNumItems(2);
+    EXPECT_EQ(list->NumChildren(), 2);
+    EXPECT_FLOAT_EQ(list->GetScrollPane()->GetPosY(), 0);
+}
+
+TEST_F(ListTest, VirtualItemsKeepTheSizeTheirRendererGives) {
+    list->SetupScroll(ScrollType::Vertical);
+    list->SetVirtual();
+    list->itemRenderer = [](int index, GObject* item) { item->SetHeight(index == 0 ? 150.0f : 50.0f); };
+    list->SetNumItems(10);
+    EXPECT_FLOAT_EQ(list->GetScrollPane()->GetContentHeight(), 150 + 9 * 50);
+    EXPECT_EQ(list->NumChildren(), 2);  // 150 + 50 fill the 200 view
+}
+
+TEST_F(ListTest, MakingAListVirtualWithoutScrollingLogsAndScrolls) {
+    list->SetVirtual();
+    EXPECT_TRUE(log.Contains("made virtual without scrolling"));
+    ASSERT_NE(list->GetScrollPane(), nullptr);
+    list->SetNumItems(10);
+    EXPECT_EQ(list->NumChildren(), 4);
+}

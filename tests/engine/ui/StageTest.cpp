@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Controller.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/GImage.h"
+#include "engine/ui/ScrollPane.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine::ui;
+
+class StageTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        holder = Show("Holder");
+        ASSERT_NE(holder, nullptr);
+        holder->SetXY(100, 100);
+        inner = holder->GetChild<GButton>("inner");
+        ASSERT_NE(inner, nullptr);
+    }
+    // Stage point of a local point of an object.
+    static engine::Vector2 At(GObject* o, float x = 5, float y = 5) { return o->LocalToGlobal({x, y}); }
+
+    GComponent* holder = nullptr;
+    GButton* inner = nullptr;
+};
+
+TEST_F(StageTest, CaptureListenersRunTopDownThenBubblingUp) {
+    std::vector<std::string> order;
+    auto note = [&](const char* what) { return [&order, what](EventContext&) { order.push_back(what); }; };
+    Root()->onTouchBegin.AddCapture(note("root capture"));
+    holder->onTouchBegin.AddCapture(note("holder capture"));
+    inner->onTouchBegin.Add(note("button"));
+    holder->onTouchBegin.Add(note("holder"));
+    Root()->onTouchBegin.Add(note("root"));
+    const engine::Vector2 p = At(inner);
+    Stage::Touch(TouchPhase::Begin, 0, p.x, p.y);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"root capture", "holder capture", "button", "holder", "root"}));
+
+    order.clear();
+    holder->onTouchBegin.AddCapture([&](EventContext& c) { c.StopPropagation(); });
+    Stage::Touch(TouchPhase::Begin, 1, p.x, p.y);
+    EXPECT_EQ(order, (std::vector<std::string>{"root capture", "holder capture"}));
+}
+
+TEST_F(StageTest, ClickNeedsBeginAndEndOnTheSameObject) {
+    int innerClicks = 0, holderClicks = 0;
+    std::vector<std::string> sounds;
+    UIConfig::buttonSound = "ui_click";
+    Root()->SetSoundPlayer([&](const std::string& s, float) { sounds.push_back(s); });
+    inner->onClick.Add([&] { ++innerClicks; });
+    holder->onClick.Add([&] { ++holderClicks; });
+    holder->SetOpaque(true);
+
+    const engine::Vector2 onButton = At(inner), elsewhereInHolder = At(holder, 250, 250);
+    Tap(onButton.x, onButton.y);
+    EXPECT_EQ(innerClicks, 1);
+    EXPECT_EQ(holderClicks, 1);  // the click bubbles
+    EXPECT_EQ(sounds, (std::vector<std::string>{"ui_click"}));
+
+    // Begun on the button, ended beside it: only the holder, which holds both points, is clicked.
+    Stage::Touch(TouchPhase::Begin, 0, onButton.x, onButton.y);
+    Stage::Touch(TouchPhase::End, 0, elsewhereInHolder.x, elsewhereInHolder.y);
+    EXPECT_EQ(innerClicks, 1);
+    EXPECT_EQ(holderClicks, 2);
+
+    // A cancelled touch clicks nothing; the root's sound switch silences buttons.
+    Stage::Touch(TouchPhase::Begin, 0, onButton.x, onButton.y);
+    Stage::Touch(TouchPhase::Cancel, 0, onButton.x, onButton.y);
+    Root()->DisableSound();
+    Tap(onButton.x, onButton.y);
+    EXPECT_EQ(innerClicks, 2);
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(StageTest, ButtonShowsItsPressedPageWhileHeld) {
+    Controller* state = inner->GetController("button");
+    ASSERT_NE(state, nullptr);
+    const engine::Vector2 p = At(inner);
+    Stage::Touch(TouchPhase::Begin, 0, p.x, p.y);
+    EXPECT_TRUE(inner->IsDown());
+    EXPECT_EQ(state->GetSelectedPage(), "down");
+    Stage::Touch(TouchPhase::End, 0, p.x, p.y);
+    EXPECT_EQ(state->GetSelectedPage(), "up");
+    int clicks = 0;
+    inner->onClick.Add([&] { ++clicks; });
+    inner->FireClick(false, true);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(state->GetSelectedPage(), "up");
+}
+
+TEST_F(StageTest, PointerOverTheInterface) {
+    // A full-screen container that is not opaque lets the pointer through.
+    GComponent* layer = Show("Layer");
+    ASSERT_NE(layer, nullptr);
+    const engine::Vector2 onButton = At(inner);
+    const struct {
+        engine::Vector2 point;
+        bool overUI;
+    } cases[] = {{{5, 5}, false}, {onButton, true}, {{700, 1300}, false}};
+    for (const auto& c : cases) {
+        Stage::SetPointerPosition(c.point.x, c.point.y);
+        EXPECT_EQ(Stage::IsTouchOnUI(), c.overUI) << c.point.x << "," << c.point.y;
+    }
+    // Objects that cannot be hit are not under the pointer.
+    Stage::SetPointerPosition(onButton.x, onButton.y);
+    for (auto hide :
+         {+[](GObject*o, bool v) { o->SetVisible(v); }, +[](GObject*o, bool v) { o->SetTouchable(v); },
+          +[](GObject*o, bool v) { o->SetActive(v); }}) {
+        hide(holder, false);
+        EXPECT_FALSE(Stage::IsTouchOnUI());
+        hide(holder, true);
+        EXPECT_TRUE(Stage::IsTouchOnUI());
+    }
+}
+
+TEST_F(StageTest, ContentScaleMapsScreenPixelsToDesignUnits) {
+    Stage::SetScreenSize(1500, 2668);
+    Root()->SetContentScaleFactor(750, 1334);
+    EXPECT_FLOAT_EQ(Root()->GetContentScaleFactor(), 2);
+    EXPECT_FLOAT_EQ(Root()->GetWidth(), 750);
+    EXPECT_EQ(inner->LocalToGlobal({0, 0}), engine::Vector2(220, 220));
+    EXPECT_EQ(inner->GlobalToLocal({220, 220}), engine::Vector2(0, 0));
+    EXPECT_EQ(inner->LocalToRoot({0, 0}), engine::Vector2(110, 110));
+    int clicks = 0;
+    inner->onClick.Add([&] { ++clicks; });
+    Tap(230, 230);
+    EXPECT_EQ(clicks, 1);
+    // Pivot and rotation take part in hit tests and conversions.
+    holder->SetPivot(0.5f, 0.5f, true);
+    holder->SetRotation(180);
+    const engine::Vector2 p = inner->LocalToRoot({0, 0});
+    EXPECT_NEAR(p.x, 100 + 150 - 10, 1e-3);
+    EXPECT_NEAR(p.y, 100 + 150 - 10, 1e-3);
+}
+
+TEST_F(StageTest, SizeRelationKeepsAPageOnTheScreenSize) {
+    GComponent* page = Show("Window");
+    page->MakeFullScreen();
+    page->AddRelation(Root(), RelationType::Size);
+    GObject* bg = page->GetChild("bg");  // follows its parent's size
+    Stage::SetScreenSize(800, 1600);
+    EXPECT_EQ(page->GetSize(), engine::Vector2(800, 1600));
+    EXPECT_EQ(bg->GetSize(), engine::Vector2(800, 1600));
+    page->Center();
+    EXPECT_EQ(page->GetXY(), engine::Vector2(0, 0));
+}
+
+TEST_F(StageTest, DraggingAScrollPaneScrollsAndTakesTheClick) {
+    auto* scroller = Show("Scroller");
+    ScrollPane* pane = scroller->GetScrollPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FLOAT_EQ(pane->GetContentHeight(), 540);
+    int clicks = 0;
+    scroller->GetChild("a")->onClick.Add([&] { ++clicks; });
+    Stage::Touch(TouchPhase::Begin, 0, 20, 30);
+    Stage::Touch(TouchPhase::Move, 0, 20, 10);
+    Stage::Touch(TouchPhase::Move, 0, 20, -70);
+    Stage::Touch(TouchPhase::End, 0, 20, -70);
+    EXPECT_FLOAT_EQ(pane->GetPosY(), 100);
+    EXPECT_EQ(clicks, 0);
+    pane->SetPosY(10000);
+    EXPECT_FLOAT_EQ(pane->GetPosY(), 340);  // clamped to content - view
+    EXPECT_TRUE(pane->IsBottomMost());
+    // The second button is now in view and hit where it shows.
+    int bClicks = 0;
+    scroller->GetChild("b")->onClick.Add([&] { ++bClicks; });
+    Tap(20, 170);
+    EXPECT_EQ(bClicks, 1);
+}
