@@ -5,43 +5,11 @@
 #include <map>
 #include <memory>
 
+#include "engine/tween/Ease.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
-float Pow(float v, int n) {
-    float r = 1;
-    for (int i = 0; i < n; ++i) r *= v;
-    return r;
-}
-
-float PowIn(float t, int n) {
-    return Pow(t, n);
-}
-float PowOut(float t, int n) {
-    return 1 - Pow(1 - t, n);
-}
-float PowInOut(float t, int n) {
-    return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2;
-}
-
-float BounceOut(float t) {
-    const float n1 = 7.5625f, d1 = 2.75f;
-    if (t < 1 / d1) return n1 * t * t;
-    if (t < 2 / d1) {
-        t -= 1.5f / d1;
-        return n1 * t * t + 0.75f;
-    }
-    if (t < 2.5f / d1) {
-        t -= 2.25f / d1;
-        return n1 * t * t + 0.9375f;
-    }
-    t -= 2.625f / d1;
-    return n1 * t * t + 0.984375f;
-}
 
 // Used when a tween is asked for while no UI system runs: configured, never advanced.
 GTweener& Detached() {
@@ -52,79 +20,11 @@ GTweener& Detached() {
 
 }  // namespace
 
+// The UI curves are the tween library's, listed in the same order.
+static_assert(static_cast<int>(EaseType::BounceInOut) == static_cast<int>(engine::Ease::InOutBounce));
+
 float Ease(EaseType type, float t) {
-    if (t <= 0) return type == EaseType::Linear ? t : 0;
-    if (t >= 1) return 1;
-    const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
-    const float c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
-    switch (type) {
-        case EaseType::Linear:
-            return t;
-        case EaseType::SineIn:
-            return 1 - std::cos(t * kPi / 2);
-        case EaseType::SineOut:
-            return std::sin(t * kPi / 2);
-        case EaseType::SineInOut:
-            return -(std::cos(kPi * t) - 1) / 2;
-        case EaseType::QuadIn:
-            return PowIn(t, 2);
-        case EaseType::QuadOut:
-            return PowOut(t, 2);
-        case EaseType::QuadInOut:
-            return PowInOut(t, 2);
-        case EaseType::CubicIn:
-            return PowIn(t, 3);
-        case EaseType::CubicOut:
-            return PowOut(t, 3);
-        case EaseType::CubicInOut:
-            return PowInOut(t, 3);
-        case EaseType::QuartIn:
-            return PowIn(t, 4);
-        case EaseType::QuartOut:
-            return PowOut(t, 4);
-        case EaseType::QuartInOut:
-            return PowInOut(t, 4);
-        case EaseType::QuintIn:
-            return PowIn(t, 5);
-        case EaseType::QuintOut:
-            return PowOut(t, 5);
-        case EaseType::QuintInOut:
-            return PowInOut(t, 5);
-        case EaseType::ExpoIn:
-            return std::pow(2.0f, 10 * t - 10);
-        case EaseType::ExpoOut:
-            return 1 - std::pow(2.0f, -10 * t);
-        case EaseType::ExpoInOut:
-            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case EaseType::CircIn:
-            return 1 - std::sqrt(1 - t * t);
-        case EaseType::CircOut:
-            return std::sqrt(1 - (t - 1) * (t - 1));
-        case EaseType::CircInOut:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-        case EaseType::ElasticIn:
-            return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
-        case EaseType::ElasticOut:
-            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
-        case EaseType::ElasticInOut:
-            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
-                            : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
-        case EaseType::BackIn:
-            return c3 * t * t * t - c1 * t * t;
-        case EaseType::BackOut:
-            return 1 + c3 * Pow(t - 1, 3) + c1 * Pow(t - 1, 2);
-        case EaseType::BackInOut:
-            return t < 0.5f ? (Pow(2 * t, 2) * ((c2 + 1) * 2 * t - c2)) / 2
-                            : (Pow(2 * t - 2, 2) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-        case EaseType::BounceIn:
-            return 1 - BounceOut(1 - t);
-        case EaseType::BounceOut:
-            return BounceOut(t);
-        case EaseType::BounceInOut:
-            return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
-    }
-    return t;
+    return engine::EaseEvaluate(static_cast<engine::Ease>(type), t);
 }
 
 bool ParseEase(const std::string& name, EaseType& out) {
