@@ -207,10 +207,16 @@ void Transform::DetachChildren() {
     while (ChildCount() > 0) GetChild(ChildCount() - 1)->SetParent(nullptr);
 }
 
+void Transform::Touch() {
+    // One process-wide stamp, so a reparent can never bring the chain's latest stamp back down.
+    static std::uint64_t clock = 0;
+    version = ++clock;
+}
+
 std::uint64_t Transform::ChangeVersion() const {
-    std::uint64_t sum = 0;
-    for (const Transform* t = this; t; t = t->GetParent()) sum += t->version;
-    return sum;
+    std::uint64_t latest = 0;
+    for (const Transform* t = this; t; t = t->GetParent()) latest = std::max(latest, t->version);
+    return latest;
 }
 
 }  // namespace engine

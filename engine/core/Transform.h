@@ -64,12 +64,13 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-    // Grows on every change of this transform or of any parent; physics uses it to notice teleports.
+    // Grows on every change of this transform or of any parent (the latest stamp along the chain);
+    // physics uses it to notice teleports.
     std::uint64_t ChangeVersion() const;
 
 private:
     friend class GameObject;
-    void Touch() { ++version; }
+    void Touch();
 
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation{1, 0, 0, 0};

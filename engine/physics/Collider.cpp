@@ -1,0 +1,65 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/InputCheck.h"
+#include "engine/physics/detail/ShapeQueries.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (world) world->RemoveCollider(this);
+}
+
+void Collider::SetIsTrigger(bool value) {
+    if (isTrigger == value) return;
+    isTrigger = value;
+    GeometryChanged();
+}
+
+Rigidbody* Collider::GetAttachedRigidbody() const {
+    for (GameObject* g = GetGameObject(); g; g = g->GetParent())
+        if (Rigidbody* rb = g->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+    return nullptr;
+}
+
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+    const Transform* t = GetTransform();
+    if (!t) return position;
+    const auto shape =
+        physics_detail::MakeWorldShape(Geometry(), t->GetPosition(), t->GetRotation(), t->GetLossyScale());
+    return physics_detail::ClosestPointOnShape(shape, position);
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld::Current().AddCollider(this);
+}
+
+void Collider::OnDisable() {
+    if (world) world->RemoveCollider(this);
+}
+
+void Collider::OnDestroy() {
+    if (world) world->RemoveCollider(this);
+    if (Engine::Exists())
+        if (auto* w = Engine::Instance().FindSystem<PhysicsWorld>()) w->ForgetCollider(this);
+}
+
+std::string Collider::ObjectName() const {
+    return GetGameObject() ? GetGameObject()->GetName() : std::string();
+}
+
+bool Collider::AcceptFinite(const Vector3& v, const char* what) const {
+    return physics_detail::CheckVector(v, TypeName(), what, ObjectName());
+}
+
+bool Collider::AcceptFinite(float v, const char* what) const {
+    return physics_detail::CheckNumber(v, physics_detail::Range::Any, TypeName(), what, ObjectName());
+}
+
+void Collider::GeometryChanged() {
+    if (world) world->ColliderChanged(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// Implemented by components that want contact and trigger callbacks. The physics step calls every
+// listener on a collider's object and on the object of its rigidbody, after each fixed step, on the
+// main thread; disabled components are called too, inactive objects are not.
+class ICollisionListener {
+public:
+    virtual ~ICollisionListener() = default;
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+    // `other` is valid for the call only.
+    virtual void OnTriggerEnter(Collider* other) { (void)other; }
+    virtual void OnTriggerStay(Collider* other) { (void)other; }
+    virtual void OnTriggerExit(Collider* other) { (void)other; }
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A triangle mesh, or its convex hull when `convex` is set. On a rigidbody the hull is always used:
+// moving bodies collide as convex shapes only.
+class MeshCollider final : public Collider {
+public:
+    // A mesh with an index out of range, a vertex that is not a finite number, or an index count
+    // that is not a multiple of three is refused with a log line and leaves the collider empty.
+    void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
+    void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh);
+    std::shared_ptr<const CollisionMesh> GetSharedMesh() const { return mesh; }
+    bool GetConvex() const { return convex; }
+    void SetConvex(bool value);
+    ColliderGeometry Geometry() const override;
+
+private:
+    std::shared_ptr<const CollisionMesh> mesh;
+    bool convex = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,962 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace engine {
+
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+namespace {
+
+// Unity-like default material: friction 0.6 and no bounce, combined by averaging.
+constexpr float kFriction = 0.6f;
+// Bodies slower than this (m/s and rad/s) for two seconds fall asleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+// Stamps every new contact point with the ids of the two colliders it joins, so compound bodies
+// can tell which of their colliders touched.
+bool StampContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
+    const ColliderRecord* a = PhysicsWorld::Impl::ColliderOfWrapper(w0);
+    const ColliderRecord* b = PhysicsWorld::Impl::ColliderOfWrapper(w1);
+    cp.m_index0 = a ? a->id : -1;
+    cp.m_index1 = b ? b->id : -1;
+    return false;
+}
+
+// Layer and pair rules between the single colliders inside compound bodies.
+bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* a = static_cast<const ColliderRecord*>(s0->getUserPointer());
+    const auto* b = static_cast<const ColliderRecord*>(s1->getUserPointer());
+    if (!a || !b) return true;
+    return a->world->PairAllowed(*a, *b);
+}
+
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+void InstallGlobalHooks() {
+    gContactAddedCallback = StampContact;
+    gCompoundChildShapePairCallback = ChildShapesMayTouch;
+    gCompoundCompoundChildShapePairCallback = ChildShapesMayTouch;
+    gCalculateCombinedFrictionCallback = AverageFriction;
+    gCalculateCombinedRestitutionCallback = AverageRestitution;
+}
+
+class FilteringDispatcher final : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* config, const PhysicsWorld::Impl& world)
+        : btCollisionDispatcher(config), world(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return world.ObjectsMayTouch(a, b, false) && btCollisionDispatcher::needsCollision(a, b);
+    }
+
+private:
+    const PhysicsWorld::Impl& world;
+};
+
+class BroadphaseFilter final : public btOverlapFilterCallback {
+public:
+    explicit BroadphaseFilter(const PhysicsWorld::Impl& world) : world(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return world.ObjectsMayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(p1->m_clientObject), true);
+    }
+
+private:
+    const PhysicsWorld::Impl& world;
+};
+
+struct WakeCallback final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (body && !body->isStaticOrKinematicObject()) body->activate(true);
+        return true;
+    }
+};
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (t = t->GetParent(); t; t = t->GetParent()) ++d;
+    return d;
+}
+
+std::vector<const Transform*> ParentChain(const Transform* t) {
+    std::vector<const Transform*> chain;
+    for (t = t->GetParent(); t; t = t->GetParent()) chain.push_back(t);
+    return chain;
+}
+
+bool ChainChanged(const ColliderRecord& rec) {
+    std::size_t i = 0;
+    for (const Transform* t = rec.collider->GetTransform()->GetParent(); t; t = t->GetParent(), ++i)
+        if (i >= rec.chain.size() || rec.chain[i] != t) return true;
+    return i != rec.chain.size();
+}
+
+// Where a collider's shape is, read from its transform.
+btTransform LiveShapePose(const ColliderRecord& rec) {
+    const Transform* t = rec.collider->GetTransform();
+    const Quaternion r = t->GetRotation();
+    return ToBt(t->GetPosition() + r * rec.built.offset, r);
+}
+
+btTransform BodyTransformPose(const BodyRecord& body) {
+    const Transform* t = body.rb->GetTransform();
+    return ToBt(t->GetPosition(), t->GetRotation());
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    const float dp = (a.getOrigin() - b.getOrigin()).length2();
+    const float dq = std::fabs(a.getRotation().dot(b.getRotation()));
+    return dp < 1e-10f && dq > 1.0f - 1e-7f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Impl: set-up and rules
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner(owner) {
+    InstallGlobalHooks();
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<FilteringDispatcher>(config.get(), *this);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    filter = std::make_unique<BroadphaseFilter>(*this);
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
+    world->setGravity(ToBt(gravity));
+    world->getSolverInfo().m_numIterations = 10;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Every object leaves the simulation before the records that own them go.
+    for (auto& [id, rec] : colliders) {
+        if (rec->inWorld) world->removeCollisionObject(rec->object.get());
+        rec->inWorld = false;
+        rec->collider->world = nullptr;
+        rec->collider->record = nullptr;
+    }
+    for (auto& [id, body] : bodies) {
+        world->removeRigidBody(body->body.get());
+        body->rb->world = nullptr;
+        body->rb->record = nullptr;
+    }
+    for (auto& [id, wheel] : wheels) wheel->world = nullptr;
+    colliderIndex.clear();
+    colliders.clear();
+    bodies.clear();
+    wheels.clear();
+}
+
+bool PhysicsWorld::Impl::PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const {
+    if ((layerIgnore[static_cast<std::size_t>(a.layer)] >> b.layer) & 1u) return false;
+    if (ignoredPairs.empty()) return true;
+    std::uint64_t x = a.collider->GetInstanceId(), y = b.collider->GetInstanceId();
+    if (x > y) std::swap(x, y);
+    return !ignoredPairs.contains({x, y});
+}
+
+ColliderRecord* PhysicsWorld::Impl::ColliderOfObject(const btCollisionObject* object) {
+    return object && object->getUserIndex() == physics_detail::kTagCollider
+               ? static_cast<ColliderRecord*>(object->getUserPointer())
+               : nullptr;
+}
+
+BodyRecord* PhysicsWorld::Impl::BodyOfObject(const btCollisionObject* object) {
+    return object && object->getUserIndex() == physics_detail::kTagBody
+               ? static_cast<BodyRecord*>(object->getUserPointer())
+               : nullptr;
+}
+
+ColliderRecord* PhysicsWorld::Impl::ColliderOfWrapper(const btCollisionObjectWrapper* w) {
+    for (const btCollisionObjectWrapper* p = w; p; p = p->m_parent)
+        if (auto* rec = static_cast<ColliderRecord*>(p->getCollisionShape()->getUserPointer())) return rec;
+    return w ? ColliderOfObject(w->getCollisionObject()) : nullptr;
+}
+
+PhysicsWorld::Impl::ColliderRecord* PhysicsWorld::Impl::ColliderById(int id) const {
+    auto it = colliderIndex.find(id);
+    return it == colliderIndex.end() ? nullptr : it->second;
+}
+
+btCollisionObject* PhysicsWorld::Impl::CarrierOf(const ColliderRecord& rec) {
+    if (rec.inWorld) return rec.object.get();
+    if (rec.owner && rec.childIndex >= 0) return rec.owner->body.get();
+    return nullptr;
+}
+
+btTransform PhysicsWorld::Impl::ShapeWorldTransform(const ColliderRecord& rec) {
+    if (rec.inWorld) return rec.object->getWorldTransform();
+    if (rec.owner && rec.owner->compound && rec.childIndex >= 0)
+        return rec.owner->body->getWorldTransform() * rec.owner->compound->getChildTransform(rec.childIndex);
+    return LiveShapePose(rec);
+}
+
+bool PhysicsWorld::Impl::BodyAwake(const BodyRecord* body) {
+    return body && (body->rb->IsKinematic() || body->body->isActive());
+}
+
+bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b,
+                                         bool checkLayers) const {
+    const ColliderRecord* ca = ColliderOfObject(a);
+    const ColliderRecord* cb = ColliderOfObject(b);
+    const BodyRecord* ba = BodyOfObject(a);
+    const BodyRecord* bb = BodyOfObject(b);
+    if ((!ca && !ba) || (!cb && !bb)) return false;
+    const BodyRecord* ownerA = ba ? ba : ca->owner;
+    const BodyRecord* ownerB = bb ? bb : cb->owner;
+    if (ownerA && ownerA == ownerB) return false;
+    if ((ownerA && !ownerA->rb->GetDetectCollisions()) || (ownerB && !ownerB->rb->GetDetectCollisions()))
+        return false;
+    const bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
+    if (trigger) {
+        // A trigger reports only what involves a rigidbody, kinematic or not.
+        if (!ownerA && !ownerB) return false;
+    } else {
+        const bool dynamicA = ba && !ba->rb->IsKinematic();
+        const bool dynamicB = bb && !bb->rb->IsKinematic();
+        if (!dynamicA && !dynamicB) return false;
+    }
+    if (!checkLayers) return true;
+    // Compound bodies meet when any pair of their colliders may; the children are filtered again.
+    const std::size_t na = ba ? ba->solids.size() : 1, nb = bb ? bb->solids.size() : 1;
+    for (std::size_t i = 0; i < na; ++i)
+        for (std::size_t j = 0; j < nb; ++j)
+            if (PairAllowed(ba ? *ba->solids[i] : *ca, bb ? *bb->solids[j] : *cb)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impl: structure
+
+PhysicsWorld::Impl::BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider* collider) const {
+    for (GameObject* g = collider->GetGameObject(); g; g = g->GetParent())
+        if (const Rigidbody* rb = g->GetComponent<Rigidbody>(); rb && rb->record && rb->world == &owner)
+            return rb->record;
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(btCollisionObject* object) {
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    world->removeCollisionObject(object);
+    WakeAround(lo, hi);
+}
+
+void PhysicsWorld::Impl::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
+    WakeCallback wake;
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    broadphase->aabbTest(aabbMin - margin, aabbMax + margin, wake);
+}
+
+void PhysicsWorld::Impl::RefreshProxy(btCollisionObject* object) {
+    if (object && object->getBroadphaseHandle()) world->refreshBroadphaseProxy(object);
+}
+
+void PhysicsWorld::Impl::RefreshAllProxies() {
+    for (auto& [id, rec] : colliders)
+        if (rec->inWorld) RefreshProxy(rec->object.get());
+    for (auto& [id, body] : bodies) RefreshProxy(body->body.get());
+}
+
+void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
+    if (rec.inWorld) {
+        RemoveFromWorld(rec.object.get());
+        rec.inWorld = false;
+    }
+    if (BodyRecord* body = rec.owner) {
+        std::erase(body->solids, &rec);
+        std::erase(body->triggers, &rec);
+        if (rec.childIndex >= 0) {
+            dirtyBodies.insert(body->id);
+            body->retired.push_back(std::move(rec.built));
+            rec.built = {};
+        }
+    }
+    rec.owner = nullptr;
+    rec.childIndex = -1;
+}
+
+void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
+    Collider* c = rec.collider;
+    BodyRecord* body = FindOwner(c);
+    const ColliderGeometry geometry = c->Geometry();
+    const bool trigger = c->IsTrigger();
+    const Vector3 scale = c->GetTransform()->GetLossyScale();
+    const bool convexOnly = body && !trigger;
+    Detach(rec);
+    if (!rec.built.shape || !(geometry == rec.geometry) || scale != rec.scale ||
+        convexOnly != rec.convexOnly) {
+        if (geometry.kind == ColliderGeometry::Kind::Mesh && convexOnly && !geometry.convex && geometry.mesh)
+            Log::Warning("MeshCollider on a rigidbody collides as its convex hull: " +
+                         c->GetGameObject()->GetName());
+        rec.built = physics_detail::BuildShape(geometry, scale, convexOnly);
+        if (rec.built.shape) rec.built.shape->setUserPointer(&rec);
+        rec.geometry = geometry;
+        rec.scale = scale;
+        rec.convexOnly = convexOnly;
+    }
+    rec.trigger = trigger;
+    rec.layer = c->GetGameObject()->GetLayer();
+    rec.chain = ParentChain(c->GetTransform());
+    rec.version = c->GetTransform()->ChangeVersion();
+    rec.placed = true;
+    rec.owner = body;
+    if (!rec.built.shape) return;  // an empty mesh: nothing to meet
+    if (trigger || !body) {
+        if (!rec.object) {
+            rec.object = std::make_unique<btCollisionObject>();
+            rec.object->setUserPointer(&rec);
+            rec.object->setUserIndex(physics_detail::kTagCollider);
+        }
+        int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        rec.object->setCollisionFlags(flags);
+        rec.object->setCollisionShape(rec.built.shape.get());
+        rec.object->setFriction(kFriction);
+        rec.object->setRestitution(0);
+        rec.object->setWorldTransform(LiveShapePose(rec));
+        world->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
+                                  btBroadphaseProxy::AllFilter);
+        rec.inWorld = true;
+        if (body) {
+            auto& list = body->triggers;
+            list.insert(std::upper_bound(
+                            list.begin(), list.end(), &rec,
+                            [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; }),
+                        &rec);
+        }
+        if (!body && !trigger) {
+            btVector3 lo, hi;
+            rec.object->getCollisionShape()->getAabb(rec.object->getWorldTransform(), lo, hi);
+            WakeAround(lo, hi);
+        }
+        return;
+    }
+    auto& list = body->solids;
+    list.insert(
+        std::upper_bound(list.begin(), list.end(), &rec,
+                         [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; }),
+        &rec);
+    dirtyBodies.insert(body->id);  // the rebuild gives it its place in the compound
+}
+
+void PhysicsWorld::Impl::Flush() {
+    while (!pendingColliders.empty() || !dirtyBodies.empty()) {
+        const std::set<int> pending = std::move(pendingColliders);
+        pendingColliders.clear();
+        for (int id : pending)
+            if (ColliderRecord* rec = ColliderById(id)) Resolve(*rec);
+        const std::set<int> dirty = std::move(dirtyBodies);
+        dirtyBodies.clear();
+        for (int id : dirty)
+            if (auto it = bodies.find(id); it != bodies.end()) RebuildBody(*it->second);
+    }
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRecord& rec) {
+    Rigidbody* rb = rec.rb;
+    btRigidBody* body = rec.body.get();
+    const btTransform frame = BodyTransformPose(rec);
+    const btTransform inverse = frame.inverse();
+    float totalVolume = 0;
+    Vector3 weighted{0, 0, 0};
+    for (ColliderRecord* s : rec.solids) {
+        s->relPose = inverse * LiveShapePose(*s);
+        totalVolume += s->built.volume;
+        weighted += FromBt(s->relPose.getOrigin()) * s->built.volume;
+    }
+    Vector3 com{0, 0, 0};
+    if (rb->centerOfMassSet)
+        com = rb->centerOfMass;
+    else if (totalVolume > 0)
+        com = weighted / totalVolume;
+
+    std::unique_ptr<btCompoundShape> compound;
+    // Inertia per kilogram about the centre of mass, each collider weighing by its volume.
+    glm::mat3 inertia(0.0f);
+    if (!rec.solids.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
+        const float n = static_cast<float>(rec.solids.size());
+        for (std::size_t i = 0; i < rec.solids.size(); ++i) {
+            ColliderRecord* s = rec.solids[i];
+            btTransform local = s->relPose;
+            local.setOrigin(local.getOrigin() - ToBt(com));
+            compound->addChildShape(local, s->built.shape.get());
+            s->childIndex = static_cast<int>(i);
+            const float share = totalVolume > 0 ? s->built.volume / totalVolume : 1.0f / n;
+            btVector3 li(0, 0, 0);
+            s->built.shape->calculateLocalInertia(share, li);
+            const glm::mat3 r = glm::mat3_cast(FromBt(local.getRotation()));
+            const glm::mat3 own =
+                r * glm::mat3(glm::vec3(li.x(), 0, 0), glm::vec3(0, li.y(), 0), glm::vec3(0, 0, li.z())) *
+                glm::transpose(r);
+            const Vector3 d = FromBt(local.getOrigin());
+            inertia += own + share * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+        }
+        rec.unitInertia = glm::max(Vector3(inertia[0][0], inertia[1][1], inertia[2][2]), Vector3(1e-6f));
+    } else {
+        rec.unitInertia = Vector3(1.0f / 6);
+    }
+
+    world->removeRigidBody(body);
+    body->setCollisionShape(compound ? static_cast<btCollisionShape*>(compound.get()) : &rec.empty);
+    rec.compound = std::move(compound);
+    rec.retired.clear();
+    rec.com = com;
+    ApplyBodySettings(rec);
+    const btTransform pose(frame.getRotation(), frame.getOrigin() + frame.getBasis() * ToBt(com));
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    world->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (rb->IsKinematic())
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        body->activate(true);
+    body->updateInertiaTensor();
+    rec.version = rb->GetTransform()->ChangeVersion();
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
+    Rigidbody* rb = rec.rb;
+    btRigidBody* body = rec.body.get();
+    int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (rb->IsKinematic()) {
+        body->setMassProps(0, btVector3(0, 0, 0));
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        body->setMassProps(rb->GetMass(), ToBt(rec.unitInertia * rb->GetMass()));
+        flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    body->setCollisionFlags(flags);
+    body->updateInertiaTensor();
+    if (rb->GetUseGravity() && !rb->IsKinematic()) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(ToBt(gravity));
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    const RigidbodyConstraints c = rb->GetConstraints();
+    body->setLinearFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                    HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                    HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    body->setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    rec.ccdRadius = 0;
+    if (rb->GetCollisionDetectionMode() != CollisionDetectionMode::Discrete && rec.compound) {
+        btVector3 lo, hi;
+        rec.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        rec.ccdRadius = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
+    }
+    body->setDamping(0, 0);
+    body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    body->setFriction(kFriction);
+    body->setRestitution(0);
+}
+
+void PhysicsWorld::Impl::SetBodyPose(BodyRecord& rec, const Vector3& position, const Quaternion& rotation,
+                                     bool teleport) {
+    btRigidBody* body = rec.body.get();
+    const btTransform pose = ToBt(position + rotation * rec.com, rotation);
+    body->setWorldTransform(pose);
+    if (teleport) body->setInterpolationWorldTransform(pose);
+    body->updateInertiaTensor();
+    if (body->getBroadphaseHandle()) world->updateSingleAabb(body);
+    if (!rec.rb->IsKinematic()) body->activate(true);
+}
+
+void PhysicsWorld::Impl::ScanTransforms() {
+    for (auto& [id, rec] : colliders) {
+        const Collider* c = rec->collider;
+        const Transform* t = c->GetTransform();
+        const int layer = c->GetGameObject()->GetLayer();
+        if (rec->placed && layer != rec->layer) {
+            rec->layer = layer;
+            RefreshProxy(CarrierOf(*rec));
+        }
+        const std::uint64_t v = t->ChangeVersion();
+        if (!rec->placed || v == rec->version) continue;
+        rec->version = v;
+        if (ChainChanged(*rec) || glm::length(t->GetLossyScale() - rec->scale) > 1e-6f) {
+            pendingColliders.insert(id);
+            continue;
+        }
+        if (rec->inWorld) {
+            btCollisionObject* o = rec->object.get();
+            btVector3 lo, hi;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+            o->setWorldTransform(LiveShapePose(*rec));
+            world->updateSingleAabb(o);
+            if (!rec->owner && !rec->trigger) {
+                WakeAround(lo, hi);
+                o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+                WakeAround(lo, hi);
+            }
+        } else if (rec->owner && rec->childIndex >= 0) {
+            const btTransform rel = BodyTransformPose(*rec->owner).inverse() * LiveShapePose(*rec);
+            if (!SamePose(rel, rec->relPose)) dirtyBodies.insert(rec->owner->id);
+        }
+    }
+    for (auto& [id, body] : bodies)
+        if (body->rb->GetTransform()->ChangeVersion() != body->version) body->teleported = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impl: the step
+
+void PhysicsWorld::Impl::Step(float dt) {
+    ScanTransforms();
+    Flush();
+    PushBodyPoses(dt);
+    StepWheels(dt);
+    ApplyPendingVelocities(dt);
+    world->stepSimulation(dt, 0, dt);
+    AfterStep();
+    ++steps;
+    contacts.Collect(*this);
+    contacts.Deliver();
+}
+
+void PhysicsWorld::Impl::PushBodyPoses(float dt) {
+    for (auto& [id, rec] : bodies) {
+        Rigidbody* rb = rec->rb;
+        const Transform* t = rb->GetTransform();
+        rec->movedKinematically = false;
+        if (rec->teleported) {
+            SetBodyPose(*rec, t->GetPosition(), t->GetRotation(), true);
+            rec->version = t->ChangeVersion();
+            rec->teleported = false;
+        }
+        if (!rb->hasMovePosition && !rb->hasMoveRotation) continue;
+        const Vector3 position = rb->hasMovePosition ? rb->movePosition : t->GetPosition();
+        const Quaternion rotation = rb->hasMoveRotation ? rb->moveRotation : t->GetRotation();
+        rb->hasMovePosition = rb->hasMoveRotation = false;
+        if (rb->IsKinematic()) {
+            rec->preStepVelocity = (position - t->GetPosition()) / dt;
+            SetBodyPose(*rec, position, rotation, false);
+            rec->movedKinematically = true;
+        } else {
+            SetBodyPose(*rec, position, rotation, true);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::StepWheels(float dt) {
+    if (wheels.empty()) return;
+    std::vector<std::pair<WheelCollider*, Rigidbody*>> list;
+    std::map<const Rigidbody*, int> perBody;
+    for (auto& [id, wheel] : wheels) {
+        Rigidbody* rb = wheel->GetAttachedRigidbody();
+        if (rb && !rb->record) rb = nullptr;
+        list.emplace_back(wheel, rb);
+        if (rb) ++perBody[rb];
+    }
+    for (auto& [wheel, rb] : list) wheel->Simulate(owner, rb, rb ? perBody[rb] : 1, dt);
+}
+
+void PhysicsWorld::Impl::ApplyPendingVelocities(float dt) {
+    for (auto& [id, rec] : bodies) {
+        Rigidbody* rb = rec->rb;
+        btRigidBody* body = rec->body.get();
+        const Vector3 linear = rb->pendingLinear, angular = rb->pendingAngular;
+        rb->pendingLinear = rb->pendingAngular = Vector3(0, 0, 0);
+        if (rb->IsKinematic()) {
+            if (!rec->movedKinematically) rec->preStepVelocity = Vector3(0, 0, 0);
+            continue;
+        }
+        rec->wasActive = body->isActive();
+        if (rec->wasActive) {
+            Vector3 v = FromBt(body->getLinearVelocity()) + linear;
+            Vector3 w = FromBt(body->getAngularVelocity()) + angular;
+            v *= Mathf::Clamp01(1 - rb->GetDrag() * dt);
+            w *= Mathf::Clamp01(1 - rb->GetAngularDrag() * dt);
+            const float maxW = rb->GetMaxAngularVelocity();
+            if (glm::length(w) > maxW) w = Vec3::Normalized(w) * maxW;
+            v *= FromBt(body->getLinearFactor());
+            w *= FromBt(body->getAngularFactor());
+            body->setLinearVelocity(ToBt(v));
+            body->setAngularVelocity(ToBt(w));
+        }
+        rec->preStepVelocity = FromBt(body->getLinearVelocity());
+        rec->frozenOrigin = body->getWorldTransform().getOrigin();
+        rec->frozenRotation = body->getWorldTransform().getRotation();
+    }
+}
+
+void PhysicsWorld::Impl::AfterStep() {
+    std::vector<BodyRecord*> written;
+    for (auto& [id, rec] : bodies) {
+        Rigidbody* rb = rec->rb;
+        btRigidBody* body = rec->body.get();
+        if (rb->IsKinematic()) {
+            if (rec->movedKinematically) written.push_back(rec.get());
+            continue;
+        }
+        if (body->isActive()) {
+            btVector3 w = body->getAngularVelocity();
+            const float maxW = rb->GetMaxAngularVelocity();
+            if (w.length() > maxW) w *= maxW / w.length();
+            body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+            body->setAngularVelocity(w * body->getAngularFactor());
+            // Frozen axes stay exactly where they were.
+            const RigidbodyConstraints c = rb->GetConstraints();
+            if (c != RigidbodyConstraints::None) {
+                btTransform pose = body->getWorldTransform();
+                btVector3 origin = pose.getOrigin();
+                if (HasConstraint(c, RigidbodyConstraints::FreezePositionX))
+                    origin.setX(rec->frozenOrigin.x());
+                if (HasConstraint(c, RigidbodyConstraints::FreezePositionY))
+                    origin.setY(rec->frozenOrigin.y());
+                if (HasConstraint(c, RigidbodyConstraints::FreezePositionZ))
+                    origin.setZ(rec->frozenOrigin.z());
+                pose.setOrigin(origin);
+                if (HasConstraint(c, RigidbodyConstraints::FreezeRotation))
+                    pose.setRotation(rec->frozenRotation);
+                body->setWorldTransform(pose);
+                body->setInterpolationWorldTransform(pose);
+            }
+        }
+        if (rec->ccdRadius > 0 && rec->wasActive) ClampFastMotion(*rec);
+        if (rec->wasActive || body->isActive()) written.push_back(rec.get());
+    }
+    // Parents first, so a child body's world pose is not moved again by its parent's write.
+    std::vector<std::pair<int, BodyRecord*>> order;
+    for (BodyRecord* rec : written) order.emplace_back(Depth(rec->rb->GetTransform()), rec);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, rec] : order) {
+        const btTransform& pose = rec->body->getWorldTransform();
+        const Quaternion r = FromBt(pose.getRotation());
+        rec->rb->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rec->com, r);
+    }
+    for (auto& [depth, rec] : order) {
+        rec->version = rec->rb->GetTransform()->ChangeVersion();
+        for (ColliderRecord* s : rec->solids) s->version = s->collider->GetTransform()->ChangeVersion();
+        for (ColliderRecord* trig : rec->triggers) {
+            trig->object->setWorldTransform(LiveShapePose(*trig));
+            world->updateSingleAabb(trig->object.get());
+            trig->version = trig->collider->GetTransform()->ChangeVersion();
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ClampFastMotion(BodyRecord& rec) {
+    btRigidBody* body = rec.body.get();
+    btTransform pose = body->getWorldTransform();
+    const btVector3 from = rec.frozenOrigin, to = pose.getOrigin();
+    if ((to - from).length2() <= rec.ccdRadius * rec.ccdRadius) return;
+    // A slightly smaller sphere swept along the step's path: the body stops where it first meets
+    // something solid, a little inside it, so the next step's contact takes over.
+    struct Sweep final : btCollisionWorld::ClosestConvexResultCallback {
+        Sweep(const Impl& world, const btCollisionObject* self, const btVector3& a, const btVector3& b)
+            : ClosestConvexResultCallback(a, b), world(world), self(self) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (other == self) return false;
+            if (const ColliderRecord* c = ColliderOfObject(other); c && c->trigger) return false;
+            return world.ObjectsMayTouch(self, other, true);
+        }
+        const Impl& world;
+        const btCollisionObject* self;
+    } sweep(*this, body, from, to);
+    btSphereShape probe(rec.ccdRadius * 0.8f);
+    world->convexSweepTest(&probe, btTransform(pose.getRotation(), from), btTransform(pose.getRotation(), to),
+                           sweep);
+    if (!sweep.hasHit()) return;
+    pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    world->updateSingleAabb(body);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Current() {
+    return Engine::Instance().GetOrAddSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    if (!(fixedDeltaTime > 0) || !std::isfinite(fixedDeltaTime)) {
+        Log::Error("PhysicsWorld: fixed step of " + std::to_string(fixedDeltaTime) + " s skipped");
+        return;
+    }
+    impl->Step(fixedDeltaTime);
+}
+
+void PhysicsWorld::Shutdown() {
+    impl->contacts.Clear();
+    impl = std::make_unique<Impl>(*this);
+}
+
+Vector3 PhysicsWorld::GetGravity() const {
+    return impl->gravity;
+}
+
+void PhysicsWorld::SetGravity(const Vector3& value) {
+    if (!Finite(value)) {
+        Log::Warning("Physics: gravity is not a finite vector; kept the old value");
+        return;
+    }
+    impl->gravity = value;
+    impl->world->setGravity(ToBt(value));
+    for (auto& [id, body] : impl->bodies)
+        if (body->rb->GetUseGravity() && !body->rb->IsKinematic()) body->body->setGravity(ToBt(value));
+}
+
+namespace {
+bool ValidLayer(int layer) {
+    if (layer >= 0 && layer < 32) return true;
+    Log::Error("Physics: layer " + std::to_string(layer) + " is not between 0 and 31");
+    return false;
+}
+}  // namespace
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
+    const bool was = GetIgnoreLayerCollision(layer1, layer2);
+    auto& m = impl->layerIgnore;
+    if (ignore) {
+        m[layer1] |= 1u << layer2;
+        m[layer2] |= 1u << layer1;
+    } else {
+        m[layer1] &= ~(1u << layer2);
+        m[layer2] &= ~(1u << layer1);
+    }
+    if (was != ignore) impl->RefreshAllProxies();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
+    return (impl->layerIgnore[layer1] >> layer2) & 1u;
+}
+
+int PhysicsWorld::GetLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer >= 32) return 0;
+    return static_cast<int>(~impl->layerIgnore[layer]);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (!Object::IsAlive(a) || !Object::IsAlive(b)) {
+        Log::Warning("Physics: IgnoreCollision needs two live colliders");
+        return;
+    }
+    std::uint64_t x = a->GetInstanceId(), y = b->GetInstanceId();
+    if (x > y) std::swap(x, y);
+    const bool changed =
+        ignore ? impl->ignoredPairs.insert({x, y}).second : impl->ignoredPairs.erase({x, y}) > 0;
+    if (!changed) return;
+    for (Collider* c : {a, b})
+        if (c->record && c->world == this) impl->RefreshProxy(Impl::CarrierOf(*c->record));
+}
+
+bool PhysicsWorld::GetIgnoreCollision(Collider* a, Collider* b) const {
+    if (!Object::IsAlive(a) || !Object::IsAlive(b)) return false;
+    std::uint64_t x = a->GetInstanceId(), y = b->GetInstanceId();
+    if (x > y) std::swap(x, y);
+    return impl->ignoredPairs.contains({x, y});
+}
+
+bool PhysicsWorld::GetQueriesHitTriggers() const {
+    return impl->queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool value) {
+    impl->queriesHitTriggers = value;
+}
+bool PhysicsWorld::GetAutoSyncTransforms() const {
+    return impl->autoSyncTransforms;
+}
+void PhysicsWorld::SetAutoSyncTransforms(bool value) {
+    impl->autoSyncTransforms = value;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl->ScanTransforms();
+    impl->Flush();
+    for (auto& [id, body] : impl->bodies) {
+        if (!body->teleported) continue;
+        const Transform* t = body->rb->GetTransform();
+        impl->SetBodyPose(*body, t->GetPosition(), t->GetRotation(), true);
+        body->version = t->ChangeVersion();
+        body->teleported = false;
+    }
+}
+
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl->bodies.size());
+}
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl->colliders.size());
+}
+long PhysicsWorld::StepCount() const {
+    return impl->steps;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::AddCollider(Collider* collider) {
+    if (collider->record) return;
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->id = impl->nextId++;
+    rec->world = impl.get();
+    rec->collider = collider;
+    rec->handle = collider;
+    collider->world = this;
+    collider->record = rec.get();
+    impl->pendingColliders.insert(rec->id);
+    impl->colliderIndex.emplace(rec->id, rec.get());
+    impl->colliders.emplace(rec->id, std::move(rec));
+}
+
+void PhysicsWorld::RemoveCollider(Collider* collider) {
+    ColliderRecord* rec = collider->record;
+    if (!rec) {
+        collider->world = nullptr;
+        return;
+    }
+    impl->Detach(*rec);
+    impl->contacts.Forget(rec->id);
+    impl->pendingColliders.erase(rec->id);
+    collider->world = nullptr;
+    collider->record = nullptr;
+    impl->colliderIndex.erase(rec->id);
+    impl->colliders.erase(rec->id);
+}
+
+void PhysicsWorld::ColliderChanged(Collider* collider) {
+    if (collider->record) impl->pendingColliders.insert(collider->record->id);
+}
+
+void PhysicsWorld::ForgetCollider(Collider* collider) {
+    const std::uint64_t id = collider->GetInstanceId();
+    std::erase_if(impl->ignoredPairs, [id](const auto& p) { return p.first == id || p.second == id; });
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->record) return;
+    auto rec = std::make_unique<BodyRecord>();
+    rec->id = impl->nextId++;
+    rec->rb = rb;
+    rec->handle = rb;
+    btRigidBody::btRigidBodyConstructionInfo info(rb->GetMass(), nullptr, &rec->empty, btVector3(1, 1, 1));
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserPointer(rec.get());
+    rec->body->setUserIndex(physics_detail::kTagBody);
+    rb->world = this;
+    rb->record = rec.get();
+    BodyRecord* raw = rec.get();
+    impl->bodies.emplace(rec->id, std::move(rec));
+    impl->RebuildBody(*raw);
+    if (!rb->IsKinematic()) {
+        raw->body->setLinearVelocity(ToBt(rb->velocity));
+        raw->body->setAngularVelocity(ToBt(rb->angularVelocity));
+    }
+    // Colliders on the object and below may belong to this body now.
+    for (Collider* c : rb->GetGameObject()->GetComponentsInChildren<Collider>())
+        if (c->record && c->world == this) impl->pendingColliders.insert(c->record->id);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    BodyRecord* rec = rb->record;
+    if (!rec) {
+        rb->world = nullptr;
+        return;
+    }
+    btRigidBody* body = rec->body.get();
+    if (!rb->IsKinematic()) {
+        rb->velocity = FromBt(body->getLinearVelocity());
+        rb->angularVelocity = FromBt(body->getAngularVelocity());
+    }
+    impl->RemoveFromWorld(body);
+    // Its colliders find their new owner (or become static) at the next flush.
+    for (auto* list : {&rec->solids, &rec->triggers})
+        for (ColliderRecord* c : *list) {
+            if (c->inWorld) {
+                impl->RemoveFromWorld(c->object.get());
+                c->inWorld = false;
+            }
+            c->owner = nullptr;
+            c->childIndex = -1;
+            impl->pendingColliders.insert(c->id);
+        }
+    impl->dirtyBodies.erase(rec->id);
+    rb->world = nullptr;
+    rb->record = nullptr;
+    impl->bodies.erase(rec->id);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody* rb, int what) {
+    BodyRecord* rec = rb->record;
+    if (!rec) return;
+    using namespace physics_detail;
+    if (what & (kChangeKinematic | kChangeCenterOfMass)) {
+        impl->Flush();
+        impl->RebuildBody(*rec);
+        if (what & kChangeKinematic) {
+            rec->body->setLinearVelocity(btVector3(0, 0, 0));
+            rec->body->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    } else if (what & (kChangeMass | kChangeGravity | kChangeConstraints | kChangeCcd)) {
+        impl->ApplyBodySettings(*rec);
+        if (!rb->IsKinematic()) rec->body->activate(true);
+    }
+    if (what & kChangeDetect) {
+        impl->RefreshProxy(rec->body.get());
+        for (ColliderRecord* t : rec->triggers) impl->RefreshProxy(t->object.get());
+    }
+    if (what & kChangePose) {
+        const Transform* t = rb->GetTransform();
+        impl->SetBodyPose(*rec, t->GetPosition(), t->GetRotation(), true);
+        rec->version = t->ChangeVersion();
+    }
+}
+
+void PhysicsWorld::AddWheel(WheelCollider* wheel) {
+    if (wheel->world) return;
+    wheel->world = this;
+    wheel->registrationId = impl->nextId++;
+    impl->wheels.emplace(wheel->registrationId, wheel);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider* wheel) {
+    if (wheel->world != this) return;
+    impl->wheels.erase(wheel->registrationId);
+    wheel->world = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+// The engine's physics system: keeps the rigid bodies and colliders of the loaded scenes in one
+// simulation. Each fixed step it takes the transforms that were moved, runs the wheels, advances the
+// simulation by exactly one step, writes the bodies back to their transforms and then calls the
+// collision and trigger listeners in a fixed order.
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The running engine's world, made on first use.
+    static PhysicsWorld& Current();
+
+    int Order() const override { return -50; }
+    void FixedStep(float fixedDeltaTime) override;
+    void Shutdown() override;
+
+    Vector3 GetGravity() const;
+    void SetGravity(const Vector3& value);
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    // The layers that `layer` meets.
+    int GetLayerCollisionMask(int layer) const;
+    void IgnoreCollision(Collider* a, Collider* b, bool ignore);
+    bool GetIgnoreCollision(Collider* a, Collider* b) const;
+    bool GetQueriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool value);
+    // When set, every query first takes the transforms moved since the last step.
+    bool GetAutoSyncTransforms() const;
+    void SetAutoSyncTransforms(bool value);
+    void SyncTransforms();
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                 int layerMask, QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       int layerMask, QueryTriggerInteraction triggers);
+    bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit* hit,
+                 const Quaternion& orientation, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                       const Vector3& direction, const Quaternion& orientation,
+                                       float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                      const Quaternion& orientation, int layerMask,
+                                      QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                         QueryTriggerInteraction triggers);
+
+    int BodyCount() const;
+    int ColliderCount() const;
+    long StepCount() const;
+
+    struct Impl;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class WheelCollider;
+
+    // Registration from the components' enable and disable hooks.
+    void AddCollider(Collider* collider);
+    void RemoveCollider(Collider* collider);
+    void ColliderChanged(Collider* collider);
+    void ForgetCollider(Collider* collider);
+    void AddBody(Rigidbody* body);
+    void RemoveBody(Rigidbody* body);
+    void BodyChanged(Rigidbody* body, int what);
+    void AddWheel(WheelCollider* wheel);
+    void RemoveWheel(WheelCollider* wheel);
+    // The wheels' ground probe: solid colliders only, the wheel's own body skipped.
+    bool WheelRay(const Vector3& origin, const Vector3& direction, float length, int layerMask,
+                  const Rigidbody* skip, RaycastHit& hit);
+
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// Whether a query reports trigger colliders; UseGlobal follows Physics::GetQueriesHitTriggers.
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
+// One hit of a ray or shape cast.
+struct RaycastHit {
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 0, 0};  // surface normal of the hit collider, facing the caster
+    float distance = 0;       // how far the ray or shape travelled to the hit
+    Handle<Collider> collider;
+    Handle<Rigidbody> rigidbody;  // none for a static collider
+    Handle<Transform> transform;  // the rigidbody's transform, or the collider's when static
+};
+
+}  // namespace engine

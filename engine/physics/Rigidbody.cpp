@@ -1,0 +1,298 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/InputCheck.h"
+#include "engine/physics/detail/ShapeQueries.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace engine {
+namespace {
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+using physics_detail::Range;
+
+bool IsZero(const Vector3& v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
+
+}  // namespace
+
+bool Rigidbody::CheckVector(const Vector3& value, const char* what) const {
+    return physics_detail::CheckVector(value, "Rigidbody", what, GetGameObject()->GetName());
+}
+
+bool Rigidbody::CheckNumber(float value, physics_detail::Range range, const char* what) const {
+    return physics_detail::CheckNumber(value, range, "Rigidbody", what, GetGameObject()->GetName());
+}
+
+Rigidbody::~Rigidbody() {
+    if (world) world->RemoveBody(this);
+}
+
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().AddBody(this);
+}
+
+void Rigidbody::OnDisable() {
+    if (world) world->RemoveBody(this);
+}
+
+void Rigidbody::MarkChanged(int what) {
+    if (world) world->BodyChanged(this, what);
+}
+
+Vector3 Rigidbody::GetVelocity() const {
+    if (!record) return velocity;
+    if (kinematic) return record->preStepVelocity;
+    return FromBt(record->body->getLinearVelocity());
+}
+
+void Rigidbody::SetVelocity(const Vector3& value) {
+    if (!CheckVector(value, "velocity")) return;
+    if (kinematic) return;  // a kinematic body's velocity comes from its movement
+    velocity = value;
+    if (!record) return;
+    record->body->setLinearVelocity(ToBt(value));
+    if (!IsZero(value)) record->body->activate(true);
+}
+
+Vector3 Rigidbody::GetAngularVelocity() const {
+    if (!record) return angularVelocity;
+    if (kinematic) return Vector3(0, 0, 0);
+    return FromBt(record->body->getAngularVelocity());
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& value) {
+    if (!CheckVector(value, "angular velocity")) return;
+    if (kinematic) return;
+    // The step caps it at the maximum, so a maximum raised right after still applies.
+    angularVelocity = value;
+    if (!record) return;
+    record->body->setAngularVelocity(ToBt(value));
+    if (!IsZero(value)) record->body->activate(true);
+}
+
+Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
+    return GetVelocity() + glm::cross(GetAngularVelocity(), worldPoint - GetWorldCenterOfMass());
+}
+
+void Rigidbody::SetKinematic(bool value) {
+    if (kinematic == value) return;
+    kinematic = value;
+    velocity = angularVelocity = Vector3(0, 0, 0);
+    pendingLinear = pendingAngular = Vector3(0, 0, 0);
+    MarkChanged(physics_detail::kChangeKinematic);
+}
+
+void Rigidbody::SetMass(float value) {
+    if (!CheckNumber(value, Range::Positive, "mass")) return;
+    mass = value;
+    MarkChanged(physics_detail::kChangeMass);
+}
+
+void Rigidbody::SetDrag(float value) {
+    if (!CheckNumber(value, Range::NonNegative, "drag")) return;
+    drag = value;
+}
+
+void Rigidbody::SetAngularDrag(float value) {
+    if (!CheckNumber(value, Range::NonNegative, "angular drag")) return;
+    angularDrag = value;
+}
+
+void Rigidbody::SetUseGravity(bool value) {
+    if (useGravity == value) return;
+    useGravity = value;
+    MarkChanged(physics_detail::kChangeGravity);
+}
+
+void Rigidbody::SetMaxAngularVelocity(float value) {
+    if (!CheckNumber(value, Range::NonNegative, "maximum angular velocity")) return;
+    maxAngularVelocity = value;
+}
+
+void Rigidbody::SetDetectCollisions(bool value) {
+    if (detectCollisions == value) return;
+    detectCollisions = value;
+    MarkChanged(physics_detail::kChangeDetect);
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints value) {
+    constraints = value;
+    MarkChanged(physics_detail::kChangeConstraints);
+}
+
+void Rigidbody::SetFreezeRotation(bool value) {
+    const int rest = static_cast<int>(constraints) & ~static_cast<int>(RigidbodyConstraints::FreezeRotation);
+    SetConstraints(static_cast<RigidbodyConstraints>(
+        rest | (value ? static_cast<int>(RigidbodyConstraints::FreezeRotation) : 0)));
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode value) {
+    collisionDetectionMode = value;
+    MarkChanged(physics_detail::kChangeCcd);
+}
+
+Vector3 Rigidbody::GetCenterOfMass() const {
+    if (record) {
+        world->impl->Flush();
+        return record->com;
+    }
+    return centerOfMassSet ? centerOfMass : Vector3(0, 0, 0);
+}
+
+void Rigidbody::SetCenterOfMass(const Vector3& value) {
+    if (!CheckVector(value, "centre of mass")) return;
+    centerOfMass = value;
+    centerOfMassSet = true;
+    MarkChanged(physics_detail::kChangeCenterOfMass);
+}
+
+void Rigidbody::ResetCenterOfMass() {
+    centerOfMassSet = false;
+    MarkChanged(physics_detail::kChangeCenterOfMass);
+}
+
+Vector3 Rigidbody::GetWorldCenterOfMass() const {
+    const Transform* t = GetTransform();
+    return t->GetPosition() + t->GetRotation() * GetCenterOfMass();
+}
+
+Vector3 Rigidbody::GetInertiaTensor() const {
+    if (record) {
+        world->impl->Flush();
+        return record->unitInertia * mass;
+    }
+    return Vector3(mass / 6);
+}
+
+Vector3 Rigidbody::GetPosition() const {
+    return GetTransform()->GetPosition();
+}
+
+void Rigidbody::SetPosition(const Vector3& value) {
+    if (!CheckVector(value, "position")) return;
+    GetTransform()->SetPosition(value);
+    if (world) world->BodyChanged(this, physics_detail::kChangePose);
+}
+
+Quaternion Rigidbody::GetRotation() const {
+    return GetTransform()->GetRotation();
+}
+
+void Rigidbody::SetRotation(const Quaternion& value) {
+    GetTransform()->SetRotation(physics_detail::SafeRotation(value));
+    if (world) world->BodyChanged(this, physics_detail::kChangePose);
+}
+
+void Rigidbody::MovePosition(const Vector3& position) {
+    if (!CheckVector(position, "MovePosition target")) return;
+    movePosition = position;
+    hasMovePosition = true;
+}
+
+void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    moveRotation = physics_detail::SafeRotation(rotation);
+    hasMoveRotation = true;
+}
+
+bool Rigidbody::IsSleeping() const {
+    return record && !kinematic && record->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::WakeUp() {
+    if (record && !kinematic) record->body->activate(true);
+}
+
+void Rigidbody::Sleep() {
+    if (!record || kinematic) return;
+    btRigidBody* b = record->body.get();
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+    b->setActivationState(ISLAND_SLEEPING);
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!CheckVector(force, "force")) return;
+    if (!record || kinematic || IsZero(force)) return;
+    const float dt = Time::FixedDeltaTime();
+    switch (mode) {
+        case ForceMode::Force:
+            pendingLinear += force * (dt / mass);
+            break;
+        case ForceMode::Acceleration:
+            pendingLinear += force * dt;
+            break;
+        case ForceMode::Impulse:
+            pendingLinear += force / mass;
+            break;
+        case ForceMode::VelocityChange:
+            pendingLinear += force;
+            break;
+    }
+    record->body->activate(true);
+}
+
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(GetTransform()->GetRotation() * force, mode);
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!CheckVector(torque, "torque")) return;
+    if (!record || kinematic || IsZero(torque)) return;
+    world->impl->Flush();
+    const float dt = Time::FixedDeltaTime();
+    // Inverse inertia in world axes: R diag(1/I) R^T.
+    const Quaternion r = GetTransform()->GetRotation();
+    const Vector3 inertia = record->unitInertia * mass;
+    const Vector3 local = Quat::Inverse(r) * torque;
+    const Vector3 scaled{local.x / inertia.x, local.y / inertia.y, local.z / inertia.z};
+    const Vector3 byInertia = r * scaled;
+    switch (mode) {
+        case ForceMode::Force:
+            pendingAngular += byInertia * dt;
+            break;
+        case ForceMode::Acceleration:
+            pendingAngular += torque * dt;
+            break;
+        case ForceMode::Impulse:
+            pendingAngular += byInertia;
+            break;
+        case ForceMode::VelocityChange:
+            pendingAngular += torque;
+            break;
+    }
+    record->body->activate(true);
+}
+
+void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+    AddTorque(GetTransform()->GetRotation() * torque, mode);
+}
+
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    if (!CheckVector(force, "force") || !CheckVector(position, "position")) return;
+    AddForce(force, mode);
+    AddTorque(glm::cross(position - GetWorldCenterOfMass(), force), mode);
+}
+
+void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+    if (!CheckNumber(force, Range::Any, "explosion force") ||
+        !CheckNumber(radius, Range::Any, "explosion radius") ||
+        !CheckNumber(upwardsModifier, Range::Any, "upwards modifier") ||
+        !CheckVector(position, "explosion position"))
+        return;
+    const Vector3 com = GetWorldCenterOfMass();
+    const float distance = glm::length(com - position);
+    if (radius > 0 && distance > radius) return;
+    const float falloff = radius > 0 ? 1 - distance / radius : 1;
+    Vector3 dir = Vec3::Normalized(com - (position - Vec3::up * upwardsModifier));
+    if (IsZero(dir)) dir = Vec3::up;
+    AddForce(dir * (force * falloff), mode);
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class PhysicsWorld;
+namespace physics_detail {
+struct BodyRecord;
+enum class Range;
+}  // namespace physics_detail
+
+// How AddForce and its relatives change the velocity at the next fixed step: Force and
+// Acceleration act over the step (Force divided by mass), Impulse and VelocityChange at once
+// (Impulse divided by mass).
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// Axes a body may not move along or turn about, in world axes.
+enum class RigidbodyConstraints : int {
+    None = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
+}
+constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
+    return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
+}
+
+// Discrete tests overlaps at the end of each step only; the continuous modes also sweep the
+// body's motion, so a fast body does not pass through thin colliders.
+enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+
+// Kept for the game's settings; every body is shown at its last step's pose.
+enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+
+// A body moved by the physics step (or, when kinematic, by its transform and MovePosition), with
+// the colliders on its object and its children as its shape.
+class Rigidbody final : public Component {
+public:
+    ~Rigidbody() override;
+
+    Vector3 GetVelocity() const;
+    void SetVelocity(const Vector3& value);
+    Vector3 GetAngularVelocity() const;  // radians per second, world axes
+    // Capped at the maximum angular velocity from the next step on.
+    void SetAngularVelocity(const Vector3& value);
+    // Velocity of the body at a world point, turning included.
+    Vector3 GetPointVelocity(const Vector3& worldPoint) const;
+
+    bool IsKinematic() const { return kinematic; }
+    void SetKinematic(bool value);
+    float GetMass() const { return mass; }
+    void SetMass(float value);
+    float GetDrag() const { return drag; }
+    void SetDrag(float value);
+    float GetAngularDrag() const { return angularDrag; }
+    void SetAngularDrag(float value);
+    bool GetUseGravity() const { return useGravity; }
+    void SetUseGravity(bool value);
+    float GetMaxAngularVelocity() const { return maxAngularVelocity; }
+    void SetMaxAngularVelocity(float value);
+    bool GetDetectCollisions() const { return detectCollisions; }
+    void SetDetectCollisions(bool value);
+    RigidbodyConstraints GetConstraints() const { return constraints; }
+    void SetConstraints(RigidbodyConstraints value);
+    bool GetFreezeRotation() const {
+        return HasConstraint(constraints, RigidbodyConstraints::FreezeRotation);
+    }
+    void SetFreezeRotation(bool value);
+    CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode; }
+    void SetCollisionDetectionMode(CollisionDetectionMode value);
+    RigidbodyInterpolation GetInterpolation() const { return interpolation; }
+    void SetInterpolation(RigidbodyInterpolation value) { interpolation = value; }
+
+    // Centre of mass in the body's local axes (unscaled, relative to its position). It follows the
+    // colliders until it is set; ResetCenterOfMass returns to that.
+    Vector3 GetCenterOfMass() const;
+    void SetCenterOfMass(const Vector3& value);
+    void ResetCenterOfMass();
+    Vector3 GetWorldCenterOfMass() const;
+    // Diagonal of the inertia tensor about the centre of mass, in the body's local axes.
+    Vector3 GetInertiaTensor() const;
+
+    Vector3 GetPosition() const;
+    void SetPosition(const Vector3& value);  // a teleport
+    Quaternion GetRotation() const;
+    void SetRotation(const Quaternion& value);  // a teleport
+    // Kinematic bodies travel to the target during the next step, pushing what they meet; other
+    // bodies are placed there.
+    void MovePosition(const Vector3& position);
+    void MoveRotation(const Quaternion& rotation);
+
+    bool IsSleeping() const;
+    void WakeUp();
+    void Sleep();
+
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
+    // A push away from `position` that falls off linearly to nothing at `radius` (no fall-off for
+    // a radius of 0); `upwardsModifier` moves the centre down so the push lifts.
+    void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0,
+                           ForceMode mode = ForceMode::Force);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    bool Registered() const { return record != nullptr; }
+    void MarkChanged(int what);
+    // False, with a log line, for values a setter must refuse.
+    bool CheckVector(const Vector3& value, const char* what) const;
+    bool CheckNumber(float value, physics_detail::Range range, const char* what) const;
+
+    bool kinematic = false;
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    float maxAngularVelocity = 7;
+    bool detectCollisions = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+    bool centerOfMassSet = false;
+    Vector3 centerOfMass{0, 0, 0};
+
+    // Velocities kept while the body is not in a world.
+    Vector3 velocity{0, 0, 0};
+    Vector3 angularVelocity{0, 0, 0};
+    // Velocity changes gathered for the next step.
+    Vector3 pendingLinear{0, 0, 0};
+    Vector3 pendingAngular{0, 0, 0};
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vector3 movePosition{0, 0, 0};
+    Quaternion moveRotation{1, 0, 0, 0};
+
+    PhysicsWorld* world = nullptr;
+    physics_detail::BodyRecord* record = nullptr;
+};
+
+}  // namespace engine

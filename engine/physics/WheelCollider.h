@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+namespace physics_detail {
+enum class Range;
+}
+
+// Tire grip as a function of slip: rising in a straight line from 0 to the extremum, then in a
+// straight line to the asymptote, flat beyond; values are multiples of the wheel's load and are
+// scaled by `stiffness`. A stiffness of 0 means no grip at all.
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.0f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1.0f;
+
+    // Grip for a slip of either sign (the magnitude, scaled by stiffness).
+    float Evaluate(float slip) const;
+    bool operator==(const WheelFrictionCurve&) const = default;
+};
+
+// Suspension spring: force per metre of travel, damping per metre per second, and the rest point
+// as a share of the suspension distance (0 fully compressed, 1 fully extended).
+struct JointSpring {
+    float spring = 35000;
+    float damper = 4500;
+    float targetPosition = 0.5f;
+};
+
+// Where a grounded wheel touches.
+struct WheelHit {
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 0, 0};
+    Vector3 forwardDir{0, 0, 0};
+    Vector3 sidewaysDir{0, 0, 0};
+    float force = 0;         // suspension force pressing the wheel on the ground
+    float forwardSlip = 0;   // (wheel surface speed - ground speed) / the larger speed
+    float sidewaysSlip = 0;  // slip angle in radians, positive when sliding to the right
+    Handle<Collider> collider;
+};
+
+// A wheel of our own on a ray cast along the object's down axis: spring and damper suspension,
+// spin from motor torque, brake torque and damping, and forward and sideways tire friction. Each
+// fixed step it pushes the rigidbody it belongs to at the contact point. The object's position
+// plus `center` is the wheel centre at full compression; it hangs `suspensionDistance` lower when
+// fully extended. Ground is every solid collider the wheel's layer meets, except its own body.
+class WheelCollider final : public Component {
+public:
+    ~WheelCollider() override;
+
+    float GetRadius() const { return radius; }
+    void SetRadius(float value);
+    float GetSuspensionDistance() const { return suspensionDistance; }
+    void SetSuspensionDistance(float value);
+    JointSpring GetSuspensionSpring() const { return suspensionSpring; }
+    void SetSuspensionSpring(const JointSpring& value);
+    float GetMass() const { return mass; }
+    void SetMass(float value);
+    float GetWheelDampingRate() const { return wheelDampingRate; }
+    void SetWheelDampingRate(float value);
+    Vector3 GetCenter() const { return center; }
+    void SetCenter(const Vector3& value) { center = value; }
+
+    float GetMotorTorque() const { return motorTorque; }
+    void SetMotorTorque(float value);
+    float GetBrakeTorque() const { return brakeTorque; }
+    void SetBrakeTorque(float value);
+    float GetSteerAngle() const { return steerAngle; }  // degrees about the wheel's up axis
+    void SetSteerAngle(float value);
+    WheelFrictionCurve GetForwardFriction() const { return forwardFriction; }
+    void SetForwardFriction(const WheelFrictionCurve& value);
+    WheelFrictionCurve GetSidewaysFriction() const { return sidewaysFriction; }
+    void SetSidewaysFriction(const WheelFrictionCurve& value);
+
+    bool IsGrounded() const { return grounded; }
+    bool GetGroundHit(WheelHit& hit) const;
+    // Wheel centre and rotation, spin and steering included.
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    float GetRpm() const;
+    Rigidbody* GetAttachedRigidbody() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    // One fixed step: suspension, spin and tire forces; `wheelsOnBody` counts the wheels sharing
+    // the body, which share its weight.
+    void Simulate(PhysicsWorld& world, Rigidbody* body, int wheelsOnBody, float dt);
+    void SetAirborne(float dt);
+    // Spin for one step and the tire's longitudinal force on the ground (positive forward), for a
+    // ground moving at `groundSpeed` along the wheel under `load`; `invBodyMass` is how readily
+    // the body yields (0 for a body that does not).
+    struct Spin {
+        float force = 0;
+        float slip = 0;
+    };
+    Spin SolveSpin(float groundSpeed, float load, float invBodyMass, float dt);
+    // False, with a log line, for values a setter must refuse.
+    bool Check(float value, physics_detail::Range range, const char* what) const;
+
+    float radius = 0.5f;
+    float suspensionDistance = 0.3f;
+    JointSpring suspensionSpring;
+    float mass = 20;
+    float wheelDampingRate = 0.25f;
+    Vector3 center{0, 0, 0};
+    float motorTorque = 0;
+    float brakeTorque = 0;
+    float steerAngle = 0;
+    WheelFrictionCurve forwardFriction;
+    WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+
+    bool grounded = false;
+    WheelHit groundHit;
+    float extension = 0.3f;     // current suspension extension, 0 at full compression
+    float angularVelocity = 0;  // wheel spin, radians per second
+    float spinAngle = 0;        // degrees
+    PhysicsWorld* world = nullptr;
+    int registrationId = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/physics/detail/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ICollisionListener.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Solid contacts count from this close; trigger contacts only while the shapes overlap.
+constexpr float kContactOffset = 0.01f;
+
+std::uint64_t PairKey(int a, int b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+}
+
+bool Carries(const ColliderRecord& rec, const btCollisionObject* object) {
+    return PhysicsWorld::Impl::CarrierOf(rec) == object;
+}
+
+Vector3 VelocityOf(const BodyRecord* body) {
+    return body ? body->preStepVelocity : Vector3(0, 0, 0);
+}
+
+}  // namespace
+
+void ContactTracker::Collect(PhysicsWorld::Impl& world) {
+    points.clear();
+    btDispatcher* dispatcher = world.world->getDispatcher();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderRecord* a = world.ColliderById(pt.m_index0);
+            ColliderRecord* b = world.ColliderById(pt.m_index1);
+            if (!a || !b || a == b) continue;
+            Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 toward body0
+            if (!Carries(*a, m->getBody0())) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            if (!Carries(*a, m->getBody0()) || !Carries(*b, m->getBody1())) continue;
+            const bool trigger = a->trigger || b->trigger;
+            const float separation = pt.getDistance();
+            if (separation > (trigger ? 0.0f : kContactOffset)) continue;
+            if (a->id > b->id) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            const Vector3 point =
+                (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+            points.push_back({PairKey(a->id, b->id),
+                              a->id,
+                              b->id,
+                              trigger,
+                              {point, normal, separation, pt.getAppliedImpulse()}});
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& x, const Point& y) { return x.key < y.key; });
+
+    // Group the points by pair; the contacts of pair k are [starts[k], starts[k + 1]).
+    std::vector<Pair> next;
+    std::vector<std::size_t> starts;
+    contacts.clear();
+    for (const Point& p : points) {
+        if (next.empty() || next.back().key != p.key) {
+            next.push_back({p.key, p.a, p.b, p.trigger});
+            starts.push_back(contacts.size());
+        }
+        contacts.push_back(p.contact);
+    }
+    starts.push_back(contacts.size());
+
+    events.clear();
+    // Triggers first, then solid contacts; within each, pair order.
+    for (const bool triggers : {true, false}) {
+        std::size_t i = 0, j = 0;
+        while (i < touching.size() || j < next.size()) {
+            const bool same = i < touching.size() && j < next.size() && touching[i].key == next[j].key;
+            const bool takeOld =
+                !same && (j >= next.size() || (i < touching.size() && touching[i].key < next[j].key));
+            if (same) {
+                if (next[j].trigger == triggers)
+                    AddEvent(world, Kind::Stay, next[j], starts[j], starts[j + 1]);
+                ++i, ++j;
+            } else if (takeOld) {
+                if (touching[i].trigger == triggers) AddEvent(world, Kind::Exit, touching[i], 0, 0);
+                ++i;
+            } else {
+                if (next[j].trigger == triggers)
+                    AddEvent(world, Kind::Enter, next[j], starts[j], starts[j + 1]);
+                ++j;
+            }
+        }
+    }
+    touching = std::move(next);
+}
+
+void ContactTracker::AddEvent(PhysicsWorld::Impl& world, Kind kind, const Pair& pair, std::size_t first,
+                              std::size_t last) {
+    ColliderRecord* a = world.ColliderById(pair.a);
+    ColliderRecord* b = world.ColliderById(pair.b);
+    if (!a || !b) return;
+    // Resting bodies that sleep report no stays.
+    if (kind == Kind::Stay && !PhysicsWorld::Impl::BodyAwake(a->owner) &&
+        !PhysicsWorld::Impl::BodyAwake(b->owner))
+        return;
+    events.push_back({kind, pair.trigger, a->handle, b->handle,
+                      a->owner ? a->owner->handle : Handle<Rigidbody>(),
+                      b->owner ? b->owner->handle : Handle<Rigidbody>(), VelocityOf(a->owner),
+                      VelocityOf(b->owner), first, last});
+}
+
+void ContactTracker::Deliver() {
+    std::vector<Event> batch;
+    batch.swap(events);
+    for (const Event& e : batch) {
+        DeliverSide(e, false);
+        DeliverSide(e, true);
+    }
+}
+
+void ContactTracker::DeliverSide(const Event& e, bool second) {
+    const Handle<Collider>& self = second ? e.b : e.a;
+    const Handle<Collider>& other = second ? e.a : e.b;
+    if (!self || !other) return;
+    const Handle<Rigidbody>& selfBody = second ? e.bodyB : e.bodyA;
+    const Handle<Rigidbody>& otherBody = second ? e.bodyA : e.bodyB;
+
+    // Listeners on the collider's object, then on its rigidbody's object.
+    std::vector<Handle<Component>> listeners;
+    GameObject* own = self->GetGameObject();
+    GameObject* bodyObject = selfBody ? selfBody->GetGameObject() : nullptr;
+    for (GameObject* object : {own, bodyObject == own ? nullptr : bodyObject}) {
+        if (!object || !object->ActiveInHierarchy()) continue;
+        for (const auto& c : object->Components())
+            if (dynamic_cast<ICollisionListener*>(c.get())) listeners.emplace_back(c.get());
+    }
+    if (listeners.empty()) return;
+
+    Collision collision;
+    if (!e.trigger) {
+        collision.collider = other;
+        collision.rigidbody = otherBody;
+        GameObject* hitObject = otherBody ? otherBody->GetGameObject() : other->GetGameObject();
+        collision.gameObject = hitObject;
+        collision.transform = hitObject->GetTransform();
+        const float sign = second ? -1.0f : 1.0f;
+        collision.relativeVelocity = second ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+        for (std::size_t i = e.first; i < e.last; ++i) {
+            const Contact& c = contacts[i];
+            collision.contacts.push_back({c.point, c.normal * sign, c.separation, self, other});
+            collision.impulse += c.normal * (sign * c.impulse);
+        }
+    }
+    for (const Handle<Component>& h : listeners) {
+        // A listener may have destroyed either collider, or the next listener.
+        if (!self || !other) return;
+        auto* listener = dynamic_cast<ICollisionListener*>(h.Get());
+        if (!listener) continue;
+        Collider* otherCollider = other.Get();
+        switch (e.kind) {
+            case Kind::Enter:
+                e.trigger ? listener->OnTriggerEnter(otherCollider) : listener->OnCollisionEnter(collision);
+                break;
+            case Kind::Stay:
+                e.trigger ? listener->OnTriggerStay(otherCollider) : listener->OnCollisionStay(collision);
+                break;
+            case Kind::Exit:
+                e.trigger ? listener->OnTriggerExit(otherCollider) : listener->OnCollisionExit(collision);
+                break;
+        }
+    }
+}
+
+void ContactTracker::Forget(int colliderId) {
+    std::erase_if(touching, [colliderId](const Pair& p) { return p.a == colliderId || p.b == colliderId; });
+}
+
+void ContactTracker::Clear() {
+    touching.clear();
+    points.clear();
+    contacts.clear();
+    events.clear();
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/ShapeBuilder.h"
+
+// The simulation side of the physics world. Everything here runs on the main thread.
+namespace engine::physics_detail {
+
+// What Rigidbody setters report to the world.
+enum BodyChange : int {
+    kChangeKinematic = 1,
+    kChangeMass = 2,
+    kChangeGravity = 4,
+    kChangeConstraints = 8,
+    kChangeCcd = 16,
+    kChangeDetect = 32,
+    kChangeCenterOfMass = 64,
+    kChangePose = 128,
+};
+
+// Tags in btCollisionObject::getUserIndex: what its user pointer is.
+enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
+
+struct BodyRecord;
+
+// A registered collider: its built shape and where it sits in the simulation. Solid colliders of a
+// rigidbody are children of the body's compound shape; static solids and every trigger have a
+// collision object of their own.
+struct ColliderRecord {
+    int id = 0;  // registration order; orders pairs and events
+    PhysicsWorld::Impl* world = nullptr;
+    Collider* collider = nullptr;
+    Handle<Collider> handle;
+    BodyRecord* owner = nullptr;
+    bool placed = false;  // resolved at least once
+    bool trigger = false;
+    int layer = 0;
+    ColliderGeometry geometry;
+    Vector3 scale{1, 1, 1};
+    bool convexOnly = false;
+    BuiltShape built;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    int childIndex = -1;
+    btTransform relPose = btTransform::getIdentity();  // shape pose in the owner's transform frame
+    std::uint64_t version = 0;
+    std::vector<const Transform*> chain;  // parents when last resolved
+};
+
+// A registered rigidbody and its simulation body.
+struct BodyRecord {
+    int id = 0;
+    Rigidbody* rb = nullptr;
+    Handle<Rigidbody> handle;
+    // Shapes of colliders that left the compound; it points at them until the next rebuild.
+    std::vector<BuiltShape> retired;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderRecord*> solids;  // compound children, in id order
+    std::vector<ColliderRecord*> triggers;
+    Vector3 com{0, 0, 0};                               // centre of mass in the transform's frame
+    Vector3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6};  // inertia tensor diagonal per kilogram
+    std::uint64_t version = 0;
+    bool teleported = false;
+    bool movedKinematically = false;
+    bool wasActive = false;
+    Vector3 preStepVelocity{0, 0, 0};
+    btVector3 frozenOrigin{0, 0, 0};
+    btQuaternion frozenRotation = btQuaternion::getIdentity();
+    float ccdRadius = 0;  // continuous detection: the sweep radius, 0 when discrete
+};
+
+}  // namespace engine::physics_detail
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+    using ColliderRecord = physics_detail::ColliderRecord;
+    using BodyRecord = physics_detail::BodyRecord;
+
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::map<int, std::unique_ptr<ColliderRecord>> colliders;
+    std::unordered_map<int, ColliderRecord*> colliderIndex;  // the same records, for lookups by id
+    std::map<int, std::unique_ptr<BodyRecord>> bodies;
+    std::map<int, WheelCollider*> wheels;
+    int nextId = 1;
+    std::set<int> pendingColliders;
+    std::set<int> dirtyBodies;
+
+    std::array<std::uint32_t, 32> layerIgnore{};  // bit b of entry a: layers a and b never touch
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // collider instance ids
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    bool autoSyncTransforms = false;
+    long steps = 0;
+    physics_detail::ContactTracker contacts;
+
+    // Who meets whom.
+    bool PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
+    bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b, bool checkLayers) const;
+    static ColliderRecord* ColliderOfObject(const btCollisionObject* object);
+    static BodyRecord* BodyOfObject(const btCollisionObject* object);
+    static ColliderRecord* ColliderOfWrapper(const btCollisionObjectWrapper* wrapper);
+    ColliderRecord* ColliderById(int id) const;
+    // The object that carries a collider in the simulation (its own, or its body's).
+    static btCollisionObject* CarrierOf(const ColliderRecord& rec);
+    static btTransform ShapeWorldTransform(const ColliderRecord& rec);
+    static bool BodyAwake(const BodyRecord* body);
+
+    // Structure.
+    void Flush();
+    void Resolve(ColliderRecord& rec);
+    void Detach(ColliderRecord& rec);
+    void RebuildBody(BodyRecord& body);
+    void ApplyBodySettings(BodyRecord& body);
+    void SetBodyPose(BodyRecord& body, const Vector3& position, const Quaternion& rotation, bool teleport);
+    BodyRecord* FindOwner(const Collider* collider) const;
+    void ScanTransforms();
+    void RefreshProxy(btCollisionObject* object);
+    void RefreshAllProxies();
+    void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
+    void RemoveFromWorld(btCollisionObject* object);
+
+    // The step.
+    void Step(float dt);
+    void PushBodyPoses(float dt);
+    void StepWheels(float dt);
+    void ApplyPendingVelocities(float dt);
+    void AfterStep();
+    void ClampFastMotion(BodyRecord& body);
+
+    // Queries (WorldQueries.cpp). A filter answers whether a collider may be reported.
+    using ColliderFilter = std::function<bool(const ColliderRecord&)>;
+    struct Hit {
+        ColliderRecord* rec = nullptr;
+        float distance = 0;
+        Vector3 point{0, 0, 0};
+        Vector3 normal{0, 0, 0};
+    };
+    void PrepareQuery();
+    ColliderFilter QueryFilter(int layerMask, QueryTriggerInteraction triggers) const;
+    std::vector<Hit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                             const ColliderFilter& accept, bool closestOnly);
+    std::vector<Hit> CastBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                             const Quaternion& orientation, float maxDistance, const ColliderFilter& accept);
+    std::vector<ColliderRecord*> Overlap(btCollisionShape& shape, const btTransform& pose,
+                                         const ColliderFilter& accept);
+    static RaycastHit ToRaycastHit(const Hit& hit);
+};
+
+}  // namespace engine

@@ -1,0 +1,272 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using namespace engine;
+
+class BodyTest : public PhysicsFixture {};
+
+TEST_F(BodyTest, FallingBoxComesToRestOnTheGroundAndSleeps) {
+    Ground();
+    GameObject* box = Box({0, 3, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    auto* heard = box->AddComponent<Recorder>();
+    Steps(20);
+    EXPECT_LT(rb->GetVelocity().y, -3.0f);  // falling freely at first
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(300);
+    EXPECT_NEAR(box->GetTransform()->GetPosition().y, 0.5f, 0.03f);
+    EXPECT_NEAR(glm::length(rb->GetVelocity()), 0.0f, 1e-3f);
+    EXPECT_TRUE(rb->IsSleeping());
+    // A sleeping body reports no stays; its contact is not over either.
+    const int stays = heard->Count("CollisionStay");
+    Steps(10);
+    EXPECT_EQ(heard->Count("CollisionStay"), stays);
+    EXPECT_EQ(heard->Count("CollisionExit"), 0);
+    // A push wakes it again.
+    rb->AddForce({0, 0, 5}, ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(1);
+    EXPECT_GT(box->GetTransform()->GetPosition().z, 0.0f);
+}
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    float expected;  // velocity change along z for a push of 10 on a 2 kg body over one 0.02 s step
+};
+
+class ForceModeTest : public BodyTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModeTest, ChangesVelocityByTheModesRule) {
+    const ForceCase& c = GetParam();
+    GameObject* box = Box({0, 0, 0}, {1, 1, 1}, 2);
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0);
+    Steps(1);
+    rb->AddForce({0, 0, 10}, c.mode);
+    Steps(1);
+    EXPECT_NEAR(rb->GetVelocity().z, c.expected, 1e-4f) << c.name;
+    EXPECT_NEAR(rb->GetVelocity().x, 0.0f, 1e-6f);
+    // A torque about the body's axis in the same mode spins it by the same rule, over the inertia.
+    rb->SetVelocity({0, 0, 0});
+    const float inertia = rb->GetInertiaTensor().y;
+    EXPECT_NEAR(inertia, 2 * (1.0f + 1.0f) / 12, 1e-4f);  // 2 kg unit cube
+    rb->AddTorque({0, 10, 0}, c.mode);
+    Steps(1);
+    const bool byInertia = c.mode == ForceMode::Force || c.mode == ForceMode::Impulse;
+    const float spin = byInertia ? c.expected * 2 / inertia : c.expected;
+    EXPECT_NEAR(rb->GetAngularVelocity().y, std::min(spin, rb->GetMaxAngularVelocity()), 1e-3f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 2 * 0.02f},
+                                           ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * 0.02f},
+                                           ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 2},
+                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BodyTest, DragTakesItsShareOfTheVelocityEachStep) {
+    GameObject* box = Box({0, 0, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetDrag(5);
+    rb->SetVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->GetVelocity().x, 10 * (1 - 5 * 0.02f), 1e-4f);
+    rb->SetDrag(1000);  // more than the whole velocity: stops, never reverses
+    Steps(1);
+    EXPECT_EQ(rb->GetVelocity().x, 0.0f);
+}
+
+TEST_F(BodyTest, SpunBodyNeverExceedsItsMaximumAngularVelocity) {
+    Ground();
+    GameObject* box = Box({0, 0.5f, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    EXPECT_EQ(rb->GetMaxAngularVelocity(), 7.0f);
+    rb->SetMaxAngularVelocity(5);
+    rb->SetAngularVelocity({100, 0, 0});
+    for (int i = 0; i < 60; ++i) {
+        rb->AddTorque({500, 300, -200}, ForceMode::Impulse);
+        rb->AddForceAtPosition({0, 0, 400}, box->GetTransform()->GetPosition() + Vector3(0, 0.5f, 0),
+                               ForceMode::Impulse);
+        Steps(1);
+        ASSERT_LE(glm::length(rb->GetAngularVelocity()), 5.0f + 1e-3f) << "step " << i;
+    }
+}
+
+TEST_F(BodyTest, MaximumRaisedAfterSettingTheSpinStillApplies) {
+    GameObject* die = Box({0, 10, 0});
+    auto* rb = die->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0);
+    rb->SetAngularVelocity({0, 89, 0});  // above the default maximum of 7
+    rb->SetMaxAngularVelocity(23);
+    Steps(1);
+    EXPECT_NEAR(rb->GetAngularVelocity().y, 23.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, FrozenAxesHoldAgainstPushesAndContacts) {
+    Ground();
+    GameObject* box = Box({0, 0.5f, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    Steps(5);
+    const Quaternion rotation = box->GetTransform()->GetRotation();
+    for (int i = 0; i < 50; ++i) {
+        rb->AddForceAtPosition({30, 0, 20}, box->GetTransform()->GetPosition() + Vector3(0.5f, 0.5f, 0),
+                               ForceMode::Impulse);
+        rb->AddTorque({0, 50, 50}, ForceMode::Impulse);
+        Steps(1);
+        ASSERT_EQ(box->GetTransform()->GetPosition().x, 0.0f);
+        ASSERT_LT(Quat::Angle(box->GetTransform()->GetRotation(), rotation), 1e-3f);
+    }
+    EXPECT_GT(box->GetTransform()->GetPosition().z, 1.0f);  // free axes still move
+    EXPECT_EQ(rb->GetVelocity().x, 0.0f);
+
+    // Lifting the freeze lets the body turn again.
+    rb->SetConstraints(RigidbodyConstraints::None);
+    rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    Steps(2);
+    EXPECT_GT(Quat::Angle(box->GetTransform()->GetRotation(), rotation), 1.0f);
+}
+
+TEST_F(BodyTest, UseGravityOffFloatsAndGravitySettingApplies) {
+    GameObject* floating = Box({0, 5, 0});
+    floating->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* falling = Box({5, 5, 0});
+    World().SetGravity({0, -2, 0});
+    Steps(50);  // one second
+    EXPECT_EQ(floating->GetTransform()->GetPosition().y, 5.0f);
+    EXPECT_NEAR(falling->GetComponent<Rigidbody>()->GetVelocity().y, -2.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    for (const auto mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous}) {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform()->SetPosition({0, 0, 5});
+        wall->AddComponent<BoxCollider>()->SetSize({10, 10, 0.1f});
+        GameObject* shot = Ball({0, 0, 0}, 0.1f, 0.1f);
+        auto* rb = shot->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetCollisionDetectionMode(mode);
+        rb->SetVelocity({0, 0, 400});  // 8 m per step
+        Steps(3);
+        if (mode == CollisionDetectionMode::Discrete)
+            EXPECT_GT(shot->GetTransform()->GetPosition().z, 6.0f) << "discrete passes through";
+        else
+            EXPECT_LT(shot->GetTransform()->GetPosition().z, 5.0f) << "continuous stops at the wall";
+        Object::DestroyImmediate(wall);
+        Object::DestroyImmediate(shot);
+    }
+}
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesWithMovePosition) {
+    Ground();
+    GameObject* pusher = Box({-2, 0.5f, 0});
+    auto* kin = pusher->GetComponent<Rigidbody>();
+    kin->SetKinematic(true);
+    GameObject* box = Box({0, 0.5f, 0});
+    Steps(10);
+    EXPECT_EQ(pusher->GetTransform()->GetPosition().x, -2.0f);  // no gravity on kinematic bodies
+    for (int i = 0; i < 60; ++i) {
+        kin->MovePosition(pusher->GetTransform()->GetPosition() + Vector3(0.05f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_NEAR(pusher->GetTransform()->GetPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(kin->GetVelocity().x, 2.5f, 1e-3f);
+    EXPECT_GT(box->GetTransform()->GetPosition().x, 1.8f);  // pushed ahead of the pusher
+}
+
+TEST_F(BodyTest, KinematicSwitchKeepsPoseAndStartsStill) {
+    GameObject* box = Box({0, 5, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetVelocity({1, 0, 0});
+    Steps(5);
+    rb->SetKinematic(true);
+    const Vector3 held = box->GetTransform()->GetPosition();
+    Steps(10);
+    EXPECT_EQ(box->GetTransform()->GetPosition(), held);
+    rb->SetKinematic(false);
+    rb->SetVelocity({0, 0, 3});  // set right after the switch, as a car's Play does
+    Steps(1);
+    EXPECT_NEAR(rb->GetVelocity().z, 3.0f, 1e-4f);
+    EXPECT_LT(rb->GetVelocity().y, 0.0f);
+}
+
+TEST_F(BodyTest, CentreOfMassFollowsCollidersUntilSet) {
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>();
+    GameObject* part = GameObject::Create("Part", body->GetTransform());
+    part->GetTransform()->SetLocalPosition({2, 0, 0});
+    part->AddComponent<BoxCollider>();
+    EXPECT_NEAR(body->GetComponent<Rigidbody>()->GetCenterOfMass().x, 2.0f, 1e-5f);
+    body->GetComponent<Rigidbody>()->SetCenterOfMass({0, -1, 0});
+    EXPECT_EQ(body->GetComponent<Rigidbody>()->GetCenterOfMass(), Vector3(0, -1, 0));
+    EXPECT_EQ(body->GetComponent<Rigidbody>()->GetWorldCenterOfMass(), Vector3(0, -1, 0));
+    body->GetComponent<Rigidbody>()->ResetCenterOfMass();
+    EXPECT_NEAR(body->GetComponent<Rigidbody>()->GetCenterOfMass().x, 2.0f, 1e-5f);
+}
+
+TEST_F(BodyTest, ExplosionPushesAwayAndFadesWithDistance) {
+    GameObject* nearBox = Box({0, 0, 2});
+    GameObject* farBox = Box({0, 0, 8});
+    GameObject* outside = Box({0, 0, 12});
+    for (GameObject* g : {nearBox, farBox, outside}) {
+        g->GetComponent<Rigidbody>()->SetUseGravity(false);
+        g->GetComponent<Rigidbody>()->AddExplosionForce(10, {0, 0, 0}, 10, 0, ForceMode::VelocityChange);
+    }
+    Steps(1);
+    EXPECT_NEAR(nearBox->GetComponent<Rigidbody>()->GetVelocity().z, 8.0f, 1e-3f);
+    EXPECT_NEAR(farBox->GetComponent<Rigidbody>()->GetVelocity().z, 2.0f, 1e-3f);
+    EXPECT_EQ(outside->GetComponent<Rigidbody>()->GetVelocity().z, 0.0f);
+}
+
+TEST_F(BodyTest, BadValuesAreLoggedAndIgnored) {
+    GameObject* box = Box({0, 0, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({1, 0, 0});
+    rb->SetVelocity({NAN, 0, 0});
+    rb->SetMass(-3);
+    rb->AddForce({INFINITY, 0, 0});
+    box->GetComponent<BoxCollider>()->SetSize({NAN, 1, 1});
+    Steps(1);
+    EXPECT_EQ(rb->GetVelocity().x, 1.0f);
+    EXPECT_EQ(rb->GetMass(), 1.0f);
+    EXPECT_EQ(box->GetComponent<BoxCollider>()->GetSize(), Vector3(1, 1, 1));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: velocity is not a finite vector"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: mass must be a positive number"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: force is not a finite vector"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "BoxCollider: size is not a finite vector"));
+}
+
+TEST_F(BodyTest, BodyLeavesAndRejoinsTheWorldWithItsObject) {
+    Ground();
+    GameObject* box = Box({0, 3, 0});
+    Steps(5);
+    EXPECT_EQ(World().BodyCount(), 1);
+    box->SetActive(false);
+    EXPECT_EQ(World().BodyCount(), 0);
+    const float y = box->GetTransform()->GetPosition().y;
+    Steps(5);
+    EXPECT_EQ(box->GetTransform()->GetPosition().y, y);
+    box->SetActive(true);
+    Steps(5);
+    EXPECT_LT(box->GetTransform()->GetPosition().y, y);
+    Object::DestroyImmediate(box);
+    EXPECT_EQ(World().BodyCount(), 0);
+    EXPECT_EQ(World().ColliderCount(), 1);
+}
+
+}  // namespace
+}  // namespace physics_test

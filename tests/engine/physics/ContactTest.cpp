@@ -1,0 +1,271 @@
+#include <cmath>
+#include <set>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+class ContactTest : public PhysicsFixture {};
+
+TEST_F(ContactTest, CollisionEnterStayExitWithContactsAndRelativeVelocity) {
+    GameObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    GameObject* ball = Ball({0, 2.5f, 0});
+    auto* ballLog = ball->AddComponent<Recorder>();
+    Steps(60);
+    ASSERT_GE(ballLog->Count("CollisionEnter"), 1);
+    const Received& enter = ballLog->received.front();
+    EXPECT_EQ(enter.kind, "CollisionEnter");
+    EXPECT_EQ(enter.other, "Ground");
+    EXPECT_FALSE(enter.collision.rigidbody);  // the ground is static
+    // Fell 2 m: about sqrt(2 g h) = 6.3 m/s; the ground moves up relative to the ball.
+    EXPECT_NEAR(enter.collision.relativeVelocity.y, 6.3f, 0.4f);
+    ASSERT_GE(enter.collision.ContactCount(), 1);
+    const ContactPoint& cp = enter.collision.GetContact(0);
+    EXPECT_NEAR(cp.normal.y, 1.0f, 1e-3f);  // toward the receiver
+    EXPECT_NEAR(cp.point.y, 0.0f, 0.1f);
+    EXPECT_EQ(cp.thisCollider.Get(), ball->GetComponent<Collider>());
+    EXPECT_EQ(cp.otherCollider.Get(), ground->GetComponent<Collider>());
+    EXPECT_GT(enter.collision.impulse.y, 0.0f);
+
+    // The ground hears the same contact from its side.
+    ASSERT_GE(groundLog->Count("CollisionEnter"), 1);
+    const Received& mirrored = groundLog->received.front();
+    EXPECT_EQ(mirrored.other, "Ball");
+    EXPECT_EQ(mirrored.collision.rigidbody.Get(), ball->GetComponent<Rigidbody>());
+    EXPECT_NEAR(mirrored.collision.relativeVelocity.y, -enter.collision.relativeVelocity.y, 1e-4f);
+    EXPECT_NEAR(mirrored.collision.GetContact(0).normal.y, -1.0f, 1e-3f);
+
+    ball->GetComponent<Rigidbody>()->SetPosition({0, 10, 0});
+    Steps(2);
+    EXPECT_THAT(ballLog->Sequence(), ElementsAre("CollisionEnter", "CollisionStay", "CollisionExit"));
+    EXPECT_THAT(groundLog->Sequence(), ElementsAre("CollisionEnter", "CollisionStay", "CollisionExit"));
+    EXPECT_EQ(ballLog->Count("CollisionExit"), 1);
+    EXPECT_EQ(ballLog->received.back().collision.ContactCount(), 0);
+}
+
+TEST_F(ContactTest, TriggerSeesABodyMovedOnlyByItsTransform) {
+    GameObject* zone = GameObject::Create("Zone");
+    zone->GetTransform()->SetPosition({10, 0, 0});
+    zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    zone->GetComponent<BoxCollider>()->SetSize({2, 2, 2});
+    auto* zoneLog = zone->AddComponent<Recorder>();
+
+    GameObject* car = Box({0, 0, 0});
+    car->GetComponent<Rigidbody>()->SetKinematic(true);
+    auto* carLog = car->AddComponent<Recorder>();
+    // A collider without a rigidbody never makes a trigger speak.
+    GameObject* post = GameObject::Create("Post");
+    post->AddComponent<BoxCollider>();
+    post->GetTransform()->SetPosition({0, 0, 5});
+
+    Steps(3);
+    EXPECT_TRUE(zoneLog->received.empty());
+    car->GetTransform()->SetPosition({10, 0.5f, 0});
+    post->GetTransform()->SetPosition({10, -0.5f, 0});
+    Steps(3);
+    car->GetTransform()->SetPosition({0, 0, 0});
+    Steps(2);
+    EXPECT_THAT(zoneLog->Sequence(), ElementsAre("TriggerEnter", "TriggerStay", "TriggerExit"));
+    EXPECT_THAT(carLog->Sequence(), ElementsAre("TriggerEnter", "TriggerStay", "TriggerExit"));
+    for (const Received& r : zoneLog->received) EXPECT_EQ(r.other, "Box");
+    ASSERT_FALSE(carLog->received.empty());
+    EXPECT_EQ(carLog->received.front().other, "Zone");
+
+    // The trigger itself moved onto a resting body by its transform is seen too.
+    zoneLog->received.clear();
+    zone->GetTransform()->SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_THAT(zoneLog->Sequence(), ElementsAre("TriggerEnter"));
+}
+
+TEST_F(ContactTest, TriggerOnAChildReportsToTheBodyObjectToo) {
+    GameObject* car = Box({0, 0, 0});
+    car->GetComponent<Rigidbody>()->SetUseGravity(false);
+    auto* carLog = car->AddComponent<Recorder>();
+    GameObject* blade = GameObject::Create("Blade", car->GetTransform());
+    blade->GetTransform()->SetLocalPosition({0, 0, 2});
+    blade->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* bladeLog = blade->AddComponent<Recorder>();
+    GameObject* target = Box({0, 0, 6});
+    target->GetComponent<Rigidbody>()->SetUseGravity(false);
+    target->SetName("Target");
+
+    car->GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+    Steps(60);  // the blade rides with the moving body into the target
+    ASSERT_GE(bladeLog->Count("TriggerEnter"), 1);
+    EXPECT_GE(carLog->Count("TriggerEnter"), 1);
+    EXPECT_EQ(bladeLog->received.front().other, "Target");
+    // The body's own solid collider hit the target as well.
+    EXPECT_GE(carLog->Count("CollisionEnter"), 1);
+}
+
+TEST_F(ContactTest, LayerMatrixAndPairIgnoreFilterContacts) {
+    struct Case {
+        const char* name;
+        bool ignoreLayers;
+        bool ignorePair;
+        bool collides;
+    };
+    for (const Case c : {Case{"plain", false, false, true}, Case{"layers", true, false, false},
+                         Case{"pair", false, true, false}}) {
+        GameObject* ground = Ground();
+        ground->SetLayer(9);
+        GameObject* ball = Ball({0, 1, 0});
+        ball->SetLayer(8);
+        auto* logBall = ball->AddComponent<Recorder>();
+        Physics::IgnoreLayerCollision(8, 9, c.ignoreLayers);
+        Physics::IgnoreCollision(ball->GetComponent<Collider>(), ground->GetComponent<Collider>(),
+                                 c.ignorePair);
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), c.ignoreLayers) << c.name;
+        Steps(50);
+        EXPECT_EQ(ball->GetTransform()->GetPosition().y > 0.4f, c.collides) << c.name;
+        EXPECT_EQ(logBall->Count("CollisionEnter") > 0, c.collides) << c.name;
+        Object::DestroyImmediate(ground);
+        Object::DestroyImmediate(ball);
+        Physics::IgnoreLayerCollision(8, 9, false);
+    }
+}
+
+TEST_F(ContactTest, ChangingTheMatrixOrLayerWhileTouchingTakesEffect) {
+    GameObject* ground = Ground();
+    GameObject* box = Box({0, 0.5f, 0});
+    Steps(20);
+    const float rest = box->GetTransform()->GetPosition().y;
+    EXPECT_NEAR(rest, 0.5f, 0.03f);
+    Physics::IgnoreLayerCollision(0, 0, true);
+    Steps(25);
+    EXPECT_LT(box->GetTransform()->GetPosition().y, rest - 0.5f);
+    // Moving the falling box onto another layer makes the ground solid for it again.
+    Physics::IgnoreLayerCollision(0, 0, false);
+    Object::DestroyImmediate(ground);
+    GameObject* floor = Ground(-5);
+    floor->SetLayer(3);
+    Physics::IgnoreLayerCollision(0, 3, true);
+    Steps(5);
+    box->SetLayer(4);
+    Steps(100);
+    EXPECT_NEAR(box->GetTransform()->GetPosition().y, -4.5f, 0.05f);
+}
+
+TEST_F(ContactTest, CompoundBodyTellsWhichOfItsCollidersTouched) {
+    Ground();
+    GameObject* body = GameObject::Create("Cart");
+    body->GetTransform()->SetPosition({0, 0.52f, 0});
+    body->AddComponent<Rigidbody>();
+    auto* cartLog = body->AddComponent<Recorder>();
+    GameObject* left = GameObject::Create("Left", body->GetTransform());
+    left->GetTransform()->SetLocalPosition({-2, 0, 0});
+    left->AddComponent<SphereCollider>();
+    GameObject* right = GameObject::Create("Right", body->GetTransform());
+    right->GetTransform()->SetLocalPosition({2, 0.5f, 0});
+    right->AddComponent<SphereCollider>();
+    auto* rightLog = right->AddComponent<Recorder>();
+    Steps(5);
+    // Only the lower, left sphere has touched so far.
+    ASSERT_EQ(cartLog->Count("CollisionEnter"), 1);
+    EXPECT_EQ(cartLog->received.front().collision.GetContact(0).thisCollider.Get(),
+              left->GetComponent<Collider>());
+    EXPECT_TRUE(rightLog->received.empty());
+    Steps(100);
+    // Both have touched by now; the body's object heard both, the right sphere only its own.
+    std::set<Collider*> touched;
+    for (const Received& r : cartLog->received)
+        for (const ContactPoint& cp : r.collision.contacts) touched.insert(cp.thisCollider.Get());
+    EXPECT_EQ(touched,
+              (std::set<Collider*>{left->GetComponent<Collider>(), right->GetComponent<Collider>()}));
+    ASSERT_GE(rightLog->Count("CollisionEnter"), 1);
+    for (const Received& r : rightLog->received)
+        for (const ContactPoint& cp : r.collision.contacts)
+            EXPECT_EQ(cp.thisCollider.Get(), right->GetComponent<Collider>());
+    // The two spheres move as one body.
+    EXPECT_NEAR(right->GetTransform()->GetPosition().x - left->GetTransform()->GetPosition().x, 4.0f, 0.1f);
+}
+
+// Destroys the other object at once from inside the callback.
+class Destroyer : public Behaviour, public ICollisionListener {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        ++calls;
+        if (c.gameObject) Object::DestroyImmediate(c.gameObject.Get());
+    }
+    void OnTriggerEnter(Collider* other) override {
+        ++calls;
+        Object::DestroyImmediate(other->GetGameObject());
+    }
+    int calls = 0;
+};
+
+TEST_F(ContactTest, ObjectsDestroyedInsideCallbacksAreSafe) {
+    GameObject* ground = Ground();
+    ground->AddComponent<Destroyer>();
+    std::vector<Recorder*> logs;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* ball = Ball({static_cast<float>(i) * 1.5f, 0.45f, 0});
+        logs.push_back(ball->AddComponent<Recorder>());
+    }
+    GameObject* zone = GameObject::Create("Zone");
+    zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    zone->GetComponent<BoxCollider>()->SetSize({20, 0.5f, 20});
+    zone->GetTransform()->SetPosition({0, 0.25f, 0});
+    zone->AddComponent<Destroyer>();
+    Steps(3);
+    EXPECT_EQ(World().BodyCount(), 0);
+    Steps(3);
+    EXPECT_EQ(World().ColliderCount(), 2);
+}
+
+// Removes, from inside the callback, the collider of the other body that touched.
+class ColliderRemover : public Behaviour, public ICollisionListener {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        if (!c.contacts.empty()) Object::DestroyImmediate(c.contacts.front().otherCollider.Get());
+        Physics::Raycast({0, 5, 0}, {0, -1, 0});  // the world must be sound for queries right away
+    }
+};
+
+TEST_F(ContactTest, ColliderOfACompoundRemovedInsideACallbackIsSafe) {
+    GameObject* ground = Ground();
+    ground->AddComponent<ColliderRemover>();
+    GameObject* cart = GameObject::Create("Cart");
+    cart->GetTransform()->SetPosition({0, 0.52f, 0});
+    cart->AddComponent<Rigidbody>();
+    for (const float x : {-1.0f, 1.0f}) {
+        GameObject* part = GameObject::Create("Part", cart->GetTransform());
+        part->GetTransform()->SetLocalPosition({x, 0, 0});
+        part->AddComponent<SphereCollider>();
+    }
+    Steps(30);
+    EXPECT_TRUE(cart->GetComponentsInChildren<Collider>().empty());
+    EXPECT_LT(cart->GetTransform()->GetPosition().y, 0.0f);  // nothing holds it up any more
+}
+
+TEST_F(ContactTest, DeactivatedColliderEndsItsPairsQuietlyAndReentersOnReturn) {
+    Ground();
+    GameObject* box = Box({0, 0.5f, 0});
+    auto* boxLog = box->AddComponent<Recorder>();
+    Steps(5);
+    EXPECT_EQ(boxLog->Count("CollisionEnter"), 1);
+    box->GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(2);
+    EXPECT_EQ(boxLog->Count("CollisionExit"), 0);
+    box->GetComponent<Rigidbody>()->SetPosition({0, 0.5f, 0});
+    box->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    box->GetComponent<BoxCollider>()->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(boxLog->Count("CollisionEnter"), 2);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,312 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using namespace engine;
+
+class QueryTest : public PhysicsFixture {};
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+// A quad facing up (+y) of 10 x 10 at y = 0, as two clockwise triangles.
+void SetFloorQuad(MeshCollider* mesh) {
+    mesh->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+}
+
+TEST_F(QueryTest, RaycastHitsEachShapeAtItsSurface) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> make;
+        float distance;  // from an origin 10 m in front of the object's centre, straight at it
+        Vector3 normal;
+    };
+    const std::vector<Case> cases = {
+        {"box",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->SetSize({2, 2, 4});
+         },
+         8,
+         {0, 0, -1}},
+        {"scaled box",
+         [](GameObject* g) {
+             g->GetTransform()->SetLocalScale({1, 1, 3});
+             g->AddComponent<BoxCollider>();
+         },
+         8.5f,
+         {0, 0, -1}},
+        {"sphere",
+         [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(1.5f); },
+         8.5f,
+         {0, 0, -1}},
+        {"capsule on z",
+         [](GameObject* g) {
+             auto* c = g->AddComponent<CapsuleCollider>();
+             c->SetDirection(2);
+             c->SetHeight(4);
+             c->SetRadius(0.5f);
+         },
+         8,
+         {0, 0, -1}},
+        {"offset centre",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->SetCenter({0, 0, -3});
+         },
+         6.5f,
+         {0, 0, -1}},
+        {"convex mesh",
+         [](GameObject* g) {
+             auto* m = g->AddComponent<MeshCollider>();
+             m->SetMesh({{-1, -1, -1},
+                         {1, -1, -1},
+                         {1, 1, -1},
+                         {-1, 1, -1},
+                         {-1, -1, 1},
+                         {1, -1, 1},
+                         {1, 1, 1},
+                         {-1, 1, 1}},
+                        {0, 1, 2});
+             m->SetConvex(true);
+         },
+         9,
+         {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        GameObject* target = GameObject::Create(c.name);
+        c.make(target);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit)) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.name;
+        ExpectNear(hit.point, {0, 0, -10 + c.distance}, 0.02f, c.name);
+        ExpectNear(hit.normal, c.normal, 1e-3f, c.name);
+        EXPECT_EQ(hit.collider.Get(), target->GetComponent<Collider>()) << c.name;
+        EXPECT_EQ(hit.transform.Get(), target->GetTransform()) << c.name;
+        // Too short, pointing away, or starting inside: no hit.
+        EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, c.distance - 0.1f)) << c.name;
+        EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, -1})) << c.name;
+        EXPECT_FALSE(Physics::Raycast({0, 0.1f, 0}, {0, 0, 1})) << c.name;
+        Object::DestroyImmediate(target);
+    }
+}
+
+TEST_F(QueryTest, MeshRaysHitFrontFacesOnly) {
+    GameObject* floor = GameObject::Create("Floor");
+    SetFloorQuad(floor->AddComponent<MeshCollider>());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+    ExpectNear(hit.normal, {0, 1, 0}, 1e-3f, "floor normal");
+    EXPECT_FALSE(Physics::Raycast({1, -5, 1}, {0, 1, 0}));
+    // A body rests on it.
+    GameObject* box = Box({0, 2, 0});
+    Steps(150);
+    EXPECT_NEAR(box->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndHonoursMasksAndTriggers) {
+    for (int i = 0; i < 3; ++i) {
+        GameObject* g = GameObject::Create("Wall" + std::to_string(i));
+        g->GetTransform()->SetPosition({0, 0, 10.0f - static_cast<float>(i) * 3});  // created far to near
+        g->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
+        g->SetLayer(i + 5);  // layers 5 to 7
+    }
+    GameObject* trigger = GameObject::Create("Zone");
+    trigger->GetTransform()->SetPosition({0, 0, 2});
+    trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
+
+    auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[0].collider->GetGameObject()->GetName(), "Zone");
+    EXPECT_EQ(hits[1].collider->GetGameObject()->GetName(), "Wall2");
+    EXPECT_EQ(hits[3].collider->GetGameObject()->GetName(), "Wall0");
+    EXPECT_NEAR(hits[1].distance, 3.5f, 1e-3f);
+
+    hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers,
+                               QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(hits.size(), 3u);
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 3u);
+    EXPECT_EQ(
+        Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, QueryTriggerInteraction::Collide)
+            .size(),
+        4u);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, (1 << 5) | (1 << 6)));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "Wall1");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 9));
+    // The layer matrix is for contacts and wheels; a query's mask alone decides what it sees.
+    Physics::IgnoreLayerCollision(0, 7, true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 7));
+    // Objects on the "Ignore Raycast" layer are skipped by the default mask.
+    GameObject::Find("Wall2")->SetLayer(2);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "Wall1");
+}
+
+TEST_F(QueryTest, BoxCastSkipsCollidersOverlappingAtTheStart) {
+    GameObject* inside = GameObject::Create("Inside");
+    inside->AddComponent<BoxCollider>()->SetSize({3, 3, 3});
+    GameObject* ahead = GameObject::Create("Ahead");
+    ahead->GetTransform()->SetPosition({0, 0, 10});
+    ahead->AddComponent<BoxCollider>()->SetSize({4, 4, 2});
+    GameObject* beyond = GameObject::Create("Beyond");
+    beyond->GetTransform()->SetPosition({0, 0, 20});
+    beyond->AddComponent<BoxCollider>()->SetSize({4, 4, 2});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "Ahead");
+    EXPECT_NEAR(hit.distance, 8.5f, 0.02f);  // box front at 0.5 meets the face at 9
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 9.0f, 0.02f);
+
+    const auto all = Physics::BoxCastAll({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->GetGameObject()->GetName(), "Ahead");
+    EXPECT_EQ(all[1].collider->GetGameObject()->GetName(), "Beyond");
+    EXPECT_NEAR(all[1].distance, 18.5f, 0.02f);
+
+    // Rotated box: a 45-degree turn makes its corner lead.
+    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quat::Euler(0, 45, 0)));
+    EXPECT_NEAR(hit.distance, 9 - std::sqrt(0.5f), 0.02f);
+    EXPECT_FALSE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quat::identity, 5));
+    EXPECT_FALSE(
+        Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quat::identity, 100, 1 << 4));
+}
+
+TEST_F(QueryTest, BoxCastFindsCollidersOfMovingBodiesAndStripsOnTheRoad) {
+    Ground();
+    GameObject* car = Box({0, 0.5f, 6}, {2, 1, 4}, 1000);
+    car->SetLayer(10);
+    Steps(2);
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::BoxCast({0, 0.5f, 0}, {0.5f, 0.3f, 0.5f}, {0, 0, 1}, hit, Quat::identity, 30, 1 << 10));
+    EXPECT_EQ(hit.rigidbody.Get(), car->GetComponent<Rigidbody>());
+    EXPECT_EQ(hit.transform.Get(), car->GetTransform());
+    EXPECT_NEAR(hit.distance, 3.5f, 0.05f);
+}
+
+TEST_F(QueryTest, OverlapsReportTouchingColliders) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<BoxCollider>();
+    GameObject* b = Ball({3, 0, 0});
+    b->GetComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* c = GameObject::Create("C");
+    c->GetTransform()->SetPosition({0, 0, 5});
+    c->AddComponent<SphereCollider>()->SetIsTrigger(true);
+
+    auto found = Physics::OverlapSphere({1.5f, 0, 0}, 1.2f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], a->GetComponent<Collider>());
+    EXPECT_EQ(found[1], b->GetComponent<Collider>());
+    EXPECT_TRUE(Physics::OverlapSphere({1.5f, 0, 0}, 0.5f).empty());
+    EXPECT_EQ(Physics::OverlapBox({0, 0, 2.5f}, {0.2f, 0.2f, 2.4f}).size(), 2u);
+    EXPECT_EQ(Physics::OverlapBox({0, 0, 2.5f}, {0.2f, 0.2f, 2.4f}, Quat::identity, Physics::AllLayers,
+                                  QueryTriggerInteraction::Ignore)
+                  .size(),
+              1u);
+}
+
+TEST_F(QueryTest, ClosestPointOnEachShape) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject*)> make;
+        Vector3 query;
+        Vector3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"box outside",
+         [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
+         {3, 0.2f, 0},
+         {0.5f, 0.2f, 0}},
+        {"box inside",
+         [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
+         {0.1f, 0.2f, 0},
+         {0.1f, 0.2f, 0}},
+        {"sphere", [](GameObject* g) { return g->AddComponent<SphereCollider>(); }, {0, 4, 0}, {0, 0.5f, 0}},
+        {"capsule side",
+         [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
+         {2, 0.3f, 0},
+         {0.5f, 0.3f, 0}},
+        {"capsule cap",
+         [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
+         {0, 5, 0},
+         {0, 1, 0}},
+        {"mesh",
+         [](GameObject* g) {
+             auto* m = g->AddComponent<MeshCollider>();
+             SetFloorQuad(m);
+             return m;
+         },
+         {7, 2, 0},
+         {5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::Create(c.name);
+        g->GetTransform()->SetPosition({10, 0, 0});
+        g->GetTransform()->SetRotation(Quat::Euler(0, 90, 0));
+        Collider* collider = c.make(g);
+        // Rotated 90 degrees about y: local +x points to world -z, so test in the local frame.
+        const Vector3 query = g->GetTransform()->TransformPoint(c.query);
+        ExpectNear(collider->ClosestPoint(query), g->GetTransform()->TransformPoint(c.expected), 1e-4f,
+                   c.name);
+        ExpectNear(Physics::ClosestPoint(c.query, collider, Vec3::zero, Quat::identity), c.expected, 1e-4f,
+                   c.name);
+        Object::DestroyImmediate(g);
+    }
+}
+
+TEST_F(QueryTest, QueriesSeeMovedTransformsAfterTheStepOrWhenSynced) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->AddComponent<BoxCollider>();
+    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));  // new colliders are seen at once
+    wall->GetTransform()->SetPosition({0, 10, 0});
+    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));  // the move waits for the next step
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+    wall->GetTransform()->SetPosition({0, 0, 0});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+    Physics::SetAutoSyncTransforms(true);
+    wall->GetTransform()->SetPosition({0, 10, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+}
+
+TEST_F(QueryTest, BadQueriesAndMeshesAreLoggedAndAnswerNothing) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->AddComponent<BoxCollider>();
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 0}));
+    EXPECT_FALSE(Physics::Raycast({NAN, 0, -5}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::BoxCastAll({0, 0, -5}, {1, 1, 1}, {0, 0, 0}).empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "zero direction"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a finite number"));
+
+    GameObject* broken = GameObject::Create("Broken");
+    broken->GetTransform()->SetPosition({0, 0, 20});
+    auto* mesh = broken->AddComponent<MeshCollider>();
+    mesh->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 5});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "an index is out of range"));
+    EXPECT_FALSE(mesh->GetSharedMesh());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 15}, {0, 0, 1}));
+    Steps(1);
+}
+
+}  // namespace
+}  // namespace physics_test
