@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/scene/FieldReader.h"
+
 namespace engine {
 
 void BoxCollider::SetCenter(const Vector3& value) {
@@ -20,6 +22,12 @@ ColliderGeometry BoxCollider::Geometry() const {
     g.center = center;
     g.size = size;
     return g;
+}
+
+void BoxCollider::ReadFields(const FieldReader& fields) {
+    Collider::ReadFields(fields);
+    SetCenter(fields.ReadVector3("center", center));
+    SetSize(fields.ReadVector3("size", size));
 }
 
 }  // namespace engine

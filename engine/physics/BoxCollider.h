@@ -12,6 +12,7 @@ public:
     Vector3 GetSize() const { return size; }
     void SetSize(const Vector3& value);
     ColliderGeometry Geometry() const override;
+    void ReadFields(const FieldReader& fields) override;
 
 private:
     Vector3 center{0, 0, 0};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldReader.h"
 
 namespace engine {
 
@@ -43,6 +44,14 @@ ColliderGeometry CapsuleCollider::Geometry() const {
     g.height = height;
     g.direction = direction;
     return g;
+}
+
+void CapsuleCollider::ReadFields(const FieldReader& fields) {
+    Collider::ReadFields(fields);
+    SetCenter(fields.ReadVector3("center", center));
+    SetRadius(fields.ReadFloat("radius", radius));
+    SetHeight(fields.ReadFloat("height", height));
+    SetDirection(fields.ReadInt("direction", direction));
 }
 
 }  // namespace engine

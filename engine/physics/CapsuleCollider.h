@@ -17,6 +17,7 @@ public:
     int GetDirection() const { return direction; }
     void SetDirection(int value);
     ColliderGeometry Geometry() const override;
+    void ReadFields(const FieldReader& fields) override;
 
 private:
     Vector3 center{0, 0, 0};

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/InputCheck.h"
 #include "engine/physics/detail/ShapeQueries.h"
+#include "engine/scene/FieldReader.h"
 
 namespace engine {
 
@@ -60,6 +61,11 @@ bool Collider::AcceptFinite(float v, const char* what) const {
 
 void Collider::GeometryChanged() {
     if (world) world->ColliderChanged(this);
+}
+
+void Collider::ReadFields(const FieldReader& fields) {
+    if (fields.Has("isTrigger")) SetIsTrigger(fields.ReadBool("isTrigger", isTrigger));
+    if (fields.Has("enabled")) SetEnabled(fields.ReadBool("enabled", IsEnabled()));
 }
 
 }  // namespace engine

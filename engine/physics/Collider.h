@@ -52,6 +52,8 @@ public:
     Vector3 ClosestPoint(const Vector3& position) const;
 
     virtual ColliderGeometry Geometry() const = 0;
+    // isTrigger and enabled; the shapes add their own fields.
+    void ReadFields(const FieldReader& fields) override;
 
 protected:
     Collider() = default;

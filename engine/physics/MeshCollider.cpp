@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldReader.h"
 
 namespace engine {
 
@@ -44,6 +45,14 @@ ColliderGeometry MeshCollider::Geometry() const {
     g.mesh = mesh;
     g.convex = convex;
     return g;
+}
+
+void MeshCollider::ReadFields(const FieldReader& fields) {
+    Collider::ReadFields(fields);
+    SetConvex(fields.ReadBool("convex", convex));
+    // A bad element reads as an empty list, which SetMesh then refuses or leaves empty.
+    if (fields.Has("vertices") || fields.Has("indices"))
+        SetMesh(fields.ReadArray<Vector3>("vertices"), fields.ReadArray<int>("indices"));
 }
 
 }  // namespace engine

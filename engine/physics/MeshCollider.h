@@ -19,6 +19,8 @@ public:
     bool GetConvex() const { return convex; }
     void SetConvex(bool value);
     ColliderGeometry Geometry() const override;
+    // convex, and the mesh from vertices ([x, y, z] each) and indices.
+    void ReadFields(const FieldReader& fields) override;
 
 private:
     std::shared_ptr<const CollisionMesh> mesh;

@@ -328,8 +328,10 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
     rec.chain = ParentChain(c->GetTransform());
     rec.version = c->GetTransform()->ChangeVersion();
     rec.placed = true;
+    // An empty mesh meets nothing and joins no list of the body, so it must not point at it either:
+    // RemoveBody only clears the owners it lists, and a stale one would outlive the body.
+    if (!rec.built.shape) return;
     rec.owner = body;
-    if (!rec.built.shape) return;  // an empty mesh: nothing to meet
     if (trigger || !body) {
         if (!rec.object) {
             rec.object = std::make_unique<btCollisionObject>();

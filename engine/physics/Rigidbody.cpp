@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/FieldRead.h"
 #include "engine/physics/detail/InputCheck.h"
 #include "engine/physics/detail/ShapeQueries.h"
 #include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/FieldReader.h"
 
 namespace engine {
 namespace {
@@ -293,6 +295,49 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
     Vector3 dir = Vec3::Normalized(com - (position - Vec3::up * upwardsModifier));
     if (IsZero(dir)) dir = Vec3::up;
     AddForce(dir * (force * falloff), mode);
+}
+
+void Rigidbody::ReadFields(const FieldReader& fields) {
+    using C = RigidbodyConstraints;
+    using M = CollisionDetectionMode;
+    using I = RigidbodyInterpolation;
+    SetMass(fields.ReadFloat("mass", mass));
+    SetDrag(fields.ReadFloat("drag", drag));
+    SetAngularDrag(fields.ReadFloat("angularDrag", angularDrag));
+    SetUseGravity(fields.ReadBool("useGravity", useGravity));
+    SetKinematic(fields.ReadBool("isKinematic", kinematic));
+    SetMaxAngularVelocity(fields.ReadFloat("maxAngularVelocity", maxAngularVelocity));
+    SetDetectCollisions(fields.ReadBool("detectCollisions", detectCollisions));
+    // A number may combine flags; bits that are no flag are refused.
+    const C freeze = fields.ReadEnum("constraints", constraints,
+                                     {{"None", C::None},
+                                      {"FreezePositionX", C::FreezePositionX},
+                                      {"FreezePositionY", C::FreezePositionY},
+                                      {"FreezePositionZ", C::FreezePositionZ},
+                                      {"FreezeRotationX", C::FreezeRotationX},
+                                      {"FreezeRotationY", C::FreezeRotationY},
+                                      {"FreezeRotationZ", C::FreezeRotationZ},
+                                      {"FreezePosition", C::FreezePosition},
+                                      {"FreezeRotation", C::FreezeRotation},
+                                      {"FreezeAll", C::FreezeAll}});
+    if ((static_cast<int>(freeze) & ~static_cast<int>(C::FreezeAll)) != 0)
+        physics_detail::WarnUnknownValue(fields, "constraints", static_cast<int>(freeze));
+    else
+        SetConstraints(freeze);
+    // Only a given value: an absent one would clear single rotation freezes read just above.
+    if (fields.Has("freezeRotation"))
+        SetFreezeRotation(fields.ReadBool("freezeRotation", GetFreezeRotation()));
+    // Setting it stops it following the colliders, so only a given value is set.
+    if (auto com = physics_detail::ReadOptionalVector3(fields, "centerOfMass")) SetCenterOfMass(*com);
+    SetCollisionDetectionMode(
+        physics_detail::ReadKnownEnum(fields, "collisionDetectionMode", collisionDetectionMode,
+                                      {{"Discrete", M::Discrete},
+                                       {"Continuous", M::Continuous},
+                                       {"ContinuousDynamic", M::ContinuousDynamic},
+                                       {"ContinuousSpeculative", M::ContinuousSpeculative}}));
+    SetInterpolation(physics_detail::ReadKnownEnum(
+        fields, "interpolation", interpolation,
+        {{"None", I::None}, {"Interpolate", I::Interpolate}, {"Extrapolate", I::Extrapolate}}));
 }
 
 }  // namespace engine

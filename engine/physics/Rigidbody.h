@@ -117,6 +117,9 @@ public:
     void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
 
+    // Settings from a template; absent fields keep their values, refused ones are logged.
+    void ReadFields(const FieldReader& fields) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/scene/FieldReader.h"
+
 namespace engine {
 
 void SphereCollider::SetCenter(const Vector3& value) {
@@ -22,6 +24,12 @@ ColliderGeometry SphereCollider::Geometry() const {
     g.center = center;
     g.radius = radius;
     return g;
+}
+
+void SphereCollider::ReadFields(const FieldReader& fields) {
+    Collider::ReadFields(fields);
+    SetCenter(fields.ReadVector3("center", center));
+    SetRadius(fields.ReadFloat("radius", radius));
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ public:
     float GetRadius() const { return radius; }
     void SetRadius(float value);
     ColliderGeometry Geometry() const override;
+    void ReadFields(const FieldReader& fields) override;
 
 private:
     Vector3 center{0, 0, 0};

@@ -10,6 +10,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/InputCheck.h"
+#include "engine/scene/FieldReader.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,15 @@ constexpr float kMinSlipSpeed = 0.1f;
 
 float Sign(float v) {
     return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f;
+}
+
+WheelFrictionCurve ReadCurve(const FieldReader& fields, WheelFrictionCurve curve) {
+    curve.extremumSlip = fields.ReadFloat("extremumSlip", curve.extremumSlip);
+    curve.extremumValue = fields.ReadFloat("extremumValue", curve.extremumValue);
+    curve.asymptoteSlip = fields.ReadFloat("asymptoteSlip", curve.asymptoteSlip);
+    curve.asymptoteValue = fields.ReadFloat("asymptoteValue", curve.asymptoteValue);
+    curve.stiffness = fields.ReadFloat("stiffness", curve.stiffness);
+    return curve;
 }
 
 }  // namespace
@@ -54,6 +64,14 @@ void WheelCollider::OnDisable() {
 
 bool WheelCollider::Check(float value, physics_detail::Range range, const char* what) const {
     return physics_detail::CheckNumber(value, range, "WheelCollider", what, GetGameObject()->GetName());
+}
+
+bool WheelCollider::CheckCurve(const WheelFrictionCurve& value, const char* what) const {
+    // A value that is not finite would turn every tire force into NaN.
+    for (const float v : {value.extremumSlip, value.extremumValue, value.asymptoteSlip, value.asymptoteValue,
+                          value.stiffness})
+        if (!Check(v, Range::Any, what)) return false;
+    return true;
 }
 
 void WheelCollider::SetRadius(float value) {
@@ -93,12 +111,32 @@ void WheelCollider::SetSteerAngle(float value) {
     if (Check(value, Range::Any, "steer angle")) steerAngle = value;
 }
 
+void WheelCollider::SetCenter(const Vector3& value) {
+    if (physics_detail::CheckVector(value, "WheelCollider", "center", GetGameObject()->GetName()))
+        center = value;
+}
+
 void WheelCollider::SetForwardFriction(const WheelFrictionCurve& value) {
-    forwardFriction = value;
+    if (CheckCurve(value, "forward friction")) forwardFriction = value;
 }
 
 void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& value) {
-    sidewaysFriction = value;
+    if (CheckCurve(value, "sideways friction")) sidewaysFriction = value;
+}
+
+void WheelCollider::ReadFields(const FieldReader& fields) {
+    SetEnabled(fields.ReadBool("enabled", IsEnabled()));
+    SetRadius(fields.ReadFloat("radius", radius));
+    SetSuspensionDistance(fields.ReadFloat("suspensionDistance", suspensionDistance));
+    const FieldReader spring = fields.Object("suspensionSpring");
+    SetSuspensionSpring({spring.ReadFloat("spring", suspensionSpring.spring),
+                         spring.ReadFloat("damper", suspensionSpring.damper),
+                         spring.ReadFloat("targetPosition", suspensionSpring.targetPosition)});
+    SetMass(fields.ReadFloat("mass", mass));
+    SetWheelDampingRate(fields.ReadFloat("wheelDampingRate", wheelDampingRate));
+    SetCenter(fields.ReadVector3("center", center));
+    SetForwardFriction(ReadCurve(fields.Object("forwardFriction"), forwardFriction));
+    SetSidewaysFriction(ReadCurve(fields.Object("sidewaysFriction"), sidewaysFriction));
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {

@@ -68,7 +68,7 @@ public:
     float GetWheelDampingRate() const { return wheelDampingRate; }
     void SetWheelDampingRate(float value);
     Vector3 GetCenter() const { return center; }
-    void SetCenter(const Vector3& value) { center = value; }
+    void SetCenter(const Vector3& value);
 
     float GetMotorTorque() const { return motorTorque; }
     void SetMotorTorque(float value);
@@ -87,6 +87,9 @@ public:
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     float GetRpm() const;
     Rigidbody* GetAttachedRigidbody() const;
+
+    // Settings from a template; absent fields keep their values, refused ones are logged.
+    void ReadFields(const FieldReader& fields) override;
 
 protected:
     void OnEnable() override;
@@ -108,6 +111,7 @@ private:
     Spin SolveSpin(float groundSpeed, float load, float invBodyMass, float dt);
     // False, with a log line, for values a setter must refuse.
     bool Check(float value, physics_detail::Range range, const char* what) const;
+    bool CheckCurve(const WheelFrictionCurve& value, const char* what) const;
 
     float radius = 0.5f;
     float suspensionDistance = 0.3f;

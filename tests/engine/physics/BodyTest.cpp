@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -248,6 +249,25 @@ TEST_F(BodyTest, BadValuesAreLoggedAndIgnored) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: mass must be a positive number"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: force is not a finite vector"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "BoxCollider: size is not a finite vector"));
+}
+
+// An empty mesh on a body belongs to none of its shapes, so it must keep no tie to a body that goes.
+TEST_F(BodyTest, EmptyMeshColliderOutlivesItsBody) {
+    GameObject* shell = GameObject::Create("Shell");
+    auto* rb = shell->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    auto* mesh = shell->AddComponent<MeshCollider>();
+    Steps(1);
+    Object::DestroyImmediate(rb);
+    // Both windings, so the ray meets it whichever face it tests.
+    mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2, 0, 2, 1});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 5, 0}, {0, -1, 0}, &hit, 10, ~0, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider.Get(), mesh);
+    EXPECT_FALSE(hit.rigidbody);
+    Object::DestroyImmediate(shell);
+    EXPECT_EQ(World().ColliderCount(), 0);
 }
 
 TEST_F(BodyTest, BodyLeavesAndRejoinsTheWorldWithItsObject) {
