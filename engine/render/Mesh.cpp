@@ -1,0 +1,67 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/FieldReader.h"
+
+namespace engine {
+
+void Mesh::SetVertices(std::vector<Vector3> value) {
+    vertices = std::move(value);
+    RecalculateBounds();
+}
+
+bool Mesh::SetTriangles(std::vector<int> value) {
+    if (value.size() % 3 != 0) {
+        Log::Error("Mesh '" + name + "': the triangle list length must be a multiple of 3");
+        return false;
+    }
+    for (int i : value)
+        if (i < 0 || i >= VertexCount()) {
+            Log::Error("Mesh '" + name + "': triangle index " + std::to_string(i) + " names no vertex");
+            return false;
+        }
+    triangles = std::move(value);
+    return true;
+}
+
+void Mesh::Clear() {
+    vertices.clear();
+    colors.clear();
+    uvs.clear();
+    triangles.clear();
+    bounds = {};
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds = {};
+        return;
+    }
+    bounds = {vertices.front(), Vec3::zero};
+    for (const Vector3& v : vertices) bounds.Encapsulate(v);
+}
+
+std::shared_ptr<Mesh> Mesh::Cube(const Vector3& size) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Cube");
+    const Vector3 h = size * 0.5f;
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+    mesh->SetVertices(std::move(corners));
+    mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    return mesh;
+}
+
+void MeshFilter::ReadFields(const FieldReader& fields) {
+    if (!fields.Has("primitive")) return;
+    const std::string primitive = fields.ReadString("primitive");
+    if (primitive == "Cube") {
+        mesh = Mesh::Cube(fields.ReadVector3("size", Vec3::one));
+    } else {
+        Log::Warning(fields.Where() + ": unknown primitive '" + primitive + "'; the filter stays empty");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/render/Bounds.h"
+
+namespace engine {
+
+// Triangles to draw: vertex positions with optional colours and texture coordinates, and three
+// vertex indices per triangle.
+class Mesh {
+public:
+    const std::string& GetName() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+
+    const std::vector<Vector3>& Vertices() const { return vertices; }
+    const std::vector<Color>& Colors() const { return colors; }
+    const std::vector<Vector2>& Uvs() const { return uvs; }
+    const std::vector<int>& Triangles() const { return triangles; }
+    int VertexCount() const { return static_cast<int>(vertices.size()); }
+
+    // Replacing the vertices recomputes the bounds.
+    void SetVertices(std::vector<Vector3> value);
+    void SetColors(std::vector<Color> value) { colors = std::move(value); }
+    void SetUvs(std::vector<Vector2> value) { uvs = std::move(value); }
+    // False, with a log line and nothing changed, when the count is no multiple of 3 or an index
+    // names no vertex.
+    bool SetTriangles(std::vector<int> value);
+    void Clear();
+
+    const Bounds& GetBounds() const { return bounds; }
+    void RecalculateBounds();
+
+    // A box of that size centred on the origin.
+    static std::shared_ptr<Mesh> Cube(const Vector3& size = Vec3::one);
+
+private:
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;
+    std::vector<Vector2> uvs;
+    std::vector<int> triangles;
+    Bounds bounds;
+};
+
+// Holds the mesh a MeshRenderer on the same object draws.
+class MeshFilter final : public Component {
+public:
+    const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
+    void SetMesh(std::shared_ptr<Mesh> value) { mesh = std::move(value); }
+
+    // "primitive": "Cube" with an optional "size" [x, y, z].
+    void ReadFields(const FieldReader& fields) override;
+
+private:
+    std::shared_ptr<Mesh> mesh;
+};
+
+}  // namespace engine

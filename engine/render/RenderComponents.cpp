@@ -1,0 +1,16 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<MeshFilter>("MeshFilter");
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+}
+
+}  // namespace engine

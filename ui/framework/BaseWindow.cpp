@@ -1,0 +1,275 @@
+#include "ui/framework/BaseWindow.h"
+
+#include <cassert>
+#include <charconv>
+#include <exception>
+#include <string_view>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/ui/GImage.h"
+#include "engine/ui/GRoot.h"
+#include "engine/ui/GTween.h"
+#include "engine/ui/Transition.h"
+#include "engine/ui/UIConfig.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventID.h"
+
+using engine::ui::EaseType;
+using engine::ui::GComponent;
+using engine::ui::GGraph;
+using engine::ui::GObject;
+using engine::ui::GTween;
+using engine::ui::GTweener;
+using engine::ui::Transition;
+
+namespace {
+
+constexpr const char* kAutoFade = "AutoFadeInAnimation";
+constexpr const char* kMaskName = "__bgmask__";
+
+void Announce(int eventId, const std::string& windowName) {
+    SingletonBase<EventDispatcher>::Singleton().DispatchEvent(eventId, windowName);
+}
+
+// A tween of one rotation axis of `target` that dies with it.
+GTweener& TweenAxis(GObject* target, float from, void (GObject::*set)(float)) {
+    engine::Handle<GObject> handle(target);
+    return GTween::To(from, 0.0f, 0.5f)
+        .SetTarget(target)
+        .SetEase(EaseType::BounceOut)
+        .SetIgnoreEngineTimeScale(true)
+        .OnUpdate([handle, set](GTweener& t) {
+            if (GObject* o = handle.Get()) (o->*set)(t.Value());
+        });
+}
+
+void PlayUnscaledOnce(Transition* transition, std::function<void()> onComplete) {
+    transition->SetIgnoreEngineTimeScale(true);
+    transition->Play(1, 0, std::move(onComplete));
+}
+
+}  // namespace
+
+std::function<void()> BaseWindow::Later(void (BaseWindow::*step)()) {
+    const engine::Handle<BaseWindow> self(this);
+    return [self, step] {
+        if (BaseWindow* w = self.Get()) (w->*step)();
+    };
+}
+
+BaseWindow::BaseWindow(const std::string& name) {
+    bringToFontOnClick = engine::ui::UIConfig::bringWindowToFrontOnClick;
+    onAddedToStage.Add([this] { FirstAttach(); });
+    onRemovedFromStage.Add([] {});
+    onTouchBegin.AddCapture([this](engine::ui::EventContext&) {
+        if (bringToFontOnClick && GetParent()) BringToFront();
+    });
+    SetGameObjectName(name);
+    SetName(name);
+}
+
+BaseWindow::~BaseWindow() = default;
+
+void BaseWindow::OpenAnimationCmp() {
+    isOpenAnimationCmp = true;
+    Announce(EventID::WindowOpenAnimationCmp, GetName());
+    OnOpenAnimationCmp();
+}
+
+void BaseWindow::SetText(const std::string& lang) {
+    (void)lang;
+}
+
+void BaseWindow::SetContentPane(engine::ui::GPtr<GComponent> pane) {
+    GComponent* current = contentPane.Get();
+    if (pane.get() != current) {
+        if (current) current->Dispose();
+        contentPane = engine::Handle<GComponent>(pane.get());
+        if (GComponent* added = pane ? AddChild(std::move(pane)) : nullptr) {
+            added->SetName(GetName());
+            MakeFullScreen();
+            if (GComponent* container = layerObj.Get())
+                added->SetSize(container->GetWidth(), container->GetHeight());
+            if (engine::ui::GRoot* root = engine::ui::GRoot::Inst()) {
+                added->AddRelation(root, engine::ui::RelationType::Size);
+                added->AddRelation(root, engine::ui::RelationType::Center_Center);
+                added->AddRelation(root, engine::ui::RelationType::Middle_Middle);
+            }
+        }
+    }
+    SetBatching(false);
+    if (GComponent* p = contentPane.Get()) p->SetBatching(true);
+}
+
+void BaseWindow::SetRoot(GComponent* root, UILayer newLayer) {
+    layerObj = engine::Handle<GComponent>(root);
+    layer = newLayer;
+    if (!root || GetParent() == root) return;
+    if (GComponent* parent = GetParent()) root->AddChild(parent->RemoveChild(this));
+}
+
+BaseWindow* BaseWindow::Attach(engine::ui::GPtr<BaseWindow> window, GComponent* root, UILayer newLayer) {
+    assert(window && !window->GetParent());
+    BaseWindow* raw = window.get();
+    raw->layerObj = engine::Handle<GComponent>(root);
+    raw->layer = newLayer;
+    if (!root) return nullptr;  // the window dies unattached
+    root->AddChild(std::move(window));
+    return raw->IsDisposed() ? nullptr : raw;
+}
+
+void BaseWindow::FirstAttach() {
+    if (_inited || _loading) return;
+    isOpenAnimationCmp = false;
+    _inited = true;
+    try {
+        OnInit();
+    } catch (const std::exception& e) {
+        // A page that does not match its binding: the window stays, without what failed.
+        engine::Log::Error("窗口初始化失败:" + GetName() + " " + e.what());
+    }
+}
+
+void BaseWindow::Init() {
+    FirstAttach();
+}
+
+void BaseWindow::Show() {
+    if (!layerObj.Get()) {
+        engine::Log::Error("win root is null..");
+        return;
+    }
+    SetActive(true);
+    SetTouchable(true);
+    isClose = false;
+    isHide = false;
+    OnShown();
+    PlayOpenAnimation();
+}
+
+void BaseWindow::PlayOpenAnimation() {
+    isOpenAnimationCmp = false;
+    GComponent* pane = contentPane.Get();
+    GObject* autoFade = pane ? pane->GetChild(kAutoFade) : nullptr;
+    Transition* openAni = pane ? pane->GetTransition("openAni") : nullptr;
+    if (autoFade) autoFade->SetTouchable(false);
+
+    if (openAni) {
+        PlayUnscaledOnce(openAni, Later(&BaseWindow::OpenAnimationCmp));
+        return;
+    }
+
+    if (autoFade) {
+        // Drops in from above while untilting.
+        pane->SetXY(0, -150);
+        pane->SetPivot(0.5f, 0.5f);
+        pane->SetRotationX(40);
+        pane->SetRotationY(40);
+        TweenAxis(pane, 40, &GObject::SetRotationX);
+        TweenAxis(pane, 40, &GObject::SetRotationY);
+        pane->TweenMoveY(0, 0.5f)
+            .SetEase(EaseType::BounceOut)
+            .SetIgnoreEngineTimeScale(true)
+            .OnComplete(Later(&BaseWindow::OpenAnimationCmp));
+        if (const float alpha = MaskAlphaOf(autoFade); alpha > 0.001f) ShowMask(alpha);
+        return;
+    }
+
+    if (pane) pane->SetXY(0, 0);
+    if (HaveOpenAnimation()) return;
+    OpenAnimationCmp();
+    if (GComponent* p = contentPane.Get())
+        if (GObject* fullMask = p->GetChild("fullMask")) {
+            fullMask->SetHeight(GetHeight() + 700);
+            fullMask->SetY(-300);
+        }
+}
+
+float BaseWindow::MaskAlphaOf(const GObject* autoFade) {
+    const std::string& text = autoFade->GetCustomData();
+    std::string_view view = text;
+    while (!view.empty() && view.front() == ' ') view.remove_prefix(1);
+    while (!view.empty() && view.back() == ' ') view.remove_suffix(1);
+    float value = 0;
+    const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (ec != std::errc() || end != view.data() + view.size()) return 0;
+    return value;
+}
+
+void BaseWindow::ShowMask(float alpha) {
+    GGraph* mask = GetChild<GGraph>(kMaskName);
+    if (!mask) mask = static_cast<GGraph*>(AddChildAt(engine::ui::MakeObject<GGraph>(), 0));
+    if (!mask) return;
+    bgMask = engine::Handle<GGraph>(mask);
+    if (GComponent* pane = contentPane.Get()) pane->SetOpaque(false);
+    mask->SetName(kMaskName);
+    const engine::Color fill{fadeWinBGMaskColor.r, fadeWinBGMaskColor.g, fadeWinBGMaskColor.b,
+                             alpha * fadeWinBGMaskAlphaScale};
+    mask->DrawRect(GetWidth(), GetHeight() + 600, 0, engine::Color{0, 0, 0, 0}, fill);
+    mask->SetAlpha(0);
+    mask->SetY(-300);
+    mask->TweenFade(alpha, fadeAnimOpenTime).SetIgnoreEngineTimeScale(true);
+}
+
+void BaseWindow::Hide(bool close) {
+    isClose = false;
+    isHide = true;
+    SetTouchable(false);
+    SetActive(close);
+    OnHide();
+}
+
+void BaseWindow::Close() {
+    isClose = true;
+    OnClose();
+    GComponent* pane = contentPane.Get();
+    Transition* closeAni = pane ? pane->GetTransition("closeAni") : nullptr;
+    GObject* autoFade = pane ? pane->GetChild(kAutoFade) : nullptr;
+
+    if (closeAni) {
+        PlayUnscaledOnce(closeAni, Later(&BaseWindow::FinishClose));
+        return;
+    }
+    if (autoFade) {
+        // Folds out about the lower-left corner; the mask fade follows the game's time.
+        if (GObject* mask = GetChild(kMaskName)) mask->TweenFade(0, fadeAnimCloseTime);
+        pane->SetPivot(0, 1);
+        pane->TweenRotate(-180, fadeAnimCloseTime)
+            .SetEase(EaseType::QuartIn)
+            .SetIgnoreEngineTimeScale(true)
+            .OnComplete(Later(&BaseWindow::FinishClose));
+        return;
+    }
+    FinishClose();
+}
+
+void BaseWindow::FinishClose() {
+    const std::string name = GetName();
+    if (layerObj.Get()) Dispose();
+    Announce(EventID::WindowCloseAnimationCmp, name);
+}
+
+void BaseWindow::BringToFront() {
+    if (GComponent* parent = GetParent()) parent->SetChildIndex(this, parent->NumChildren() - 1);
+}
+
+bool BaseWindow::isTop() const {
+    const GComponent* parent = GetParent();
+    return parent && parent->GetChildIndex(this) == parent->NumChildren() - 1;
+}
+
+void BaseWindow::CenterOn(GComponent* r, bool restraint) {
+    if (!r) return;
+    SetXY(static_cast<float>(static_cast<int>((r->GetWidth() - GetWidth()) / 2)),
+          static_cast<float>(static_cast<int>((r->GetHeight() - GetHeight()) / 2)));
+    if (restraint) {
+        AddRelation(r, engine::ui::RelationType::Center_Center);
+        AddRelation(r, engine::ui::RelationType::Middle_Middle);
+    }
+}
+
+void BaseWindow::DragStart(engine::ui::EventContext& context) {
+    context.PreventDefault();
+    StartDrag(context.inputEvent.touchId);
+}

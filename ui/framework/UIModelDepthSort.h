@@ -1,0 +1,35 @@
+#pragma once
+
+#include <any>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/ui/GObject.h"
+
+// Puts a 3D model shown inside a window at a depth given by that window's stacking position among
+// the shown windows, so models of windows further back lie deeper. Recomputes late in the frame
+// after a window opened or closed.
+class UIModelDepthSort : public engine::Behaviour {
+public:
+    // Depth of one stacking step.
+    static inline float defaultOffset = 900;
+
+    // The UI object the model belongs to; setting it marks the depth for recomputation.
+    engine::ui::GObject* GetParentUIObj() const { return parentUIObj.Get(); }
+    void SetParentUIObj(engine::ui::GObject* value);
+    float GetBaseOrder() const { return baseOrder; }
+    // Added to the stacking order; comes from the object's set-up.
+    float offset = 0;
+
+    void MarkSortOrdeChange(int eid, const std::any& para);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+private:
+    engine::Handle<engine::ui::GObject> parentUIObj;
+    float baseOrder = 0;
+    bool baseOrderChange = true;
+};

@@ -1,0 +1,68 @@
+#include "ui/framework/UIToolkitHooks.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/UIObjectFactory.h"
+#include "engine/ui/UISystem.h"
+
+void UIManager::UIExtensionButton::OnConstruct() {
+    GButton::OnConstruct();
+    if (onInit) engine::ui::InvokeSafely("button extension", [&] { onInit(this); });
+}
+
+void UIManager::UIExtensionComponent::OnConstruct() {
+    GComponent::OnConstruct();
+    if (onInit) engine::ui::InvokeSafely("component extension", [&] { onInit(this); });
+}
+
+void UIManager::MyImageLoader::LoadExternal() {
+    if (!myLoaderLoadFunc) return;
+    const std::string url = GetUrl();
+    const engine::Handle<MyImageLoader> self(this);
+    myLoaderLoadFunc(
+        url,
+        [self](std::shared_ptr<engine::ui::NTexture> texture) {
+            MyImageLoader* loader = self.Get();
+            if (loader && !loader->GetUrl().empty()) loader->OnExternalLoadSuccess(std::move(texture));
+        },
+        [self, url](const std::string& error) {
+            engine::Log::Warning("load " + url + " failed: " + error);
+            if (MyImageLoader* loader = self.Get()) loader->OnExternalLoadFailed();
+        });
+}
+
+namespace {
+
+// Every object of the item at `url` is built as a Hook that runs `extFunc` once built.
+template <class Hook, class Init>
+void SetHook(const std::string& url, Init extFunc) {
+    if (url.empty()) return;
+    engine::ui::UIObjectFactory::SetPackageItemExtension(url, [extFunc] {
+        auto made = engine::ui::MakeObject<Hook>();
+        made->onInit = extFunc;
+        return engine::ui::GPtr<engine::ui::GComponent>(made.release());
+    });
+}
+
+}  // namespace
+
+void UIManager::SetUIButtonExtension(const std::string& pacakge, const std::string& item,
+                                     ButtonInit extFunc) {
+    SetHook<UIExtensionButton>(GetItemUrl(pacakge, item), std::move(extFunc));
+}
+
+void UIManager::SetUIButtonExtension(const std::string& url, ButtonInit extFunc) {
+    SetHook<UIExtensionButton>(url, std::move(extFunc));
+}
+
+void UIManager::SetUIComponentExtension(const std::string& pacakge, const std::string& item,
+                                        ComponentInit extFunc) {
+    SetHook<UIExtensionComponent>(GetItemUrl(pacakge, item), std::move(extFunc));
+}
+
+void UIManager::SetUIComponentExtension(const std::string& url, ComponentInit extFunc) {
+    SetHook<UIExtensionComponent>(url, std::move(extFunc));
+}
+
+void UIManager::SetLoaderExtensionLoadFunc(LoaderLoadFunc loadFunc) {
+    MyImageLoader::myLoaderLoadFunc = std::move(loadFunc);
+}
