@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the scene components of the channel services with the component registry, so that
+// scenes and templates can name them.
+void RegisterChannelComponents();

@@ -1,0 +1,9 @@
+#include "channel/ads/IDFAHelper.h"
+
+#include "engine/core/Engine.h"
+
+void IDFAHelper::RequestTrackingAuthorizationWithCompletionHandler(std::function<void(int)>) {}
+
+void IDFAHelper::OnSingletonStart() {
+    engine::Engine::Instance().DontDestroyOnLoad(GetGameObject());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+// The more-games button: visible only when the channel offers a more-games page; a press opens it.
+class MoreGame final : public engine::Behaviour {
+public:
+    // The last button made; reads as none once it is destroyed.
+    static MoreGame* Instance() { return instance.Get(); }
+
+    // Shows the button when the channel has a more-games page; otherwise leaves it as it is.
+    void ShowMoreGame();
+    void HideMoreGame();
+    // The button was pressed.
+    void OnPointerClick();
+
+protected:
+    void Awake() override;
+
+private:
+    static inline engine::Handle<MoreGame> instance;
+};

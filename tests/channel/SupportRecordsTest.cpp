@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "channel/ads/IDFAHelper.h"
+#include "channel/ads/MoreGame.h"
+#include "channel/sdk/ActionHandler.h"
+#include "channel/sdk/CallBackHandler.h"
+#include "channel/sdk/KVItems.h"
+#include "channel/sdk/SdkRedact.h"
+#include "channel/sdk/TolvoSdk.h"
+#include "channel/sdk/WXTouchInputAdapter.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "tests/channel/support/ChannelFixture.h"
+#include "tests/channel/support/ScriptedSdk.h"
+
+namespace {
+
+TEST(ActionHandlerTest, RunsOnceWhenCleared) {
+    int runs = 0;
+    ActionHandler once([&] { ++runs; });
+    once.Invoke();
+    once.Invoke();
+    EXPECT_EQ(runs, 1);
+
+    ActionHandler kept([&] { ++runs; });
+    kept.Invoke(false);
+    kept.Invoke(false);
+    EXPECT_EQ(runs, 3);
+
+    std::string got;
+    ActionHandlerOf<const std::string&> typed([&](const std::string& s) { got += s; });
+    typed.Invoke("a");
+    typed.Invoke("b");
+    EXPECT_EQ(got, "a");
+}
+
+TEST(CallBackHandlerTest, EachPendingHandlerAnswersUnderItsOwnId) {
+    std::vector<std::int64_t> sizes;
+    auto first =
+        CallBackHandler::Create<GetCacheSizeResultHandler>([&](std::int64_t s) { sizes.push_back(s); });
+    auto second =
+        CallBackHandler::Create<GetCacheSizeResultHandler>([&](std::int64_t s) { sizes.push_back(-s); });
+    EXPECT_NE(first->GetCallBackID(), second->GetCallBackID());
+    const std::size_t pending = CallBackHandler::PendingCount();
+
+    CallBackHandler::Run(first->GetCallBackID(), std::int64_t{10});
+    CallBackHandler::Run(first->GetCallBackID(), std::int64_t{11});  // answered already
+    CallBackHandler::Run(123456789, std::int64_t{12});               // unknown
+    CallBackHandler::Run(second->GetCallBackID(), GetCacheSizeResultHandler::ResultData(20));
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{10, -20}));
+    EXPECT_EQ(CallBackHandler::PendingCount(), pending - 2);
+}
+
+TEST(KVItemsTest, KeysStayInOrderAndRepeatsReplace) {
+    KVItems items;
+    items.Add("b", 1).Add("a", std::string("x")).Add("b", 2.5f).Add("m", KVValue{});
+    EXPECT_EQ(items.ToJson(), R"({"b":2.5,"a":"x","m":null})");
+    EXPECT_EQ(KVValueText(true), "True");
+    EXPECT_EQ(KVValueText(0.1f), "0.1");
+    EXPECT_EQ(KVValueText(KVValue{}), "");
+}
+
+TEST(SdkRedactTest, SecretsNeverShow) {
+    EXPECT_EQ(SdkRedact::Body(R"({"user_id":1,"user_token":"t","data":{"key":"k","AccessToken":"a"}})"),
+              R"({"user_id":1,"user_token":"***","data":{"key":"k","AccessToken":"***"}})");
+    EXPECT_EQ(SdkRedact::Body("a=1&user_token=t"), "a=1&user_token=***");
+    EXPECT_EQ(SdkRedact::Body("plain text"), "plain text");
+    EXPECT_EQ(SdkRedact::Headers({{"Authorization", "Bearer t"}, {"X-Empty", ""}}),
+              R"({"Authorization":"***","X-Empty":""})");
+    EXPECT_EQ(SdkRedact::Url("https://h/p?token=t&x=1#f"), "https://h/p?token=***&x=1#f");
+    EXPECT_EQ(SdkRedact::Url("https://h/p"), "https://h/p");
+}
+
+class SceneComponentsTest : public testing_support::ChannelFixture {};
+
+TEST_F(SceneComponentsTest, MoreGamesButtonFollowsTheChannel) {
+    testing_support::ScriptedSdk::Install();
+    engine::GameObject* button = engine::GameObject::Create("MoreGame");
+    MoreGame* more = button->AddComponent<MoreGame>();
+    EXPECT_EQ(MoreGame::Instance(), more);
+    EXPECT_FALSE(button->ActiveSelf());  // the base channel has no more-games page
+
+    more->ShowMoreGame();
+    EXPECT_FALSE(button->ActiveSelf());
+    button->SetActive(true);
+    more->ShowMoreGame();  // leaves a shown button shown
+    EXPECT_TRUE(button->ActiveSelf());
+    more->HideMoreGame();
+    EXPECT_FALSE(button->ActiveSelf());
+
+    more->OnPointerClick();
+    more->OnPointerClick();
+    EXPECT_EQ(log.Count("打开更多精彩"), 2);
+}
+
+TEST_F(SceneComponentsTest, TrackingPermissionIsAlwaysAuthorised) {
+    IDFAHelper* helper = engine::GameObject::Create("IDFA")->AddComponent<IDFAHelper>();
+    Frames(1);
+    EXPECT_EQ(IDFAHelper::Singleton(), helper);
+    EXPECT_EQ(helper->GetAppTrackingAuthorizationStatus(), 3);
+    bool answered = false;
+    helper->RequestTrackingAuthorizationWithCompletionHandler([&](int) { answered = true; });
+    Frames(1);
+    EXPECT_FALSE(answered);
+}
+
+struct TouchOverride : engine::Behaviour {};
+
+TEST_F(SceneComponentsTest, TouchOverrideOnlyInWeChatBuilds) {
+    engine::ComponentRegistry::Register<TouchOverride>(WXTouchInputAdapter::kOverrideType);
+    engine::GameObject* plain = engine::GameObject::Create("a");
+    plain->AddComponent<WXTouchInputAdapter>();
+    EXPECT_EQ(plain->GetComponent<TouchOverride>(), nullptr);
+
+    WriteConfig({{"CHANNEL", "WeChat_Lyr"}});
+    engine::GameObject* wx = engine::GameObject::Create("b");
+    wx->AddComponent<WXTouchInputAdapter>();
+    EXPECT_NE(wx->GetComponent<TouchOverride>(), nullptr);
+    EXPECT_TRUE(log.Contains("#tolvo sdk 创建：WXTouchInputOverride 成功"));
+}
+
+}  // namespace
