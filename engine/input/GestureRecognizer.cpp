@@ -1,0 +1,56 @@
+#include "engine/input/GestureRecognizer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Gesture.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/FieldReader.h"
+
+namespace engine {
+
+const char* SwipeDirectionName(SwipeDirection direction) {
+    switch (direction) {
+        case SwipeDirection::None:
+            return "None";
+        case SwipeDirection::Left:
+            return "Left";
+        case SwipeDirection::Right:
+            return "Right";
+        case SwipeDirection::Up:
+            return "Up";
+        case SwipeDirection::Down:
+            return "Down";
+        case SwipeDirection::UpperLeft:
+            return "UpperLeft";
+        case SwipeDirection::UpperRight:
+            return "UpperRight";
+        case SwipeDirection::LowerLeft:
+            return "LowerLeft";
+        case SwipeDirection::LowerRight:
+            return "LowerRight";
+    }
+    return "None";
+}
+
+void GestureRecognizer::ReadFields(const FieldReader& fields) {
+    keepAcrossScenes = fields.ReadBool("keepAcrossScenes", keepAcrossScenes);
+}
+
+void GestureRecognizer::Awake() {
+    if (!keepAcrossScenes) return;
+    GameObject* root = GetGameObject();
+    while (root->GetParent()) root = root->GetParent();
+    Engine& engine = Engine::Instance();
+    if (root->GetScene() != engine.PersistentScene()) engine.DontDestroyOnLoad(root);
+}
+
+void GestureRecognizer::OnEnable() {
+    InputSystem::Get().AddRecognizer(this);
+}
+
+void GestureRecognizer::OnDisable() {
+    if (auto* system = Engine::Instance().FindSystem<InputSystem>()) system->RemoveRecognizer(this);
+    Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen in one frame; positions are screen pixels from the bottom-left.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0, 0};
+    Vector2 deltaPosition{0, 0};  // since the last frame
+    float deltaTime = 0;          // seconds since the last frame
+    int tapCount = 1;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+}  // namespace engine
