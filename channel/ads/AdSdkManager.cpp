@@ -1,5 +1,7 @@
 #include "channel/ads/AdSdkManager.h"
 
+#include "foundation/save/WallClock.h"
+
 #include <chrono>
 
 #include "channel/sdk/AppConfig.h"
@@ -323,6 +325,6 @@ void AdSdkManager::CountInterstitial() {
 }
 
 std::int64_t AdSdkManager::GetTimeStamp() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    // The save archive's clock, so tests that set the time see it here too.
+    return WallClock::UnixSeconds();
 }
