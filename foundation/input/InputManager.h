@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Gesture.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Math.h"
+#include "foundation/events/EventHandler.h"
+#include "foundation/events/SingletonBase.h"
+
+namespace engine::ui {
+class GObject;
+}
+
+// An ordered list of handlers held as a value: changing it builds a new list, so a call in progress
+// goes on over the list it started with.
+template <class... Args>
+class InputHandlerList {
+public:
+    using Handler = EventHandler<Args...>;
+    void Add(const Handler& h) {
+        auto next = std::make_shared<std::vector<Handler>>(*list);
+        next->push_back(h);
+        list = std::move(next);
+    }
+    // Takes out the last equal entry; no change without one.
+    void Remove(const Handler& h) {
+        for (auto i = list->size(); i-- > 0;) {
+            if (!((*list)[i] == h)) continue;
+            auto next = std::make_shared<std::vector<Handler>>(*list);
+            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+            list = std::move(next);
+            return;
+        }
+    }
+    // Moves an equal handler to the end instead of adding a second one.
+    void AddOnce(const Handler& h) {
+        Remove(h);
+        Add(h);
+    }
+    bool Empty() const { return list->empty(); }
+    std::size_t Count() const { return list->size(); }
+    void operator()(Args... args) const {
+        const auto now = list;
+        for (const auto& h : *now) h(args...);
+    }
+
+private:
+    std::shared_ptr<const std::vector<Handler>> list = std::make_shared<std::vector<Handler>>();
+};
+
+// Turns the platform's gestures, pointer buttons, keys and a two-finger zoom into calls of the
+// registered handlers.
+class InputManager : public SingletonBase<InputManager> {
+public:
+    using MouseDownCallback = EventHandler<int, engine::Vector2>;
+    using MouseCallback = EventHandler<int, engine::Vector2, float, float, float>;
+    using MouseUpCallback = EventHandler<int, engine::Vector2>;
+    using KeyDownCallback = EventHandler<int>;
+    using KeyCallback = EventHandler<int>;
+    using ZoomCallback = EventHandler<float, float>;
+    using SceneDragEvent = EventHandler<const engine::DragGesture&>;
+    using ScenePinchEvent = EventHandler<const engine::PinchGesture&>;
+    using SceneSwipeEvtEvent = EventHandler<const engine::SwipeGesture&>;
+    using SceneTapEvent = EventHandler<const engine::TapGesture&>;
+    using SceneLongPressEvent = EventHandler<const engine::LongPressGesture&>;
+    using DragEdgeCallback = EventHandler<>;
+
+    // The asset holding one recogniser of each gesture kind.
+    static constexpr const char* GestureTemplatePath = "Entities/Other/Gestures";
+    static constexpr float PinchSettleSeconds = 0.15f;
+
+    InputManager();
+
+    void Init();
+    void HandleInput(float deltaTime);
+    bool IsTouchUI() const;
+    // The UI object under the pointer, or none.
+    engine::ui::GObject* GetUITouchTarget() const;
+    engine::Vector3 MousePosition() const;
+    void SendMouseDown(engine::Vector2 pos);
+    void setPinchFalse() { isPinch = false; }
+
+    void RegisterSceneDragHandle(const SceneDragEvent& h) { drapEvt.AddOnce(h); }
+    void UnRegisterSceneDragHandle(const SceneDragEvent& h) { drapEvt.Remove(h); }
+    void RegisterSceneDragStartHandle(const DragEdgeCallback& h) { drapStartEvt.AddOnce(h); }
+    void UnRegisterSceneDragStartHandle(const DragEdgeCallback& h) { drapStartEvt.Remove(h); }
+    void RegisterSceneDragEndHandle(const DragEdgeCallback& h) { drapEndEvt.AddOnce(h); }
+    void UnRegisterSceneDragEndHandle(const DragEdgeCallback& h) { drapEndEvt.Remove(h); }
+    void RegisterSceneTapHandle(const SceneTapEvent& h) { tapEvt.AddOnce(h); }
+    void UnRegisterSceneTapHandle(const SceneTapEvent& h) { tapEvt.Remove(h); }
+    void RegisterSceneLongPressHandle(const SceneLongPressEvent& h) { longPressEvt.AddOnce(h); }
+    void UnRegisterSceneLongPressHandle(const SceneLongPressEvent& h) { longPressEvt.Remove(h); }
+    void RegisterScenePinchHandle(const ScenePinchEvent& h) { pinchEvt.Add(h); }
+    void UnRegisterScenePinchHandle(const ScenePinchEvent& h) { pinchEvt.Remove(h); }
+    void RegisterSceneSwipeHandle(const SceneSwipeEvtEvent& h) { swipeEvt.Add(h); }
+    void UnRegisterSceneSwipeHandle(const SceneSwipeEvtEvent& h) { swipeEvt.Remove(h); }
+    void RegisterMouseDownHandle(const MouseDownCallback& h) { onMouseDown.Add(h); }
+    void UnRegisterMouseDownHandle(const MouseDownCallback& h) { onMouseDown.Remove(h); }
+    void RegisterMouseHandle(const MouseCallback& h) { onMouse.Add(h); }
+    void UnRegisterMouseHandle(const MouseCallback& h) { onMouse.Remove(h); }
+    void RegisterMouseUpHandle(const MouseUpCallback& h) { onMouseUp.Add(h); }
+    void UnRegisterMouseUpHandle(const MouseUpCallback& h) { onMouseUp.Remove(h); }
+    void RegisterKeyDownHandle(const KeyDownCallback& h) { onKeyDown.Add(h); }
+    void UnRegisterKeyDownHandle(const KeyDownCallback& h) { onKeyDown.Remove(h); }
+    void RegisterKeyHandle(const KeyCallback& h) { onKey.Add(h); }
+    void UnRegisterKeyHandle(const KeyCallback& h) { onKey.Remove(h); }
+    void RegisterZoomHandle(const ZoomCallback& h) { onZoom.Add(h); }
+    void UnRegisterZoomHandle(const ZoomCallback& h) { onZoom.Remove(h); }
+
+    // The recognisers' deliveries.
+    void OnDrag(const engine::DragGesture& gesture);
+    void OnPinch(const engine::PinchGesture& gesture);
+    void OnTap(const engine::TapGesture& gesture);
+    void OnLongPress(const engine::LongPressGesture& gesture);
+    void OnSwipe(const engine::SwipeGesture& gesture);
+
+    // What answers "is the pointer over the interface" (the UI stage unless replaced).
+    std::function<bool()> touchUIQuery;
+
+    bool IsInit() const { return isInit; }
+    bool IsDrap() const { return isDrap; }
+    bool IsPinch() const { return isPinch; }
+    float ScrollValue() const { return scrollValue; }
+
+private:
+    void SubscribeRecognizers();
+
+    bool isInit = false;
+    InputHandlerList<int, engine::Vector2> onMouseDown;
+    InputHandlerList<int, engine::Vector2, float, float, float> onMouse;
+    InputHandlerList<int, engine::Vector2> onMouseUp;
+    InputHandlerList<int> onKey;
+    InputHandlerList<int> onKeyDown;
+    InputHandlerList<float, float> onZoom;
+    std::vector<int> keyList;
+    InputHandlerList<const engine::DragGesture&> drapEvt;
+    InputHandlerList<> drapEndEvt;
+    InputHandlerList<> drapStartEvt;
+    bool isDrap = false;
+    InputHandlerList<const engine::PinchGesture&> pinchEvt;
+    InputHandlerList<const engine::SwipeGesture&> swipeEvt;
+    InputHandlerList<const engine::TapGesture&> tapEvt;
+    InputHandlerList<const engine::LongPressGesture&> longPressEvt;
+    bool isPinch = false;
+    engine::Touch touch0;
+    engine::Touch touch1;
+    float newDistance = 0;
+    float oldDistance = 0;
+    float scrollValue = 0;
+};

@@ -1,0 +1,15 @@
+#include "foundation/render/LookAtPosition.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/FieldReader.h"
+
+void LookAtPosition::LookAt() {
+    engine::Transform* t = GetGameObject()->GetTransform();
+    const engine::Vector3 to = targetPos - t->GetPosition();
+    if (glm::length(to) < 1e-6f) return;  // standing on the target: no direction to face
+    t->SetRotation(engine::Quat::LookRotation(to, engine::Vec3::up));
+}
+
+void LookAtPosition::ReadFields(const engine::FieldReader& fields) {
+    targetPos = fields.ReadVector3("targetPos", targetPos);
+}
