@@ -1,5 +1,7 @@
 #include "ui/framework/UIManager.h"
 
+#include "foundation/input/InputManager.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cctype>
@@ -99,6 +101,9 @@ void UIManager::Init() {
         engine::Log::Error("UI package Base has no component UILayer; windows cannot open");
     }
 
+    // The back key comes through input dispatch.
+    InputManager::Singleton().RegisterKeyDownHandle(
+        InputManager::KeyDownCallback(this, &UIManager::OnKeyDown));
     Bus().AddListener(EventID::WindowOpenAnimationCmp, this, &UIManager::OnWinEvent);
     Bus().AddListener(EventID::WindowClose, this, &UIManager::OnWinEvent);
     // Scene changes close their windows through the manager.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/GImage.h"
+#include "foundation/input/InputManager.h"
 #include "tests/ui/framework/WindowFixture.h"
 
 using engine::ui::GComponent;
@@ -182,6 +184,27 @@ TEST_F(BaseWindowTest, AWindowWithItsOwnAnimationFinishesWhenItSays) {
     window->OpenAnimationCmp();
     ui->OnKeyDown(27);
     EXPECT_EQ(Take(), (Timeline{"1004:Own", "OnOpenAnimationCmp:Own", "OnSystemBackKey:Own"}));
+}
+
+TEST_F(BaseWindowTest, TheBackKeyArrivesThroughInputDispatch) {
+    ui->ReqisterWindowType(
+        "Own",
+        [this] {
+            auto window = engine::ui::MakeObject<RecordingWindow>("Own", "PlainWindow", &timeline);
+            window->customOpenAnimation = true;
+            return engine::ui::GPtr<BaseWindow>(window.release());
+        },
+        "Main", false, false, false);
+    Open("Own")->OpenAnimationCmp();
+    Take();
+    InputManager::Singleton().Init();
+    engine::Input::Source().KeyDown(27);
+    // Input read for the first time may show the key a frame late.
+    for (int frame = 0; frame < 2 && timeline.empty(); ++frame) {
+        Frames(1);
+        InputManager::Singleton().HandleInput(engine::Time::DeltaTime());
+    }
+    EXPECT_EQ(Take(), (Timeline{"OnSystemBackKey:Own"}));
 }
 
 TEST_F(BaseWindowTest, ShowWithoutALayerIsLoggedAndChangesNothing) {
