@@ -37,6 +37,18 @@ protected:
             "Main", false, false, false);
     }
 
+    // Registers a window that runs an opening animation of its own, ended by OpenAnimationCmp.
+    void RegisterOwnAnimated(const std::string& name) {
+        ui->ReqisterWindowType(
+            name,
+            [this, name] {
+                auto window = engine::ui::MakeObject<RecordingWindow>(name, "PlainWindow", &timeline);
+                window->customOpenAnimation = true;
+                return engine::ui::GPtr<BaseWindow>(window.release());
+            },
+            "Main", false, false, false);
+    }
+
     static int CountChildren(const GComponent* parent, const std::string& name) {
         int n = 0;
         for (int i = 0; i < parent->NumChildren(); ++i) n += parent->GetChildAt(i)->GetName() == name;
@@ -169,14 +181,7 @@ TEST_F(BaseWindowTest, FullMaskReachesPastTheScreenWhenThereIsNoAnimation) {
 }
 
 TEST_F(BaseWindowTest, AWindowWithItsOwnAnimationFinishesWhenItSays) {
-    ui->ReqisterWindowType(
-        "Own",
-        [this] {
-            auto window = engine::ui::MakeObject<RecordingWindow>("Own", "PlainWindow", &timeline);
-            window->customOpenAnimation = true;
-            return engine::ui::GPtr<BaseWindow>(window.release());
-        },
-        "Main", false, false, false);
+    RegisterOwnAnimated("Own");
     RecordingWindow* window = Open("Own");
     Frames(10);
     ui->OnKeyDown(27);
@@ -187,14 +192,7 @@ TEST_F(BaseWindowTest, AWindowWithItsOwnAnimationFinishesWhenItSays) {
 }
 
 TEST_F(BaseWindowTest, TheBackKeyArrivesThroughInputDispatch) {
-    ui->ReqisterWindowType(
-        "Own",
-        [this] {
-            auto window = engine::ui::MakeObject<RecordingWindow>("Own", "PlainWindow", &timeline);
-            window->customOpenAnimation = true;
-            return engine::ui::GPtr<BaseWindow>(window.release());
-        },
-        "Main", false, false, false);
+    RegisterOwnAnimated("Own");
     Open("Own")->OpenAnimationCmp();
     Take();
     InputManager::Singleton().Init();
