@@ -1,14 +1,11 @@
 // Get and Set over the store, the mirror, the cloud snapshot and the store file's robustness.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/save/Archive.h"
 #include "tests/foundation/save/ArchiveTestSupport.h"
+#include "tests/support/KilledWriter.h"
 
 namespace {
 
@@ -193,53 +190,21 @@ TEST_F(ArchiveStore, UnreadableStoreFileIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_EQ(Archive::GetCoin(), 30);
 }
 
-// Reads one whole index from the pipe; false at end of stream.
-bool ReadIndex(int fd, std::int32_t& index) {
-    char* out = reinterpret_cast<char*>(&index);
-    std::size_t got = 0;
-    while (got < sizeof index) {
-        const ssize_t n = read(fd, out + got, sizeof index - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-[[noreturn]] void SetUntilKilled(int fd) {
-    for (std::int32_t i = 0; i < 10'000'000; ++i) {
-        if (!Archive::Set("car_level_" + std::to_string(i), i)) _exit(3);
-        Archive::Set("last", i);
-        if (write(fd, &i, sizeof i) != sizeof i) _exit(4);
-    }
-    _exit(5);
-}
-
 // Every Set that returned in a process killed mid-stream is found after reopening.
 TEST_F(ArchiveStore, EverySetThatReturnedSurvivesSigkill) {
-    constexpr std::int32_t kKillAfter = 40;
     Archive::Set("before", 1);
     // The child opens its own connection.
     PlayerPrefs::Close();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        SetUntilKilled(fds[1]);
-    }
-    close(fds[1]);
-
-    std::int32_t index = -1, last = -1;
-    while (last < kKillAfter && ReadIndex(fds[0], index)) last = index;
-    ASSERT_EQ(last, kKillAfter) << "the writer stopped early";
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    while (ReadIndex(fds[0], index)) last = index;
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer exited with " << status;
+    const auto run = testing_support::RunWriterUntilKilled(
+        {},
+        [](std::int32_t i) {
+            const bool stored = Archive::Set("car_level_" + std::to_string(i), i);
+            Archive::Set("last", i);
+            return stored;
+        },
+        40);
+    ASSERT_TRUE(run.failure.empty()) << run.failure;
+    const std::int32_t last = run.lastReturned;
 
     Reopen();
     EXPECT_EQ(Archive::Get("before", 0), 1);
