@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/DragRecognizer.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputComponents.h"
 #include "engine/input/TapRecognizer.h"
+#include "foundation/assets/ResHelper.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -194,6 +197,26 @@ TEST_F(InputManagerTest, InitSubscribesToTheLiveRecognisers) {
     src.TouchEnd(0, {50, 50});
     Frames(3);
     EXPECT_EQ(l.calls, (std::vector<std::string>{"tap"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Init copies the game's gesture template from the asset table and keeps it across scene loads.
+TEST_F(InputManagerTest, InitBringsTheGameGesturesAndKeepsThem) {
+    engine::RegisterInputComponents();
+    auto table = engine::AssetTable::Load("AllAssets.json");
+    ASSERT_TRUE(table);
+    ResHelper::SetAllAssets(table);
+    im->Init();
+    engine::GameObject* gestures = engine::GameObject::Find("Gestures");
+    ASSERT_NE(gestures, nullptr);
+    EXPECT_NE(gestures->GetComponent<engine::DragRecognizer>(), nullptr);
+    EXPECT_NE(gestures->GetComponent<engine::TapRecognizer>(), nullptr);
+    EXPECT_EQ(gestures->GetScene(), engine->PersistentScene());
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Gestures"));
+    ResHelper::SetAllAssets(nullptr);
 }
 
 }  // namespace
