@@ -1,5 +1,9 @@
 #include "foundation/util/SceneObjectExtension.h"
 
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+
 #include "engine/core/Layers.h"
 
 namespace {
@@ -44,4 +48,20 @@ void SceneObjectExtension::SetLayer(engine::GameObject* go, const std::string& l
 
 void SceneObjectExtension::NotAnInterface(const std::string& typeName) {
     engine::Log::Error(typeName + ": is not an actual interface!");
+}
+
+engine::Component* SceneObjectExtension::GetOrAddComponent(engine::GameObject* go,
+                                                           const std::string& typeName) {
+    if (engine::Component* existing = engine::ComponentRegistry::FindOn(go, typeName)) return existing;
+    std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Create(typeName);
+    if (!made) {
+        engine::Log::Error(go->GetName() + "can not add component : " + typeName);
+        return nullptr;
+    }
+    return go->AddComponent(std::move(made));
+}
+
+void SceneObjectExtension::SetChildColor(engine::GameObject* go, const engine::Color& color) {
+    for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))
+        r->GetMaterial()->SetMainColor(color);
 }

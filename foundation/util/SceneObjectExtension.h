@@ -25,6 +25,13 @@ public:
         return go->AddComponent<T>();
     }
 
+    // The second form names the type as a value: a type name of the component registry.
+    static engine::Component* GetOrAddComponent(engine::GameObject* go, const std::string& typeName);
+
+    // Every renderer on the object and its descendants, inactive ones too, gets its own material's
+    // colour set to `color`.
+    static void SetChildColor(engine::GameObject* go, const engine::Color& color);
+
     // The component, or none with the error "<object>can not find component : <type>".
     template <class T>
     static T* GetComponent(engine::GameObject* go) {

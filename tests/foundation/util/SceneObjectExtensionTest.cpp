@@ -5,6 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "foundation/util/SceneObjectExtension.h"
 #include "tests/support/EngineFixture.h"
 
@@ -100,6 +103,39 @@ TEST_F(SceneObjectExtensionTest, SetLayerOnTheObjectOrTheWholeTreeInactiveInclud
     SceneObjectExtension::SetLayer(root, "NoSuchLayer", true);
     EXPECT_EQ(root->GetLayer(), ui);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NoSuchLayer"));
+}
+
+}  // namespace
+
+namespace {
+
+class SceneObjectColourTest : public testing_support::EngineFixture {};
+
+TEST_F(SceneObjectColourTest, SetChildColorReachesInactiveDescendantsThroughTheirOwnMaterials) {
+    auto shared = std::make_shared<engine::Material>("shared");
+    engine::GameObject* root = engine::GameObject::Create("root");
+    engine::GameObject* off = engine::GameObject::Create("off", root->GetTransform());
+    engine::GameObject* deep = engine::GameObject::Create("deep", off->GetTransform());
+    off->SetActive(false);
+    auto* a = root->AddComponent<engine::MeshRenderer>();
+    auto* b = deep->AddComponent<engine::MeshRenderer>();
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+    const engine::Color red{1, 0, 0, 1};
+    SceneObjectExtension::SetChildColor(root, red);
+    EXPECT_EQ(a->GetMaterial()->GetMainColor(), red);
+    EXPECT_EQ(b->GetMaterial()->GetMainColor(), red);
+    EXPECT_NE(shared->GetMainColor(), red);  // each renderer's own copy changed, not the shared one
+}
+
+TEST_F(SceneObjectColourTest, GetOrAddComponentByTypeName) {
+    engine::ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
+    engine::GameObject* go = engine::GameObject::Create("go");
+    engine::Component* made = SceneObjectExtension::GetOrAddComponent(go, "MeshRenderer");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(SceneObjectExtension::GetOrAddComponent(go, "MeshRenderer"), made);
+    EXPECT_EQ(SceneObjectExtension::GetOrAddComponent(go, "NoSuchType"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "gocan not add component : NoSuchType"));
 }
 
 }  // namespace
