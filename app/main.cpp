@@ -2,12 +2,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/GameBoot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "foundation/scenes/LogicSceneBase.h"
+#include "foundation/scenes/LogicSceneManager.h"
 
 namespace {
 
@@ -60,6 +66,21 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+std::string Joined(const std::vector<std::string>& list) {
+    std::string out;
+    for (const auto& s : list) out += (out.empty() ? "" : ", ") + s;
+    return out.empty() ? "none" : out;
+}
+
+void PrintRoad() {
+    const BootRoad& road = GameRoad();
+    const LogicSceneBase* logic = LogicSceneManager::Singleton().GetCurScene();
+    std::printf("game: scenes loaded: %s\n", Joined(road.scenesLoaded).c_str());
+    std::printf("game: windows opened: %s\n", Joined(road.windowsOpened).c_str());
+    std::printf("game: tracked: %s\n", Joined(road.trackedEvents).c_str());
+    std::printf("game: logic scene: %s\n", logic ? logic->sceneName.c_str() : "none");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +94,17 @@ int main(int argc, char** argv) {
     engine::Application::SetAssetPath(o.content);
     engine::Application::SetPersistentDataPath(o.saveDir);
     engine::Engine engine;
+    BootGame();
+    if (!engine::SceneManager::LoadScene(SplashSceneName)) {
+        std::fprintf(stderr, "game: cannot load the splash scene\n");
+        return 1;
+    }
     if (o.seconds >= 0)
         engine.RunFor(o.seconds);
     else
         engine.RunFrames(o.frames);
     std::printf("game: ran %ld frames, %.2f s of game time, %d behaviours\n", engine::Time::FrameCount(),
                 engine::Time::GetTime(), engine.BehaviourCount());
+    PrintRoad();
     return 0;
 }

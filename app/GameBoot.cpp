@@ -1,0 +1,93 @@
+#include "app/GameBoot.h"
+
+#include <any>
+#include <string>
+
+#include "channel/ads/AdSdkManager.h"
+#include "channel/ads/ChannelComponents.h"
+#include "channel/ads/GameLinks.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/GButton.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventID.h"
+#include "foundation/render/RenderComponents.h"
+#include "foundation/startup/StartupComponents.h"
+#include "foundation/startup/StartupHooks.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerExtension.h"
+
+namespace {
+
+BootRoad road;
+int sceneLoadedId = 0;
+
+void Track(const std::string& line) {
+    road.trackedEvents.push_back(line);
+}
+
+void OnWindowOpen(int, const std::any& para) {
+    if (const auto* name = std::any_cast<std::string>(&para)) road.windowsOpened.push_back(*name);
+}
+
+}  // namespace
+
+BootRoad& GameRoad() {
+    return road;
+}
+
+void BootGame() {
+    road = {};
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterInputComponents();
+    RegisterGameRenderComponents();
+    RegisterChannelComponents();
+    RegisterStartupComponents();
+    ConnectChannelServices();
+
+    StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };
+    StartupHooks::uiLoadPackage = [](const std::string& package) { UIManager::LoadPackage(package); };
+    StartupHooks::uiSetAdButtonExtension = [](const std::string& package, const std::string& item) {
+        UIManager::SetUIButtonExtension(package, item, [](engine::ui::GButton* button) {
+            AdSdkManager::AddHandle(MakeAdButton(button));
+        });
+    };
+    StartupHooks::uiSetGlobalButtonAudio = [](const std::string& clip) {
+        UIManager::SetGlobalButtonAudio(clip);
+    };
+    StartupHooks::uiUpdate = [] { UIManager::Singleton().Update(); };
+    StartupHooks::uiRegisterPopup = [](const std::string& win, std::int32_t priority, std::int32_t msgId,
+                                       const std::any& para) {
+        UIManagerExtension::RegisterPopup(UIManager::Singleton(), win, priority, msgId, para);
+    };
+    StartupHooks::adInitSdk = [] {
+        if (auto* ads = AdSdkManager::Instance()) ads->InitSDK();
+    };
+    StartupHooks::adReportEventInt = [](const std::string& name, const std::string& field, std::int32_t v) {
+        Track(name + " " + field + "=" + std::to_string(v));
+        if (auto* ads = AdSdkManager::Instance()) ads->ReportEvent(name, field, v);
+    };
+    StartupHooks::adReportEventFloat = [](const std::string& name, const std::string& field, float v) {
+        Track(name + " " + field + "=" + std::to_string(v));
+        if (auto* ads = AdSdkManager::Instance()) ads->ReportEvent(name, field, v);
+    };
+    StartupHooks::adReportUserInfo = [] {
+        if (auto* ads = AdSdkManager::Instance()) ads->ReportUserInfo();
+    };
+
+    if (sceneLoadedId) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId);
+    sceneLoadedId = engine::SceneManager::AddSceneLoaded([](engine::Scene* scene, engine::LoadSceneMode) {
+        road.scenesLoaded.push_back(scene ? scene->GetName() : std::string("?"));
+    });
+    static const EventAction windowOpen = &OnWindowOpen;
+    EventDispatcher::Singleton().RemoveListener(EventID::WindowOpen, windowOpen);
+    EventDispatcher::Singleton().AddListener(EventID::WindowOpen, windowOpen);
+}

@@ -1,0 +1,76 @@
+#include "foundation/startup/Splash.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/assets/RemoteContent.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "foundation/assets/AADownloader.h"
+#include "foundation/assets/ResHelper.h"
+#include "foundation/input/InputManager.h"
+#include "foundation/startup/StartupHooks.h"
+#include "foundation/timing/TweenTimers.h"
+
+void Splash::Awake() {
+    startLoad = false;
+    _downloader = AADownloader::CreateInstance({"preload"}, engine::MergeMode::Union);
+    _downloader->SubscribeListener(this);
+    _downloader->StartDownload();
+}
+
+void Splash::Start() {
+    CallHook(StartupHooks::adInitSdk);
+    CallHook(StartupHooks::adReportEventInt, std::string(StartEvent), std::string("first_time"), 0);
+    waiting = true;
+}
+
+void Splash::OnAADownloaderStart() {
+    text = "下载资源中";
+}
+
+void Splash::OnAADownloading(float) {
+    // The reported fraction is bookkeeping; creep to 0.7 over about 15 s instead.
+    if (slider < 0.7f) slider += engine::Time::DeltaTime() / 15.0f * 0.7f;
+}
+
+void Splash::OnAADownloadeSuccess() {
+    text = "加载资源中";
+    slider = 0.7f;
+    ResHelper::LoadAllAssets([this] { Prepare(); });
+}
+
+void Splash::OnAADownloaderError(AADownloaderErrorType errorType) {
+    engine::Log::Error("splash: download failed " + std::to_string(static_cast<int>(errorType)));
+}
+
+void Splash::Prepare() {
+    engine::Log::Info("splash: assets loaded, preparing");
+    CallHook(StartupHooks::uiInit);
+    CallHook(StartupHooks::uiLoadPackage, std::string("Main"));
+    for (const char* item : AdButtons)
+        CallHook(StartupHooks::uiSetAdButtonExtension, std::string("Main"), std::string(item));
+    InputManager::Singleton().Init();
+    slider = 1.0f;
+    text = "进入游戏场景...";
+    startLoad = true;
+}
+
+void Splash::Update() {
+    if (!waiting || !startLoad || launchAsked) return;
+    launchAsked = true;
+    TweenTimers::delayedCall(this, delayLaunchTime, [this] { StartLaunch(); });
+}
+
+void Splash::StartLaunch() {
+    engine::Log::Info("splash: loading launch");
+    auto handle = engine::RemoteContent::LoadSceneAsync(LaunchScene, engine::LoadSceneMode::Single, 100);
+    CallHook(StartupHooks::adReportUserInfo);
+    // The splash is unloaded with its scene, so the completion must not touch it.
+    handle->Completed([](engine::ContentOperation<engine::SceneInstance>& op) {
+        if (!op.Succeeded()) {
+            engine::Log::Error("splash: scene launch failed to load");
+            return;
+        }
+        CallHook(StartupHooks::adReportEventFloat, std::string(StartEvent), std::string("last_time"),
+                 engine::Time::RealtimeSinceStartup());
+    });
+}

@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameBoot.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/save/Archive.h"
+#include "foundation/save/WallClock.h"
+#include "foundation/startup/Launch.h"
+#include "foundation/startup/StartupHooks.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class StartupTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::Application::SetAssetPath(testing_support::AssetDir().string());
+        clock = std::make_shared<ManualWallClock>(WallClock::UtcInstant(2026, 3, 2, 9));
+        WallClock::Install(clock);
+    }
+    void TearDown() override {
+        StartupHooks::Reset();
+        WallClock::Install(std::make_shared<SystemWallClock>());
+        EngineFixture::TearDown();
+    }
+    // Boots the game and runs until the launch component stands (bounded).
+    Launch* Boot() {
+        BootGame();
+        const auto forward = StartupHooks::uiSetGlobalButtonAudio;
+        StartupHooks::uiSetGlobalButtonAudio = [this, forward](const std::string& clip) {
+            buttonAudio = clip;
+            if (forward) forward(clip);
+        };
+        EXPECT_TRUE(engine::SceneManager::LoadScene(SplashSceneName));
+        for (int i = 0; i < 2000 && !Launch::Singleton(); ++i) Frames(1);
+        Frames(2);
+        return Launch::Singleton();
+    }
+    std::size_t LogIndex(const std::string& fragment) const {
+        const auto& r = log.Records();
+        auto it = std::find_if(r.begin(), r.end(),
+                               [&](const auto& l) { return l.text.find(fragment) != std::string::npos; });
+        return static_cast<std::size_t>(it - r.begin());
+    }
+    std::shared_ptr<ManualWallClock> clock;
+    std::optional<std::string> buttonAudio;
+};
+
+TEST_F(StartupTest, SplashThenLaunchEntersMainScene) {
+    Launch* launch = Boot();
+    ASSERT_NE(launch, nullptr);
+    // Splash steps in order, then the launch start step asking for the main menu (whose class comes
+    // with the gameplay code, so the manager refuses it with its log line).
+    const std::size_t prepared = LogIndex("splash: assets loaded, preparing");
+    const std::size_t loading = LogIndex("splash: loading launch");
+    const std::size_t entered = LogIndex("no logic scene class named MainScene");
+    ASSERT_LT(entered, log.Records().size());
+    EXPECT_LT(prepared, loading);
+    EXPECT_LT(loading, entered);
+    EXPECT_TRUE(launch->IsInitCmp());
+
+    const auto& road = GameRoad();
+    ASSERT_GE(road.trackedEvents.size(), 2u);
+    EXPECT_EQ(road.trackedEvents[0], "startapp_loading first_time=0");
+    EXPECT_EQ(road.trackedEvents[1].rfind("startapp_loading last_time=", 0), 0u);
+    ASSERT_GE(road.scenesLoaded.size(), 2u);
+    EXPECT_EQ(road.scenesLoaded[0], SplashSceneName);
+    EXPECT_EQ(road.scenesLoaded[1], "launch");
+
+    // The design blob was read.
+    EXPECT_NE(ConfigsManager::Instance().AnythingSet.GetItem(
+                  static_cast<std::int32_t>(AnythingId::OfflineRewardMinLevels)),
+              nullptr);
+}
+
+TEST_F(StartupTest, TickRunsAtOnceThenSnapshotsEveryThirtiethAndStandsStillWhenPaused) {
+    Launch* launch = Boot();
+    ASSERT_NE(launch, nullptr);
+    const std::uint32_t first = launch->TickCount();
+    EXPECT_GE(first, 1u);
+    // Up to the 29th tick the counter climbs; the 30th resets it.
+    Seconds(static_cast<float>(29 - first) + 0.5f);
+    EXPECT_EQ(launch->TickCount(), 29u);
+    Seconds(1.0f);
+    EXPECT_EQ(launch->TickCount(), 0u);
+
+    engine::Time::SetTimeScale(0.0f);
+    Frames(200);
+    EXPECT_EQ(launch->TickCount(), 0u);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(StartupTest, ClickSoundSetWhenSwitchedOn) {
+    engine::PlayerPrefs::SetInt("SoundFlag", 0);
+    ASSERT_NE(Boot(), nullptr);
+    ASSERT_TRUE(buttonAudio.has_value());
+    EXPECT_FALSE(buttonAudio->empty());
+}
+
+TEST_F(StartupTest, ClickSoundSilentWhenSwitchedOff) {
+    engine::PlayerPrefs::SetInt("SoundFlag", 1);
+    ASSERT_NE(Boot(), nullptr);
+    ASSERT_TRUE(buttonAudio.has_value());
+    EXPECT_EQ(*buttonAudio, "");
+}
+
+TEST_F(StartupTest, FocusRegainOffersOfflineRewardAfterFiveMinutesWithEnoughLevels) {
+    ASSERT_NE(Boot(), nullptr);
+    const int needed =
+        ConfigsManager::Instance()
+            .AnythingSet.GetItem(static_cast<std::int32_t>(AnythingId::OfflineRewardMinLevels))
+            ->intValue();
+    struct Case {
+        int minutes;
+        int levels;
+        bool offered;
+    };
+    for (const Case c : {Case{4, needed, false}, Case{5, needed - 1, false}, Case{5, needed, true}}) {
+        SCOPED_TRACE(c.minutes);
+        log.Clear();
+        Archive::SetTotalPassLevelCount(c.levels);
+        engine->SetFocus(false);
+        clock->Advance(std::chrono::minutes(c.minutes));
+        engine->SetFocus(true);
+        EXPECT_EQ(log.Contains("launch: offline reward for"), c.offered);
+    }
+}
+
+}  // namespace

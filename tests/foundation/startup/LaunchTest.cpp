@@ -1,0 +1,68 @@
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "foundation/startup/Launch.h"
+#include "foundation/startup/StartupHooks.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class LaunchTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        StartupHooks::Reset();
+        StartupHooks::uiSetGlobalButtonAudio = [this](const std::string& clip) { buttonAudio = clip; };
+    }
+    void TearDown() override {
+        StartupHooks::Reset();
+        EngineFixture::TearDown();
+    }
+    Launch* StartLaunch() {
+        auto* go = engine::GameObject::Create("Launch");
+        auto* launch = go->AddComponent<Launch>();
+        Frames(1);
+        return launch;
+    }
+    std::optional<std::string> buttonAudio;
+};
+
+// A player who switched sounds off gets silent buttons at start-up.
+TEST_F(LaunchTest, SoundOffGivesSilentButtons) {
+    engine::PlayerPrefs::SetInt("SoundFlag", 1);
+    auto* launch = StartLaunch();
+    ASSERT_TRUE(buttonAudio.has_value());
+    EXPECT_EQ(*buttonAudio, "");
+    EXPECT_TRUE(launch->IsInitCmp());
+    EXPECT_EQ(launch->TickCount(), 1u);  // the first tick runs inside the start step
+}
+
+TEST_F(LaunchTest, CheckOfflineDoesNothingBeforeStartUp) {
+    int popups = 0;
+    StartupHooks::uiRegisterPopup = [&](const std::string&, int, int, const std::any&) { ++popups; };
+    auto* go = engine::GameObject::Create("Launch");
+    auto* launch = go->AddComponent<Launch>();
+    launch->CheckOffline();
+    EXPECT_EQ(popups, 0);
+}
+
+TEST_F(LaunchTest, RelaysReachRegisteredHandlersOnly) {
+    auto* launch = StartLaunch();
+    int focusCalls = 0, pauseCalls = 0;
+    const int f = launch->RegisterApplicationFocusAct([&](bool) { ++focusCalls; });
+    launch->RegisterApplicationPauseAct([&](bool) { ++pauseCalls; });
+    engine->SetFocus(false);
+    EXPECT_FALSE(launch->IsFocus());
+    launch->UnRegisterApplicationFocusAct(f);
+    engine->SetFocus(true);
+    engine->SetPause(true);
+    EXPECT_EQ(focusCalls, 1);
+    EXPECT_EQ(pauseCalls, 1);
+    EXPECT_TRUE(launch->IsFocus());
+}
+
+}  // namespace
