@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/ui/UITypes.h"
+
+namespace engine::ui {
+class GObject;
+}  // namespace engine::ui
+
+// Popups over a target object through the UI root, kept on screen: one that would start above the
+// root goes below the target instead, and one pushed far left of the target hugs the right edge.
+class UIPopupExtension {
+public:
+    UIPopupExtension() = delete;
+
+    // How far left of the target a popup may start before it is moved to the right edge.
+    static constexpr float maxLeftShift = 20;
+
+    // Shows `popup` above `target` (at the pointer when none); hands back the shown popup.
+    static engine::ui::GObject* ShowPopup(engine::ui::GPtr<engine::ui::GObject> popup,
+                                          engine::ui::GObject* target);
+};
