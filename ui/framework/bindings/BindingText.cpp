@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/design_tables/TableExtension.h"
 
 namespace {
 
@@ -23,15 +23,5 @@ void BindingText::SetLookup(Lookup lookup) {
 }
 
 std::string BindingText::FromDesignTables(const std::string& language, std::int32_t id) {
-    const LanguageItem* row = ConfigsManager::Instance().LanguageSet.GetItem(id);
-    if (!row) return {};
-    if (language == "chinese") return row->chinese();
-    if (language == "chinese_tw") return row->chinese_tw();
-    if (language == "arabic") return row->arabic();
-    if (language == "french") return row->french();
-    if (language == "spanish") return row->spanish();
-    if (language == "Portuguese") return row->Portuguese();
-    if (language == "japanese") return row->japanese();
-    if (language == "korean") return row->korean();
-    return row->english();
+    return TableExtension::GetLanguageText(language, id);
 }

@@ -18,7 +18,7 @@ public:
     static std::string Get(const std::string& language, std::int32_t id);
     // Replaces the lookup; an empty one restores the design-table reading.
     static void SetLookup(Lookup lookup);
-    // The design-table reading: the column of the language name ("chinese", "chinese_tw",
+    // The design-table reading, through the game's language lookup: the column of the language name ("chinese", "chinese_tw",
     // "english", "arabic", "french", "spanish", "Portuguese", "japanese", "korean"), English for
     // an empty or unknown name, the empty text for an id without a row.
     static std::string FromDesignTables(const std::string& language, std::int32_t id);
