@@ -38,6 +38,13 @@ void EndTouch(UISystem& system, int touchId, Vector2 pos, bool click) {
         }
 }
 
+void CallStage(EventListener& listener, GObject* under, const InputEvent& input) {
+    EventContext context;
+    context.initiator = under;
+    context.inputEvent = input;
+    listener.Invoke(context, false);
+}
+
 }  // namespace
 
 void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
@@ -65,6 +72,7 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
             root->CheckPopups(target);
             system->touches[touchId] = {target, pos, pos, false};
             BubbleEvent(target, &GObject::onTouchBegin, {}, input);
+            CallStage(system->stageTouchBegin, HitTest(pos), input);
             break;
         }
         case TouchPhase::Move: {
@@ -89,6 +97,7 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
             }
             if (GObject* t = system->touches.count(touchId) ? system->touches[touchId].target.Get() : nullptr)
                 BubbleEvent(t, &GObject::onTouchMove, {}, input);
+            CallStage(system->stageTouchMove, HitTest(pos), input);
             break;
         }
         case TouchPhase::End:
@@ -133,6 +142,16 @@ void Stage::CancelClick(int touchId) {
     if (!system) return;
     auto it = system->touches.find(touchId);
     if (it != system->touches.end()) it->second.clickCancelled = true;
+}
+
+EventListener* Stage::OnTouchBegin() {
+    UISystem* system = UISystem::Get();
+    return system ? &system->stageTouchBegin : nullptr;
+}
+
+EventListener* Stage::OnTouchMove() {
+    UISystem* system = UISystem::Get();
+    return system ? &system->stageTouchMove : nullptr;
 }
 
 void Stage::SetScreenSize(float width, float height) {

@@ -4,6 +4,7 @@
 
 namespace engine::ui {
 
+class EventListener;
 class GObject;
 
 // The input side of the UI. The input module (and tests) feed touches and the pointer in stage
@@ -24,6 +25,11 @@ public:
     static int TouchCount();
     // Drops the click of a running touch (a drag took it over).
     static void CancelClick(int touchId);
+    // Stage-wide events: every touch begin and every move of a running touch, after the objects'
+    // own listeners. The context's initiator is the object under the touch (none over the bare
+    // root). None without a running UI.
+    static EventListener* OnTouchBegin();
+    static EventListener* OnTouchMove();
 
     static void SetScreenSize(float width, float height);
     static float ScreenWidth();

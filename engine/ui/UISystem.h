@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventListener.h"
 #include "engine/ui/GTween.h"
 #include "engine/ui/UIObjectFactory.h"
 #include "engine/ui/UITypes.h"
@@ -73,6 +74,8 @@ public:
     bool hasPointer = false;
     Handle<GObject> dragged;
     int dragTouchId = -1;
+    EventListener stageTouchBegin{nullptr};
+    EventListener stageTouchMove{nullptr};
     long frameCount = 0;
 
 private:

@@ -12,6 +12,8 @@
 #include "engine/input/PinchRecognizer.h"
 #include "engine/input/SwipeRecognizer.h"
 #include "engine/input/TapRecognizer.h"
+#include "engine/ui/EventListener.h"
+#include "engine/ui/GRoot.h"
 #include "engine/ui/Stage.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/timing/RoutineManager.h"
@@ -47,6 +49,10 @@ InputManager::InputManager() {
     swipeEvt.Add(SceneSwipeEvtEvent(&NoGesture<engine::SwipeGesture>));
     tapEvt.Add(SceneTapEvent(&NoGesture<engine::TapGesture>));
     longPressEvt.Add(SceneLongPressEvent(&NoGesture<engine::LongPressGesture>));
+}
+
+InputManager::~InputManager() {
+    UnsubscribeUITouch();
 }
 
 void InputManager::Init() {
@@ -129,6 +135,99 @@ void InputManager::OnLongPress(const engine::LongPressGesture& gesture) {
 
 void InputManager::OnSwipe(const engine::SwipeGesture& gesture) {
     if (!IsTouchUI()) swipeEvt(gesture);
+}
+
+void InputManager::RegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle) {
+    if (!uiNameKeyWords) {
+        uiNameKeyWords = std::make_unique<std::vector<std::string>>();
+        uiTouchCallBacks = std::make_unique<std::vector<InputHandlerList<engine::ui::GObject*>>>();
+    }
+    const auto it = std::find(uiNameKeyWords->begin(), uiNameKeyWords->end(), name);
+    if (it != uiNameKeyWords->end()) {
+        (*uiTouchCallBacks)[static_cast<std::size_t>(it - uiNameKeyWords->begin())].Add(handle);
+    } else {
+        uiNameKeyWords->push_back(name);
+        uiTouchCallBacks->emplace_back().Add(handle);
+    }
+    if (RegisterUITouch) return;
+    engine::ui::EventListener* begin = engine::ui::Stage::OnTouchBegin();
+    if (!begin) {
+        engine::Log::Error("InputManager: no UI stage to track touches on");
+        return;
+    }
+    touchBeginListener = begin->Add([this](engine::ui::EventContext& c) { UITouchBegin(c); });
+    SubscribeTouchMove();
+    RegisterUITouch = true;
+}
+
+void InputManager::UnRegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle) {
+    if (!uiNameKeyWords) return;
+    const auto it = std::find(uiNameKeyWords->begin(), uiNameKeyWords->end(), name);
+    if (it != uiNameKeyWords->end()) {
+        const auto i = it - uiNameKeyWords->begin();
+        auto& list = (*uiTouchCallBacks)[static_cast<std::size_t>(i)];
+        list.Remove(handle);
+        if (list.Empty()) {
+            uiTouchCallBacks->erase(uiTouchCallBacks->begin() + i);
+            uiNameKeyWords->erase(it);
+        }
+    }
+    if (!uiNameKeyWords->empty()) return;
+    UnsubscribeUITouch();
+    OldTouchObj = {};
+    RegisterUITouch = false;
+}
+
+void InputManager::SubscribeTouchMove() {
+    engine::ui::EventListener* move = engine::ui::Stage::OnTouchMove();
+    if (!move) return;
+    // The stage keeps one subscription of this handler.
+    move->Remove(touchMoveListener);
+    touchMoveListener = move->Add([this](engine::ui::EventContext& c) { handleUITouch(c); });
+}
+
+void InputManager::UnsubscribeUITouch() {
+    if (!RegisterUITouch) return;
+    if (engine::ui::EventListener* begin = engine::ui::Stage::OnTouchBegin())
+        begin->Remove(touchBeginListener);
+    if (engine::ui::EventListener* move = engine::ui::Stage::OnTouchMove()) move->Remove(touchMoveListener);
+    touchBeginListener = touchMoveListener = 0;
+}
+
+void InputManager::UITouchBegin(engine::ui::EventContext&) {
+    SubscribeTouchMove();
+}
+
+void InputManager::handleUITouch(engine::ui::EventContext& context) {
+    const engine::Vector2 pos = context.inputEvent.position;
+    if (engine::ui::GObject* follow = uiFollowObj.Get())
+        if (engine::ui::GRoot* root = engine::ui::GRoot::Inst()) follow->SetXY(root->GlobalToLocal(pos));
+    engine::ui::GObject* under = engine::ui::Stage::HitTest(pos);
+    if (!under || under == OldTouchObj.Get() || !uiNameKeyWords) return;
+    // Copies: a handler may register or unregister.
+    const auto names = *uiNameKeyWords;
+    const auto lists = *uiTouchCallBacks;
+    engine::Handle<engine::ui::GObject> target(under);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        engine::ui::GObject* object = target.Get();
+        if (!object) break;
+        if (object->GetName().find(names[i]) != std::string::npos) lists[i](object);
+    }
+    OldTouchObj = target;
+}
+
+void InputManager::RegisterTouchFollow(engine::ui::GObject* obj) {
+    const bool first = !uiFollowObj.Get();
+    uiFollowObj = engine::Handle<engine::ui::GObject>(obj);
+    if (!first || !obj) return;
+    engine::ui::GRoot* root = engine::ui::GRoot::Inst();
+    if (!root || obj->GetParent() == root) return;
+    engine::ui::GPtr<engine::ui::GObject> owned = obj->RemoveFromParent();
+    if (!owned) {
+        engine::Log::Error("InputManager: a touch-follow object must belong to a UI parent");
+        return;
+    }
+    root->AddChild(std::move(owned));
 }
 
 void InputManager::HandleInput(float deltaTime) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/input/Gesture.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Math.h"
@@ -13,8 +14,9 @@
 #include "foundation/events/SingletonBase.h"
 
 namespace engine::ui {
+class EventContext;
 class GObject;
-}
+}  // namespace engine::ui
 
 // An ordered list of handlers held as a value: changing it builds a new list, so a call in progress
 // goes on over the list it started with.
@@ -69,12 +71,14 @@ public:
     using SceneTapEvent = EventHandler<const engine::TapGesture&>;
     using SceneLongPressEvent = EventHandler<const engine::LongPressGesture&>;
     using DragEdgeCallback = EventHandler<>;
+    using OnUITouchCallBack = EventHandler<engine::ui::GObject*>;
 
     // The asset holding one recogniser of each gesture kind.
     static constexpr const char* GestureTemplatePath = "Entities/Other/Gestures";
     static constexpr float PinchSettleSeconds = 0.15f;
 
     InputManager();
+    ~InputManager();
 
     void Init();
     void HandleInput(float deltaTime);
@@ -112,6 +116,17 @@ public:
     void RegisterZoomHandle(const ZoomCallback& h) { onZoom.Add(h); }
     void UnRegisterZoomHandle(const ZoomCallback& h) { onZoom.Remove(h); }
 
+    // UI-touch tracking: a touch moving onto a UI object whose name contains `name` calls the
+    // handle with that object.
+    void RegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle);
+    void UnRegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle);
+    // An object that follows the touch; it must belong to a UI parent, which the root replaces.
+    void RegisterTouchFollow(engine::ui::GObject* obj);
+    void UnRegisterTouchFollow() { uiFollowObj = {}; }
+    // The two stage listeners of the tracking.
+    void UITouchBegin(engine::ui::EventContext& context);
+    void handleUITouch(engine::ui::EventContext& context);
+
     // The recognisers' deliveries.
     void OnDrag(const engine::DragGesture& gesture);
     void OnPinch(const engine::PinchGesture& gesture);
@@ -125,11 +140,17 @@ public:
     bool IsInit() const { return isInit; }
     bool IsDrap() const { return isDrap; }
     bool IsPinch() const { return isPinch; }
+    bool IsUITouchRegistered() const { return RegisterUITouch; }
     float ScrollValue() const { return scrollValue; }
 
 private:
     void SubscribeRecognizers();
+    void SubscribeTouchMove();
+    void UnsubscribeUITouch();
 
+    // Absent (null) until the first UI-touch registration.
+    std::unique_ptr<std::vector<std::string>> uiNameKeyWords;
+    std::unique_ptr<std::vector<InputHandlerList<engine::ui::GObject*>>> uiTouchCallBacks;
     bool isInit = false;
     InputHandlerList<int, engine::Vector2> onMouseDown;
     InputHandlerList<int, engine::Vector2, float, float, float> onMouse;
@@ -152,4 +173,9 @@ private:
     float newDistance = 0;
     float oldDistance = 0;
     float scrollValue = 0;
+    bool RegisterUITouch = false;
+    std::uint64_t touchBeginListener = 0;
+    std::uint64_t touchMoveListener = 0;
+    engine::Handle<engine::ui::GObject> uiFollowObj;
+    engine::Handle<engine::ui::GObject> OldTouchObj;
 };
