@@ -10,12 +10,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/assets/RemoteContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "foundation/save/WallClock.h"
 #include "foundation/startup/Launch.h"
+#include "foundation/startup/Splash.h"
 #include "foundation/startup/StartupHooks.h"
 #include "tests/support/EngineFixture.h"
 
@@ -30,6 +32,7 @@ protected:
         WallClock::Install(clock);
     }
     void TearDown() override {
+        engine::RemoteContent::Faults() = {};
         StartupHooks::Reset();
         WallClock::Install(std::make_shared<SystemWallClock>());
         EngineFixture::TearDown();
@@ -134,6 +137,30 @@ TEST_F(StartupTest, FocusRegainOffersOfflineRewardAfterFiveMinutesWithEnoughLeve
         clock->Advance(std::chrono::minutes(c.minutes));
         engine->SetFocus(true);
         EXPECT_EQ(log.Contains("launch: offline reward for"), c.offered);
+    }
+}
+
+TEST_F(StartupTest, ADownloadErrorStopsStartUpOnTheSplashWithItsCode) {
+    struct Case {
+        bool engine::RemoteContentFaults::*fault;
+        const char* logged;
+    };
+    for (const Case c : {Case{&engine::RemoteContentFaults::failInitialize, "splash: download failed 1001"},
+                         Case{&engine::RemoteContentFaults::failDownloadSize, "splash: download failed 1002"},
+                         Case{&engine::RemoteContentFaults::failDownload, "splash: download failed 1003"}}) {
+        SCOPED_TRACE(c.logged);
+        TearDown();
+        SetUp();
+        engine::RemoteContent::Faults().*c.fault = true;
+        // Far longer than a normal boot takes to reach the launch component.
+        EXPECT_EQ(Boot(), nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
+        const Splash* splash = engine->FindObjectOfType<Splash>();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_EQ(splash->text, "下载资源中");
+        EXPECT_FALSE(Splash::startLoad);
+        EXPECT_FALSE(log.Contains("splash: loading launch"));
+        EXPECT_EQ(GameRoad().scenesLoaded, std::vector<std::string>{SplashSceneName});
     }
 }
 
