@@ -13,7 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/save/Archive.h"
 #include "foundation/startup/Launch.h"
 #include "foundation/startup/Splash.h"
 
@@ -43,6 +45,8 @@ void BM_ColdStartToFirstLogicScene(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        engine::PlayerPrefs::Close();
+        Archive::AllArchieveData.Clear();
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);
         engine::Application::SetPersistentDataPath(save.string());
@@ -59,6 +63,7 @@ void BM_ColdStartToFirstLogicScene(benchmark::State& state) {
         }
     }
     state.counters["frames"] = frames;
+    engine::PlayerPrefs::Close();
     std::filesystem::remove_all(save);
 }
 BENCHMARK(BM_ColdStartToFirstLogicScene)->Unit(benchmark::kMillisecond);

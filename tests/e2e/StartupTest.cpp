@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
+#include "engine/assets/RemoteContent.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/assets/RemoteContent.h"
-#include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
@@ -28,6 +28,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetAssetPath(testing_support::AssetDir().string());
+        // Each test starts as a new install: a store in its own folder and an empty mirror.
+        engine::PlayerPrefs::Close();
+        Archive::AllArchieveData.Clear();
         clock = std::make_shared<ManualWallClock>(WallClock::UtcInstant(2026, 3, 2, 9));
         WallClock::Install(clock);
     }
@@ -36,6 +39,8 @@ protected:
         StartupHooks::Reset();
         WallClock::Install(std::make_shared<SystemWallClock>());
         EngineFixture::TearDown();
+        engine::PlayerPrefs::Close();
+        Archive::AllArchieveData.Clear();
     }
     // Boots the game and runs until the launch component stands (bounded).
     Launch* Boot() {
@@ -85,6 +90,30 @@ TEST_F(StartupTest, SplashThenLaunchEntersMainScene) {
     EXPECT_NE(ConfigsManager::Instance().AnythingSet.GetItem(
                   static_cast<std::int32_t>(AnythingId::OfflineRewardMinLevels)),
               nullptr);
+}
+
+TEST_F(StartupTest, AFirstStartGrantsTheDiceTurnsTheDayAndLeavesTheOneLifePassShut) {
+    ASSERT_NE(Boot(), nullptr);
+    EXPECT_EQ(Archive::GetFirstEntryTime(), Archive::NowArchiveSeconds());
+    const int dice = ConfigsManager::Instance()
+                         .AnythingSet.GetItem(static_cast<std::int32_t>(AnythingId::FirstLaunchDice))
+                         ->intValue();
+    EXPECT_EQ(Archive::GetItemCount(3), dice);
+    EXPECT_EQ(Archive::GetLastDayNum(), Archive::NowDayNumber());
+    EXPECT_TRUE(log.Contains("跨天"));
+    // Too few levels passed: the one-life schedule is not consulted.
+    EXPECT_TRUE(Archive::Get("onelifepass_firstOpen", true));
+}
+
+TEST_F(StartupTest, AReturningPlayerKeepsTheFirstGrantAndGetsTheOneLifePassScheduled) {
+    const int firstEntry = Archive::NowArchiveSeconds() - 30 * 86400;
+    Archive::Set("first_entry_time", firstEntry);
+    Archive::Set("first_entry_dayoffset_sec", 0);
+    Archive::SetTotalPassLevelCount(1000);
+    ASSERT_NE(Boot(), nullptr);
+    EXPECT_EQ(Archive::GetFirstEntryTime(), firstEntry);
+    EXPECT_EQ(Archive::GetItemCount(3), 0);
+    EXPECT_FALSE(Archive::Get("onelifepass_firstOpen", true));
 }
 
 TEST_F(StartupTest, TickRunsAtOnceThenSnapshotsEveryThirtiethAndStandsStillWhenPaused) {
