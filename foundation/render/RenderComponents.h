@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the render-setting components placeable in scenes and templates.
+// Makes the render-setting and small canvas components placeable in scenes and templates.
 void RegisterGameRenderComponents();

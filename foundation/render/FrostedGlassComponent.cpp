@@ -1,0 +1,17 @@
+#include "foundation/render/FrostedGlassComponent.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+void FrostedGlassComponent::OnConstruct() {
+    engine::ui::GObject* child = GetChild("mask");
+    auto* graph = dynamic_cast<engine::ui::GGraph*>(child);
+    if (!graph) {
+        engine::Log::Error("FrostedGlassComponent " + GetName() +
+                           (child ? ": child \"mask\" is not a graph" : ": no child \"mask\""));
+        return;
+    }
+    maskObj = graph;
+    graph->SetShader(ShaderName);
+}

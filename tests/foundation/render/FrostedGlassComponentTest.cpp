@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/GComponent.h"
+#include "engine/ui/GImage.h"
+#include "engine/ui/UIObjectFactory.h"
+#include "engine/ui/UIPackage.h"
+#include "foundation/render/FrostedGlassComponent.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using namespace engine::ui;
+
+// Three takes on a frosted panel: a proper graph mask, no mask, and a mask of the wrong kind.
+constexpr const char* kPackage = R"({
+  "name": "GlassTest",
+  "components": [
+    {"name": "Glass", "size": [200, 100], "children": [
+      {"name": "bg", "kind": "image", "size": [200, 100]},
+      {"name": "mask", "kind": "graph", "shape": "rect", "size": [200, 100]}]},
+    {"name": "NoMask", "size": [200, 100], "children": [{"name": "bg", "kind": "graph"}]},
+    {"name": "ImageMask", "size": [200, 100], "children": [{"name": "mask", "kind": "image"}]}
+  ]
+})";
+
+class FrostedGlassComponentTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_NE(UIPackage::AddPackageFromJson(kPackage, "glass test"), nullptr);
+        for (const char* item : {"Glass", "NoMask", "ImageMask"})
+            UIObjectFactory::SetPackageItemExtension(std::string("ui://GlassTest/") + item,
+                                                     [] { return MakeObject<FrostedGlassComponent>(); });
+    }
+    void TearDown() override {
+        UIObjectFactory::Clear();
+        UIPackage::RemovePackage("GlassTest");
+        EngineFixture::TearDown();
+    }
+
+    static GPtr<GObject> Build(const std::string& item) { return UIPackage::CreateObject("GlassTest", item); }
+};
+
+TEST_F(FrostedGlassComponentTest, MaskDrawsWithTheFrostedShader) {
+    GPtr<GObject> obj = Build("Glass");
+    auto* glass = dynamic_cast<FrostedGlassComponent*>(obj.get());
+    ASSERT_NE(glass, nullptr);
+    ASSERT_TRUE(glass->maskObj);
+    EXPECT_EQ(glass->maskObj.Get(), glass->GetChild("mask"));
+    EXPECT_EQ(glass->maskObj->GetShader(), FrostedGlassComponent::ShaderName);
+    EXPECT_EQ(glass->GetChild("bg")->GetShader(), "") << "only the mask is frosted";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "FrostedGlassComponent"));
+
+    // The handle lets go with the child.
+    glass->DisposeChild(glass->GetChild("mask"));
+    EXPECT_FALSE(glass->maskObj);
+}
+
+TEST_F(FrostedGlassComponentTest, MissingOrWrongMaskIsLogged) {
+    struct Case {
+        const char* item;
+        const char* line;
+    };
+    const Case cases[] = {{"NoMask", "no child \"mask\""}, {"ImageMask", "\"mask\" is not a graph"}};
+    for (const Case& c : cases) {
+        log.Clear();
+        GPtr<GObject> obj = Build(c.item);
+        auto* glass = dynamic_cast<FrostedGlassComponent*>(obj.get());
+        ASSERT_NE(glass, nullptr) << c.item;
+        EXPECT_FALSE(glass->maskObj) << c.item;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.line)) << c.item;
+        if (GObject* mask = glass->GetChild("mask")) {
+            EXPECT_EQ(mask->GetShader(), "");
+        }
+    }
+}
+
+}  // namespace
