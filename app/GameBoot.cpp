@@ -17,6 +17,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/render/RenderComponents.h"
+#include "gameplay/actors/ActorComponents.h"
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "ui/framework/UIManager.h"
@@ -51,6 +52,7 @@ void BootGame() {
     RegisterGameRenderComponents();
     RegisterChannelComponents();
     RegisterStartupComponents();
+    RegisterActorComponents();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

@@ -140,7 +140,7 @@ void InputManager::OnSwipe(const engine::SwipeGesture& gesture) {
 void InputManager::RegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle) {
     if (!uiNameKeyWords) {
         uiNameKeyWords = std::make_unique<std::vector<std::string>>();
-        uiTouchCallBacks = std::make_unique<std::vector<InputHandlerList<engine::ui::GObject*>>>();
+        uiTouchCallBacks = std::make_unique<std::vector<HandlerList<engine::ui::GObject*>>>();
     }
     const auto it = std::find(uiNameKeyWords->begin(), uiNameKeyWords->end(), name);
     if (it != uiNameKeyWords->end()) {

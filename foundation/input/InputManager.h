@@ -11,49 +11,13 @@
 #include "engine/input/Touch.h"
 #include "engine/math/Math.h"
 #include "foundation/events/EventHandler.h"
+#include "foundation/events/HandlerList.h"
 #include "foundation/events/SingletonBase.h"
 
 namespace engine::ui {
 class EventContext;
 class GObject;
 }  // namespace engine::ui
-
-// An ordered list of handlers held as a value: changing it builds a new list, so a call in progress
-// goes on over the list it started with.
-template <class... Args>
-class InputHandlerList {
-public:
-    using Handler = EventHandler<Args...>;
-    void Add(const Handler& h) {
-        auto next = std::make_shared<std::vector<Handler>>(*list);
-        next->push_back(h);
-        list = std::move(next);
-    }
-    // Takes out the last equal entry; no change without one.
-    void Remove(const Handler& h) {
-        for (auto i = list->size(); i-- > 0;) {
-            if (!((*list)[i] == h)) continue;
-            auto next = std::make_shared<std::vector<Handler>>(*list);
-            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-            list = std::move(next);
-            return;
-        }
-    }
-    // Moves an equal handler to the end instead of adding a second one.
-    void AddOnce(const Handler& h) {
-        Remove(h);
-        Add(h);
-    }
-    bool Empty() const { return list->empty(); }
-    std::size_t Count() const { return list->size(); }
-    void operator()(Args... args) const {
-        const auto now = list;
-        for (const auto& h : *now) h(args...);
-    }
-
-private:
-    std::shared_ptr<const std::vector<Handler>> list = std::make_shared<std::vector<Handler>>();
-};
 
 // Turns the platform's gestures, pointer buttons, keys and a two-finger zoom into calls of the
 // registered handlers.
@@ -150,23 +114,23 @@ private:
 
     // Absent (null) until the first UI-touch registration.
     std::unique_ptr<std::vector<std::string>> uiNameKeyWords;
-    std::unique_ptr<std::vector<InputHandlerList<engine::ui::GObject*>>> uiTouchCallBacks;
+    std::unique_ptr<std::vector<HandlerList<engine::ui::GObject*>>> uiTouchCallBacks;
     bool isInit = false;
-    InputHandlerList<int, engine::Vector2> onMouseDown;
-    InputHandlerList<int, engine::Vector2, float, float, float> onMouse;
-    InputHandlerList<int, engine::Vector2> onMouseUp;
-    InputHandlerList<int> onKey;
-    InputHandlerList<int> onKeyDown;
-    InputHandlerList<float, float> onZoom;
+    HandlerList<int, engine::Vector2> onMouseDown;
+    HandlerList<int, engine::Vector2, float, float, float> onMouse;
+    HandlerList<int, engine::Vector2> onMouseUp;
+    HandlerList<int> onKey;
+    HandlerList<int> onKeyDown;
+    HandlerList<float, float> onZoom;
     std::vector<int> keyList;
-    InputHandlerList<const engine::DragGesture&> drapEvt;
-    InputHandlerList<> drapEndEvt;
-    InputHandlerList<> drapStartEvt;
+    HandlerList<const engine::DragGesture&> drapEvt;
+    HandlerList<> drapEndEvt;
+    HandlerList<> drapStartEvt;
     bool isDrap = false;
-    InputHandlerList<const engine::PinchGesture&> pinchEvt;
-    InputHandlerList<const engine::SwipeGesture&> swipeEvt;
-    InputHandlerList<const engine::TapGesture&> tapEvt;
-    InputHandlerList<const engine::LongPressGesture&> longPressEvt;
+    HandlerList<const engine::PinchGesture&> pinchEvt;
+    HandlerList<const engine::SwipeGesture&> swipeEvt;
+    HandlerList<const engine::TapGesture&> tapEvt;
+    HandlerList<const engine::LongPressGesture&> longPressEvt;
     bool isPinch = false;
     engine::Touch touch0;
     engine::Touch touch1;
