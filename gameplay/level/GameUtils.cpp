@@ -1,0 +1,24 @@
+#include "gameplay/level/GameUtils.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+
+engine::Vector3 GameUtils::CalcMapBlockSize(const engine::GameObject* object) {
+    constexpr float largest = std::numeric_limits<float>::max();
+    engine::Vector3 min(largest), max(-largest);
+    if (object)
+        for (const engine::MeshRenderer* renderer : object->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (renderer->GetGameObject()->GetName().find("dixing_") == std::string::npos) continue;
+            const engine::Bounds bounds = renderer->GetBounds();
+            min = glm::min(min, bounds.Min());
+            max = glm::max(max, bounds.Max());
+        }
+    return max - min;
+}
+
+float GameUtils::CalcMapBlockLength(const engine::GameObject* object) {
+    return CalcMapBlockSize(object).z;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/math/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Physics layer numbers the game uses directly, and the measuring of track blocks.
+class GameUtils {
+public:
+    static constexpr int LayerCarBody = 10;
+    static constexpr int LayerWheel = 11;
+    static constexpr int LayerAcceleration = 18;
+    static constexpr int LayerObstacle = 20;
+
+    // Size of the box around the world bounds of every mesh renderer in `object` and its active
+    // children whose object name contains "dixing_" (the terrain pieces). Without one, every axis is
+    // -FLT_MAX - FLT_MAX, i.e. -infinity.
+    static engine::Vector3 CalcMapBlockSize(const engine::GameObject* object);
+    // The z of CalcMapBlockSize: a block's length over its terrain pieces.
+    static float CalcMapBlockLength(const engine::GameObject* object);
+};
