@@ -18,6 +18,7 @@
 #include "foundation/events/EventID.h"
 #include "foundation/render/RenderComponents.h"
 #include "gameplay/actors/ActorComponents.h"
+#include "gameplay/modes/ModeScenes.h"
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "ui/framework/UIManager.h"
@@ -53,6 +54,7 @@ void BootGame() {
     RegisterChannelComponents();
     RegisterStartupComponents();
     RegisterActorComponents();
+    RegisterModeScenes();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the game's logic scene classes known by their names.
+void RegisterModeScenes();
