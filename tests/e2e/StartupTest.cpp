@@ -8,52 +8,27 @@
 
 #include "app/GameBoot.h"
 #include "engine/assets/RemoteContent.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/SceneManager.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
-#include "foundation/save/WallClock.h"
 #include "foundation/startup/Launch.h"
 #include "foundation/startup/Splash.h"
 #include "foundation/startup/StartupHooks.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game_support/GameFixture.h"
 
 namespace {
 
-class StartupTest : public testing_support::EngineFixture {
+class StartupTest : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Application::SetAssetPath(testing_support::AssetDir().string());
-        // Each test starts as a new install: a store in its own folder and an empty mirror.
-        engine::PlayerPrefs::Close();
-        Archive::AllArchieveData.Clear();
-        clock = std::make_shared<ManualWallClock>(WallClock::UtcInstant(2026, 3, 2, 9));
-        WallClock::Install(clock);
-    }
-    void TearDown() override {
-        engine::RemoteContent::Faults() = {};
-        StartupHooks::Reset();
-        WallClock::Install(std::make_shared<SystemWallClock>());
-        EngineFixture::TearDown();
-        engine::PlayerPrefs::Close();
-        Archive::AllArchieveData.Clear();
-    }
-    // Boots the game and runs until the launch component stands (bounded).
-    Launch* Boot() {
-        BootGame();
+    // Records the click sound start-up hands to the window manager.
+    void BeforeSplash() override {
         const auto forward = StartupHooks::uiSetGlobalButtonAudio;
         StartupHooks::uiSetGlobalButtonAudio = [this, forward](const std::string& clip) {
             buttonAudio = clip;
             if (forward) forward(clip);
         };
-        EXPECT_TRUE(engine::SceneManager::LoadScene(SplashSceneName));
-        for (int i = 0; i < 2000 && !Launch::Singleton(); ++i) Frames(1);
-        Frames(2);
-        return Launch::Singleton();
     }
     std::size_t LogIndex(const std::string& fragment) const {
         const auto& r = log.Records();
@@ -61,7 +36,6 @@ protected:
                                [&](const auto& l) { return l.text.find(fragment) != std::string::npos; });
         return static_cast<std::size_t>(it - r.begin());
     }
-    std::shared_ptr<ManualWallClock> clock;
     std::optional<std::string> buttonAudio;
 };
 

@@ -1,0 +1,48 @@
+#include "tests/game_support/GameFixture.h"
+
+#include "app/GameBoot.h"
+#include "engine/assets/RemoteContent.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "foundation/save/Archive.h"
+#include "foundation/startup/Launch.h"
+#include "foundation/startup/StartupHooks.h"
+
+namespace testing_support {
+namespace {
+
+// The store and the mirror outlive an engine; each test must start from neither.
+void ForgetSaveState() {
+    engine::PlayerPrefs::Close();
+    Archive::AllArchieveData.Clear();
+}
+
+}  // namespace
+
+void GameFixture::SetUp() {
+    EngineFixture::SetUp();
+    engine::Application::SetAssetPath(AssetDir().string());
+    ForgetSaveState();
+    clock = std::make_shared<ManualWallClock>(WallClock::UtcInstant(2026, 3, 2, 9));
+    WallClock::Install(clock);
+}
+
+void GameFixture::TearDown() {
+    engine::RemoteContent::Faults() = {};
+    StartupHooks::Reset();
+    WallClock::Install(std::make_shared<SystemWallClock>());
+    EngineFixture::TearDown();
+    ForgetSaveState();
+}
+
+Launch* GameFixture::Boot() {
+    BootGame();
+    BeforeSplash();
+    if (!engine::SceneManager::LoadScene(SplashSceneName)) return nullptr;
+    for (int i = 0; i < 2000 && !Launch::Singleton(); ++i) Frames(1);
+    Frames(2);
+    return Launch::Singleton();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "foundation/save/WallClock.h"
+#include "tests/support/EngineFixture.h"
+
+class Launch;
+
+namespace testing_support {
+
+// The real game on the built content, as a new install: a fresh preference store and archive
+// mirror, and a wall clock the test moves (2 March 2026, 09:00 UTC at the start).
+class GameFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Boots from the splash until the launch component stands (bounded); none when it never does.
+    Launch* Boot();
+    // Runs after the game's modules are registered and before the splash loads.
+    virtual void BeforeSplash() {}
+
+    std::shared_ptr<ManualWallClock> clock;
+};
+
+}  // namespace testing_support
