@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/events/SingletonBase.h"
 #include "foundation/save/Archive.h"
 #include "foundation/startup/Launch.h"
 #include "foundation/startup/StartupHooks.h"
@@ -12,10 +13,11 @@
 namespace testing_support {
 namespace {
 
-// The store and the mirror outlive an engine; each test must start from neither.
-void ForgetSaveState() {
+// The store, the mirror and the services outlive an engine; each test must start from none of them.
+void ForgetProcessState() {
     engine::PlayerPrefs::Close();
     Archive::AllArchieveData.Clear();
+    DropAllSingletons();
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ void ForgetSaveState() {
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
     engine::Application::SetAssetPath(AssetDir().string());
-    ForgetSaveState();
+    ForgetProcessState();
     clock = std::make_shared<ManualWallClock>(WallClock::UtcInstant(2026, 3, 2, 9));
     WallClock::Install(clock);
 }
@@ -33,7 +35,7 @@ void GameFixture::TearDown() {
     StartupHooks::Reset();
     WallClock::Install(std::make_shared<SystemWallClock>());
     EngineFixture::TearDown();
-    ForgetSaveState();
+    ForgetProcessState();
 }
 
 Launch* GameFixture::Boot() {
