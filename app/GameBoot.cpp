@@ -19,6 +19,11 @@
 #include "foundation/render/RenderComponents.h"
 #include "gameplay/actors/ActorComponents.h"
 #include "gameplay/modes/ModeScenes.h"
+#include "ui/screens/common/CommonWindows.h"
+#include "ui/screens/daily/DailyWindows.h"
+#include "ui/screens/garage/GarageWindows.h"
+#include "ui/screens/rewards/RewardWindows.h"
+#include "ui/screens/settings/SettingsWindows.h"
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "ui/framework/UIManager.h"
@@ -55,6 +60,12 @@ void BootGame() {
     RegisterStartupComponents();
     RegisterActorComponents();
     RegisterModeScenes();
+    // Window classes join before the window manager initialises during the splash.
+    RegisterCommonWindows();
+    RegisterRewardWindows();
+    RegisterSettingsWindows();
+    RegisterDailyWindows();
+    RegisterGarageWindows();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

@@ -182,6 +182,17 @@ void Camera::ReadFields(const FieldReader& fields) {
                                   {"SolidColor", CameraClearFlags::SolidColor},
                                   {"Depth", CameraClearFlags::Depth},
                                   {"Nothing", CameraClearFlags::Nothing}});
+    // A texture of its own to draw into: [width, height].
+    if (fields.Has("targetTexture")) {
+        const auto size = fields.ReadArray<int>("targetTexture");
+        if (size.size() == 2 && size[0] > 0 && size[1] > 0 && size[0] <= 4096 && size[1] <= 4096) {
+            auto texture = std::make_shared<RenderTexture>(size[0], size[1]);
+            texture->Create();
+            SetTargetTexture(std::move(texture));
+        } else {
+            Log::Warning(fields.Where() + ": 'targetTexture' needs [width, height] within 1..4096; none made");
+        }
+    }
     if (fields.Has("rect")) {
         const auto r = fields.ReadArray<float>("rect");
         if (r.size() == 4)

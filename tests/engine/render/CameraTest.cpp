@@ -141,6 +141,18 @@ TEST_F(CameraTest, FieldsComeFromTemplates) {
     EXPECT_EQ(cam->GetClearFlags(), CameraClearFlags::SolidColor);
     cam->ReadFields(FieldReader(nlohmann::json{{"rect", {1, 2}}}));
     EXPECT_TRUE(log.Contains("'rect' needs [x, y, width, height]"));
+
+    EXPECT_EQ(cam->GetTargetTexture(), nullptr);
+    cam->ReadFields(FieldReader(nlohmann::json{{"targetTexture", {512, 256}}}));
+    ASSERT_NE(cam->GetTargetTexture(), nullptr);
+    EXPECT_EQ(cam->GetTargetTexture()->Width(), 512);
+    EXPECT_EQ(cam->GetTargetTexture()->Height(), 256);
+    EXPECT_TRUE(cam->GetTargetTexture()->IsCreated());
+    for (const nlohmann::json& bad : {nlohmann::json{0, 10}, nlohmann::json{5000, 10}, nlohmann::json{7}}) {
+        log.Clear();
+        cam->ReadFields(FieldReader(nlohmann::json{{"targetTexture", bad}}));
+        EXPECT_TRUE(log.Contains("'targetTexture' needs [width, height]")) << bad;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#include "ui/screens/common/CommonWindows.h"
+
+#include "ui/framework/CSWindowRegister.h"
+#include "ui/screens/common/GuideWindow.h"
+
+void RegisterCommonWindows() {
+    CSWindowRegister::AddWindowClass<GuideWindow>();
+}

@@ -1,0 +1,132 @@
+#include "ui/screens/common/GuideWindow.h"
+
+#include <string_view>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/GImage.h"
+#include "engine/ui/GLoader.h"
+#include "engine/ui/GObject.h"
+#include "foundation/events/Payload.h"
+#include "foundation/save/Archive.h"
+#include "foundation/timing/TweenTimers.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WinResConfig.h"
+
+using engine::ui::GObject;
+
+namespace {
+
+// Usable as a tutorial target: present, shown, enabled (so touchable) and active.
+bool IsUsable(const GObject* target) {
+    return target && !target->IsDisposed() && target->IsVisible() && target->IsEnabled() &&
+           target->IsActiveInHierarchy();
+}
+
+// The driver tween that re-places the overlay every frame: its value is not used, only its updates.
+constexpr float kDriverFrom = 1.0f;
+constexpr float kDriverTo = 0.0f;
+constexpr float kDriverSeconds = 3.0f;
+// The finger sits this far across the frame.
+constexpr float kFingerAcross = 0.7f;
+
+}  // namespace
+
+GuideWindow::GuideWindow() : BaseWindow(kName) {}
+
+void GuideWindow::OnInit() {
+    const PackageComNamePair& res = WinResConfig::GuideWindow;
+    SetContentPane(UIManager::CreateUIPage(std::string(res.package), std::string(res.comName), true));
+    uis = std::make_unique<MainGuideWindowCollect>(GetContentPane());
+}
+
+void GuideWindow::SetText(const std::string& lang) {
+    // The overlay shows no texts of its own.
+    (void)lang;
+}
+
+void GuideWindow::OnClose() {
+    CancelRootTimers();
+}
+
+void GuideWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
+    if (msgId == kMsgTarget) {
+        GObject* target = nullptr;
+        if (const auto* raw = std::any_cast<GObject*>(&para))
+            target = *raw;
+        else if (const auto* handle = std::any_cast<engine::Handle<GObject>>(&para))
+            target = handle->Get();
+        StartFollowing(target);
+    } else if (msgId == kMsgStepName) {
+        stepName = PayloadAs<std::string>(para).value_or(std::string());
+    }
+}
+
+void GuideWindow::StartFollowing(GObject* target) {
+    targetObj = engine::Handle<GObject>(target);
+    targetWin = IsUsable(target) ? UIManager::GetWindowNameByChild(target) : std::string();
+    GObject* root = uis ? uis->root.Get() : nullptr;
+    engine::ui::GLoader* frame = uis ? uis->frameLoader.Get() : nullptr;
+    if (targetWin.empty() || !root || !frame) {
+        CloseSelf();
+        return;
+    }
+    const engine::Handle<GuideWindow> self(this);
+    frame->onClick.Set([self] {
+        if (GuideWindow* w = self.Get()) w->OnFramePressed();
+    });
+    Place();
+    CancelRootTimers();
+    TweenTimers::value(root, kDriverFrom, kDriverTo, kDriverSeconds)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .OnUpdate([self] {
+            GuideWindow* w = self.Get();
+            if (!w) return;
+            w->Place();
+            w->CloseWhenLost();
+        });
+}
+
+void GuideWindow::Place() {
+    const GObject* target = targetObj.Get();
+    GObject* root = uis ? uis->root.Get() : nullptr;
+    engine::ui::GLoader* frame = uis ? uis->frameLoader.Get() : nullptr;
+    if (!target || target->IsDisposed() || !root || !frame) return;
+    frame->SetSize(target->ActualWidth(), target->ActualHeight());
+    // Local coordinates start at the drawn top-left corner whatever the anchor, list cells included.
+    const engine::Vector2 origin = target->TransformPoint({0, 0}, root);
+    frame->SetXY(origin);
+    if (GObject* finger = uis->FingerCom.root.Get())
+        finger->SetXY(frame->GetX() + frame->GetWidth() * kFingerAcross, frame->GetY());
+    if (engine::ui::GImage* hole = uis->mask.maskImage.Get()) {
+        hole->SetSize(frame->GetWidth(), frame->GetHeight());
+        hole->SetXY(frame->GetXY());
+    }
+}
+
+void GuideWindow::CloseWhenLost() {
+    if (UIManager::Singleton().GetTopWindow() != targetWin || !IsUsable(targetObj.Get())) CloseSelf();
+}
+
+void GuideWindow::OnFramePressed() {
+    // Closing disposes this window, so everything the press needs is taken first.
+    const engine::Handle<GObject> target = targetObj;
+    const std::string step = stepName;
+    CloseSelf();
+    if (GObject* t = target.Get(); t && t->IsVisible() && t->IsEnabled()) {
+        if (auto* button = t->As<engine::ui::GButton>())
+            button->FireClick(false, true);
+        else
+            t->onClick.Call();
+    }
+    Archive::SetGuideStepCmp(step);
+}
+
+void GuideWindow::CloseSelf() {
+    CancelRootTimers();
+    UIManager::Singleton().Close(GetName());
+}
+
+void GuideWindow::CancelRootTimers() {
+    if (uis) TweenTimers::cancel(uis->root.Get());
+}

@@ -1,0 +1,82 @@
+#include "ui/screens/daily/DailyWindowSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Controller.h"
+#include "engine/ui/GComponent.h"
+#include "foundation/design_tables/ConfigsManager.h"
+
+void DailyWindowSupport::AdsOnShown(AdSdkManager::SceneName scene, bool firstShowOnly) {
+    AdSdkManager* ads = AdSdkManager::Instance();
+    if (!ads) return;
+    ads->SetCurrentScene(scene);
+    ads->HideGameClubButton();
+    if (firstShowOnly && ads->firstLoad) {
+        ads->firstLoad = false;
+        return;
+    }
+    ads->ShowInter();
+}
+
+void DailyWindowSupport::AdsOnHidden(bool interBeforeScene) {
+    AdSdkManager* ads = AdSdkManager::Instance();
+    if (!ads) return;
+    if (interBeforeScene) ads->ShowInter();
+    ads->SetCurrentScene(AdSdkManager::SceneName::main);
+    ads->ShowGameClubButton();
+    if (!interBeforeScene) ads->ShowInter();
+}
+
+UIManagerExtension::ConfiguredRewards DailyWindowSupport::RewardRows(const std::vector<std::int32_t>& ids,
+                                                                     bool knownItemsOnly) {
+    UIManagerExtension::ConfiguredRewards rows;
+    for (const std::int32_t id : ids) {
+        const RewardItemItem* row = ConfigsManager::Instance().RewardItemSet.GetItem(id);
+        if (!row) {
+            engine::Log::Error("奖励配置不存在: " + std::to_string(id));
+            continue;
+        }
+        if (knownItemsOnly && !ItemOf(row)) continue;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const itemItem* DailyWindowSupport::ItemOf(const RewardItemItem* reward) {
+    return reward ? ConfigsManager::Instance().itemSet.GetItem(reward->itemId()) : nullptr;
+}
+
+std::int32_t DailyWindowSupport::DrawDisplayCount(const RewardItemItem& reward) {
+    const UIManagerExtension::RewardList drawn = UIManagerExtension::DrawRewards({&reward});
+    return drawn.empty() ? 0 : drawn.front().count;
+}
+
+void DailyWindowSupport::FillItemCell(engine::ui::GComponent* cell, const RewardItemItem& reward,
+                                      const itemItem& item) {
+    UIManagerExtension::SetItemInfo(cell, item, DrawDisplayCount(reward));
+}
+
+void DailyWindowSupport::SetChildText(engine::ui::GComponent* parent, std::string_view child,
+                                      const std::string& text) {
+    engine::ui::GObject* object = parent ? parent->GetChild(child) : nullptr;
+    if (!object) {
+        engine::Log::Error("界面缺少子对象: " + std::string(child));
+        return;
+    }
+    object->SetText(text);
+}
+
+void DailyWindowSupport::SelectPage(engine::ui::GComponent* owner, std::string_view controller,
+                                    const std::string& page) {
+    engine::ui::Controller* ctr = owner ? owner->GetController(controller) : nullptr;
+    if (!ctr) {
+        engine::Log::Error("界面缺少控制器: " + std::string(controller));
+        return;
+    }
+    ctr->SetSelectedPage(page);
+}
+
+engine::ui::GComponent* DailyWindowSupport::AsCell(engine::ui::GObject* item, std::string_view what) {
+    auto* cell = item ? item->As<engine::ui::GComponent>() : nullptr;
+    if (!cell) engine::Log::Error("列表没有给出格子: " + std::string(what));
+    return cell;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channel/ads/AdSdkManager.h"
+#include "ui/framework/BaseWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/WinResConfig.h"
+
+namespace engine::ui {
+class GComponent;
+class GObject;
+}  // namespace engine::ui
+class RewardItemItem;
+class itemItem;
+
+// What the daily-event windows share: the ad manager's bookkeeping when one shows or hides, the
+// configured rewards of a design row and small lookups on their cells.
+class DailyWindowSupport {
+public:
+    DailyWindowSupport() = delete;
+
+    // Makes the window's page from its resource row and binds it.
+    template <class Binding>
+    static std::unique_ptr<Binding> BuildPage(BaseWindow& window, const PackageComNamePair& res) {
+        window.SetContentPane(
+            UIManager::CreateUIPage(std::string(res.package), std::string(res.comName), true));
+        return std::make_unique<Binding>(window.GetContentPane());
+    }
+
+    // Shown: the analytics scene, the game-club button hidden, an interstitial offered; with
+    // `firstShowOnly` the run's first showing only clears the ad manager's first-showing flag.
+    static void AdsOnShown(AdSdkManager::SceneName scene, bool firstShowOnly = false);
+    // Hidden: back to the main analytics scene, the game-club button shown, an interstitial offered;
+    // with `interBeforeScene` the interstitial is asked while the window's scene is still current.
+    static void AdsOnHidden(bool interBeforeScene = false);
+
+    // The RewardItemSet rows of the ids, in order; ids without a row are skipped. With
+    // `knownItemsOnly` rows whose item has no itemSet row are skipped too.
+    static UIManagerExtension::ConfiguredRewards RewardRows(const std::vector<std::int32_t>& ids,
+                                                            bool knownItemsOnly);
+    // The item of a configured reward, none when the reward or its item has no row.
+    static const itemItem* ItemOf(const RewardItemItem* reward);
+    // A count drawn for display in the reward's range, as a claim would draw it; 0 when it has none.
+    static std::int32_t DrawDisplayCount(const RewardItemItem& reward);
+    // Fills an item cell ("iconLoader", "bgLoader", "title") with a drawn count.
+    static void FillItemCell(engine::ui::GComponent* cell, const RewardItemItem& reward,
+                             const itemItem& item);
+
+    // Sets the text of a named direct child, when it is there.
+    static void SetChildText(engine::ui::GComponent* parent, std::string_view child, const std::string& text);
+    // Selects a page of a named controller, when it is there.
+    static void SelectPage(engine::ui::GComponent* owner, std::string_view controller,
+                           const std::string& page);
+    // The list item as a component, none (with an error line naming `what`) when the list gave none.
+    static engine::ui::GComponent* AsCell(engine::ui::GObject* item, std::string_view what);
+};

@@ -1,0 +1,90 @@
+#include "ui/screens/daily/OfflineRewardWindow.h"
+
+#include <algorithm>
+
+#include "channel/ads/AdSceneId.h"
+#include "channel/ads/AdSdkManager.h"
+#include "engine/core/Log.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/GTextField.h"
+#include "foundation/design_tables/TableExtension.h"
+#include "foundation/events/Payload.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/WinResConfig.h"
+#include "ui/framework/bindings/MainOfflineRewardWindowCollect.h"
+#include "ui/screens/daily/DailyWindowSupport.h"
+
+namespace {
+
+constexpr std::int32_t kCoin = 2;
+constexpr int kAwayTextId = 1702;
+
+}  // namespace
+
+OfflineRewardWindow::OfflineRewardWindow()
+    : BaseWindow(std::string(WinResConfig::OfflineRewardWindow.name)) {}
+
+OfflineRewardWindow::~OfflineRewardWindow() = default;
+
+std::int32_t OfflineRewardWindow::BaseReward(std::int32_t minutes) {
+    return std::clamp(minutes, 0, kMaxMinutes) * 2 + 500;
+}
+
+void OfflineRewardWindow::OnInit() {
+    uis = DailyWindowSupport::BuildPage<MainOfflineRewardWindowCollect>(*this,
+                                                                        WinResConfig::OfflineRewardWindow);
+    SetText(UIManager::Singleton().curLanguage);
+    uis->closeBtn->onClick.Set([this] { OnCloseBtn(); });
+    uis->doubleBtn->onClick.Set([this] { OnDouble(); });
+    // The claim button only marks where the coins fly from.
+    uis->getBtn->SetTouchable(true);
+}
+
+void OfflineRewardWindow::SetText(const std::string& lang) {
+    if (uis) uis->SetText(lang);
+}
+
+void OfflineRewardWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
+    if (msgId != 1 || !uis) return;
+    const std::optional<std::int32_t> minutes = PayloadAs<std::int32_t>(para);
+    if (!minutes) {
+        engine::Log::Error("OfflineRewardWindow: message 1 without the minutes offline");
+        return;
+    }
+    if (*minutes < 0)
+        engine::Log::Error("OfflineRewardWindow: negative minutes offline " + std::to_string(*minutes));
+    offlineTime = *minutes;
+    baseRewad = BaseReward(offlineTime);
+    multRewad = baseRewad * kVideoMultiple;
+    uis->coinCountTxt->SetText(std::to_string(baseRewad));
+    uis->descTxt->SetText(TableExtension::GetLanguageTextFormat(kAwayTextId, offlineTime));
+    DailyWindowSupport::SetChildText(uis->doubleBtn.Get(), "multTxt", "x" + std::to_string(kVideoMultiple));
+    uis->doubleBtn->SetTitle(std::to_string(multRewad));
+}
+
+void OfflineRewardWindow::OnCloseBtn() {
+    Take(baseRewad);
+}
+
+void OfflineRewardWindow::OnDouble() {
+    AdSdkManager* ads = AdSdkManager::Instance();
+    if (!ads) return;
+    engine::Handle<OfflineRewardWindow> self(this);
+    ads->ShowVideo(AdSceneId::OfflineReward, [self] {
+        if (OfflineRewardWindow* window = self.Get()) window->Take(window->multRewad);
+    });
+}
+
+void OfflineRewardWindow::Take(std::int32_t coins) {
+    UIManagerExtension::ShowRewards(UIManager::Singleton(), kCoin, coins, uis->getBtn.Get(), "");
+    CloseWindow();
+}
+
+void OfflineRewardWindow::OnSystemBackKey() {
+    CloseWindow();
+}
+
+void OfflineRewardWindow::CloseWindow() {
+    UIManager::Singleton().Close(GetName());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "ui/framework/BaseWindow.h"
+#include "ui/framework/UIManagerExtension.h"
+
+namespace engine::ui {
+class GComponent;
+class GObject;
+}  // namespace engine::ui
+class MainSignWindowCollect;
+class signinItem;
+
+// The daily sign-in: a week of seven day cells over the sign-in rows, today's reward taken once,
+// or twice over after a rewarded video. Built per opening; closes itself after a claim.
+class SignWindow : public BaseWindow {
+public:
+    static constexpr int kWeekDays = 7;
+
+    SignWindow();
+    ~SignWindow() override;
+
+    void OnInit() override;
+    void SetText(const std::string& lang) override;
+    void OnShown() override;
+    void OnHide() override;
+    void HandleMessage(std::int32_t msgId, const std::any& para) override;
+    void OnSystemBackKey() override;
+
+    // The first sign-in row of the week shown after `signedDays` days signed, over `rowCount` rows.
+    static int FirstRowOfWeek(int signedDays, int rowCount);
+
+    std::unique_ptr<MainSignWindowCollect> uis;
+    // Today's day cell and row, set while the cells are filled.
+    engine::Handle<engine::ui::GComponent> curCanGetItem;
+    const signinItem* curCfg = nullptr;
+
+private:
+    void FillDays();
+    void FillDay(engine::ui::GComponent* cell, int day, int row, int today);
+    void OnGet();
+    void OnDouble();
+    // Grants today's rows `times` over from `from`, moves the save a day on and closes.
+    void Claim(int times, const engine::ui::GObject* from);
+    void CloseSelf();
+};

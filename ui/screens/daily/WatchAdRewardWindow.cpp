@@ -1,0 +1,125 @@
+#include "ui/screens/daily/WatchAdRewardWindow.h"
+
+#include "channel/ads/AdSdkManager.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Controller.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/GList.h"
+#include "engine/ui/GTextField.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/design_tables/TableExtension.h"
+#include "foundation/save/Archive.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WinResConfig.h"
+#include "ui/framework/bindings/MainWatchAdRewardItemCollect.h"
+#include "ui/framework/bindings/MainWatchAdRewardWindowCollect.h"
+#include "ui/screens/daily/DailyWindowSupport.h"
+
+namespace {
+
+constexpr int kProgressTextId = 1803;
+
+// Shows or hides the claimed mark of every reward cell of a milestone row.
+void MarkClaimed(engine::ui::GList* rewards, bool claimed) {
+    for (int i = 0; i < rewards->NumChildren(); ++i)
+        if (auto* cell = rewards->GetChildAt(i)->As<engine::ui::GComponent>())
+            if (engine::ui::GObject* mark = cell->GetChild("getImage")) mark->SetVisible(claimed);
+}
+
+}  // namespace
+
+WatchAdRewardWindow::WatchAdRewardWindow()
+    : BaseWindow(std::string(WinResConfig::WatchAdRewardWindow.name)) {}
+
+WatchAdRewardWindow::~WatchAdRewardWindow() = default;
+
+int WatchAdRewardWindow::RowOfSlot(int loginDay, int slot, int rowCount) {
+    if (rowCount <= 0) return -1;
+    const long long index = (static_cast<long long>(loginDay) * kSlots + slot) % rowCount;
+    return static_cast<int>(index < 0 ? index + rowCount : index);
+}
+
+void WatchAdRewardWindow::OnInit() {
+    uis = DailyWindowSupport::BuildPage<MainWatchAdRewardWindowCollect>(*this,
+                                                                        WinResConfig::WatchAdRewardWindow);
+    SetText(UIManager::Singleton().curLanguage);
+    uis->closeBtn->onClick.Set([this] { CloseWindow(); });
+
+    uis->itemList->RemoveChildrenToPool();
+    const auto& rows = ConfigsManager::Instance().watchAdRewardSet.getList();
+    dayAdCount = Archive::GetDayAdCount();
+    if (rows.empty()) {
+        engine::Log::Error("WatchAdRewardWindow: watchAdRewardSet has no rows");
+        return;
+    }
+    const int loginDay = Archive::GetLoginDay();
+    for (int s = 0; s < kSlots; ++s)
+        FillSlot(s, *rows[static_cast<std::size_t>(RowOfSlot(loginDay, s, static_cast<int>(rows.size())))]);
+}
+
+void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
+    engine::ui::GComponent* cell =
+        DailyWindowSupport::AsCell(uis->itemList->AddItemFromPool(), "WatchAdRewardWindow.itemList");
+    if (!cell) return;
+    Slot& slot = slots[static_cast<std::size_t>(s)];
+    slot.cfg = &cfg;
+    slot.uis = std::make_unique<MainWatchAdRewardItemCollect>(cell);
+    slot.uis->SetText(UIManager::Singleton().curLanguage);
+    slot.uis->descTxt->SetText(
+        TableExtension::GetLanguageTextFormat(kProgressTextId, dayAdCount, cfg.adCount()));
+
+    engine::ui::GList* rewards = slot.uis->itemList.Get();
+    rewards->RemoveChildren();
+    const bool claimed = Archive::IsWatchAdRewardGet(s);
+    slot.rewards = DailyWindowSupport::RewardRows(cfg.rewardIds(), true);
+    for (const RewardItemItem* reward : slot.rewards)
+        if (auto* item = DailyWindowSupport::AsCell(rewards->AddItemFromPool(), "WatchAdRewardItem.itemList"))
+            DailyWindowSupport::FillItemCell(item, *reward, *DailyWindowSupport::ItemOf(reward));
+    MarkClaimed(rewards, claimed);
+
+    if (claimed) {
+        slot.uis->getCtr->SetSelectedPage("have");
+    } else if (dayAdCount < cfg.adCount()) {
+        slot.uis->getCtr->SetSelectedPage("future");
+    } else {
+        slot.uis->getCtr->SetSelectedPage("canGet");
+        slot.uis->getBtn->onClick.Set([this, s] { Claim(s); });
+    }
+}
+
+void WatchAdRewardWindow::Claim(int s) {
+    Slot& slot = slots[static_cast<std::size_t>(s)];
+    if (!slot.cfg || !slot.uis || Archive::IsWatchAdRewardGet(s) || dayAdCount < slot.cfg->adCount()) return;
+    engine::ui::GButton* getBtn = slot.uis->getBtn.Get();
+    getBtn->onClick.Clear();
+    Archive::GetWatchAdReward(s);
+    UIManagerExtension::ShowRewards(UIManager::Singleton(), slot.rewards, getBtn, "home_videoReward");
+    MarkClaimed(slot.uis->itemList.Get(), true);
+    slot.uis->getCtr->SetSelectedPage("have");
+    if (AdSdkManager* ads = AdSdkManager::Instance())
+        ads->ReportResConsume("观影回馈资源获取", slot.rewards, 1, 1);
+}
+
+void WatchAdRewardWindow::SetText(const std::string& lang) {
+    if (uis) uis->SetText(lang);
+    for (const Slot& slot : slots)
+        if (slot.uis) slot.uis->SetText(lang);
+}
+
+void WatchAdRewardWindow::OnShown() {
+    DailyWindowSupport::AdsOnShown(AdSdkManager::SceneName::watchAdreward);
+}
+
+void WatchAdRewardWindow::OnHide() {
+    DailyWindowSupport::AdsOnHidden(true);
+}
+
+void WatchAdRewardWindow::HandleMessage(std::int32_t, const std::any&) {}
+
+void WatchAdRewardWindow::OnSystemBackKey() {
+    CloseWindow();
+}
+
+void WatchAdRewardWindow::CloseWindow() {
+    UIManager::Singleton().Close(GetName());
+}

@@ -1,0 +1,15 @@
+#include "ui/screens/garage/PurchaseButton.h"
+
+#include "engine/ui/GButton.h"
+#include "foundation/design_tables/ConfigsManager.h"
+
+void PurchaseButton::Bind(engine::ui::GButton* button, std::int32_t iapId) {
+    if (!button) return;
+    const iapItem* product = ConfigsManager::Instance().iapSet.GetItem(iapId);
+    if (!product) {
+        button->onClick.Clear();
+        return;
+    }
+    button->SetText(product->value());
+    button->onClick.Set([] {});
+}

@@ -1,0 +1,111 @@
+#include "ui/screens/rewards/OpenBaoXiangWindow.h"
+
+#include "channel/ads/AdSdkManager.h"
+#include "engine/ui/Controller.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/GList.h"
+#include "engine/ui/GTween.h"
+#include "engine/ui/Transition.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/timing/TweenTimers.h"
+#include "ui/framework/UIManagerExtension.h"
+#include "ui/screens/rewards/RewardDisplay.h"
+
+using engine::Vector2;
+using engine::ui::GComponent;
+
+namespace {
+
+constexpr int kChestSortingOrder = 10;
+constexpr float kPopRise = 40;
+constexpr float kPopMoveSeconds = 0.7f;
+constexpr float kPopGrowScale = 1.7f;
+constexpr float kPopGrowSeconds = 0.4f;
+constexpr float kPopSettleSeconds = 0.2f;
+
+void PlayChest(GComponent* chest, const char* transition) {
+    if (engine::ui::Transition* t = chest ? chest->GetTransition(transition) : nullptr) t->Play();
+}
+
+}  // namespace
+
+OpenBaoXiangWindow::OpenBaoXiangWindow() : BoundWindow(WinResConfig::OpenBaoXiangWindow) {}
+
+void OpenBaoXiangWindow::OnInit() {
+    BoundWindow::OnInit();
+    uis->okBtn->onClick.Set([this] { Finish(); });
+    uis->closeBtn->onClick.Set([this] { Finish(); });
+}
+
+// The pop sequence ends with the window, also while its close animation still plays.
+void OpenBaoXiangWindow::OnHide() {
+    TweenTimers::cancel(this);
+}
+
+void OpenBaoXiangWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
+    if (msgId != 1 || !uis) return;
+    const auto* payload = std::any_cast<UIManagerExtension::BaoXiangPayload>(&para);
+    std::vector<RewardItem> rewards = payload ? payload->first : std::vector<RewardItem>{};
+    OfferAgain(payload ? payload->second : nullptr);
+
+    GComponent* chest = uis->baoxiang.root.Get();
+    if (chest) chest->SetSortingOrder(kChestSortingOrder);
+    PlayChest(chest, "open");
+    TweenTimers::delayedCall(this, kOpenSeconds,
+                             [this, rewards = std::move(rewards)] { StartPops(rewards); });
+}
+
+void OpenBaoXiangWindow::OfferAgain(std::function<void()> again) {
+    if (!again) {
+        uis->stateCtr->SetSelectedPage("continue");
+        return;
+    }
+    uis->stateCtr->SetSelectedPage("again");
+    uis->againBtn->onClick.Set([name = GetName(), again = std::move(again)] {
+        // Closing may free this handler; the action runs from a copy.
+        const std::function<void()> action = again;
+        AdSdkManager* ads = AdSdkManager::Instance();
+        if (ads && ads->HasVideo()) UIManager::Singleton().Close(name);
+        action();
+    });
+}
+
+void OpenBaoXiangWindow::StartPops(const std::vector<RewardItem>& rewards) {
+    engine::ui::GList* list = uis->itemList.Get();
+    if (!list) return;
+    for (std::size_t i = 0; i < rewards.size(); ++i) list->AddItemFromPool();
+    for (std::size_t i = 0; i < rewards.size(); ++i)
+        TweenTimers::delayedCall(this, static_cast<float>(i) * kPopInterval,
+                                 [this, i, reward = rewards[i]] { Pop(static_cast<int>(i), reward); });
+}
+
+void OpenBaoXiangWindow::Pop(int index, const RewardItem& reward) {
+    // Nothing pops for an item without a row; its placeholder stays empty.
+    const itemItem* row = RewardDisplay::ItemRow(reward.itemId);
+    GComponent* pane = GetContentPane();
+    GComponent* chest = uis->baoxiang.root.Get();
+    if (!row || !pane || !chest) return;
+    PlayChest(chest, "popReward");
+
+    engine::ui::GPtr<GComponent> made = RewardDisplay::CreateComponent("CommonReward3");
+    if (!made) return;
+    UIManagerExtension::SetItemInfo(made.get(), *row, reward.count);
+    GComponent* cell = static_cast<GComponent*>(pane->AddChild(std::move(made)));
+    cell->SetXY(chest->GetXY() + Vector2{-cell->GetWidth() / 2, kPopRise});
+    cell->SetScale(0, 0);
+
+    const engine::ui::GObject* place = uis->itemList->GetChildAt(index);
+    const Vector2 target = place ? place->TransformPoint({0, 0}, pane) : cell->GetXY();
+    cell->TweenMove(target, kPopMoveSeconds);
+    const engine::Handle<GComponent> handle(cell);
+    cell->TweenScale({kPopGrowScale, kPopGrowScale}, kPopGrowSeconds)
+        .SetEase(engine::ui::EaseType::Linear)
+        .OnComplete([handle] {
+            if (GComponent* c = handle.Get()) c->TweenScale({1, 1}, kPopSettleSeconds);
+        });
+}
+
+void OpenBaoXiangWindow::Finish() {
+    TweenTimers::cancel(this);
+    UIManager::Singleton().Close(GetName());
+}

@@ -1,0 +1,19 @@
+#include "ui/screens/rewards/RewardDisplay.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/GComponent.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "ui/framework/UIManager.h"
+
+const itemItem* RewardDisplay::ItemRow(std::int32_t itemId) {
+    return ConfigsManager::Instance().itemSet.GetItem(itemId);
+}
+
+engine::ui::GPtr<engine::ui::GComponent> RewardDisplay::CreateComponent(const std::string& resName) {
+    engine::ui::GPtr<engine::ui::GObject> made = UIManager::CreateObject("Main", resName);
+    if (!made || !made->As<engine::ui::GComponent>()) {
+        engine::Log::Error("UI包缺少组件: Main/" + resName);
+        return nullptr;
+    }
+    return engine::ui::GPtr<engine::ui::GComponent>(static_cast<engine::ui::GComponent*>(made.release()));
+}

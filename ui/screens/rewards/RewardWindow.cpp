@@ -1,0 +1,79 @@
+#include "ui/screens/rewards/RewardWindow.h"
+
+#include "engine/ui/GButton.h"
+#include "engine/ui/GList.h"
+#include "engine/ui/GLoader.h"
+#include "engine/ui/GTextField.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/timing/TweenTimers.h"
+#include "ui/framework/bindings/BindingLookup.h"
+#include "ui/framework/bindings/MainCommonRewardCollect.h"
+#include "ui/screens/rewards/RewardDisplay.h"
+
+namespace {
+
+// The dark mask BaseWindow puts behind a popup's pane.
+constexpr const char* kBackgroundMask = "__bgmask__";
+
+}  // namespace
+
+RewardWindow::RewardWindow() : BoundWindow(WinResConfig::RewardWindow) {}
+
+void RewardWindow::OnInit() {
+    BoundWindow::OnInit();
+    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
+}
+
+void RewardWindow::OnShown() {
+    TweenTimers::cancel(this);
+    TweenTimers::delayedCall(this, kAutoCloseSeconds, [this] { CloseSelf(); });
+}
+
+// The timers go with the window, so a late one never closes the next reward list.
+void RewardWindow::OnHide() {
+    TweenTimers::cancel(this);
+}
+
+void RewardWindow::OnClose() {
+    TweenTimers::cancel(this);
+}
+
+void RewardWindow::OnOpenAnimationCmp() {
+    if (engine::ui::GObject* mask = GetChild(kBackgroundMask)) mask->onClick.Set([this] { CloseSelf(); });
+}
+
+void RewardWindow::OnSystemBackKey() {
+    CloseSelf();
+}
+
+void RewardWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
+    if (msgId != 3 || !uis) return;
+    const auto* rewards = std::any_cast<std::vector<RewardItem>>(&para);
+    Fill(rewards ? *rewards : std::vector<RewardItem>{});
+}
+
+void RewardWindow::Fill(const std::vector<RewardItem>& rewards) {
+    engine::ui::GList* list = uis->itemList.Get();
+    if (!list) return;
+    list->RemoveChildrenToPool();
+    const auto rows = static_cast<int>((rewards.size() + kCellsPerRow - 1) / kCellsPerRow);
+    list->SetHeight(static_cast<float>(rows) * kRowHeight);
+    for (const RewardItem& reward : rewards) {
+        const itemItem* row = RewardDisplay::ItemRow(reward.itemId);
+        if (!row) continue;
+        auto* cell = dynamic_cast<engine::ui::GComponent*>(list->AddItemFromPool());
+        try {
+            const MainCommonRewardCollect item(cell);
+            item.iconLoader->SetUrl(UIManager::GetItemUrl("Main", row->icon()));
+            item.bgLoader->SetUrl(UIManager::GetItemUrl("Main", row->bgIcon()));
+            item.titleTxt->SetText(std::to_string(reward.count));
+        } catch (const BindingError&) {
+            // The list's cells are not reward cells: the binding has logged it; show what fits.
+            return;
+        }
+    }
+}
+
+void RewardWindow::CloseSelf() {
+    UIManager::Singleton().Close(GetName());
+}

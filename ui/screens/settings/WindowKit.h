@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cassert>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/GButton.h"
+#include "ui/framework/BaseWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WinResConfig.h"
+
+// What the settings, prompt and compliance windows share: building the page from the window's
+// resource row, closing by their own name, click wiring and the ad offers on shows and hides.
+class WindowKit {
+public:
+    WindowKit() = delete;
+
+    // Makes the window's page from its resource row and binds it. A page that lacks a named child
+    // throws from the binding, which the window manager reports; the pane stays set either way.
+    template <class Collect>
+    static std::unique_ptr<Collect> BuildPage(BaseWindow& window) {
+        BuildPane(window);
+        return std::make_unique<Collect>(window.GetContentPane());
+    }
+    // The page alone, for windows without a binding.
+    static void BuildPane(BaseWindow& window);
+
+    // Asks the window manager to close the window of this name.
+    static void Close(const BaseWindow& window);
+    // Replaces the button's click listeners by `action`; nothing when the button is gone.
+    static void OnClick(const engine::Handle<engine::ui::GButton>& button, std::function<void()> action);
+    // Makes a tap on the window's dark background mask run `action`, when the window has a mask.
+    static void OnMaskTap(BaseWindow& window, std::function<void()> action);
+    // An action that runs `step` on the window while it still lives.
+    template <class W>
+    static std::function<void()> Bind(W& window, void (W::*step)()) {
+        engine::Handle<W> self(&window);
+        return [self, step] {
+            if (W* w = self.Get()) (w->*step)();
+        };
+    }
+
+    // Offers an interstitial; it shows only when the channel has one ready.
+    static void OfferInterstitial();
+    static void ShowBanner();
+};
