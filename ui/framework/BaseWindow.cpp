@@ -14,6 +14,8 @@
 #include "engine/ui/UIConfig.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/WinResConfig.h"
 
 using engine::ui::EaseType;
 using engine::ui::GComponent;
@@ -100,6 +102,16 @@ void BaseWindow::SetContentPane(engine::ui::GPtr<GComponent> pane) {
     }
     SetBatching(false);
     if (GComponent* p = contentPane.Get()) p->SetBatching(true);
+}
+
+bool BaseWindow::BuildOwnPane() {
+    const PackageComNamePair* res = WinResConfig::Find(GetName());
+    if (!res) {
+        engine::Log::Error("窗口没有资源配置:" + GetName());
+        return false;
+    }
+    SetContentPane(UIManager::CreateUIPage(std::string(res->package), std::string(res->comName), true));
+    return true;
 }
 
 void BaseWindow::SetRoot(GComponent* root, UILayer newLayer) {
@@ -233,7 +245,7 @@ void BaseWindow::Close() {
     }
     if (autoFade) {
         // Folds out about the lower-left corner; the mask fade follows the game's time.
-        if (GObject* mask = GetChild(kMaskName)) mask->TweenFade(0, fadeAnimCloseTime);
+        if (GGraph* mask = bgMask.Get()) mask->TweenFade(0, fadeAnimCloseTime);
         pane->SetPivot(0, 1);
         pane->TweenRotate(-180, fadeAnimCloseTime)
             .SetEase(EaseType::QuartIn)

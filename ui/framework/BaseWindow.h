@@ -90,7 +90,14 @@ public:
     bool IsInited() const { return _inited; }
     UILayer GetLayer() const { return layer; }
     engine::ui::GComponent* GetLayerObj() const { return layerObj.Get(); }
+    // The dark mask the built-in open animation puts behind the page; none before it ran.
+    engine::ui::GGraph* GetBgMask() const { return bgMask.Get(); }
     bool bringToFontOnClick = false;
+
+protected:
+    // Sets the content pane to a new page of the window's own resource row (no pane when its
+    // package lacks the component). False, with a log line, when the window has no row.
+    bool BuildOwnPane();
 
 private:
     // A callback that runs `step` on this window if it still lives by then.

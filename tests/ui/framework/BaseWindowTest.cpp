@@ -101,6 +101,7 @@ TEST_F(BaseWindowTest, OpenAnimationsFinishWhilePausedAndMaskOnlyForAnAlpha) {
         EXPECT_EQ(window->IsOpenAnimationDone(), !c.animated) << name;
         auto* mask = window->GetChild<GGraph>("__bgmask__");
         EXPECT_EQ(mask != nullptr, c.maskAlpha > 0) << name;
+        EXPECT_EQ(window->GetBgMask(), mask) << name;
         if (std::string(c.component) == "FadeWindow") {
             EXPECT_EQ(pane->GetY(), -150) << name;
             EXPECT_EQ(pane->GetRotationX(), 40) << name;
@@ -138,6 +139,7 @@ TEST_F(BaseWindowTest, ShowingAgainReusesTheMask) {
     Seconds(1);
     EXPECT_EQ(CountChildren(window, "__bgmask__"), 1);
     EXPECT_EQ(window->GetChildIndex(window->GetChild("__bgmask__")), 0);
+    EXPECT_EQ(window->GetBgMask(), window->GetChild("__bgmask__"));
 }
 
 TEST_F(BaseWindowTest, CloseAnimationsPickTheTransitionOverTheFoldOut) {

@@ -11,7 +11,6 @@
 #include "foundation/save/Archive.h"
 #include "foundation/timing/TweenTimers.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/WinResConfig.h"
 
 using engine::ui::GObject;
 
@@ -32,13 +31,7 @@ constexpr float kFingerAcross = 0.7f;
 
 }  // namespace
 
-GuideWindow::GuideWindow() : BaseWindow(kName) {}
-
-void GuideWindow::OnInit() {
-    const PackageComNamePair& res = WinResConfig::GuideWindow;
-    SetContentPane(UIManager::CreateUIPage(std::string(res.package), std::string(res.comName), true));
-    uis = std::make_unique<MainGuideWindowCollect>(GetContentPane());
-}
+GuideWindow::GuideWindow() : BoundWindow(kName) {}
 
 void GuideWindow::SetText(const std::string& lang) {
     // The overlay shows no texts of its own.

@@ -2,11 +2,10 @@
 
 #include <any>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
-#include "ui/framework/BaseWindow.h"
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainGuideWindowCollect.h"
 
 namespace engine::ui {
@@ -17,7 +16,7 @@ class GObject;
 // control. Tapping the frame presses the control and marks the step done; the overlay closes itself
 // once the target's window stops being the top window or the target becomes unusable. It never
 // counts as the top window, so the screens below behave as if it were absent.
-class GuideWindow : public BaseWindow {
+class GuideWindow : public BoundWindow<MainGuideWindowCollect> {
 public:
     static constexpr const char* kName = "GuideWindow";
     // Message ids: the target object (engine::ui::GObject*), then the step name (std::string).
@@ -26,7 +25,6 @@ public:
 
     GuideWindow();
 
-    void OnInit() override;
     void SetText(const std::string& lang) override;
     void OnClose() override;
     void HandleMessage(std::int32_t msgId, const std::any& para) override;
@@ -47,7 +45,6 @@ private:
     void CloseSelf();
     void CancelRootTimers();
 
-    std::unique_ptr<MainGuideWindowCollect> uis;
     engine::Handle<engine::ui::GObject> targetObj;
     // The window holding the target.
     std::string targetWin;

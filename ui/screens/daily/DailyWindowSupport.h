@@ -1,16 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "channel/ads/AdSdkManager.h"
-#include "ui/framework/BaseWindow.h"
-#include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
-#include "ui/framework/WinResConfig.h"
 
 namespace engine::ui {
 class GComponent;
@@ -24,14 +20,6 @@ class itemItem;
 class DailyWindowSupport {
 public:
     DailyWindowSupport() = delete;
-
-    // Makes the window's page from its resource row and binds it.
-    template <class Binding>
-    static std::unique_ptr<Binding> BuildPage(BaseWindow& window, const PackageComNamePair& res) {
-        window.SetContentPane(
-            UIManager::CreateUIPage(std::string(res.package), std::string(res.comName), true));
-        return std::make_unique<Binding>(window.GetContentPane());
-    }
 
     // Shown: the analytics scene, the game-club button hidden, an interstitial offered; with
     // `firstShowOnly` the run's first showing only clears the ad manager's first-showing flag.

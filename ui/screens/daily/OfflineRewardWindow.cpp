@@ -11,7 +11,6 @@
 #include "foundation/events/Payload.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
-#include "ui/framework/WinResConfig.h"
 #include "ui/framework/bindings/MainOfflineRewardWindowCollect.h"
 #include "ui/screens/daily/DailyWindowSupport.h"
 
@@ -22,8 +21,7 @@ constexpr int kAwayTextId = 1702;
 
 }  // namespace
 
-OfflineRewardWindow::OfflineRewardWindow()
-    : BaseWindow(std::string(WinResConfig::OfflineRewardWindow.name)) {}
+OfflineRewardWindow::OfflineRewardWindow() : BoundWindow("OfflineRewardWindow") {}
 
 OfflineRewardWindow::~OfflineRewardWindow() = default;
 
@@ -31,18 +29,11 @@ std::int32_t OfflineRewardWindow::BaseReward(std::int32_t minutes) {
     return std::clamp(minutes, 0, kMaxMinutes) * 2 + 500;
 }
 
-void OfflineRewardWindow::OnInit() {
-    uis = DailyWindowSupport::BuildPage<MainOfflineRewardWindowCollect>(*this,
-                                                                        WinResConfig::OfflineRewardWindow);
-    SetText(UIManager::Singleton().curLanguage);
+void OfflineRewardWindow::OnPageBuilt() {
     uis->closeBtn->onClick.Set([this] { OnCloseBtn(); });
     uis->doubleBtn->onClick.Set([this] { OnDouble(); });
     // The claim button only marks where the coins fly from.
     uis->getBtn->SetTouchable(true);
-}
-
-void OfflineRewardWindow::SetText(const std::string& lang) {
-    if (uis) uis->SetText(lang);
 }
 
 void OfflineRewardWindow::HandleMessage(std::int32_t msgId, const std::any& para) {

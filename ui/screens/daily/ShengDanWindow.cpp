@@ -16,7 +16,6 @@
 #include "foundation/save/Archive.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
-#include "ui/framework/WinResConfig.h"
 #include "ui/framework/bindings/MainShengDanItemCollect.h"
 #include "ui/framework/bindings/MainShengDanWindowCollect.h"
 #include "ui/screens/daily/DailyWindowSupport.h"
@@ -39,7 +38,7 @@ bool IsBuyType(int type) {
 
 }  // namespace
 
-ShengDanWindow::ShengDanWindow() : BaseWindow(std::string(WinResConfig::ShengDanWindow.name)) {}
+ShengDanWindow::ShengDanWindow() : BoundWindow("ShengDanWindow") {}
 
 ShengDanWindow::~ShengDanWindow() = default;
 
@@ -72,9 +71,7 @@ std::vector<int> ShengDanWindow::DisplayOrder(const std::vector<RowMark>& marks)
     return order;
 }
 
-void ShengDanWindow::OnInit() {
-    uis = DailyWindowSupport::BuildPage<MainShengDanWindowCollect>(*this, WinResConfig::ShengDanWindow);
-    SetText(UIManager::Singleton().curLanguage);
+void ShengDanWindow::OnPageBuilt() {
     uis->closeBtn->onClick.Set([this] { CloseWindow(); });
     BuildScene();
 
@@ -190,10 +187,6 @@ void ShengDanWindow::Buy(TaskRow& row) {
     UIManagerExtension::ShowRewards(UIManager::Singleton(), *row.reward, row.uis->getBtn.Get(), "shengdan");
     if (AdSdkManager* ads = AdSdkManager::Instance())
         ads->ReportResConsume("新人活动资源消耗", price, coins ? 2 : 1, -1);
-}
-
-void ShengDanWindow::SetText(const std::string& lang) {
-    if (uis) uis->SetText(lang);
 }
 
 void ShengDanWindow::OnShown() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "ui/framework/BaseWindow.h"
+#include "ui/framework/BoundWindow.h"
 
 namespace engine {
 class GameObject;
@@ -19,7 +19,7 @@ class shengdanItem;
 // The new-user event: one task per row of the task table, claimed once its target is met (levels
 // passed, videos watched, login days) or bought for coins or diamonds; each task is done for good.
 // A small 3D scene is drawn into the window as decoration.
-class ShengDanWindow : public BaseWindow {
+class ShengDanWindow : public BoundWindow<MainShengDanWindowCollect> {
 public:
     // Where the task list places a row: ready first, then the others, done last.
     enum class RowMark { None, Ready, NotReady, Done };
@@ -42,8 +42,6 @@ public:
     ShengDanWindow();
     ~ShengDanWindow() override;
 
-    void OnInit() override;
-    void SetText(const std::string& lang) override;
     void OnShown() override;
     void OnHide() override;
     void OnClose() override;
@@ -55,9 +53,11 @@ public:
     // The display order of rows by their marks: positions into `marks`.
     static std::vector<int> DisplayOrder(const std::vector<RowMark>& marks);
 
-    std::unique_ptr<MainShengDanWindowCollect> uis;
     engine::Handle<engine::GameObject> sceneRoot;
     std::vector<std::unique_ptr<TaskRow>> rows;
+
+protected:
+    void OnPageBuilt() override;
 
 private:
     void BuildScene();

@@ -11,7 +11,6 @@
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/WinResConfig.h"
 #include "ui/framework/bindings/MainSignWindowCollect.h"
 #include "ui/screens/daily/DailyWindowSupport.h"
 
@@ -25,7 +24,7 @@ constexpr int kDayTextId = 1602;
 
 }  // namespace
 
-SignWindow::SignWindow() : BaseWindow(std::string(WinResConfig::SignWindow.name)) {}
+SignWindow::SignWindow() : BoundWindow("SignWindow") {}
 
 SignWindow::~SignWindow() = default;
 
@@ -35,17 +34,11 @@ int SignWindow::FirstRowOfWeek(int signedDays, int rowCount) {
     return weekStart < rowCount - kWeekDays ? weekStart : rowCount - 8;
 }
 
-void SignWindow::OnInit() {
-    uis = DailyWindowSupport::BuildPage<MainSignWindowCollect>(*this, WinResConfig::SignWindow);
-    SetText(UIManager::Singleton().curLanguage);
+void SignWindow::OnPageBuilt() {
     uis->closeBtn->onClick.Set([this] { CloseSelf(); });
     uis->getBtn->onClick.Set([this] { OnGet(); });
     uis->doubleBtn->onClick.Set([this] { OnDouble(); });
     FillDays();
-}
-
-void SignWindow::SetText(const std::string& lang) {
-    if (uis) uis->SetText(lang);
 }
 
 void SignWindow::FillDays() {

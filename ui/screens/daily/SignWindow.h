@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
-#include "ui/framework/BaseWindow.h"
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/UIManagerExtension.h"
 
 namespace engine::ui {
@@ -17,15 +16,13 @@ class signinItem;
 
 // The daily sign-in: a week of seven day cells over the sign-in rows, today's reward taken once,
 // or twice over after a rewarded video. Built per opening; closes itself after a claim.
-class SignWindow : public BaseWindow {
+class SignWindow : public BoundWindow<MainSignWindowCollect> {
 public:
     static constexpr int kWeekDays = 7;
 
     SignWindow();
     ~SignWindow() override;
 
-    void OnInit() override;
-    void SetText(const std::string& lang) override;
     void OnShown() override;
     void OnHide() override;
     void HandleMessage(std::int32_t msgId, const std::any& para) override;
@@ -34,10 +31,12 @@ public:
     // The first sign-in row of the week shown after `signedDays` days signed, over `rowCount` rows.
     static int FirstRowOfWeek(int signedDays, int rowCount);
 
-    std::unique_ptr<MainSignWindowCollect> uis;
     // Today's day cell and row, set while the cells are filled.
     engine::Handle<engine::ui::GComponent> curCanGetItem;
     const signinItem* curCfg = nullptr;
+
+protected:
+    void OnPageBuilt() override;
 
 private:
     void FillDays();

@@ -10,7 +10,6 @@
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/WinResConfig.h"
 #include "ui/framework/bindings/MainWatchAdRewardItemCollect.h"
 #include "ui/framework/bindings/MainWatchAdRewardWindowCollect.h"
 #include "ui/screens/daily/DailyWindowSupport.h"
@@ -28,8 +27,7 @@ void MarkClaimed(engine::ui::GList* rewards, bool claimed) {
 
 }  // namespace
 
-WatchAdRewardWindow::WatchAdRewardWindow()
-    : BaseWindow(std::string(WinResConfig::WatchAdRewardWindow.name)) {}
+WatchAdRewardWindow::WatchAdRewardWindow() : BoundWindow("WatchAdRewardWindow") {}
 
 WatchAdRewardWindow::~WatchAdRewardWindow() = default;
 
@@ -39,10 +37,7 @@ int WatchAdRewardWindow::RowOfSlot(int loginDay, int slot, int rowCount) {
     return static_cast<int>(index < 0 ? index + rowCount : index);
 }
 
-void WatchAdRewardWindow::OnInit() {
-    uis = DailyWindowSupport::BuildPage<MainWatchAdRewardWindowCollect>(*this,
-                                                                        WinResConfig::WatchAdRewardWindow);
-    SetText(UIManager::Singleton().curLanguage);
+void WatchAdRewardWindow::OnPageBuilt() {
     uis->closeBtn->onClick.Set([this] { CloseWindow(); });
 
     uis->itemList->RemoveChildrenToPool();
@@ -101,7 +96,7 @@ void WatchAdRewardWindow::Claim(int s) {
 }
 
 void WatchAdRewardWindow::SetText(const std::string& lang) {
-    if (uis) uis->SetText(lang);
+    BoundWindow::SetText(lang);
     for (const Slot& slot : slots)
         if (slot.uis) slot.uis->SetText(lang);
 }

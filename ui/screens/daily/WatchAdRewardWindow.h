@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/framework/BaseWindow.h"
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/UIManagerExtension.h"
 
 class MainWatchAdRewardItemCollect;
@@ -14,7 +14,7 @@ class watchAdRewardItem;
 
 // Rewards for rewarded videos watched today: three milestone rows, rotating with the login day
 // through the milestone table, each claimable once a day when its video count is reached.
-class WatchAdRewardWindow : public BaseWindow {
+class WatchAdRewardWindow : public BoundWindow<MainWatchAdRewardWindowCollect> {
 public:
     static constexpr int kSlots = 3;
 
@@ -29,7 +29,6 @@ public:
     WatchAdRewardWindow();
     ~WatchAdRewardWindow() override;
 
-    void OnInit() override;
     void SetText(const std::string& lang) override;
     void OnShown() override;
     void OnHide() override;
@@ -39,10 +38,12 @@ public:
     // The table position shown in `slot` on login day `loginDay` over `rowCount` rows.
     static int RowOfSlot(int loginDay, int slot, int rowCount);
 
-    std::unique_ptr<MainWatchAdRewardWindowCollect> uis;
     std::array<Slot, kSlots> slots;
     // Videos watched today, as read when the window was built.
     std::int32_t dayAdCount = 0;
+
+protected:
+    void OnPageBuilt() override;
 
 private:
     void FillSlot(int s, const watchAdRewardItem& cfg);

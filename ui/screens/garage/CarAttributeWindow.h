@@ -13,9 +13,9 @@ class GProgressBar;
 
 // Five attribute bars of one car, each split into what its level and remould give and what its
 // weapons add. The garage page opens it with message 1 and the selected car row.
-class CarAttributeWindow final : public BoundPanelWindow<MainCarAttributeWindowCollect> {
+class CarAttributeWindow final : public PanelWindow<MainCarAttributeWindowCollect> {
 public:
-    CarAttributeWindow() : BoundPanelWindow("CarAttributeWindow") {}
+    CarAttributeWindow() : PanelWindow("CarAttributeWindow") {}
 
     void HandleMessage(std::int32_t msgId, const std::any& para) override;
 

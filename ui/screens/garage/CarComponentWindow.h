@@ -14,9 +14,9 @@ class WeaponLevelItem;
 // The weapons of one car, a row each, upgraded a level at a time for coins or for a rewarded
 // video; a level that needs more remould sends the player to the shop. The garage page opens it
 // with message 1 and the selected car row.
-class CarComponentWindow final : public BoundPanelWindow<MainCarComponentWindowCollect> {
+class CarComponentWindow final : public PanelWindow<MainCarComponentWindowCollect> {
 public:
-    CarComponentWindow() : BoundPanelWindow("CarComponentWindow") {}
+    CarComponentWindow() : PanelWindow("CarComponentWindow") {}
 
     void OnShown() override;
     void OnHide() override;

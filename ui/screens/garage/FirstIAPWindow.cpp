@@ -27,6 +27,7 @@ const std::vector<std::int32_t>& DayRewardIds(AnythingId dayRow) {
 }  // namespace
 
 void FirstIAPWindow::OnPageBuilt() {
+    PanelWindow::OnPageBuilt();
     FillRewardList(uis->day2RewardList.Get(), AnythingId::FirstPurchaseDay2);
     FillRewardList(uis->day3RewardList.Get(), AnythingId::FirstPurchaseDay3);
     const AnythingItem* product =

@@ -12,9 +12,9 @@ class GList;
 }
 
 // The first-purchase gift: one purchase, then a gift to claim on each of three days.
-class FirstIAPWindow final : public BoundPanelWindow<MainFirstIAPWindowCollect> {
+class FirstIAPWindow final : public PanelWindow<MainFirstIAPWindowCollect> {
 public:
-    FirstIAPWindow() : BoundPanelWindow("FirstIAPWindow") {}
+    FirstIAPWindow() : PanelWindow("FirstIAPWindow") {}
 
     void OnShown() override { SetAdScene(AdSdkManager::SceneName::newUserPay); }
     void OnHide() override { SetAdScene(AdSdkManager::SceneName::main); }

@@ -35,6 +35,7 @@ void SetChildText(const GComponent& cell, const char* name, const std::string& t
 }  // namespace
 
 void IAPBuyWindow::OnPageBuilt() {
+    PanelWindow::OnPageBuilt();
     page = &uis->page.page;
     initPuTongLiBao();
 }

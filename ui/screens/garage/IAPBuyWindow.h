@@ -11,12 +11,12 @@
 
 // The gift packs and, above them, the special offers the main menu drew, each with the time left
 // of the current draw.
-class IAPBuyWindow final : public BoundPanelWindow<MainIAPBuyWindowCollect> {
+class IAPBuyWindow final : public PanelWindow<MainIAPBuyWindowCollect> {
 public:
     // How long one draw of special offers lasts, seconds.
     static constexpr std::int32_t kTeJiaLiBaoSeconds = 7200;
 
-    IAPBuyWindow() : BoundPanelWindow("IAPBuyWindow") {}
+    IAPBuyWindow() : PanelWindow("IAPBuyWindow") {}
 
     void OnShown() override;
     void OnHide() override;

@@ -11,6 +11,7 @@
 #include "ui/framework/bindings/MainPackItemCollect.h"
 
 void PackWindow::OnPageBuilt() {
+    PanelWindow::OnPageBuilt();
     engine::ui::GList* list = uis->itemList.Get();
     if (!list) return;
     for (const itemItem* item : ConfigsManager::Instance().itemSet.getList()) {

@@ -8,9 +8,9 @@
 
 // The backpack: every item the design data marks for it, with the player's count as it was when
 // the window was built. The garage page opens it; it offers nothing but closing.
-class PackWindow final : public BoundPanelWindow<MainPackWindowCollect> {
+class PackWindow final : public PanelWindow<MainPackWindowCollect> {
 public:
-    PackWindow() : BoundPanelWindow("PackWindow") {}
+    PackWindow() : PanelWindow("PackWindow") {}
 
     void OnShown() override { SetAdScene(AdSdkManager::SceneName::depot); }
     void OnHide() override { SetAdScene(AdSdkManager::SceneName::car); }

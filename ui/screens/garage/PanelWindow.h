@@ -1,73 +1,53 @@
 #pragma once
 
 #include <any>
-#include <memory>
 #include <string>
 
 #include "channel/ads/AdSdkManager.h"
-#include "ui/framework/BaseWindow.h"
+#include "engine/ui/GButton.h"
+#include "engine/ui/GImage.h"
+#include "ui/framework/BoundWindow.h"
+#include "ui/framework/UIManager.h"
 
-namespace engine::ui {
-class GButton;
-}
 class CarItem;
-class UIManager;
 
-// A panel shown over the lobby that the player dismisses with its close button, a tap on its dark
-// mask or the back key; every dismissal closes the window by its own name through the manager.
-class PanelWindow : public BaseWindow {
+// A panel shown over the lobby whose page is bound by `Binding` (which has a `closeBtn`). The
+// player dismisses it with its close button, a tap on its dark mask or the back key; every
+// dismissal closes the window by its own name through the manager. Windows that add to the page
+// call this OnPageBuilt first.
+template <class Binding>
+class PanelWindow : public BoundWindow<Binding> {
 public:
-    explicit PanelWindow(const std::string& name) : BaseWindow(name) {}
+    using BoundWindow<Binding>::BoundWindow;
 
     // Closes this window.
-    void back();
+    void back() { Ui().Close(this->GetName()); }
     void OnSystemBackKey() override { back(); }
-    // The mask only exists once the open animation has made it.
-    void OnOpenAnimationCmp() override;
+    // The mask only exists once the open animation has made it. Set, not added: a window shown
+    // again after a hide keeps one handler.
+    void OnOpenAnimationCmp() override {
+        if (engine::ui::GGraph* mask = this->GetBgMask()) mask->onClick.Set([this] { back(); });
+    }
 
 protected:
-    static UIManager& Ui();
-    static const std::string& CurrentLanguage();
+    void OnPageBuilt() override { BindBack(this->uis->closeBtn.Get()); }
 
-    // Builds the page from the window's own package component and wraps it in its binding. A page
-    // that does not match the binding throws; the manager logs it and the window stays empty.
-    template <class Binding>
-    std::unique_ptr<Binding> BuildPage() {
-        SetContentPane(CreateOwnPage());
-        return std::make_unique<Binding>(GetContentPane());
-    }
+    static UIManager& Ui() { return UIManager::Singleton(); }
+    static const std::string& CurrentLanguage() { return Ui().curLanguage; }
+
     // Makes `button` close this window.
-    void BindBack(engine::ui::GButton* button);
+    void BindBack(engine::ui::GButton* button) {
+        if (button) button->onClick.Set([this] { back(); });
+    }
 
     // The car row a window message carries; none for any other payload.
-    static const CarItem* CarRowOf(const std::any& para);
+    static const CarItem* CarRowOf(const std::any& para) {
+        if (const auto* row = std::any_cast<const CarItem*>(&para)) return *row;
+        if (const auto* row = std::any_cast<CarItem*>(&para)) return *row;
+        return nullptr;
+    }
     // The analytics scene, when the ad manager runs.
-    static void SetAdScene(AdSdkManager::SceneName scene);
-
-private:
-    engine::ui::GPtr<engine::ui::GComponent> CreateOwnPage() const;
-};
-
-// A panel whose page is bound by `Binding` (which has a `closeBtn`): built once, its texts filled
-// in the manager's language, its close button wired; the window then adds its own content.
-template <class Binding>
-class BoundPanelWindow : public PanelWindow {
-public:
-    using PanelWindow::PanelWindow;
-
-    void OnInit() final {
-        uis = BuildPage<Binding>();
-        SetText(CurrentLanguage());
-        BindBack(uis->closeBtn.Get());
-        OnPageBuilt();
+    static void SetAdScene(AdSdkManager::SceneName scene) {
+        if (AdSdkManager* ads = AdSdkManager::Instance()) ads->SetCurrentScene(scene);
     }
-    void SetText(const std::string& lang) override {
-        if (uis) uis->SetText(lang);
-    }
-
-protected:
-    // The window's own part of building the page, once the binding stands.
-    virtual void OnPageBuilt() {}
-
-    std::unique_ptr<Binding> uis;
 };

@@ -4,9 +4,9 @@
 #include "ui/screens/garage/PanelWindow.h"
 
 // The offer to remove ads for good.
-class RemoveAdWindow final : public BoundPanelWindow<MainRemoveAdWindowCollect> {
+class RemoveAdWindow final : public PanelWindow<MainRemoveAdWindowCollect> {
 public:
-    RemoveAdWindow() : BoundPanelWindow("RemoveAdWindow") {}
+    RemoveAdWindow() : PanelWindow("RemoveAdWindow") {}
 
 protected:
     void OnPageBuilt() override;

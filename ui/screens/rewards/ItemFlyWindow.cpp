@@ -33,7 +33,7 @@ Vector2 PositionOf(const engine::Handle<engine::ui::GButton>& button) {
 
 }  // namespace
 
-ItemFlyWindow::ItemFlyWindow() : BoundWindow(WinResConfig::ItemFlyWindow) {}
+ItemFlyWindow::ItemFlyWindow() : BoundWindow("ItemFlyWindow") {}
 
 void ItemFlyWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
     if (!uis) return;

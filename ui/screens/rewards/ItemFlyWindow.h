@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainItemFlyWindowCollect.h"
-#include "ui/screens/rewards/BoundWindow.h"
 
 // The fly-in overlay on the Notice layer: coin, diamond and dice icons burst from a point and fly
 // to their counters under a "+count" label. It keeps no state between messages, so every message

@@ -29,10 +29,9 @@ void PlayChest(GComponent* chest, const char* transition) {
 
 }  // namespace
 
-OpenBaoXiangWindow::OpenBaoXiangWindow() : BoundWindow(WinResConfig::OpenBaoXiangWindow) {}
+OpenBaoXiangWindow::OpenBaoXiangWindow() : BoundWindow("OpenBaoXiangWindow") {}
 
-void OpenBaoXiangWindow::OnInit() {
-    BoundWindow::OnInit();
+void OpenBaoXiangWindow::OnPageBuilt() {
     uis->okBtn->onClick.Set([this] { Finish(); });
     uis->closeBtn->onClick.Set([this] { Finish(); });
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/RewardItem.h"
 #include "ui/framework/bindings/MainOpenBaoXiangWindowCollect.h"
-#include "ui/screens/rewards/BoundWindow.h"
 
 // The chest-opening window on HUD3: the chest opens, then pops its rewards one by one into the
 // cells of its list; with an again action it offers the "again" button instead of "continue".
@@ -21,9 +21,11 @@ public:
 
     OpenBaoXiangWindow();
 
-    void OnInit() override;
     void OnHide() override;
     void HandleMessage(std::int32_t msgId, const std::any& para) override;
+
+protected:
+    void OnPageBuilt() override;
 
 private:
     void OfferAgain(std::function<void()> again);

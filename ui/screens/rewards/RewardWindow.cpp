@@ -1,6 +1,7 @@
 #include "ui/screens/rewards/RewardWindow.h"
 
 #include "engine/ui/GButton.h"
+#include "engine/ui/GImage.h"
 #include "engine/ui/GList.h"
 #include "engine/ui/GLoader.h"
 #include "engine/ui/GTextField.h"
@@ -10,17 +11,9 @@
 #include "ui/framework/bindings/MainCommonRewardCollect.h"
 #include "ui/screens/rewards/RewardDisplay.h"
 
-namespace {
+RewardWindow::RewardWindow() : BoundWindow("RewardWindow") {}
 
-// The dark mask BaseWindow puts behind a popup's pane.
-constexpr const char* kBackgroundMask = "__bgmask__";
-
-}  // namespace
-
-RewardWindow::RewardWindow() : BoundWindow(WinResConfig::RewardWindow) {}
-
-void RewardWindow::OnInit() {
-    BoundWindow::OnInit();
+void RewardWindow::OnPageBuilt() {
     uis->closeBtn->onClick.Set([this] { CloseSelf(); });
 }
 
@@ -39,7 +32,7 @@ void RewardWindow::OnClose() {
 }
 
 void RewardWindow::OnOpenAnimationCmp() {
-    if (engine::ui::GObject* mask = GetChild(kBackgroundMask)) mask->onClick.Set([this] { CloseSelf(); });
+    if (engine::ui::GGraph* mask = GetBgMask()) mask->onClick.Set([this] { CloseSelf(); });
 }
 
 void RewardWindow::OnSystemBackKey() {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/RewardItem.h"
 #include "ui/framework/bindings/MainRewardWindowCollect.h"
-#include "ui/screens/rewards/BoundWindow.h"
 
 // The reward list popup on HUD3: reward cells three a row, closed 1.6 s after it shows, by its
 // close button, by the back key or by a click on its background mask.
@@ -20,13 +20,15 @@ public:
 
     RewardWindow();
 
-    void OnInit() override;
     void OnShown() override;
     void OnHide() override;
     void OnOpenAnimationCmp() override;
     void OnClose() override;
     void OnSystemBackKey() override;
     void HandleMessage(std::int32_t msgId, const std::any& para) override;
+
+protected:
+    void OnPageBuilt() override;
 
 private:
     void Fill(const std::vector<RewardItem>& rewards);

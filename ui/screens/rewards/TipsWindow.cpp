@@ -3,7 +3,7 @@
 #include "engine/ui/GTextField.h"
 #include "foundation/timing/TweenTimers.h"
 
-TipsWindow::TipsWindow() : BoundWindow(WinResConfig::TipsWindow) {}
+TipsWindow::TipsWindow() : BoundWindow("TipsWindow") {}
 
 void TipsWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
     if (msgId != 1 || !uis) return;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainTipsWindowCollect.h"
-#include "ui/screens/rewards/BoundWindow.h"
 
 // The one-line toast on the Notice layer. Built once, then only shown and hidden: it hides 1 s
 // after the last tip, and a tip that arrives meanwhile replaces the text and restarts the second.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainIDFAWindowCollect.h"
-#include "ui/screens/settings/BoundWindow.h"
 
 // The notice shown before the ad-tracking permission request. Its button, or a wait of a few
 // seconds, goes on to the request; the back key is ignored.

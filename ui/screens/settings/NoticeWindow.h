@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/screens/settings/BoundWindow.h"
+#include "ui/framework/BoundWindow.h"
 #include "ui/screens/settings/WindowKit.h"
 
 // A window that shows its component and closes with its button `closeBtn` or the back key: the

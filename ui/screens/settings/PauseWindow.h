@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainPauseWindowCollect.h"
-#include "ui/screens/settings/BoundWindow.h"
 #include "ui/screens/settings/SwitchToggles.h"
 
 // The in-race pause: stops game time while shown, offers the three switches, going on and going

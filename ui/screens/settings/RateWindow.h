@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainRateWindowCollect.h"
-#include "ui/screens/settings/BoundWindow.h"
 
 // The rating prompt: like remembers that the player rated and runs the rating strategy; dislike
 // only closes. Message 1 hands it an action to run when it closes. The back key is ignored.

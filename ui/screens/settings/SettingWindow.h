@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainSettingWindowCollect.h"
-#include "ui/screens/settings/BoundWindow.h"
 #include "ui/screens/settings/SwitchToggles.h"
 
 // The lobby's settings: the three switches, the version line and the A/B test id, plus the hidden

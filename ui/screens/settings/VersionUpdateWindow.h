@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainVersionUpdateWindowCollect.h"
-#include "ui/screens/settings/BoundWindow.h"
 
 // The prompt to update to a newer version: update closes it and opens the store link of the
 // remote settings; close only closes. Messages and the back key are ignored.

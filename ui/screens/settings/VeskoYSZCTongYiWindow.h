@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/framework/BoundWindow.h"
 #include "ui/framework/bindings/MainVeskoYSZCTongYiWindowCollect.h"
-#include "ui/screens/settings/BoundWindow.h"
 
 // The privacy-policy consent: agreeing stores the consent and lets start-up go on; refusing quits.
 class VeskoYSZCTongYiWindow : public BoundWindow<MainVeskoYSZCTongYiWindowCollect> {

@@ -1,31 +1,16 @@
 #pragma once
 
-#include <cassert>
 #include <functional>
-#include <memory>
-#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/ui/GButton.h"
 #include "ui/framework/BaseWindow.h"
-#include "ui/framework/UIManager.h"
-#include "ui/framework/WinResConfig.h"
 
-// What the settings, prompt and compliance windows share: building the page from the window's
-// resource row, closing by their own name, click wiring and the ad offers on shows and hides.
+// What the settings, prompt and compliance windows share: closing by their own name, click wiring
+// and the ad offers on shows and hides.
 class WindowKit {
 public:
     WindowKit() = delete;
-
-    // Makes the window's page from its resource row and binds it. A page that lacks a named child
-    // throws from the binding, which the window manager reports; the pane stays set either way.
-    template <class Collect>
-    static std::unique_ptr<Collect> BuildPage(BaseWindow& window) {
-        BuildPane(window);
-        return std::make_unique<Collect>(window.GetContentPane());
-    }
-    // The page alone, for windows without a binding.
-    static void BuildPane(BaseWindow& window);
 
     // Asks the window manager to close the window of this name.
     static void Close(const BaseWindow& window);
