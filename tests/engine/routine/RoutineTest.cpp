@@ -235,6 +235,9 @@ TEST_F(RoutineTest, OwnerDeathDeactivationOrStopEndsTheRoutineAndFreesItsLocals)
         const int expected = !c.stops ? 4 : std::string(c.name) == "destroy object" ? 2 : 1;
         EXPECT_EQ(resumes, expected);
         Object::DestroyImmediate(parent);
+        // A routine whose owner is gone ends at the next frame: it must end while `gone` exists.
+        Step(1);
+        EXPECT_TRUE(gone);
     }
 }
 
