@@ -12,7 +12,6 @@
 namespace {
 
 using bench_support::Keys;
-using bench_support::RawDb;
 
 constexpr int kKeys = 200;
 
@@ -61,23 +60,13 @@ BENCHMARK(BM_StoreGetInt);
 
 void BM_SqliteUpsertCommit(benchmark::State& state) {
     const BenchFile file("raw-upsert.sqlite3");
-    RawDb raw(file.path);
-    const std::vector<std::string> keys = Keys(kKeys);
-    int i = 0;
-    for (auto _ : state) {
-        if (!raw.Upsert(keys[i % kKeys], i)) state.SkipWithError("upsert failed");
-        ++i;
-    }
+    bench_support::RawUpsertLoop(state, file.path, Keys(kKeys));
 }
 BENCHMARK(BM_SqliteUpsertCommit);
 
 void BM_SqliteSelect(benchmark::State& state) {
     const BenchFile file("raw-select.sqlite3");
-    RawDb raw(file.path);
-    const std::vector<std::string> keys = Keys(kKeys);
-    for (int k = 0; k < kKeys; ++k) raw.Upsert(keys[k], k);
-    int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(raw.Get(keys[i++ % kKeys]));
+    bench_support::RawSelectLoop(state, file.path, Keys(kKeys));
 }
 BENCHMARK(BM_SqliteSelect);
 

@@ -13,7 +13,6 @@
 namespace {
 
 using bench_support::Keys;
-using bench_support::RawDb;
 
 constexpr int kKeys = 200;
 
@@ -60,23 +59,13 @@ BENCHMARK(BM_ArchiveSnapshotText);
 
 void BM_SqliteUpsert(benchmark::State& state) {
     const BenchStore store("raw-upsert.sqlite3");
-    RawDb raw(store.path);
-    const std::vector<std::string> keys = Keys(kKeys);
-    int i = 0;
-    for (auto _ : state) {
-        if (!raw.Upsert(keys[i % kKeys], i)) state.SkipWithError("upsert failed");
-        ++i;
-    }
+    bench_support::RawUpsertLoop(state, store.path, Keys(kKeys));
 }
 BENCHMARK(BM_SqliteUpsert);
 
 void BM_SqliteSelect(benchmark::State& state) {
     const BenchStore store("raw-select.sqlite3");
-    RawDb raw(store.path);
-    const std::vector<std::string> keys = Keys(kKeys);
-    for (int k = 0; k < kKeys; ++k) raw.Upsert(keys[k], k);
-    int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(raw.Get(keys[i++ % kKeys]));
+    bench_support::RawSelectLoop(state, store.path, Keys(kKeys));
 }
 BENCHMARK(BM_SqliteSelect);
 

@@ -1,5 +1,6 @@
 #include "bench/support/BenchSupport.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -72,6 +73,22 @@ int RawDb::Get(const std::string& key) {
     const int value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : 0;
     sqlite3_reset(select);
     return value;
+}
+
+void RawUpsertLoop(benchmark::State& state, const std::string& path, const std::vector<std::string>& keys) {
+    RawDb raw(path);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        if (!raw.Upsert(keys[i % keys.size()], static_cast<int>(i))) state.SkipWithError("upsert failed");
+        ++i;
+    }
+}
+
+void RawSelectLoop(benchmark::State& state, const std::string& path, const std::vector<std::string>& keys) {
+    RawDb raw(path);
+    for (std::size_t k = 0; k < keys.size(); ++k) raw.Upsert(keys[k], static_cast<int>(k));
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(raw.Get(keys[i++ % keys.size()]));
 }
 
 }  // namespace bench_support

@@ -7,6 +7,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace benchmark {
+class State;
+}
+
 namespace bench_support {
 
 // <$envVar or the temporary folder>/<name>, made when missing.
@@ -40,5 +44,10 @@ private:
     sqlite3* db = nullptr;
     sqlite3_stmt *upsert = nullptr, *select = nullptr, *begin = nullptr, *commit = nullptr;
 };
+
+// The baseline's two loops over `keys` in a fresh database at `path`: one committed upsert per
+// iteration, and one select per iteration over rows written beforehand.
+void RawUpsertLoop(benchmark::State& state, const std::string& path, const std::vector<std::string>& keys);
+void RawSelectLoop(benchmark::State& state, const std::string& path, const std::vector<std::string>& keys);
 
 }  // namespace bench_support
