@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace bench_support {
@@ -25,6 +26,15 @@ ScratchDb::~ScratchDb() {
 
 void ScratchDb::Remove() const {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+}
+
+void AppendNumberedChildren(std::string& text, int count, std::span<const char* const> kinds) {
+    for (int i = 0; i < count; ++i) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, kinds[static_cast<std::size_t>(i) % kinds.size()], i);
+        if (i) text += ",";
+        text += buf;
+    }
 }
 
 std::vector<std::string> Keys(int count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ScratchDb {
     void Remove() const;
     std::string path;
 };
+
+// Appends `count` UI package children, comma-separated, cycling through `kinds`: JSON texts with
+// one "%d" that takes the child's number.
+void AppendNumberedChildren(std::string& text, int count, std::span<const char* const> kinds);
 
 // Keys shaped like the game's save keys.
 std::vector<std::string> Keys(int count);

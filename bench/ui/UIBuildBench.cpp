@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GComponent.h"
@@ -31,12 +32,7 @@ std::string BigPackage(int children) {
         R"({"name": "l%d", "kind": "loader", "size": [64, 64], "url": "ui://Bench/pic", "fill": "scale"})",
         R"({"name": "b%d", "kind": "button", "src": "Btn", "title": "go"})",
     };
-    for (int i = 0; i < children; ++i) {
-        char buf[256];
-        std::snprintf(buf, sizeof buf, kinds[i % 5], i);
-        if (i) text += ",";
-        text += buf;
-    }
+    bench_support::AppendNumberedChildren(text, children, kinds);
     text += "]}]}";
     return text;
 }

@@ -3,11 +3,11 @@
 // cheaper hide and re-open of a window that keeps its page.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -47,12 +47,7 @@ std::string WindowPackage(int children) {
         R"({"name": "l%d", "kind": "loader", "size": [64, 64], "url": "ui://BenchMain/pic"})",
         R"({"name": "b%d", "kind": "button", "src": "Btn", "title": "go"})",
     };
-    for (int i = 0; i < children; ++i) {
-        char buf[256];
-        std::snprintf(buf, sizeof buf, kinds[i % 5], i);
-        if (i) text += ",";
-        text += buf;
-    }
+    bench_support::AppendNumberedChildren(text, children, kinds);
     text += "]}]}";
     return text;
 }
