@@ -31,4 +31,6 @@ public:
 protected:
     // The window's own part of building the page; runs once the binding stands and is filled.
     virtual void OnPageBuilt() {}
+    // Screens close through the window manager, under their own name.
+    void CloseSelf() { UIManager::Singleton().Close(GetName()); }
 };

@@ -61,7 +61,7 @@ void GuideWindow::StartFollowing(GObject* target) {
     GObject* root = uis ? uis->root.Get() : nullptr;
     engine::ui::GLoader* frame = uis ? uis->frameLoader.Get() : nullptr;
     if (targetWin.empty() || !root || !frame) {
-        CloseSelf();
+        CloseOverlay();
         return;
     }
     const engine::Handle<GuideWindow> self(this);
@@ -98,14 +98,14 @@ void GuideWindow::Place() {
 }
 
 void GuideWindow::CloseWhenLost() {
-    if (UIManager::Singleton().GetTopWindow() != targetWin || !IsUsable(targetObj.Get())) CloseSelf();
+    if (UIManager::Singleton().GetTopWindow() != targetWin || !IsUsable(targetObj.Get())) CloseOverlay();
 }
 
 void GuideWindow::OnFramePressed() {
     // Closing disposes this window, so everything the press needs is taken first.
     const engine::Handle<GObject> target = targetObj;
     const std::string step = stepName;
-    CloseSelf();
+    CloseOverlay();
     if (GObject* t = target.Get(); t && t->IsVisible() && t->IsEnabled()) {
         if (auto* button = t->As<engine::ui::GButton>())
             button->FireClick(false, true);
@@ -115,9 +115,9 @@ void GuideWindow::OnFramePressed() {
     Archive::SetGuideStepCmp(step);
 }
 
-void GuideWindow::CloseSelf() {
+void GuideWindow::CloseOverlay() {
     CancelRootTimers();
-    UIManager::Singleton().Close(GetName());
+    CloseSelf();
 }
 
 void GuideWindow::CancelRootTimers() {

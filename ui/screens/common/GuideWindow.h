@@ -42,7 +42,8 @@ private:
     // Closes the overlay when the target's window is covered or the target is unusable.
     void CloseWhenLost();
     void OnFramePressed();
-    void CloseSelf();
+    // Stops following the target and closes.
+    void CloseOverlay();
     void CancelRootTimers();
 
     engine::Handle<engine::ui::GObject> targetObj;

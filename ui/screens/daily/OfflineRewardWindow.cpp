@@ -69,13 +69,9 @@ void OfflineRewardWindow::OnDouble() {
 
 void OfflineRewardWindow::Take(std::int32_t coins) {
     UIManagerExtension::ShowRewards(UIManager::Singleton(), kCoin, coins, uis->getBtn.Get(), "");
-    CloseWindow();
+    CloseSelf();
 }
 
 void OfflineRewardWindow::OnSystemBackKey() {
-    CloseWindow();
-}
-
-void OfflineRewardWindow::CloseWindow() {
-    UIManager::Singleton().Close(GetName());
+    CloseSelf();
 }

@@ -36,5 +36,4 @@ private:
     void OnDouble();
     // Grants the coins, flying from the claim button, and closes.
     void Take(std::int32_t coins);
-    void CloseWindow();
 };

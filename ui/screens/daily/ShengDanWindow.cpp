@@ -215,5 +215,5 @@ void ShengDanWindow::DestroyScene() {
 
 void ShengDanWindow::CloseWindow() {
     DestroyScene();
-    UIManager::Singleton().Close(GetName());
+    CloseSelf();
 }

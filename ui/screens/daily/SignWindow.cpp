@@ -154,7 +154,3 @@ void SignWindow::HandleMessage(std::int32_t, const std::any&) {}
 void SignWindow::OnSystemBackKey() {
     CloseSelf();
 }
-
-void SignWindow::CloseSelf() {
-    UIManager::Singleton().Close(GetName());
-}

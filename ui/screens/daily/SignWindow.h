@@ -45,5 +45,4 @@ private:
     void OnDouble();
     // Grants today's rows `times` over from `from`, moves the save a day on and closes.
     void Claim(int times, const engine::ui::GObject* from);
-    void CloseSelf();
 };

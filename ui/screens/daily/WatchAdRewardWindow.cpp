@@ -38,7 +38,7 @@ int WatchAdRewardWindow::RowOfSlot(int loginDay, int slot, int rowCount) {
 }
 
 void WatchAdRewardWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseWindow(); });
+    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
 
     uis->itemList->RemoveChildrenToPool();
     const auto& rows = ConfigsManager::Instance().watchAdRewardSet.getList();
@@ -112,9 +112,5 @@ void WatchAdRewardWindow::OnHide() {
 void WatchAdRewardWindow::HandleMessage(std::int32_t, const std::any&) {}
 
 void WatchAdRewardWindow::OnSystemBackKey() {
-    CloseWindow();
-}
-
-void WatchAdRewardWindow::CloseWindow() {
-    UIManager::Singleton().Close(GetName());
+    CloseSelf();
 }

@@ -48,5 +48,4 @@ protected:
 private:
     void FillSlot(int s, const watchAdRewardItem& cfg);
     void Claim(int s);
-    void CloseWindow();
 };

@@ -195,6 +195,6 @@ void CarComponentWindow::VideoUpgrade(const RowState& state) {
 }
 
 void CarComponentWindow::GoToShop() {
-    Ui().Close(GetName());
+    CloseSelf();
     Ui().SendMessage("MainWindow", 1);
 }

@@ -21,7 +21,7 @@ public:
     using BoundWindow<Binding>::BoundWindow;
 
     // Closes this window.
-    void back() { Ui().Close(this->GetName()); }
+    void back() { this->CloseSelf(); }
     void OnSystemBackKey() override { back(); }
     // The mask only exists once the open animation has made it. Set, not added: a window shown
     // again after a hide keeps one handler.

@@ -106,5 +106,5 @@ void OpenBaoXiangWindow::Pop(int index, const RewardItem& reward) {
 
 void OpenBaoXiangWindow::Finish() {
     TweenTimers::cancel(this);
-    UIManager::Singleton().Close(GetName());
+    CloseSelf();
 }

@@ -10,10 +10,7 @@ const itemItem* RewardDisplay::ItemRow(std::int32_t itemId) {
 }
 
 engine::ui::GPtr<engine::ui::GComponent> RewardDisplay::CreateComponent(const std::string& resName) {
-    engine::ui::GPtr<engine::ui::GObject> made = UIManager::CreateObject("Main", resName);
-    if (!made || !made->As<engine::ui::GComponent>()) {
-        engine::Log::Error("UI包缺少组件: Main/" + resName);
-        return nullptr;
-    }
-    return engine::ui::GPtr<engine::ui::GComponent>(static_cast<engine::ui::GComponent*>(made.release()));
+    engine::ui::GPtr<engine::ui::GComponent> made = UIManager::CreateUIPage("Main", resName, false);
+    if (!made) engine::Log::Error("UI包缺少组件: Main/" + resName);
+    return made;
 }

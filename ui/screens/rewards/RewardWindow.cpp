@@ -66,7 +66,3 @@ void RewardWindow::Fill(const std::vector<RewardItem>& rewards) {
         }
     }
 }
-
-void RewardWindow::CloseSelf() {
-    UIManager::Singleton().Close(GetName());
-}

@@ -32,5 +32,4 @@ protected:
 
 private:
     void Fill(const std::vector<RewardItem>& rewards);
-    void CloseSelf();
 };

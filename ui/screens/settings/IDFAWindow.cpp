@@ -22,7 +22,7 @@ void IDFAWindow::OnClose() {
 
 void IDFAWindow::Continue() {
     Archive::SetNoNeedTipsIDFA();
-    WindowKit::Close(*this);
+    CloseSelf();
     engine::Log::Info("IDFAWindow: 请求广告追踪权限");
     if (IDFAHelper* helper = IDFAHelper::Singleton())
         helper->RequestTrackingAuthorizationWithCompletionHandler(nullptr);

@@ -16,5 +16,5 @@ protected:
     void OnPageBuilt() override {
         WindowKit::OnClick(this->uis->closeBtn, WindowKit::Bind(*this, &NoticeWindow::CloseSelf));
     }
-    void CloseSelf() { WindowKit::Close(*this); }
+    using BoundWindow<Collect>::CloseSelf;
 };

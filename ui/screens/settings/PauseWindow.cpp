@@ -44,7 +44,7 @@ void PauseWindow::OnSystemBackKey() {
 
 void PauseWindow::Continue() {
     WindowKit::ShowBanner();
-    WindowKit::Close(*this);
+    CloseSelf();
 }
 
 void PauseWindow::BackToMain() {

@@ -25,11 +25,11 @@ void RateWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
 }
 
 void RateWindow::Like() {
-    WindowKit::Close(*this);
+    CloseSelf();
     Archive::SetRateLike();
     RateManager::Singleton().Rate();
 }
 
 void RateWindow::Dislike() {
-    WindowKit::Close(*this);
+    CloseSelf();
 }

@@ -76,10 +76,6 @@ void SettingWindow::Refresh() {
         abt->SetText("ABT:" + RemoteConfig::Singleton().config.abTestId);
 }
 
-void SettingWindow::CloseSelf() {
-    WindowKit::Close(*this);
-}
-
 void SettingWindow::Share() {
     engine::Log::Info("分享游戏");
     const ShareImage& image = shareImages[engine::Random::Range(0, static_cast<int>(shareImages.size()))];

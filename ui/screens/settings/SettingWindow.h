@@ -39,7 +39,6 @@ protected:
 
 private:
     void Refresh();
-    void CloseSelf();
     // Shares the game with one of the share pictures.
     void Share();
     void OpenJianKangWindow();

@@ -41,7 +41,7 @@ bool VersionUpdateWindow::IsOpenableLink(const std::string& url) {
 }
 
 void VersionUpdateWindow::Update() {
-    WindowKit::Close(*this);
+    CloseSelf();
     const std::string url = RemoteConfig::Singleton().config.url;
     if (!IsOpenableLink(url)) {
         engine::Log::Error("VersionUpdateWindow: refused store link " + url);
@@ -52,8 +52,4 @@ void VersionUpdateWindow::Update() {
         return;
     }
     linkOpener(url);
-}
-
-void VersionUpdateWindow::CloseSelf() {
-    WindowKit::Close(*this);
 }

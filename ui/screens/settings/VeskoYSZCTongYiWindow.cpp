@@ -14,13 +14,13 @@ void VeskoYSZCTongYiWindow::OnPageBuilt() {
 }
 
 void VeskoYSZCTongYiWindow::OnSystemBackKey() {
-    WindowKit::Close(*this);
+    CloseSelf();
 }
 
 void VeskoYSZCTongYiWindow::Agree() {
     Archive::Set(kConsentKey, true);
     Splash::startLoad = true;
-    WindowKit::Close(*this);
+    CloseSelf();
 }
 
 void VeskoYSZCTongYiWindow::Refuse() {

@@ -2,11 +2,6 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "engine/ui/GImage.h"
-#include "ui/framework/UIManager.h"
-
-void WindowKit::Close(const BaseWindow& window) {
-    UIManager::Singleton().Close(window.GetName(), false);
-}
 
 void WindowKit::OnClick(const engine::Handle<engine::ui::GButton>& button, std::function<void()> action) {
     if (engine::ui::GButton* b = button.Get()) b->onClick.Set(std::move(action));
