@@ -25,8 +25,8 @@ public:
     // broken UTF-8 get U+FFFD in place of the bad bytes.
     static std::string Write(const Json& value, int indent = -1);
 
-    // The value as T when it holds that kind: bool, string, any number for floating T, and integers
-    // (or whole floats) in T's range for integral T. None otherwise.
+    // The value as T when it holds that kind: bool, string, numbers that round to a finite T for
+    // floating T, and integers (or whole floats) in T's range for integral T. None otherwise.
     template <class T>
     static std::optional<T> As(const Json& value);
     // The member `key` of an object read with As; none when `object` is no object or lacks the key.
@@ -46,7 +46,19 @@ std::optional<T> JsonText::As(const Json& value) {
     } else if constexpr (std::same_as<T, std::string>) {
         if (value.is_string()) return value.get<std::string>();
     } else if constexpr (std::floating_point<T>) {
-        if (value.is_number()) return value.get<T>();
+        if (!value.is_number()) return std::nullopt;
+        const double d = value.get<double>();
+        if constexpr (sizeof(T) < sizeof(double)) {
+            // Converting a double beyond T's range is undefined; up to half a step above T's largest
+            // it rounds to that largest (the shortest text of the largest float reads back just
+            // above it).
+            constexpr double largest = std::numeric_limits<T>::max();
+            const double step =
+                largest - static_cast<double>(std::nextafter(std::numeric_limits<T>::max(), T(0)));
+            if (!(std::fabs(d) < largest + step / 2)) return std::nullopt;
+            if (std::fabs(d) > largest) return static_cast<T>(std::copysign(largest, d));
+        }
+        return static_cast<T>(d);
     } else if constexpr (std::integral<T>) {
         if (value.is_number_unsigned()) {
             const auto v = value.get<std::uint64_t>();

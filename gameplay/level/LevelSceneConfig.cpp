@@ -1,8 +1,6 @@
 #include "gameplay/level/LevelSceneConfig.h"
 
-#include <cmath>
 #include <concepts>
-#include <limits>
 #include <type_traits>
 
 #include "engine/core/Log.h"
@@ -82,20 +80,18 @@ bool FromValue(const Json& value, T& out, const std::string& where, std::string&
         return false;
     };
     if constexpr (std::same_as<T, bool>) {
-        if (!value.is_boolean()) return misfit("true or false");
-        out = value.get<bool>();
+        const auto v = engine::JsonText::As<bool>(value);
+        if (!v) return misfit("true or false");
+        out = *v;
     } else if constexpr (std::same_as<T, std::string>) {
-        if (!value.is_string()) return misfit("a string");
-        out = value.get<std::string>();
+        auto v = engine::JsonText::As<std::string>(value);
+        if (!v) return misfit("a string");
+        out = std::move(*v);
     } else if constexpr (std::same_as<T, float>) {
-        // A double beyond what rounds to a finite float has no float to convert to, so it is refused;
-        // the shortest text of the largest float reads back just above it and is taken as that float.
-        constexpr double largest = std::numeric_limits<float>::max();
-        constexpr double overflow = largest + 0x1p103;  // half a float step above the largest
         if (!value.is_number()) return misfit("a number");
-        const double d = value.get<double>();
-        if (!(std::fabs(d) < overflow)) return misfit("a number in float range");
-        out = std::fabs(d) > largest ? static_cast<float>(std::copysign(largest, d)) : static_cast<float>(d);
+        const auto v = engine::JsonText::As<float>(value);
+        if (!v) return misfit("a number in float range");
+        out = *v;
     } else if constexpr (IsList<T>) {
         if (!value.is_array()) return misfit("a list");
         T read;

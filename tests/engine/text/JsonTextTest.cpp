@@ -90,4 +90,18 @@ TEST(JsonTextTest, CheckedReadsGiveNoneForTheWrongKind) {
     EXPECT_EQ(JsonText::Get<int>(Json::array({1}), "i"), std::nullopt);
 }
 
+TEST(JsonTextTest, FloatsOutsideTheFloatRangeGiveNone) {
+    const float largest = std::numeric_limits<float>::max();
+    const auto obj = JsonText::Parse(JsonText::Write(Json{{"max", largest}, {"min", -largest}}));
+    ASSERT_TRUE(obj);
+    // The shortest text of the largest float reads back just above it.
+    EXPECT_EQ(JsonText::Get<float>(*obj, "max"), largest);
+    EXPECT_EQ(JsonText::Get<float>(*obj, "min"), -largest);
+    const auto huge = JsonText::Parse(R"({"big":1e300,"neg":-1e39})");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(JsonText::Get<float>(*huge, "big"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<float>(*huge, "neg"), std::nullopt);
+    EXPECT_EQ(JsonText::Get<double>(*huge, "big"), 1e300);
+}
+
 }  // namespace
