@@ -20,10 +20,6 @@
 
 namespace {
 
-void Nothing() {}
-template <class G>
-void NoGesture(const G&) {}
-
 constexpr int kButtons = 3;
 
 // Subscribes `call` to the first live recogniser of kind R; none of that kind: never delivered.
@@ -40,16 +36,7 @@ void SubscribeFirst(InputManager* manager, void (InputManager::*call)(const G&))
 
 }  // namespace
 
-InputManager::InputManager() {
-    // These seven lists always hold a handler that does nothing.
-    drapEvt.Add(SceneDragEvent(&NoGesture<engine::DragGesture>));
-    drapEndEvt.Add(DragEdgeCallback(&Nothing));
-    drapStartEvt.Add(DragEdgeCallback(&Nothing));
-    pinchEvt.Add(ScenePinchEvent(&NoGesture<engine::PinchGesture>));
-    swipeEvt.Add(SceneSwipeEvtEvent(&NoGesture<engine::SwipeGesture>));
-    tapEvt.Add(SceneTapEvent(&NoGesture<engine::TapGesture>));
-    longPressEvt.Add(SceneLongPressEvent(&NoGesture<engine::LongPressGesture>));
-}
+InputManager::InputManager() = default;
 
 InputManager::~InputManager() {
     UnsubscribeUITouch();

@@ -123,14 +123,19 @@ private:
     HandlerList<int> onKeyDown;
     HandlerList<float, float> onZoom;
     std::vector<int> keyList;
-    HandlerList<const engine::DragGesture&> drapEvt;
-    HandlerList<> drapEndEvt;
-    HandlerList<> drapStartEvt;
+    // These seven lists always hold a handler that does nothing.
+    HandlerList<const engine::DragGesture&> drapEvt =
+        HandlerList<const engine::DragGesture&>::WithIdleHandler();
+    HandlerList<> drapEndEvt = HandlerList<>::WithIdleHandler();
+    HandlerList<> drapStartEvt = HandlerList<>::WithIdleHandler();
     bool isDrap = false;
-    HandlerList<const engine::PinchGesture&> pinchEvt;
-    HandlerList<const engine::SwipeGesture&> swipeEvt;
-    HandlerList<const engine::TapGesture&> tapEvt;
-    HandlerList<const engine::LongPressGesture&> longPressEvt;
+    HandlerList<const engine::PinchGesture&> pinchEvt =
+        HandlerList<const engine::PinchGesture&>::WithIdleHandler();
+    HandlerList<const engine::SwipeGesture&> swipeEvt =
+        HandlerList<const engine::SwipeGesture&>::WithIdleHandler();
+    HandlerList<const engine::TapGesture&> tapEvt = HandlerList<const engine::TapGesture&>::WithIdleHandler();
+    HandlerList<const engine::LongPressGesture&> longPressEvt =
+        HandlerList<const engine::LongPressGesture&>::WithIdleHandler();
     bool isPinch = false;
     engine::Touch touch0;
     engine::Touch touch1;
