@@ -3,12 +3,12 @@
 // "launch" loads is set to zero so that only the work is counted.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/GameBoot.h"
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,11 +20,6 @@
 #include "foundation/startup/Splash.h"
 
 namespace {
-
-std::string AssetDir() {
-    const char* dir = std::getenv("GAME_ASSET_DIR");
-    return dir && *dir ? dir : GAME_BUILD_ASSET_DIR;
-}
 
 // Frames until the launch component has asked for the first logic scene; -1 when it never did.
 int BootToFirstLogicScene(engine::Engine& engine) {
@@ -40,7 +35,7 @@ int BootToFirstLogicScene(engine::Engine& engine) {
 
 void BM_ColdStartToFirstLogicScene(benchmark::State& state) {
     engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
-    engine::Application::SetAssetPath(AssetDir());
+    engine::Application::SetAssetPath(bench_support::AssetDir());
     const auto save = std::filesystem::temp_directory_path() / "game-startup-bench";
     int frames = 0;
     for (auto _ : state) {

@@ -9,6 +9,11 @@
 namespace bench_support {
 namespace fs = std::filesystem;
 
+std::string AssetDir() {
+    const char* dir = std::getenv("GAME_ASSET_DIR");
+    return dir && *dir ? dir : GAME_BUILD_ASSET_DIR;
+}
+
 fs::path BenchDir(const char* envVar, const std::string& name) {
     const char* env = std::getenv(envVar);
     const fs::path dir = (env && *env ? fs::path(env) : fs::temp_directory_path()) / name;

@@ -14,6 +14,9 @@ class State;
 
 namespace bench_support {
 
+// The built asset folder: $GAME_ASSET_DIR, or the build tree's own.
+std::string AssetDir();
+
 // <$envVar or the temporary folder>/<name>, made when missing.
 std::filesystem::path BenchDir(const char* envVar, const std::string& name);
 

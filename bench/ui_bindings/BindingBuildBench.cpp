@@ -2,11 +2,11 @@
 // per iteration (with and without the instances' own building), and the largest window alone.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,8 +22,7 @@ using namespace engine::ui;
 struct BenchUI {
     BenchUI() {
         engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
-        const char* dir = std::getenv("GAME_ASSET_DIR");
-        engine::Application::SetAssetPath(dir && *dir ? dir : GAME_BUILD_ASSET_DIR);
+        engine::Application::SetAssetPath(bench_support::AssetDir());
         eng = std::make_unique<engine::Engine>();
         ok = UIPackage::AddPackage("UI/Main") != nullptr;
     }
