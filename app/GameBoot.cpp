@@ -8,26 +8,26 @@
 #include "channel/ads/GameLinks.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/GButton.h"
+#include "engine/ui/Button.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/render/RenderComponents.h"
+#include "foundation/startup/StartupComponents.h"
+#include "foundation/startup/StartupHooks.h"
 #include "gameplay/actors/ActorComponents.h"
 #include "gameplay/modes/ModeScenes.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerExtension.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
 #include "ui/screens/rewards/RewardWindows.h"
 #include "ui/screens/settings/SettingsWindows.h"
-#include "foundation/startup/StartupComponents.h"
-#include "foundation/startup/StartupHooks.h"
-#include "ui/framework/UIManager.h"
-#include "ui/framework/UIManagerExtension.h"
 
 namespace {
 
@@ -71,9 +71,8 @@ void BootGame() {
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };
     StartupHooks::uiLoadPackage = [](const std::string& package) { UIManager::LoadPackage(package); };
     StartupHooks::uiSetAdButtonExtension = [](const std::string& package, const std::string& item) {
-        UIManager::SetUIButtonExtension(package, item, [](engine::ui::GButton* button) {
-            AdSdkManager::AddHandle(MakeAdButton(button));
-        });
+        UIManager::SetUIButtonExtension(
+            package, item, [](engine::ui::Button* button) { AdSdkManager::AddHandle(MakeAdButton(button)); });
     };
     StartupHooks::uiSetGlobalButtonAudio = [](const std::string& clip) {
         UIManager::SetGlobalButtonAudio(clip);

@@ -8,9 +8,9 @@
 #include "bench/support/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::string BigPackage(int children) {
     const char* kinds[] = {
         R"({"name": "t%d", "kind": "text", "text": "hello", "size": [200, 30], "relations": [{"target": "", "types": ["width"]}]})",
         R"({"name": "p%d", "kind": "image", "src": "pic", "relations": [{"target": "", "types": ["center-center"]}]})",
-        R"({"name": "g%d", "kind": "graph", "size": [10, 10], "gears": {"display": {"controller": "c1", "pages": ["a"]}}})",
+        R"({"name": "g%d", "kind": "graph", "size": [10, 10], "pageBindings": {"display": {"controller": "c1", "pages": ["a"]}}})",
         R"({"name": "l%d", "kind": "loader", "size": [64, 64], "url": "ui://Bench/pic", "fill": "scale"})",
         R"({"name": "b%d", "kind": "button", "src": "Btn", "title": "go"})",
     };
@@ -41,7 +41,7 @@ struct BenchUI {
     explicit BenchUI(int children) {
         engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
         eng = std::make_unique<engine::Engine>();
-        UIPackage::AddPackageFromJson(BigPackage(children), "bench");
+        Package::AddPackageFromJson(BigPackage(children), "bench");
     }
     std::unique_ptr<engine::Engine> eng;
 };
@@ -51,7 +51,7 @@ void BM_BuildAndDispose(benchmark::State& state) {
     BenchUI ui(children);
     UISystem* system = UISystem::Get();
     for (auto _ : state) {
-        GPtr<GObject> big = UIPackage::CreateObject("Bench", "Big");
+        WidgetPtr<Widget> big = Package::CreateObject("Bench", "Big");
         benchmark::DoNotOptimize(big.get());
         big.reset();
         system->CollectDisposed();
@@ -65,9 +65,9 @@ void BM_ShowAndDisposeOnStage(benchmark::State& state) {
     const int children = static_cast<int>(state.range(0));
     BenchUI ui(children);
     UISystem* system = UISystem::Get();
-    GRoot* root = GRoot::Inst();
+    RootPanel* root = RootPanel::Inst();
     for (auto _ : state) {
-        GObject* big = root->AddChild(UIPackage::CreateObject("Bench", "Big"));
+        Widget* big = root->AddChild(Package::CreateObject("Bench", "Big"));
         big->Dispose();
         system->CollectDisposed();
     }
@@ -78,7 +78,7 @@ BENCHMARK(BM_ShowAndDisposeOnStage)->Arg(300)->Unit(benchmark::kMicrosecond);
 // Resizing a built component: every child follows its relation to the parent.
 void BM_ResizeWithRelations(benchmark::State& state) {
     BenchUI ui(300);
-    GPtr<GObject> big = UIPackage::CreateObject("Bench", "Big");
+    WidgetPtr<Widget> big = Package::CreateObject("Bench", "Big");
     float w = 750;
     for (auto _ : state) {
         w = w == 750 ? 800 : 750;

@@ -10,7 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
 #include "engine/ui/UISystem.h"
 #include "ui/framework/bindings/BindingRegistry.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
@@ -24,16 +24,16 @@ struct BenchUI {
         engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
         engine::Application::SetAssetPath(bench_support::AssetDir());
         eng = std::make_unique<engine::Engine>();
-        ok = UIPackage::AddPackage("UI/Main") != nullptr;
+        ok = Package::AddPackage("UI/Main") != nullptr;
     }
     std::unique_ptr<engine::Engine> eng;
     bool ok = false;
 };
 
-std::vector<GPtr<GObject>> FreshInstances() {
-    std::vector<GPtr<GObject>> out;
+std::vector<WidgetPtr<Widget>> FreshInstances() {
+    std::vector<WidgetPtr<Widget>> out;
     for (const BindingInfo& info : BindingRegistry::All())
-        out.push_back(UIPackage::CreateObject(info.package, info.component));
+        out.push_back(Package::CreateObject(info.package, info.component));
     return out;
 }
 
@@ -44,9 +44,9 @@ void BM_AllBindings(benchmark::State& state) {
     const auto& all = BindingRegistry::All();
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<GPtr<GObject>> instances = FreshInstances();
+        std::vector<WidgetPtr<Widget>> instances = FreshInstances();
         state.ResumeTiming();
-        for (std::size_t i = 0; i < all.size(); ++i) all[i].build(instances[i]->As<GComponent>(), nullptr);
+        for (std::size_t i = 0; i < all.size(); ++i) all[i].build(instances[i]->As<Panel>(), nullptr);
         state.PauseTiming();
         instances.clear();
         UISystem::Get()->CollectDisposed();
@@ -63,8 +63,8 @@ void BM_AllInstancesBindingsAndTexts(benchmark::State& state) {
     const auto& all = BindingRegistry::All();
     const std::string language = "english";
     for (auto _ : state) {
-        std::vector<GPtr<GObject>> instances = FreshInstances();
-        for (std::size_t i = 0; i < all.size(); ++i) all[i].build(instances[i]->As<GComponent>(), &language);
+        std::vector<WidgetPtr<Widget>> instances = FreshInstances();
+        for (std::size_t i = 0; i < all.size(); ++i) all[i].build(instances[i]->As<Panel>(), &language);
         instances.clear();
         UISystem::Get()->CollectDisposed();
     }
@@ -76,9 +76,9 @@ BENCHMARK(BM_AllInstancesBindingsAndTexts)->Unit(benchmark::kMicrosecond);
 void BM_MainWindowBinding(benchmark::State& state) {
     BenchUI ui;
     if (!ui.ok) return state.SkipWithError("no package Main in the asset folder");
-    GPtr<GObject> pane = UIPackage::CreateObject("Main", "MainWindow");
+    WidgetPtr<Widget> pane = Package::CreateObject("Main", "MainWindow");
     for (auto _ : state) {
-        MainMainWindowCollect binding(pane->As<GComponent>());
+        MainMainWindowCollect binding(pane->As<Panel>());
         benchmark::DoNotOptimize(&binding);
     }
 }

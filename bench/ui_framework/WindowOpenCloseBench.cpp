@@ -11,15 +11,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Package.h"
 #include "engine/ui/Stage.h"
-#include "engine/ui/UIPackage.h"
 #include "engine/ui/UISystem.h"
 #include "ui/framework/BaseWindow.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
 
-using engine::ui::UIPackage;
+using engine::ui::Package;
 
 std::string BasePackage() {
     std::string text = R"({"name": "Base", "components": [
@@ -66,8 +66,8 @@ struct BenchUI {
             (std::filesystem::temp_directory_path() / "ui_framework_bench").string());
         eng = std::make_unique<engine::Engine>();
         engine::ui::Stage::SetScreenSize(750, 1334);
-        UIPackage::AddPackageFromJson(BasePackage(), "bench base");
-        UIPackage::AddPackageFromJson(WindowPackage(children), "bench windows");
+        Package::AddPackageFromJson(BasePackage(), "bench base");
+        Package::AddPackageFromJson(WindowPackage(children), "bench windows");
         manager = std::make_unique<UIManager>();
         manager->Init();
         manager->ReqisterWindowType<LargeWindow>("BenchMain");

@@ -5,8 +5,8 @@
 #include "channel/ads/RemoteConfig.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Panel.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "ui/framework/UIManager.h"
@@ -30,13 +30,13 @@ public:
 // A UI component registered as a video-ad button; it reads as gone once the component is disposed.
 class UiAdButton final : public IAdButton {
 public:
-    explicit UiAdButton(engine::ui::GComponent* component) : key(component), component(component) {}
+    explicit UiAdButton(engine::ui::Panel* component) : key(component), component(component) {}
 
     const void* Key() const override { return key; }
     bool IsGone() const override { return !component; }
 
     bool SetLoaderUrl(std::string_view loaderName, const std::string& url) override {
-        engine::ui::GLoader* loader = Loader(loaderName);
+        engine::ui::Loader* loader = Loader(loaderName);
         if (!loader) return false;
         loader->SetUrl(url);
         return true;
@@ -44,8 +44,8 @@ public:
 
     bool SelectLoadedPage(std::string_view loaderName, std::string_view controller,
                           std::string_view page) override {
-        engine::ui::GLoader* loader = Loader(loaderName);
-        engine::ui::GComponent* shown = loader ? loader->GetComponent() : nullptr;
+        engine::ui::Loader* loader = Loader(loaderName);
+        engine::ui::Panel* shown = loader ? loader->GetComponent() : nullptr;
         engine::ui::Controller* ctr = shown ? shown->GetController(controller) : nullptr;
         if (!ctr) return false;
         ctr->SetSelectedPage(std::string(page));
@@ -53,12 +53,12 @@ public:
     }
 
 private:
-    engine::ui::GLoader* Loader(std::string_view name) const {
-        return component ? component->GetChild<engine::ui::GLoader>(name) : nullptr;
+    engine::ui::Loader* Loader(std::string_view name) const {
+        return component ? component->GetChild<engine::ui::Loader>(name) : nullptr;
     }
 
     const void* key;
-    engine::Handle<engine::ui::GComponent> component;
+    engine::Handle<engine::ui::Panel> component;
 };
 
 }  // namespace
@@ -79,6 +79,6 @@ void ConnectChannelServices() {
     });
 }
 
-std::shared_ptr<IAdButton> MakeAdButton(engine::ui::GComponent* component) {
+std::shared_ptr<IAdButton> MakeAdButton(engine::ui::Panel* component) {
     return component ? std::make_shared<UiAdButton>(component) : nullptr;
 }

@@ -5,7 +5,7 @@
 #include "channel/ads/AdButton.h"
 
 namespace engine::ui {
-class GComponent;
+class Panel;
 }
 
 // Joins the channel services to the save archive, the table lookups and the window layer: the ad
@@ -14,4 +14,4 @@ class GComponent;
 void ConnectChannelServices();
 
 // A video-ad button over a UI component, for AdSdkManager::AddHandle.
-std::shared_ptr<IAdButton> MakeAdButton(engine::ui::GComponent* component);
+std::shared_ptr<IAdButton> MakeAdButton(engine::ui::Panel* component);

@@ -22,7 +22,7 @@ using physics_detail::ToBt;
 
 namespace {
 
-// Unity-like default material: friction 0.6 and no bounce, combined by averaging.
+// Default material: friction 0.6 and no bounce, combined by averaging.
 constexpr float kFriction = 0.6f;
 // Bodies slower than this (m/s and rad/s) for two seconds fall asleep.
 constexpr float kSleepLinear = 0.1f;

@@ -1,14 +1,14 @@
 #include "engine/ui/Controller.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 
 namespace engine::ui {
 namespace {
 const std::string kNoPage;
 }
 
-Controller::Controller(GComponent* parent, std::string name, std::vector<std::string> pageNames)
+Controller::Controller(Panel* parent, std::string name, std::vector<std::string> pageNames)
     : onChanged(parent), parent(parent), name(std::move(name)), pages(std::move(pageNames)) {
     if (!pages.empty()) selectedIndex = 0;
 }

@@ -7,23 +7,23 @@
 
 namespace engine::ui {
 
-class GComponent;
+class Panel;
 
-// A named switch of a component with named pages; children's gears and related buttons follow
+// A named switch of a component with named pages; children's pageBindings and related buttons follow
 // its page. Changing the page through the notifying setters fires onChanged (data: Controller*).
 class Controller {
 public:
-    Controller(GComponent* parent, std::string name, std::vector<std::string> pages);
+    Controller(Panel* parent, std::string name, std::vector<std::string> pages);
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
     const std::string& GetName() const { return name; }
-    GComponent* GetParent() const { return parent; }
+    Panel* GetParent() const { return parent; }
 
     int GetSelectedIndex() const { return selectedIndex; }
     // Fires onChanged when the index changes; an index out of range logs and changes nothing.
     void SetSelectedIndex(int index);
-    // The same without onChanged (gears and related buttons still follow).
+    // The same without onChanged (pageBindings and related buttons still follow).
     void SetSelectedIndexSilently(int index);
     // The name of the selected page, empty when there is none.
     const std::string& GetSelectedPage() const;
@@ -46,7 +46,7 @@ public:
 private:
     void Select(int index, bool notify);
 
-    GComponent* parent;
+    Panel* parent;
     std::string name;
     std::vector<std::string> pages;
     int selectedIndex = -1;

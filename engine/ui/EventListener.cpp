@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/GObject.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 namespace {
@@ -105,9 +105,9 @@ bool EventListener::Call(std::any data) {
     return context.IsDefaultPrevented();
 }
 
-bool DispatchAlongPath(EventListener GObject::*event, const std::vector<GObject*>& path,
+bool DispatchAlongPath(EventListener Widget::*event, const std::vector<Widget*>& path,
                        EventContext& context) {
-    std::vector<Handle<GObject>> alive(path.begin(), path.end());
+    std::vector<Handle<Widget>> alive(path.begin(), path.end());
     for (std::size_t i = path.size(); i-- > 0;) {
         if (!alive[i]) continue;
         EventListener& l = path[i]->*event;
@@ -122,10 +122,10 @@ bool DispatchAlongPath(EventListener GObject::*event, const std::vector<GObject*
     return context.IsDefaultPrevented();
 }
 
-bool BubbleEvent(GObject* target, EventListener GObject::*event, std::any data, const InputEvent& input) {
+bool BubbleEvent(Widget* target, EventListener Widget::*event, std::any data, const InputEvent& input) {
     if (!target) return false;
-    std::vector<GObject*> path;
-    for (GObject* o = target; o; o = o->GetDisplayParent()) path.push_back(o);
+    std::vector<Widget*> path;
+    for (Widget* o = target; o; o = o->GetDisplayParent()) path.push_back(o);
     EventContext context;
     context.initiator = target;
     context.data = std::move(data);

@@ -10,7 +10,7 @@
 
 namespace engine::ui {
 
-class GObject;
+class Widget;
 
 // The pointer facts of a touch event, in stage (screen pixel) coordinates.
 struct InputEvent {
@@ -21,8 +21,8 @@ struct InputEvent {
 // What a listener receives: who sent it, where it started, the touch and a payload.
 class EventContext {
 public:
-    GObject* sender = nullptr;     // the object whose listener runs now
-    GObject* initiator = nullptr;  // the object the event started at
+    Widget* sender = nullptr;     // the object whose listener runs now
+    Widget* initiator = nullptr;  // the object the event started at
     InputEvent inputEvent;
     std::any data;
 
@@ -50,7 +50,7 @@ using ListenerId = std::uint64_t;
 // or remove listeners while it dispatches; removed ones are not called any more.
 class EventListener {
 public:
-    explicit EventListener(GObject* owner) : owner(owner) {}
+    explicit EventListener(Widget* owner) : owner(owner) {}
     EventListener(const EventListener&) = delete;
     EventListener& operator=(const EventListener&) = delete;
 
@@ -72,7 +72,7 @@ public:
     // Calls this object's listeners only; true when a listener prevented the default.
     bool Call(std::any data = {});
 
-    GObject* Owner() const { return owner; }
+    Widget* Owner() const { return owner; }
 
     // Internal: runs this object's listeners of one phase inside a dispatch.
     void Invoke(EventContext& context, bool capture);
@@ -86,7 +86,7 @@ private:
     };
     ListenerId AddEntry(bool capture, EventCallback callback);
 
-    GObject* owner;
+    Widget* owner;
     std::unique_ptr<EventCallback> internal;
     // Made on the first listener: most objects never get one.
     std::unique_ptr<std::vector<std::shared_ptr<Entry>>> entries;
@@ -94,10 +94,9 @@ private:
 
 // Dispatches along a path of objects (target first): capture phase from the top down, then the
 // normal phase from the target up, stopping when a listener stops propagation.
-bool DispatchAlongPath(EventListener GObject::*event, const std::vector<GObject*>& path,
-                       EventContext& context);
+bool DispatchAlongPath(EventListener Widget::*event, const std::vector<Widget*>& path, EventContext& context);
 // The same event from `target` up through its parents; true when a listener prevented the default.
-bool BubbleEvent(GObject* target, EventListener GObject::*event, std::any data = {},
+bool BubbleEvent(Widget* target, EventListener Widget::*event, std::any data = {},
                  const InputEvent& input = {});
 
 }  // namespace engine::ui

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Math.h"
-#include "engine/ui/GTween.h"
-#include "engine/ui/Gears.h"
+#include "engine/ui/PageBindings.h"
 #include "engine/ui/UITypes.h"
+#include "engine/ui/WidgetTweens.h"
 
 namespace engine::ui {
 
@@ -21,11 +21,11 @@ struct RelationDesc {
     std::vector<std::pair<RelationType, bool>> types;  // type, percent
 };
 
-struct GearDesc {
-    GearBase::Kind kind = GearBase::Display;
+struct PageBindingDesc {
+    PageBinding::Kind kind = PageBinding::Display;
     std::string controller;
-    std::vector<std::string> pages;  // display gear
-    nlohmann::json values;           // value gears: page name -> value
+    std::vector<std::string> pages;  // display page binding
+    nlohmann::json values;           // value pageBindings: page name -> value
 };
 
 struct ChildDesc {
@@ -48,7 +48,7 @@ struct ChildDesc {
     int sortingOrder = 0;
     std::string customData;
     std::vector<RelationDesc> relations;
-    std::vector<GearDesc> gears;
+    std::vector<PageBindingDesc> pageBindings;
     nlohmann::json props;  // the kind-specific fields
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GObject.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
@@ -11,13 +11,13 @@ Relations::~Relations() {
     ClearAll();
 }
 
-Relations::Item* Relations::Find(const GObject* target) {
+Relations::Item* Relations::Find(const Widget* target) {
     for (auto& item : items)
         if (item.target == target) return &item;
     return nullptr;
 }
 
-void Relations::Add(GObject* target, RelationType type, bool percent) {
+void Relations::Add(Widget* target, RelationType type, bool percent) {
     if (!target || target == owner || target->IsDisposed()) return;
     Item* item = Find(target);
     if (!item) {
@@ -33,18 +33,18 @@ void Relations::Add(GObject* target, RelationType type, bool percent) {
     item->types.push_back({type, percent});
 }
 
-void Relations::Remove(GObject* target, RelationType type) {
+void Relations::Remove(Widget* target, RelationType type) {
     Item* item = Find(target);
     if (!item) return;
     std::erase_if(item->types, [type](const Type& t) { return t.type == type; });
     if (item->types.empty()) ClearFor(target);
 }
 
-bool Relations::Contains(const GObject* target) const {
+bool Relations::Contains(const Widget* target) const {
     return std::any_of(items.begin(), items.end(), [target](const Item& i) { return i.target == target; });
 }
 
-void Relations::ClearFor(GObject* target) {
+void Relations::ClearFor(Widget* target) {
     auto it =
         std::find_if(items.begin(), items.end(), [target](const Item& i) { return i.target == target; });
     if (it == items.end()) return;
@@ -58,15 +58,15 @@ void Relations::ClearAll() {
 }
 
 void Relations::Apply(float nx, float ny, float nw, float nh) {
-    // Moves made by relations are not page values of the owner's gears.
-    const bool locked = owner->gearLocked;
-    owner->gearLocked = true;
+    // Moves made by relations are not page values of the owner's pageBindings.
+    const bool locked = owner->pageBindingLocked;
+    owner->pageBindingLocked = true;
     owner->SetXY(nx, ny);
     owner->SetSize(std::max(0.0f, nw), std::max(0.0f, nh), true);
-    owner->gearLocked = locked;
+    owner->pageBindingLocked = locked;
 }
 
-void Relations::OnTargetMoved(GObject* target, float dx, float dy) {
+void Relations::OnTargetMoved(Widget* target, float dx, float dy) {
     // A parent's own position does not move its children inside it.
     if (target == owner->GetParent()) return;
     Item* item = Find(target);
@@ -117,7 +117,7 @@ void Relations::OnTargetMoved(GObject* target, float dx, float dy) {
     Apply(nx, ny, nw, nh);
 }
 
-void Relations::OnTargetResized(GObject* target, float dw, float dh, float oldWidth, float oldHeight) {
+void Relations::OnTargetResized(Widget* target, float dw, float dh, float oldWidth, float oldHeight) {
     Item* item = Find(target);
     if (!item) return;
     const bool isParent = target == owner->GetParent();

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiSettings.h"
 
 namespace engine::ui {
 namespace {
 
-bool Contains(const GObject* outer, const GObject* inner) {
-    for (const GObject* o = inner; o; o = o->GetDisplayParent())
+bool Contains(const Widget* outer, const Widget* inner) {
+    for (const Widget* o = inner; o; o = o->GetDisplayParent())
         if (o == outer) return true;
     return false;
 }
@@ -22,23 +22,23 @@ void EndTouch(UISystem& system, int touchId, Vector2 pos, bool click) {
     UISystem::TouchRecord rec = std::move(it->second);
     system.touches.erase(it);
     const InputEvent input{touchId, pos};
-    if (GObject* dragged = system.dragged.Get(); dragged && system.dragTouchId == touchId) {
+    if (Widget* dragged = system.dragged.Get(); dragged && system.dragTouchId == touchId) {
         rec.clickCancelled = true;
         dragged->StopDrag();
     }
-    if (GObject* target = rec.target.Get()) BubbleEvent(target, &GObject::onTouchEnd, {}, input);
-    GObject* target = rec.target.Get();
+    if (Widget* target = rec.target.Get()) BubbleEvent(target, &Widget::onTouchEnd, {}, input);
+    Widget* target = rec.target.Get();
     if (!click || rec.clickCancelled || !target) return;
-    GObject* endHit = Stage::HitTest(pos);
+    Widget* endHit = Stage::HitTest(pos);
     if (!endHit) endHit = system.Root();
-    for (GObject* o = target; o; o = o->GetDisplayParent())
+    for (Widget* o = target; o; o = o->GetDisplayParent())
         if (Contains(o, endHit)) {
-            BubbleEvent(o, &GObject::onClick, {}, input);
+            BubbleEvent(o, &Widget::onClick, {}, input);
             return;
         }
 }
 
-void CallStage(EventListener& listener, GObject* under, const InputEvent& input) {
+void CallStage(EventListener& listener, Widget* under, const InputEvent& input) {
     EventContext context;
     context.initiator = under;
     context.inputEvent = input;
@@ -53,7 +53,7 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
         Log::Error("UI touch fed without a running engine");
         return;
     }
-    GRoot* root = system->Root();
+    RootPanel* root = system->Root();
     if (!root) return;
     const Vector2 pos{x, y};
     if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -67,11 +67,11 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
         case TouchPhase::Begin: {
             // A begin for a touch still running: the earlier one ends without a click.
             EndTouch(*system, touchId, pos, false);
-            GObject* target = HitTest(pos);
+            Widget* target = HitTest(pos);
             if (!target) target = root;
             root->CheckPopups(target);
             system->touches[touchId] = {target, pos, pos, false};
-            BubbleEvent(target, &GObject::onTouchBegin, {}, input);
+            BubbleEvent(target, &Widget::onTouchBegin, {}, input);
             CallStage(system->stageTouchBegin, HitTest(pos), input);
             break;
         }
@@ -80,23 +80,23 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
             if (it == system->touches.end()) return;
             const Vector2 last = it->second.last;
             it->second.last = pos;
-            GObject* target = it->second.target.Get();
-            GObject* dragged = system->dragged.Get();
+            Widget* target = it->second.target.Get();
+            Widget* dragged = system->dragged.Get();
             if (!dragged && target && target->IsDraggable() &&
-                glm::length(pos - it->second.begin) >= UIConfig::touchDragSensitivity) {
+                glm::length(pos - it->second.begin) >= UiSettings::touchDragSensitivity) {
                 it->second.clickCancelled = true;
                 target->StartDrag(touchId);
                 dragged = system->dragged.Get();
             }
             if (dragged && (system->dragTouchId == touchId || system->dragTouchId < 0)) {
-                const GObject* parent = dragged->GetDisplayParent();
+                const Widget* parent = dragged->GetDisplayParent();
                 const Vector2 a = parent ? parent->GlobalToLocal(last) : last;
                 const Vector2 b = parent ? parent->GlobalToLocal(pos) : pos;
                 dragged->SetXY(dragged->GetXY() + (b - a));
                 dragged->onDragMove.Call();
             }
-            if (GObject* t = system->touches.count(touchId) ? system->touches[touchId].target.Get() : nullptr)
-                BubbleEvent(t, &GObject::onTouchMove, {}, input);
+            if (Widget* t = system->touches.count(touchId) ? system->touches[touchId].target.Get() : nullptr)
+                BubbleEvent(t, &Widget::onTouchMove, {}, input);
             CallStage(system->stageTouchMove, HitTest(pos), input);
             break;
         }
@@ -124,11 +124,11 @@ bool Stage::IsTouchOnUI() {
     return system && system->hasPointer && HitTest(system->pointer) != nullptr;
 }
 
-GObject* Stage::HitTest(Vector2 point) {
+Widget* Stage::HitTest(Vector2 point) {
     UISystem* system = UISystem::Get();
-    GRoot* root = system ? system->Root() : nullptr;
+    RootPanel* root = system ? system->Root() : nullptr;
     if (!root) return nullptr;
-    GObject* hit = root->HitTest(root->ParentToLocal(point));
+    Widget* hit = root->HitTest(root->ParentToLocal(point));
     return hit == root ? nullptr : hit;
 }
 
@@ -162,7 +162,7 @@ void Stage::SetScreenSize(float width, float height) {
         return;
     }
     system->screenSize = {width, height};
-    if (GRoot* root = system->Root()) root->ApplyScreenSize();
+    if (RootPanel* root = system->Root()) root->ApplyScreenSize();
 }
 
 float Stage::ScreenWidth() {

@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 class EventListener;
-class GObject;
+class Widget;
 
 // The input side of the UI. The input module (and tests) feed touches and the pointer in stage
 // coordinates: screen pixels, origin top-left, y down. A touch begin goes to the object under
@@ -21,7 +21,7 @@ public:
     // True when the object under the pointer is a UI object other than the root.
     static bool IsTouchOnUI();
     // The object under a stage point, none when only the root is there.
-    static GObject* HitTest(Vector2 point);
+    static Widget* HitTest(Vector2 point);
     static int TouchCount();
     // Drops the click of a running touch (a drag took it over).
     static void CancelClick(int touchId);

@@ -4,35 +4,35 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Loader.h"
 #include "engine/ui/PackageDesc.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 namespace {
 
 // The tint of whatever kind the target is.
-void SetObjectColor(GObject* target, Color c) {
-    if (auto* image = target->As<GImage>())
+void SetObjectColor(Widget* target, Color c) {
+    if (auto* image = target->As<Image>())
         image->SetColor(c);
-    else if (auto* graph = target->As<GGraph>())
+    else if (auto* graph = target->As<Graph>())
         graph->SetFillColor(c);
-    else if (auto* text = target->As<GTextField>())
+    else if (auto* text = target->As<TextField>())
         text->SetColor(c);
-    else if (auto* loader = target->As<GLoader>())
+    else if (auto* loader = target->As<Loader>())
         loader->SetColor(c);
-    else if (auto* label = target->As<GLabel>())
+    else if (auto* label = target->As<Label>())
         label->SetTitleColor(c);
 }
 
 }  // namespace
 
-Transition::Transition(GComponent* owner, const TransitionDesc& source)
+Transition::Transition(Panel* owner, const TransitionDesc& source)
     : owner(owner), desc(std::make_unique<TransitionDesc>(source)) {
     for (const auto& item : desc->items) {
         const float length =
@@ -59,8 +59,8 @@ const std::string& Transition::GetName() const {
 void Transition::ResolveTargets() {
     for (auto& item : items) {
         if (item.target) continue;
-        GObject* t =
-            item.desc->target.empty() ? static_cast<GObject*>(owner) : owner->GetChild(item.desc->target);
+        Widget* t =
+            item.desc->target.empty() ? static_cast<Widget*>(owner) : owner->GetChild(item.desc->target);
         item.target = t;
     }
 }
@@ -154,7 +154,7 @@ void Transition::ApplyUpTo(float t) {
 void Transition::ApplyItem(ItemState& item, float t) {
     if (item.done) return;
     const TransitionItemDesc& d = *item.desc;
-    GObject* target = item.target.Get();
+    Widget* target = item.target.Get();
     if (!target || t < d.time) return;
     Vector4 v = d.to;
     if (d.tween) {
@@ -173,8 +173,8 @@ void Transition::ApplyItem(ItemState& item, float t) {
     } else {
         item.done = true;
     }
-    const bool locked = target->gearLocked;
-    target->gearLocked = true;
+    const bool locked = target->pageBindingLocked;
+    target->pageBindingLocked = true;
     switch (d.type) {
         case TransitionItemType::XY:
             target->SetXY(v.x, v.y);
@@ -207,14 +207,14 @@ void Transition::ApplyItem(ItemState& item, float t) {
             target->SetIcon(d.text);
             break;
         case TransitionItemType::Sound:
-            if (GRoot* root = GRoot::Inst()) root->PlayOneShotSound(d.text);
+            if (RootPanel* root = RootPanel::Inst()) root->PlayOneShotSound(d.text);
             break;
         case TransitionItemType::Transition:
             if (Transition* nested = owner->GetTransition(d.text); nested && nested != this)
                 nested->Play(d.times, 0);
             break;
     }
-    if (Object::IsAlive(target)) target->gearLocked = locked;
+    if (Object::IsAlive(target)) target->pageBindingLocked = locked;
 }
 
 void Transition::Finish() {

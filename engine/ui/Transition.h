@@ -9,8 +9,8 @@
 
 namespace engine::ui {
 
-class GComponent;
-class GObject;
+class Panel;
+class Widget;
 struct TransitionDesc;
 struct TransitionItemDesc;
 
@@ -18,13 +18,13 @@ struct TransitionItemDesc;
 // frame, in scaled time unless told to ignore the engine's time scale.
 class Transition {
 public:
-    Transition(GComponent* owner, const TransitionDesc& desc);  // keeps its own copy
+    Transition(Panel* owner, const TransitionDesc& desc);  // keeps its own copy
     ~Transition();
     Transition(const Transition&) = delete;
     Transition& operator=(const Transition&) = delete;
 
     const std::string& GetName() const;
-    GComponent* GetOwner() const { return owner; }
+    Panel* GetOwner() const { return owner; }
 
     // Plays `times` times (-1 for ever) after `delay` seconds; `onComplete` runs once at the end
     // (never for an endless play, nor after Stop without processCallback).
@@ -52,7 +52,7 @@ public:
 private:
     struct ItemState {
         const TransitionItemDesc* desc;
-        Handle<GObject> target;
+        Handle<Widget> target;
         bool done = false;
         bool started = false;
     };
@@ -63,7 +63,7 @@ private:
     void Finish();
     void Unregister();
 
-    GComponent* owner;
+    Panel* owner;
     std::unique_ptr<TransitionDesc> desc;
     std::vector<ItemState> items;
     float totalDuration = 0;

@@ -4,16 +4,16 @@
 #include <cassert>
 
 #include "engine/core/Time.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Transition.h"
-#include "engine/ui/UIPackage.h"
 
 namespace engine::ui {
 namespace {
 UISystem* current = nullptr;
 }
 
-void GObjectDeleter::operator()(GObject* object) const {
+void WidgetDeleter::operator()(Widget* object) const {
     if (!object) return;
     object->DisposeInternal();
     if (current)
@@ -39,29 +39,29 @@ UISystem* UISystem::Get() {
     return &Engine::Instance().GetOrAddSystem<UISystem>();
 }
 
-GRoot* UISystem::Root() {
+RootPanel* UISystem::Root() {
     if (!root && !closed) {
-        root = MakeObject<GRoot>();
+        root = MakeObject<RootPanel>();
         root->SetOnStage(true);
         root->ApplyScreenSize();
     }
     return root.get();
 }
 
-void UISystem::Bury(GObject* object) {
+void UISystem::Bury(Widget* object) {
     graveyard.push_back(object);
 }
 
 void UISystem::CollectDisposed() {
     while (!graveyard.empty()) {
-        std::vector<GObject*> batch;
+        std::vector<Widget*> batch;
         batch.swap(graveyard);
-        for (GObject* o : batch) delete o;
+        for (Widget* o : batch) delete o;
     }
 }
 
-GTweener& UISystem::AddTween(Vector4 start, Vector4 end, float duration) {
-    tweens.push_back(std::make_unique<GTweener>(NextId(), start, end, duration));
+WidgetTween& UISystem::AddTween(Vector4 start, Vector4 end, float duration) {
+    tweens.push_back(std::make_unique<WidgetTween>(NextId(), start, end, duration));
     return *tweens.back();
 }
 
@@ -90,10 +90,10 @@ void UISystem::FrameEnd() {
 void UISystem::AdvanceTweens(float scaled, float unscaled) {
     const std::size_t n = tweens.size();
     for (std::size_t i = 0; i < n; ++i) {
-        GTweener* t = tweens[i].get();
+        WidgetTween* t = tweens[i].get();
         if (!t->Finished()) t->Advance(scaled, unscaled);
     }
-    std::erase_if(tweens, [](const std::unique_ptr<GTweener>& t) { return t->Finished(); });
+    std::erase_if(tweens, [](const std::unique_ptr<WidgetTween>& t) { return t->Finished(); });
 }
 
 void UISystem::AdvanceTimers(float scaled, float unscaled) {

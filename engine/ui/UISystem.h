@@ -11,16 +11,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventListener.h"
-#include "engine/ui/GTween.h"
-#include "engine/ui/UIObjectFactory.h"
 #include "engine/ui/UITypes.h"
+#include "engine/ui/WidgetFactory.h"
+#include "engine/ui/WidgetTweens.h"
 
 namespace engine::ui {
 
-class GObject;
-class GRoot;
+class Widget;
+class RootPanel;
 class Transition;
-class UIPackage;
+class Package;
 
 // The UI toolkit's frame service: owns the root, the packages, the factory hooks, the stage's
 // touch state, and runs the UI tweens, timers and transitions once a frame (scaled or unscaled
@@ -36,7 +36,7 @@ public:
 
     // The running UI system, made on first use while an engine runs; none without an engine.
     static UISystem* Get();
-    GRoot* Root();
+    RootPanel* Root();
     // Frees the objects disposed so far.
     void CollectDisposed();
 
@@ -51,28 +51,28 @@ public:
         std::function<void()> callback;
     };
     struct TouchRecord {
-        Handle<GObject> target;
+        Handle<Widget> target;
         Vector2 begin{0, 0}, last{0, 0};
         bool clickCancelled = false;
     };
 
     std::uint64_t NextId() { return ++lastId; }
-    void Bury(GObject* object);
-    GTweener& AddTween(Vector4 start, Vector4 end, float duration);
+    void Bury(Widget* object);
+    WidgetTween& AddTween(Vector4 start, Vector4 end, float duration);
     void RegisterTransition(Transition* transition);
     void UnregisterTransition(Transition* transition);
 
-    std::vector<std::unique_ptr<UIPackage>> packages;
-    std::map<std::string, UIObjectFactory::ComponentCreator> extensions;
-    UIObjectFactory::LoaderCreator loaderExtension;
-    std::vector<std::unique_ptr<GTweener>> tweens;
+    std::vector<std::unique_ptr<Package>> packages;
+    std::map<std::string, WidgetFactory::ComponentCreator> extensions;
+    WidgetFactory::LoaderCreator loaderExtension;
+    std::vector<std::unique_ptr<WidgetTween>> tweens;
     std::vector<TimerEntry> timers;
     std::map<int, TouchRecord> touches;
     Vector2 screenSize{750, 1334};
     Rect safeArea{0, 0, 750, 1334};
     Vector2 pointer{0, 0};
     bool hasPointer = false;
-    Handle<GObject> dragged;
+    Handle<Widget> dragged;
     int dragTouchId = -1;
     EventListener stageTouchBegin{nullptr};
     EventListener stageTouchMove{nullptr};
@@ -84,8 +84,8 @@ private:
     void AdvanceTransitions(float scaled, float unscaled);
 
     std::uint64_t lastId = 0;
-    GPtr<GRoot> root;
-    std::vector<GObject*> graveyard;
+    WidgetPtr<RootPanel> root;
+    std::vector<Widget*> graveyard;
     std::vector<Transition*> playing;
     bool closed = false;
 };

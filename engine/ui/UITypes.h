@@ -7,22 +7,22 @@
 
 namespace engine::ui {
 
-class GObject;
+class Widget;
 
 // Frees a UI object the toolkit's way: disposes it, and defers the memory until no toolkit
 // callback can still be running on it.
-struct GObjectDeleter {
-    void operator()(GObject* object) const;
+struct WidgetDeleter {
+    void operator()(Widget* object) const;
 };
 
 // Owning pointer of a UI object that is not (yet) a child of a component.
 template <class T>
-using GPtr = std::unique_ptr<T, GObjectDeleter>;
+using WidgetPtr = std::unique_ptr<T, WidgetDeleter>;
 
 // Builds a UI object of class T; the only way objects are made outside the toolkit.
 template <class T, class... Args>
-GPtr<T> MakeObject(Args&&... args) {
-    return GPtr<T>(new T(std::forward<Args>(args)...));
+WidgetPtr<T> MakeObject(Args&&... args) {
+    return WidgetPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 // An axis-aligned rectangle: position of its top-left corner and its size.

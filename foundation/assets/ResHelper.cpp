@@ -17,7 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/timing/TweenTimers.h"
 
@@ -57,7 +57,7 @@ void SetButtonAudio(const std::string& clipName) {
     if (State().buttonAudio)
         State().buttonAudio(clipName);
     else
-        engine::ui::UIConfig::buttonSound = clipName;
+        engine::ui::UiSettings::buttonSound = clipName;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/input/SwipeRecognizer.h"
 #include "engine/input/TapRecognizer.h"
 #include "engine/ui/EventListener.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/timing/RoutineManager.h"
@@ -61,7 +61,7 @@ bool InputManager::IsTouchUI() const {
     return touchUIQuery ? touchUIQuery() : engine::ui::Stage::IsTouchOnUI();
 }
 
-engine::ui::GObject* InputManager::GetUITouchTarget() const {
+engine::ui::Widget* InputManager::GetUITouchTarget() const {
     return engine::ui::Stage::HitTest(engine::ui::Stage::GetPointerPosition());
 }
 
@@ -127,7 +127,7 @@ void InputManager::OnSwipe(const engine::SwipeGesture& gesture) {
 void InputManager::RegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle) {
     if (!uiNameKeyWords) {
         uiNameKeyWords = std::make_unique<std::vector<std::string>>();
-        uiTouchCallBacks = std::make_unique<std::vector<HandlerList<engine::ui::GObject*>>>();
+        uiTouchCallBacks = std::make_unique<std::vector<HandlerList<engine::ui::Widget*>>>();
     }
     const auto it = std::find(uiNameKeyWords->begin(), uiNameKeyWords->end(), name);
     if (it != uiNameKeyWords->end()) {
@@ -187,29 +187,30 @@ void InputManager::UITouchBegin(engine::ui::EventContext&) {
 
 void InputManager::handleUITouch(engine::ui::EventContext& context) {
     const engine::Vector2 pos = context.inputEvent.position;
-    if (engine::ui::GObject* follow = uiFollowObj.Get())
-        if (engine::ui::GRoot* root = engine::ui::GRoot::Inst()) follow->SetXY(root->GlobalToLocal(pos));
-    engine::ui::GObject* under = engine::ui::Stage::HitTest(pos);
+    if (engine::ui::Widget* follow = uiFollowObj.Get())
+        if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst())
+            follow->SetXY(root->GlobalToLocal(pos));
+    engine::ui::Widget* under = engine::ui::Stage::HitTest(pos);
     if (!under || under == OldTouchObj.Get() || !uiNameKeyWords) return;
     // Copies: a handler may register or unregister.
     const auto names = *uiNameKeyWords;
     const auto lists = *uiTouchCallBacks;
-    engine::Handle<engine::ui::GObject> target(under);
+    engine::Handle<engine::ui::Widget> target(under);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        engine::ui::GObject* object = target.Get();
+        engine::ui::Widget* object = target.Get();
         if (!object) break;
         if (object->GetName().find(names[i]) != std::string::npos) lists[i](object);
     }
     OldTouchObj = target;
 }
 
-void InputManager::RegisterTouchFollow(engine::ui::GObject* obj) {
+void InputManager::RegisterTouchFollow(engine::ui::Widget* obj) {
     const bool first = !uiFollowObj.Get();
-    uiFollowObj = engine::Handle<engine::ui::GObject>(obj);
+    uiFollowObj = engine::Handle<engine::ui::Widget>(obj);
     if (!first || !obj) return;
-    engine::ui::GRoot* root = engine::ui::GRoot::Inst();
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
     if (!root || obj->GetParent() == root) return;
-    engine::ui::GPtr<engine::ui::GObject> owned = obj->RemoveFromParent();
+    engine::ui::WidgetPtr<engine::ui::Widget> owned = obj->RemoveFromParent();
     if (!owned) {
         engine::Log::Error("InputManager: a touch-follow object must belong to a UI parent");
         return;

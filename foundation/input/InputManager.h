@@ -16,7 +16,7 @@
 
 namespace engine::ui {
 class EventContext;
-class GObject;
+class Widget;
 }  // namespace engine::ui
 
 // Turns the platform's gestures, pointer buttons, keys and a two-finger zoom into calls of the
@@ -35,7 +35,7 @@ public:
     using SceneTapEvent = EventHandler<const engine::TapGesture&>;
     using SceneLongPressEvent = EventHandler<const engine::LongPressGesture&>;
     using DragEdgeCallback = EventHandler<>;
-    using OnUITouchCallBack = EventHandler<engine::ui::GObject*>;
+    using OnUITouchCallBack = EventHandler<engine::ui::Widget*>;
 
     // The asset holding one recogniser of each gesture kind.
     static constexpr const char* GestureTemplatePath = "Entities/Other/Gestures";
@@ -48,7 +48,7 @@ public:
     void HandleInput(float deltaTime);
     bool IsTouchUI() const;
     // The UI object under the pointer, or none.
-    engine::ui::GObject* GetUITouchTarget() const;
+    engine::ui::Widget* GetUITouchTarget() const;
     engine::Vector3 MousePosition() const;
     void SendMouseDown(engine::Vector2 pos);
     void setPinchFalse() { isPinch = false; }
@@ -85,7 +85,7 @@ public:
     void RegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle);
     void UnRegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& handle);
     // An object that follows the touch; it must belong to a UI parent, which the root replaces.
-    void RegisterTouchFollow(engine::ui::GObject* obj);
+    void RegisterTouchFollow(engine::ui::Widget* obj);
     void UnRegisterTouchFollow() { uiFollowObj = {}; }
     // The two stage listeners of the tracking.
     void UITouchBegin(engine::ui::EventContext& context);
@@ -114,7 +114,7 @@ private:
 
     // Absent (null) until the first UI-touch registration.
     std::unique_ptr<std::vector<std::string>> uiNameKeyWords;
-    std::unique_ptr<std::vector<HandlerList<engine::ui::GObject*>>> uiTouchCallBacks;
+    std::unique_ptr<std::vector<HandlerList<engine::ui::Widget*>>> uiTouchCallBacks;
     bool isInit = false;
     HandlerList<int, engine::Vector2> onMouseDown;
     HandlerList<int, engine::Vector2, float, float, float> onMouse;
@@ -145,6 +145,6 @@ private:
     bool RegisterUITouch = false;
     std::uint64_t touchBeginListener = 0;
     std::uint64_t touchMoveListener = 0;
-    engine::Handle<engine::ui::GObject> uiFollowObj;
-    engine::Handle<engine::ui::GObject> OldTouchObj;
+    engine::Handle<engine::ui::Widget> uiFollowObj;
+    engine::Handle<engine::ui::Widget> OldTouchObj;
 };

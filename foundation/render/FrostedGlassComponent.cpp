@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 
 void FrostedGlassComponent::OnConstruct() {
-    engine::ui::GObject* child = GetChild("mask");
-    auto* graph = dynamic_cast<engine::ui::GGraph*>(child);
+    engine::ui::Widget* child = GetChild("mask");
+    auto* graph = dynamic_cast<engine::ui::Graph*>(child);
     if (!graph) {
         engine::Log::Error("FrostedGlassComponent " + GetName() +
                            (child ? ": child \"mask\" is not a graph" : ": no child \"mask\""));

@@ -2,8 +2,8 @@
 
 #include "channel/ads/GameLinks.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Panel.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "tests/support/EngineFixture.h"
@@ -15,8 +15,8 @@ namespace {
 class GameLinksTest : public testing_support::EngineFixture {};
 
 TEST_F(GameLinksTest, AdButtonPointsItsLoaderAndReadsGoneOnceDisposed) {
-    GPtr<GComponent> button = MakeObject<GComponent>();
-    GLoader* loader = button->AddChild(MakeObject<GLoader>());
+    WidgetPtr<Panel> button = MakeObject<Panel>();
+    Loader* loader = button->AddChild(MakeObject<Loader>());
     loader->SetName("adLoader");
     auto ad = MakeAdButton(button.get());
     ASSERT_NE(ad, nullptr);

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/ui/GComponent.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/Panel.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ void Try(std::vector<std::string>& errors, const std::function<void()>& lookup) 
 void BindingCheck::Check(const BindingList& list, std::vector<std::string>& errors) {
     for (const Binding& b : list.Bindings()) {
         const std::string where = b.className + ": ";
-        engine::ui::GPtr<engine::ui::GObject> object =
-            engine::ui::UIPackage::CreateObject(b.package, b.component);
+        engine::ui::WidgetPtr<engine::ui::Widget> object =
+            engine::ui::Package::CreateObject(b.package, b.component);
         if (!object) {
             errors.push_back(where + "package \"" + b.package + "\" has no component \"" + b.component +
                              "\"");
             continue;
         }
-        auto* component = object->As<engine::ui::GComponent>();
+        auto* component = object->As<engine::ui::Panel>();
         if (!component) {
             errors.push_back(where + "the item \"" + b.component + "\" of package \"" + b.package +
                              "\" is no component");
@@ -40,7 +40,7 @@ void BindingCheck::Check(const BindingList& list, std::vector<std::string>& erro
                 Try(errors, [&] {
                     switch (f.type) {
                         case BindingField::Type::Child:
-                            (void)lookup.Child<engine::ui::GObject>(f.lookup, f.kind);
+                            (void)lookup.Child<engine::ui::Widget>(f.lookup, f.kind);
                             break;
                         case BindingField::Type::Nested:
                             (void)lookup.Nested(f.lookup, f.nestedPackage, f.nestedComponent);
@@ -55,11 +55,11 @@ void BindingCheck::Check(const BindingList& list, std::vector<std::string>& erro
                 });
             }
             for (const BindingLabel& label : b.labels)
-                Try(errors, [&] { (void)lookup.Child<engine::ui::GObject>(label.child, BindingKind::Text); });
+                Try(errors, [&] { (void)lookup.Child<engine::ui::Widget>(label.child, BindingKind::Text); });
             for (const BindingAdIcon& icon : b.adIcons)
                 if (const BindingField* button = b.FindField(icon.button))
                     Try(errors, [&] {
-                        (void)lookup.Child<engine::ui::GObject>(AdIconPath(*button), BindingKind::Loader);
+                        (void)lookup.Child<engine::ui::Widget>(AdIconPath(*button), BindingKind::Loader);
                     });
         } catch (const BindingError& e) {
             errors.push_back(e.what());

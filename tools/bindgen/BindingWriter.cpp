@@ -18,17 +18,17 @@ struct KindCode {
 
 const KindCode& Code(BindingKind kind) {
     static const KindCode kCodes[] = {
-        {BindingKind::Button, "Button", "engine::ui::GButton", "engine/ui/GButton.h"},
-        {BindingKind::TextField, "TextField", "engine::ui::GTextField", "engine/ui/GTextField.h"},
-        {BindingKind::TextInput, "TextInput", "engine::ui::GTextInput", "engine/ui/GTextField.h"},
-        {BindingKind::Loader, "Loader", "engine::ui::GLoader", "engine/ui/GLoader.h"},
-        {BindingKind::Loader3D, "Loader3D", "engine::ui::GLoader3D", "engine/ui/GLoader.h"},
-        {BindingKind::Image, "Image", "engine::ui::GImage", "engine/ui/GImage.h"},
-        {BindingKind::Graph, "Graph", "engine::ui::GGraph", "engine/ui/GImage.h"},
-        {BindingKind::List, "List", "engine::ui::GList", "engine/ui/GList.h"},
-        {BindingKind::ProgressBar, "ProgressBar", "engine::ui::GProgressBar", "engine/ui/GProgressBar.h"},
-        {BindingKind::Component, "Component", "engine::ui::GComponent", "engine/ui/GComponent.h"},
-        {BindingKind::Text, "Text", "engine::ui::GObject", "engine/ui/GObject.h"},
+        {BindingKind::Button, "Button", "engine::ui::Button", "engine/ui/Button.h"},
+        {BindingKind::TextField, "TextField", "engine::ui::TextField", "engine/ui/TextField.h"},
+        {BindingKind::TextInput, "TextInput", "engine::ui::TextInput", "engine/ui/TextField.h"},
+        {BindingKind::Loader, "Loader", "engine::ui::Loader", "engine/ui/Loader.h"},
+        {BindingKind::Loader3D, "Loader3D", "engine::ui::ModelLoader", "engine/ui/Loader.h"},
+        {BindingKind::Image, "Image", "engine::ui::Image", "engine/ui/Image.h"},
+        {BindingKind::Graph, "Graph", "engine::ui::Graph", "engine/ui/Image.h"},
+        {BindingKind::List, "List", "engine::ui::ListView", "engine/ui/ListView.h"},
+        {BindingKind::ProgressBar, "ProgressBar", "engine::ui::ProgressBar", "engine/ui/ProgressBar.h"},
+        {BindingKind::Component, "Component", "engine::ui::Panel", "engine/ui/Panel.h"},
+        {BindingKind::Text, "Text", "engine::ui::Widget", "engine/ui/Widget.h"},
     };
     for (const KindCode& c : kCodes)
         if (c.kind == kind) return c;
@@ -95,15 +95,15 @@ std::vector<int> TextIds(const Binding& b) {
 }
 
 std::string Header(const Binding& b, const std::string& source) {
-    std::set<std::string> includes = {"engine/core/Object.h", "engine/ui/GComponent.h",
+    std::set<std::string> includes = {"engine/core/Object.h", "engine/ui/Panel.h",
                                       "ui/framework/bindings/BindingLookup.h"};
     for (const BindingField& f : b.fields) {
         if (f.type == BindingField::Type::Child) includes.insert(Code(f.kind).header);
         if (f.type == BindingField::Type::Nested)
             includes.insert("ui/framework/bindings/" + NestedClass(f) + ".h");
     }
-    if (!b.labels.empty()) includes.insert("engine/ui/GObject.h");
-    if (!b.adIcons.empty()) includes.insert("engine/ui/GLoader.h");
+    if (!b.labels.empty()) includes.insert("engine/ui/Widget.h");
+    if (!b.adIcons.empty()) includes.insert("engine/ui/Loader.h");
 
     std::ostringstream h;
     h << "#pragma once\n\n" << Banner(source) << "\n";
@@ -118,7 +118,7 @@ std::string Header(const Binding& b, const std::string& source) {
     h << "class " << b.className << " {\npublic:\n";
     h << "    static constexpr const char* kPackage = " << Literal(b.package) << ";\n";
     h << "    static constexpr const char* kComponent = " << Literal(b.component) << ";\n\n";
-    h << "    explicit " << b.className << "(engine::ui::GComponent* component);\n\n";
+    h << "    explicit " << b.className << "(engine::ui::Panel* component);\n\n";
     h << "    // Sets the texts of this component and of its nested bindings: English for an empty or "
          "unknown\n"
          "    // language, the empty text for a language id without a row.\n";
@@ -146,21 +146,21 @@ std::string Header(const Binding& b, const std::string& source) {
         }
     }
     h << "    // The component the binding was built over.\n";
-    h << "    engine::Handle<engine::ui::GComponent> root;\n\n";
+    h << "    engine::Handle<engine::ui::Panel> root;\n\n";
     h << "private:\n";
     h << "    explicit " << b.className << "(const BindingLookup& lookup);\n";
     if (!b.labels.empty()) {
         std::vector<std::string> names;
         for (const BindingLabel& l : b.labels) names.push_back("\"" + l.child + "\"");
         h << "\n    // Children the fill sets without a field: " << Join(names, ", ") << ".\n";
-        h << "    std::array<engine::Handle<engine::ui::GObject>, " << b.labels.size() << "> labels;\n";
+        h << "    std::array<engine::Handle<engine::ui::Widget>, " << b.labels.size() << "> labels;\n";
     }
     if (!b.adIcons.empty()) {
         std::vector<std::string> names;
         for (const BindingAdIcon& a : b.adIcons) names.push_back(a.button);
         h << "\n    // The loaders \"adLoader\" of " << Join(names, ", ")
           << ", shown by the rewarded-video flag.\n";
-        h << "    std::array<engine::Handle<engine::ui::GLoader>, " << b.adIcons.size() << "> adIcons;\n";
+        h << "    std::array<engine::Handle<engine::ui::Loader>, " << b.adIcons.size() << "> adIcons;\n";
     }
     h << "};\n";
     return h.str();
@@ -176,7 +176,7 @@ std::string Source(const Binding& b, const std::string& source) {
     if (!b.adIcons.empty()) s << "#include \"ui/framework/bindings/BindingVideoFlag.h\"\n";
     if (texts) s << "\n";
 
-    s << b.className << "::" << b.className << "(engine::ui::GComponent* component)\n"
+    s << b.className << "::" << b.className << "(engine::ui::Panel* component)\n"
       << "    : " << b.className << "(BindingLookup(component, " << Literal(b.className)
       << ", kPackage, kComponent)) {}\n\n";
 
@@ -203,13 +203,13 @@ std::string Source(const Binding& b, const std::string& source) {
     if (!b.labels.empty()) {
         std::vector<std::string> items;
         for (const BindingLabel& l : b.labels)
-            items.push_back("lookup.Child<engine::ui::GObject>(" + Literal(l.child) + ", BindingKind::Text)");
+            items.push_back("lookup.Child<engine::ui::Widget>(" + Literal(l.child) + ", BindingKind::Text)");
         inits.push_back("labels{" + Join(items, ",\n             ") + "}");
     }
     if (!b.adIcons.empty()) {
         std::vector<std::string> items;
         for (const BindingAdIcon& a : b.adIcons)
-            items.push_back("lookup.Child<engine::ui::GLoader>(" +
+            items.push_back("lookup.Child<engine::ui::Loader>(" +
                             Literal(BindingCheck::AdIconPath(*b.FindField(a.button))) +
                             ", BindingKind::Loader)");
         inits.push_back("adIcons{" + Join(items, ",\n              ") + "}");
@@ -265,7 +265,7 @@ std::string RegistryHeader(const std::string& source) {
     std::ostringstream h;
     h << "#pragma once\n\n" << Banner(source) << "\n";
     h << "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n"
-         "#include \"engine/ui/GComponent.h\"\n\n";
+         "#include \"engine/ui/Panel.h\"\n\n";
     h << "// One generated binding class, for code that walks all of them (tests, tools, benchmarks).\n"
          "struct BindingInfo {\n"
          "    const char* className;\n"
@@ -275,7 +275,7 @@ std::string RegistryHeader(const std::string& source) {
          "    std::vector<std::int32_t> textIds;\n"
          "    // Builds the class over a component (throws BindingError) and, given a language, fills its "
          "texts.\n"
-         "    void (*build)(engine::ui::GComponent* component, const std::string* language);\n"
+         "    void (*build)(engine::ui::Panel* component, const std::string* language);\n"
          "};\n\n";
     h << "// Every binding class generated from the binding list, in list order.\n"
          "class BindingRegistry {\n"
@@ -299,7 +299,7 @@ std::string RegistrySource(const BindingList& list, const std::string& source) {
         for (const int id : TextIds(b)) ids.push_back(std::to_string(id));
         s << "        {" << Literal(b.className) << ", " << Literal(b.package) << ", " << Literal(b.component)
           << ", {" << Join(ids, ", ") << "},\n"
-          << "         [](engine::ui::GComponent* component, const std::string* language) {\n"
+          << "         [](engine::ui::Panel* component, const std::string* language) {\n"
           << "             const " << b.className << " binding(component);\n"
           << "             if (language) binding.SetText(*language);\n"
           << "         }},\n";

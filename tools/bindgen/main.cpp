@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
 #include "tools/bindgen/BindingCheck.h"
 #include "tools/bindgen/BindingList.h"
 #include "tools/bindgen/BindingWriter.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         engine::Engine engine;
         for (int i = 3; i < argc; ++i) {
             fs::path package = fs::absolute(argv[i]);
-            if (!engine::ui::UIPackage::AddPackage(package.replace_extension().string()))
+            if (!engine::ui::Package::AddPackage(package.replace_extension().string()))
                 errors.push_back("cannot read the UI package " + std::string(argv[i]));
         }
         TakeProblems(log, errors, false);
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         // Lookup failures are already in the list; what is left are the toolkit's own complaints
         // while building the instances (a child skipped for a missing item, say).
         TakeProblems(log, errors, true);
-        engine::ui::UIPackage::RemoveAllPackages();
+        engine::ui::Package::RemoveAllPackages();
     }
     if (!errors.empty()) return Fail(errors);
 

@@ -7,23 +7,23 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/GTween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Transition.h"
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/UiSettings.h"
+#include "engine/ui/WidgetTweens.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WinResConfig.h"
 
 using engine::ui::EaseType;
-using engine::ui::GComponent;
-using engine::ui::GGraph;
-using engine::ui::GObject;
-using engine::ui::GTween;
-using engine::ui::GTweener;
+using engine::ui::Graph;
+using engine::ui::Panel;
 using engine::ui::Transition;
+using engine::ui::Widget;
+using engine::ui::WidgetTween;
+using engine::ui::WidgetTweens;
 
 namespace {
 
@@ -35,14 +35,14 @@ void Announce(int eventId, const std::string& windowName) {
 }
 
 // A tween of one rotation axis of `target` that dies with it.
-GTweener& TweenAxis(GObject* target, float from, void (GObject::*set)(float)) {
-    engine::Handle<GObject> handle(target);
-    return GTween::To(from, 0.0f, 0.5f)
+WidgetTween& TweenAxis(Widget* target, float from, void (Widget::*set)(float)) {
+    engine::Handle<Widget> handle(target);
+    return WidgetTweens::To(from, 0.0f, 0.5f)
         .SetTarget(target)
         .SetEase(EaseType::BounceOut)
         .SetIgnoreEngineTimeScale(true)
-        .OnUpdate([handle, set](GTweener& t) {
-            if (GObject* o = handle.Get()) (o->*set)(t.Value());
+        .OnUpdate([handle, set](WidgetTween& t) {
+            if (Widget* o = handle.Get()) (o->*set)(t.Value());
         });
 }
 
@@ -61,7 +61,7 @@ std::function<void()> BaseWindow::Later(void (BaseWindow::*step)()) {
 }
 
 BaseWindow::BaseWindow(const std::string& name) {
-    bringToFontOnClick = engine::ui::UIConfig::bringWindowToFrontOnClick;
+    bringToFontOnClick = engine::ui::UiSettings::bringWindowToFrontOnClick;
     onAddedToStage.Add([this] { FirstAttach(); });
     onRemovedFromStage.Add([] {});
     onTouchBegin.AddCapture([this](engine::ui::EventContext&) {
@@ -83,17 +83,17 @@ void BaseWindow::SetText(const std::string& lang) {
     (void)lang;
 }
 
-void BaseWindow::SetContentPane(engine::ui::GPtr<GComponent> pane) {
-    GComponent* current = contentPane.Get();
+void BaseWindow::SetContentPane(engine::ui::WidgetPtr<Panel> pane) {
+    Panel* current = contentPane.Get();
     if (pane.get() != current) {
         if (current) current->Dispose();
-        contentPane = engine::Handle<GComponent>(pane.get());
-        if (GComponent* added = pane ? AddChild(std::move(pane)) : nullptr) {
+        contentPane = engine::Handle<Panel>(pane.get());
+        if (Panel* added = pane ? AddChild(std::move(pane)) : nullptr) {
             added->SetName(GetName());
             MakeFullScreen();
-            if (GComponent* container = layerObj.Get())
+            if (Panel* container = layerObj.Get())
                 added->SetSize(container->GetWidth(), container->GetHeight());
-            if (engine::ui::GRoot* root = engine::ui::GRoot::Inst()) {
+            if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst()) {
                 added->AddRelation(root, engine::ui::RelationType::Size);
                 added->AddRelation(root, engine::ui::RelationType::Center_Center);
                 added->AddRelation(root, engine::ui::RelationType::Middle_Middle);
@@ -101,7 +101,7 @@ void BaseWindow::SetContentPane(engine::ui::GPtr<GComponent> pane) {
         }
     }
     SetBatching(false);
-    if (GComponent* p = contentPane.Get()) p->SetBatching(true);
+    if (Panel* p = contentPane.Get()) p->SetBatching(true);
 }
 
 bool BaseWindow::BuildOwnPane() {
@@ -114,17 +114,17 @@ bool BaseWindow::BuildOwnPane() {
     return true;
 }
 
-void BaseWindow::SetRoot(GComponent* root, UILayer newLayer) {
-    layerObj = engine::Handle<GComponent>(root);
+void BaseWindow::SetRoot(Panel* root, UILayer newLayer) {
+    layerObj = engine::Handle<Panel>(root);
     layer = newLayer;
     if (!root || GetParent() == root) return;
-    if (GComponent* parent = GetParent()) root->AddChild(parent->RemoveChild(this));
+    if (Panel* parent = GetParent()) root->AddChild(parent->RemoveChild(this));
 }
 
-BaseWindow* BaseWindow::Attach(engine::ui::GPtr<BaseWindow> window, GComponent* root, UILayer newLayer) {
+BaseWindow* BaseWindow::Attach(engine::ui::WidgetPtr<BaseWindow> window, Panel* root, UILayer newLayer) {
     assert(window && !window->GetParent());
     BaseWindow* raw = window.get();
-    raw->layerObj = engine::Handle<GComponent>(root);
+    raw->layerObj = engine::Handle<Panel>(root);
     raw->layer = newLayer;
     if (!root) return nullptr;  // the window dies unattached
     root->AddChild(std::move(window));
@@ -162,8 +162,8 @@ void BaseWindow::Show() {
 
 void BaseWindow::PlayOpenAnimation() {
     isOpenAnimationCmp = false;
-    GComponent* pane = contentPane.Get();
-    GObject* autoFade = pane ? pane->GetChild(kAutoFade) : nullptr;
+    Panel* pane = contentPane.Get();
+    Widget* autoFade = pane ? pane->GetChild(kAutoFade) : nullptr;
     Transition* openAni = pane ? pane->GetTransition("openAni") : nullptr;
     if (autoFade) autoFade->SetTouchable(false);
 
@@ -178,8 +178,8 @@ void BaseWindow::PlayOpenAnimation() {
         pane->SetPivot(0.5f, 0.5f);
         pane->SetRotationX(40);
         pane->SetRotationY(40);
-        TweenAxis(pane, 40, &GObject::SetRotationX);
-        TweenAxis(pane, 40, &GObject::SetRotationY);
+        TweenAxis(pane, 40, &Widget::SetRotationX);
+        TweenAxis(pane, 40, &Widget::SetRotationY);
         pane->TweenMoveY(0, 0.5f)
             .SetEase(EaseType::BounceOut)
             .SetIgnoreEngineTimeScale(true)
@@ -191,14 +191,14 @@ void BaseWindow::PlayOpenAnimation() {
     if (pane) pane->SetXY(0, 0);
     if (HaveOpenAnimation()) return;
     OpenAnimationCmp();
-    if (GComponent* p = contentPane.Get())
-        if (GObject* fullMask = p->GetChild("fullMask")) {
+    if (Panel* p = contentPane.Get())
+        if (Widget* fullMask = p->GetChild("fullMask")) {
             fullMask->SetHeight(GetHeight() + 700);
             fullMask->SetY(-300);
         }
 }
 
-float BaseWindow::MaskAlphaOf(const GObject* autoFade) {
+float BaseWindow::MaskAlphaOf(const Widget* autoFade) {
     const std::string& text = autoFade->GetCustomData();
     std::string_view view = text;
     while (!view.empty() && view.front() == ' ') view.remove_prefix(1);
@@ -210,11 +210,11 @@ float BaseWindow::MaskAlphaOf(const GObject* autoFade) {
 }
 
 void BaseWindow::ShowMask(float alpha) {
-    GGraph* mask = GetChild<GGraph>(kMaskName);
-    if (!mask) mask = static_cast<GGraph*>(AddChildAt(engine::ui::MakeObject<GGraph>(), 0));
+    Graph* mask = GetChild<Graph>(kMaskName);
+    if (!mask) mask = static_cast<Graph*>(AddChildAt(engine::ui::MakeObject<Graph>(), 0));
     if (!mask) return;
-    bgMask = engine::Handle<GGraph>(mask);
-    if (GComponent* pane = contentPane.Get()) pane->SetOpaque(false);
+    bgMask = engine::Handle<Graph>(mask);
+    if (Panel* pane = contentPane.Get()) pane->SetOpaque(false);
     mask->SetName(kMaskName);
     const engine::Color fill{fadeWinBGMaskColor.r, fadeWinBGMaskColor.g, fadeWinBGMaskColor.b,
                              alpha * fadeWinBGMaskAlphaScale};
@@ -235,9 +235,9 @@ void BaseWindow::Hide(bool close) {
 void BaseWindow::Close() {
     isClose = true;
     OnClose();
-    GComponent* pane = contentPane.Get();
+    Panel* pane = contentPane.Get();
     Transition* closeAni = pane ? pane->GetTransition("closeAni") : nullptr;
-    GObject* autoFade = pane ? pane->GetChild(kAutoFade) : nullptr;
+    Widget* autoFade = pane ? pane->GetChild(kAutoFade) : nullptr;
 
     if (closeAni) {
         PlayUnscaledOnce(closeAni, Later(&BaseWindow::FinishClose));
@@ -245,7 +245,7 @@ void BaseWindow::Close() {
     }
     if (autoFade) {
         // Folds out about the lower-left corner; the mask fade follows the game's time.
-        if (GGraph* mask = bgMask.Get()) mask->TweenFade(0, fadeAnimCloseTime);
+        if (Graph* mask = bgMask.Get()) mask->TweenFade(0, fadeAnimCloseTime);
         pane->SetPivot(0, 1);
         pane->TweenRotate(-180, fadeAnimCloseTime)
             .SetEase(EaseType::QuartIn)
@@ -263,15 +263,15 @@ void BaseWindow::FinishClose() {
 }
 
 void BaseWindow::BringToFront() {
-    if (GComponent* parent = GetParent()) parent->SetChildIndex(this, parent->NumChildren() - 1);
+    if (Panel* parent = GetParent()) parent->SetChildIndex(this, parent->NumChildren() - 1);
 }
 
 bool BaseWindow::isTop() const {
-    const GComponent* parent = GetParent();
+    const Panel* parent = GetParent();
     return parent && parent->GetChildIndex(this) == parent->NumChildren() - 1;
 }
 
-void BaseWindow::CenterOn(GComponent* r, bool restraint) {
+void BaseWindow::CenterOn(Panel* r, bool restraint) {
     if (!r) return;
     SetXY(static_cast<float>(static_cast<int>((r->GetWidth() - GetWidth()) / 2)),
           static_cast<float>(static_cast<int>((r->GetHeight() - GetHeight()) / 2)));

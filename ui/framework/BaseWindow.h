@@ -7,18 +7,18 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 #include "ui/framework/UILayer.h"
 
 namespace engine::ui {
-class GGraph;
+class Graph;
 }
 
 // Base of every screen: a UI component holding one full-screen content pane built from the
 // window's package component, with the window's state flags, its built-in open and close
 // animations and the hooks the window manager drives. Screens never show, hide or close
 // themselves; they go through UIManager with their own name.
-class BaseWindow : public engine::ui::GComponent {
+class BaseWindow : public engine::ui::Panel {
 public:
     // Fade-in time of the dark mask, seconds.
     static inline float fadeAnimOpenTime = 0.2f;
@@ -55,14 +55,14 @@ public:
 
     // The window's page. Setting a new one disposes the old one, adds the new one named after the
     // window, and keeps it sized to the window's layer.
-    engine::ui::GComponent* GetContentPane() const { return contentPane.Get(); }
-    void SetContentPane(engine::ui::GPtr<engine::ui::GComponent> pane);
+    engine::ui::Panel* GetContentPane() const { return contentPane.Get(); }
+    void SetContentPane(engine::ui::WidgetPtr<engine::ui::Panel> pane);
 
     // Records the layer and makes the window the last child of `root` (taking it from its old
     // parent). The first attachment to a container on the stage runs OnInit.
-    void SetRoot(engine::ui::GComponent* root, UILayer layer);
+    void SetRoot(engine::ui::Panel* root, UILayer layer);
     // The same for a window that has no parent yet: `root` takes ownership of it.
-    static BaseWindow* Attach(engine::ui::GPtr<BaseWindow> window, engine::ui::GComponent* root,
+    static BaseWindow* Attach(engine::ui::WidgetPtr<BaseWindow> window, engine::ui::Panel* root,
                               UILayer layer);
 
     // Called by the window manager only.
@@ -74,7 +74,7 @@ public:
     // The first-attachment work, for callers that attach by other means; nothing calls it.
     void Init();
     // Centres the window in the UI root; with `restraint` it stays centred.
-    void CenterOn(engine::ui::GComponent* r, bool restraint);
+    void CenterOn(engine::ui::Panel* r, bool restraint);
     // Starts dragging the window with the event's touch; nothing registers it.
     void DragStart(engine::ui::EventContext& context);
 
@@ -89,9 +89,9 @@ public:
     bool IsOpenAnimationDone() const { return isOpenAnimationCmp; }
     bool IsInited() const { return _inited; }
     UILayer GetLayer() const { return layer; }
-    engine::ui::GComponent* GetLayerObj() const { return layerObj.Get(); }
+    engine::ui::Panel* GetLayerObj() const { return layerObj.Get(); }
     // The dark mask the built-in open animation puts behind the page; none before it ran.
-    engine::ui::GGraph* GetBgMask() const { return bgMask.Get(); }
+    engine::ui::Graph* GetBgMask() const { return bgMask.Get(); }
     bool bringToFontOnClick = false;
 
 protected:
@@ -106,15 +106,15 @@ private:
     void PlayOpenAnimation();
     void FinishClose();
     // A mask alpha from "AutoFadeInAnimation" custom data, 0 when it gives none.
-    static float MaskAlphaOf(const engine::ui::GObject* autoFade);
+    static float MaskAlphaOf(const engine::ui::Widget* autoFade);
     void ShowMask(float alpha);
 
     bool isClose = false;
     bool isHide = false;
-    engine::Handle<engine::ui::GGraph> bgMask;
+    engine::Handle<engine::ui::Graph> bgMask;
     UILayer layer = UILayer::Bottom;
-    engine::Handle<engine::ui::GComponent> layerObj;
-    engine::Handle<engine::ui::GComponent> contentPane;
+    engine::Handle<engine::ui::Panel> layerObj;
+    engine::Handle<engine::ui::Panel> contentPane;
     // The back key reaches the window only once this is set.
     bool isOpenAnimationCmp = false;
     bool _inited = false;

@@ -14,7 +14,7 @@ class UIManager;
 // in their fixed order with their flags, and any other joined class after them.
 class CSWindowRegister {
 public:
-    using Factory = std::function<engine::ui::GPtr<BaseWindow>()>;
+    using Factory = std::function<engine::ui::WidgetPtr<BaseWindow>()>;
 
     CSWindowRegister() = delete;
 
@@ -25,8 +25,8 @@ public:
     template <class T>
     static void AddWindowClass(const std::string& package = "Main") {
         AddWindowClass(
-            engine::TypeNameOf<T>(), [] { return engine::ui::GPtr<BaseWindow>(engine::ui::MakeObject<T>()); },
-            package);
+            engine::TypeNameOf<T>(),
+            [] { return engine::ui::WidgetPtr<BaseWindow>(engine::ui::MakeObject<T>()); }, package);
     }
     static bool HasWindowClass(const std::string& className);
     // Forgets every joined class (tests).

@@ -7,13 +7,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf8.h"
-#include "engine/ui/GTextField.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/TextField.h"
 
 namespace {
 
 struct Attachment {
-    engine::Handle<engine::ui::GTextField> field;
+    engine::Handle<engine::ui::TextField> field;
     const UIEmojiExtension::EmojiMap* map;
 };
 std::vector<Attachment> attachments;
@@ -74,7 +74,7 @@ void UIEmojiExtension::RegisterEmojis(std::span<const int> numbers) {
     for (int number : numbers) {
         if (GetEmojiChar(number).empty()) continue;
         const std::string name = std::to_string(number);
-        const std::string url = engine::ui::UIPackage::GetItemURL(emojiPackage, name);
+        const std::string url = engine::ui::Package::GetItemURL(emojiPackage, name);
         const char32_t code = emojiBase + static_cast<char32_t>(number);
         tagHandlers[":" + name] = url;
         richTextEmojis[code] = {url, richTextEmojiSize, richTextEmojiSize};
@@ -105,15 +105,15 @@ std::string UIEmojiExtension::GetEmojiChar(int number) {
     return out;
 }
 
-void UIEmojiExtension::AttachToInput(engine::ui::GTextInput& field) {
+void UIEmojiExtension::AttachToInput(engine::ui::TextInput& field) {
     Attach(field, inputEmojis);
 }
 
-void UIEmojiExtension::AttachToRichText(engine::ui::GRichTextField& field) {
+void UIEmojiExtension::AttachToRichText(engine::ui::RichTextField& field) {
     Attach(field, richTextEmojis);
 }
 
-void UIEmojiExtension::Attach(engine::ui::GTextField& field, const EmojiMap& map) {
+void UIEmojiExtension::Attach(engine::ui::TextField& field, const EmojiMap& map) {
     PruneAttachments();
     const auto it = std::find_if(attachments.begin(), attachments.end(),
                                  [&field](const Attachment& a) { return a.field == &field; });
@@ -123,7 +123,7 @@ void UIEmojiExtension::Attach(engine::ui::GTextField& field, const EmojiMap& map
         attachments.push_back({&field, &map});
 }
 
-const UIEmojiExtension::EmojiMap* UIEmojiExtension::GetAttachedEmojis(const engine::ui::GTextField& field) {
+const UIEmojiExtension::EmojiMap* UIEmojiExtension::GetAttachedEmojis(const engine::ui::TextField& field) {
     PruneAttachments();
     const auto it = std::find_if(attachments.begin(), attachments.end(),
                                  [&field](const Attachment& a) { return a.field.Get() == &field; });

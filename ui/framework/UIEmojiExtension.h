@@ -6,9 +6,9 @@
 #include <string_view>
 
 namespace engine::ui {
-class GRichTextField;
-class GTextField;
-class GTextInput;
+class RichTextField;
+class TextField;
+class TextInput;
 }  // namespace engine::ui
 
 // Chat emoji: tag handlers ":<number>" and character maps from U+1F600 + number to the picture of
@@ -48,15 +48,15 @@ public:
     // The character of an emoji number as UTF-8; empty for a number outside Unicode.
     static std::string GetEmojiChar(int number);
 
-    static void AttachToInput(engine::ui::GTextInput& field);
-    static void AttachToRichText(engine::ui::GRichTextField& field);
+    static void AttachToInput(engine::ui::TextInput& field);
+    static void AttachToRichText(engine::ui::RichTextField& field);
     // The map attached to `field`, or none.
-    static const EmojiMap* GetAttachedEmojis(const engine::ui::GTextField& field);
+    static const EmojiMap* GetAttachedEmojis(const engine::ui::TextField& field);
     // Drops every handler, map and attachment (tests).
     static void Reset();
 
 private:
-    static void Attach(engine::ui::GTextField& field, const EmojiMap& map);
+    static void Attach(engine::ui::TextField& field, const EmojiMap& map);
 
     static inline TagHandlers tagHandlers;
     static inline EmojiMap richTextEmojis;

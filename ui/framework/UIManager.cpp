@@ -10,12 +10,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
-#include "engine/ui/UIConfig.h"
-#include "engine/ui/UIObjectFactory.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/UiSettings.h"
+#include "engine/ui/WidgetFactory.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
@@ -23,9 +23,9 @@
 #include "ui/framework/CSWindowRegister.h"
 #include "ui/framework/UIToolkitHooks.h"
 
-using engine::ui::GComponent;
-using engine::ui::GObject;
-using engine::ui::GPtr;
+using engine::ui::Panel;
+using engine::ui::Widget;
+using engine::ui::WidgetPtr;
 
 namespace {
 
@@ -65,7 +65,7 @@ std::string UIManager::GetDefaultSysLanguage() {
 void UIManager::ApplyTextDirection(const std::string& lang) {
     const bool arabic = lang.size() >= 2 && std::tolower(static_cast<unsigned char>(lang[0])) == 'a' &&
                         std::tolower(static_cast<unsigned char>(lang[1])) == 'r';
-    engine::ui::UIConfig::rightToLeftText = arabic;
+    engine::ui::UiSettings::rightToLeftText = arabic;
 }
 
 void UIManager::Init() {
@@ -75,27 +75,27 @@ void UIManager::Init() {
     curLanguage = engine::PlayerPrefs::HasKey("curLanguage") ? engine::PlayerPrefs::GetString("curLanguage")
                                                              : GetDefaultSysLanguage();
     ApplyTextDirection(curLanguage);
-    engine::ui::UIObjectFactory::SetLoaderExtension(
-        [] { return GPtr<engine::ui::GLoader>(engine::ui::MakeObject<MyImageLoader>()); });
-    engine::ui::UIConfig::bringWindowToFrontOnClick = false;
+    engine::ui::WidgetFactory::SetLoaderExtension(
+        [] { return WidgetPtr<engine::ui::Loader>(engine::ui::MakeObject<MyImageLoader>()); });
+    engine::ui::UiSettings::bringWindowToFrontOnClick = false;
     LoadPackage("Base");
     CSWindowRegister::Register(*this);
 
-    engine::ui::GRoot* root = engine::ui::GRoot::Inst();
-    GPtr<GComponent> layerCom = CreateUIPage("Base", "UILayer", true);
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    WidgetPtr<Panel> layerCom = CreateUIPage("Base", "UILayer", true);
     if (layerCom && root) {
-        uiRootCom = engine::Handle<GComponent>(layerCom.get());
-        GComponent* rootCom = root->AddChild(std::move(layerCom));
+        uiRootCom = engine::Handle<Panel>(layerCom.get());
+        Panel* rootCom = root->AddChild(std::move(layerCom));
         for (int value = 0; value < UILayerCount; ++value) {
             const std::string name(UILayerName(static_cast<UILayer>(value)));
-            GComponent* container = rootCom->GetChild<GComponent>(name);
+            Panel* container = rootCom->GetChild<Panel>(name);
             if (!container) {
                 engine::Log::Error("UILayer has no layer container " + name);
                 continue;
             }
             container->SetGameObjectName(name);
             container->SetSortingOrder(value);
-            layerRoots[value] = engine::Handle<GComponent>(container);
+            layerRoots[value] = engine::Handle<Panel>(container);
         }
     } else {
         engine::Log::Error("UI package Base has no component UILayer; windows cannot open");
@@ -118,13 +118,13 @@ void UIManager::Init() {
 }
 
 void UIManager::SetSafeArea(engine::ui::Rect safeArea) {
-    GComponent* rootCom = uiRootCom.Get();
-    engine::ui::GRoot* root = engine::ui::GRoot::Inst();
+    Panel* rootCom = uiRootCom.Get();
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
     if (!rootCom || !root) return;
     const engine::Vector2 bars =
         root->GlobalToLocal({safeArea.y, engine::ui::Stage::ScreenHeight() - (safeArea.y + safeArea.height)});
-    auto* top = rootCom->GetChild<engine::ui::GGraph>("topNotSafeAreaGraph");
-    auto* bottom = rootCom->GetChild<engine::ui::GGraph>("bottomNotSafeAreaGraph");
+    auto* top = rootCom->GetChild<engine::ui::Graph>("topNotSafeAreaGraph");
+    auto* bottom = rootCom->GetChild<engine::ui::Graph>("bottomNotSafeAreaGraph");
     if (top) {
         top->SetHeight(bars.x);
         top->SetY(0);
@@ -142,30 +142,30 @@ void UIManager::SetSafeArea(engine::ui::Rect safeArea) {
 }
 
 void UIManager::LoadPackage(const std::string& packageName) {
-    if (engine::ui::UIPackage::GetByName(packageName)) return;
-    engine::ui::UIPackage::AddPackage("UI/" + packageName);
+    if (engine::ui::Package::GetByName(packageName)) return;
+    engine::ui::Package::AddPackage("UI/" + packageName);
 }
 
-GPtr<GComponent> UIManager::CreateUIPage(const std::string& packageName, const std::string& resName,
+WidgetPtr<Panel> UIManager::CreateUIPage(const std::string& packageName, const std::string& resName,
                                          bool resize) {
     LoadPackage(packageName);
-    GPtr<GObject> made = engine::ui::UIPackage::CreateObject(packageName, resName);
-    if (!made || !made->As<GComponent>()) return nullptr;
-    GPtr<GComponent> page(static_cast<GComponent*>(made.release()));
+    WidgetPtr<Widget> made = engine::ui::Package::CreateObject(packageName, resName);
+    if (!made || !made->As<Panel>()) return nullptr;
+    WidgetPtr<Panel> page(static_cast<Panel*>(made.release()));
     if (resize)
-        if (engine::ui::GRoot* root = engine::ui::GRoot::Inst()) {
+        if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst()) {
             page->MakeFullScreen();
             page->AddRelation(root, engine::ui::RelationType::Size);
         }
     return page;
 }
 
-GPtr<GObject> UIManager::CreateObject(const std::string& pkgName, const std::string& resName) {
-    return engine::ui::UIPackage::CreateObject(pkgName, resName);
+WidgetPtr<Widget> UIManager::CreateObject(const std::string& pkgName, const std::string& resName) {
+    return engine::ui::Package::CreateObject(pkgName, resName);
 }
 
 std::string UIManager::GetItemUrl(const std::string& pkgName, const std::string& resName) {
-    return engine::ui::UIPackage::GetItemURL(pkgName, resName);
+    return engine::ui::Package::GetItemURL(pkgName, resName);
 }
 
 UIManager::WindowInfo* UIManager::FindInfo(const std::string& name) {
@@ -210,7 +210,7 @@ BaseWindow* UIManager::Open(const std::string& name, UILayer layer, bool isClose
         engine::Log::Error("窗口类没有注册:" + name);
         return nullptr;
     }
-    GComponent* container = GetLayerRoot(layer);
+    Panel* container = GetLayerRoot(layer);
     if (!container) {
         // Without its layer there is nowhere to show the window.
         engine::Log::Error("win root is null.. " + name + " on layer " + std::string(UILayerName(layer)));
@@ -222,7 +222,7 @@ BaseWindow* UIManager::Open(const std::string& name, UILayer layer, bool isClose
 
     engine::Handle<BaseWindow> window(LiveInstance(info));
     if (!window) {
-        GPtr<BaseWindow> made = info->type ? info->type() : nullptr;
+        WidgetPtr<BaseWindow> made = info->type ? info->type() : nullptr;
         if (!made) {
             engine::Log::Error("window class made no window: " + name);
             return nullptr;
@@ -315,7 +315,7 @@ bool UIManager::CountsAsTop(const BaseWindow* window) const {
 }
 
 BaseWindow* UIManager::FindTopWindow(UILayer layer) const {
-    const GComponent* container = GetLayerRoot(layer);
+    const Panel* container = GetLayerRoot(layer);
     if (!container) return nullptr;
     for (int i = container->NumChildren() - 1; i >= 0; --i) {
         auto* window = dynamic_cast<BaseWindow*>(container->GetChildAt(i));

@@ -18,10 +18,10 @@
 
 namespace engine::ui {
 class Controller;
-class GButton;
-class GComponent;
-class GObject;
-struct NTexture;
+class Button;
+class Panel;
+class Widget;
+struct LoaderTexture;
 }  // namespace engine::ui
 
 // The one window manager: owns the nine layer containers, the registry of window classes keyed by
@@ -30,7 +30,7 @@ struct NTexture;
 // Main thread only; window hooks run inside its operations and may call it again.
 class UIManager : public SingletonBase<UIManager> {
 public:
-    using WindowFactory = std::function<engine::ui::GPtr<BaseWindow>()>;
+    using WindowFactory = std::function<engine::ui::WidgetPtr<BaseWindow>()>;
 
     // The registry record of one window class.
     struct WindowInfo {
@@ -57,12 +57,12 @@ public:
     class UIExtensionButton;
     class UIExtensionComponent;
     class MyImageLoader;
-    using ButtonInit = std::function<void(engine::ui::GButton*)>;
-    using ComponentInit = std::function<void(engine::ui::GComponent*)>;
+    using ButtonInit = std::function<void(engine::ui::Button*)>;
+    using ComponentInit = std::function<void(engine::ui::Panel*)>;
     // Loads an external picture: (url, success with the texture, failure with an error text).
-    using LoaderLoadFunc =
-        std::function<void(const std::string& url, std::function<void(std::shared_ptr<engine::ui::NTexture>)>,
-                           std::function<void(const std::string&)>)>;
+    using LoaderLoadFunc = std::function<void(const std::string& url,
+                                              std::function<void(std::shared_ptr<engine::ui::LoaderTexture>)>,
+                                              std::function<void(const std::string&)>)>;
 
     UIManager();
     ~UIManager();
@@ -87,10 +87,10 @@ public:
     static void LoadPackage(const std::string& packageName);
     // A component of a package (none when the item is missing or no component); with `resize` it
     // takes the UI root's size and keeps it.
-    static engine::ui::GPtr<engine::ui::GComponent> CreateUIPage(const std::string& packageName,
+    static engine::ui::WidgetPtr<engine::ui::Panel> CreateUIPage(const std::string& packageName,
                                                                  const std::string& resName, bool resize);
-    static engine::ui::GPtr<engine::ui::GObject> CreateObject(const std::string& pkgName,
-                                                              const std::string& resName);
+    static engine::ui::WidgetPtr<engine::ui::Widget> CreateObject(const std::string& pkgName,
+                                                                  const std::string& resName);
     // The item's URL, empty when it does not exist.
     static std::string GetItemUrl(const std::string& pkgName, const std::string& resName);
 
@@ -139,8 +139,9 @@ public:
     void ReqisterWindowType(const std::string& packageName, bool invalidTopJudge = false,
                             bool invalidTopJudge2 = false, bool ingoreSceneOprWhenOpen = false) {
         ReqisterWindowType(
-            engine::TypeNameOf<T>(), [] { return engine::ui::GPtr<BaseWindow>(engine::ui::MakeObject<T>()); },
-            packageName, invalidTopJudge, invalidTopJudge2, ingoreSceneOprWhenOpen);
+            engine::TypeNameOf<T>(),
+            [] { return engine::ui::WidgetPtr<BaseWindow>(engine::ui::MakeObject<T>()); }, packageName,
+            invalidTopJudge, invalidTopJudge2, ingoreSceneOprWhenOpen);
     }
     const WindowInfo* GetWindowInfo(const std::string& name) const;
     // Records in registration order.
@@ -148,12 +149,12 @@ public:
     const std::map<std::string, std::vector<std::string>>& GetPackageWins() const { return packageWins; }
 
     // UI paths: "Window/child/@index/child".
-    engine::ui::GObject* GetUIObjectByPath(const std::string& path) const;
-    static std::string GetWindowNameByChild(const engine::ui::GObject* obj);
-    static std::string GetUIObjPath(const engine::ui::GObject* obj);
+    engine::ui::Widget* GetUIObjectByPath(const std::string& path) const;
+    static std::string GetWindowNameByChild(const engine::ui::Widget* obj);
+    static std::string GetUIObjPath(const engine::ui::Widget* obj);
     engine::ui::Controller* GetWindowController(const std::string& winName, const std::string& path,
                                                 const std::string& ctrName) const;
-    engine::ui::GObject* GetWindowChildByPath(const std::string& path) const;
+    engine::ui::Widget* GetWindowChildByPath(const std::string& path) const;
 
     // Counts and positions of shown windows.
     int GetOpenWindowCount() const;
@@ -162,13 +163,13 @@ public:
     void SetWindowIndexInCurLayer(const std::string& name, int order);
     std::string GetTopWindow(UILayer layer) const;
     std::string GetBackOpenWindow(UILayer layer, int curIndex) const;
-    engine::ui::GComponent* GetLayerRoot(UILayer layer) const;
-    engine::ui::GComponent* GetUIRoot() const { return uiRootCom.Get(); }
+    engine::ui::Panel* GetLayerRoot(UILayer layer) const;
+    engine::ui::Panel* GetUIRoot() const { return uiRootCom.Get(); }
     UILayer GetWinLayer(const std::string& winName) const;
     UILayer GetOpenWindowLayer(const std::string& name) const;
     bool IsWindowOpenAnimationCmp(const std::string& name) const;
     bool CanOprScene() const;
-    static bool IsNull(const engine::ui::GObject* gObj);
+    static bool IsNull(const engine::ui::Widget* gObj);
     static bool IsTouchUI();
 
     // Package lifetime.
@@ -207,10 +208,10 @@ private:
 
     std::vector<std::unique_ptr<WindowInfo>> winInfos;
     std::unordered_map<std::string, WindowInfo*> winInfoByName;
-    engine::Handle<engine::ui::GComponent> layerRoots[UILayerCount];
+    engine::Handle<engine::ui::Panel> layerRoots[UILayerCount];
     std::map<std::string, std::vector<std::string>> packageWins;
     std::map<std::string, int> permanentPackages;
     bool isInit = false;
-    engine::Handle<engine::ui::GComponent> uiRootCom;
+    engine::Handle<engine::ui::Panel> uiRootCom;
     std::shared_ptr<engine::ObjectLife> life;
 };

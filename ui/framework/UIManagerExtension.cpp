@@ -7,10 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -60,7 +60,7 @@ UIManagerExtension::RewardList UIManagerExtension::DrawRewards(const ConfiguredR
 }
 
 std::pair<engine::Vector2, engine::Vector2> UIManagerExtension::FlyStartOf(
-    const engine::ui::GObject* startUIObj) {
+    const engine::ui::Widget* startUIObj) {
     if (!startUIObj) return {defaultFlyStart, defaultFlySize};
     const engine::Vector2 centre =
         startUIObj->LocalToRoot({startUIObj->GetWidth() * 0.5f, startUIObj->GetHeight() * 0.5f});
@@ -70,27 +70,27 @@ std::pair<engine::Vector2, engine::Vector2> UIManagerExtension::FlyStartOf(
 }
 
 void UIManagerExtension::ShowRewards(UIManager& uimgr, const ConfiguredRewards& datas,
-                                     const engine::ui::GObject* startUIObj, const std::string& reason) {
+                                     const engine::ui::Widget* startUIObj, const std::string& reason) {
     ShowRewards(uimgr, DrawRewards(datas), startUIObj, reason, false);
 }
 
 void UIManagerExtension::ShowRewards(UIManager& uimgr, const RewardItemItem& data,
-                                     const engine::ui::GObject* startUIObj, const std::string& reason) {
+                                     const engine::ui::Widget* startUIObj, const std::string& reason) {
     ShowRewards(uimgr, ConfiguredRewards{&data}, startUIObj, reason);
 }
 
 void UIManagerExtension::ShowRewards(UIManager& uimgr, const RewardItem& data,
-                                     const engine::ui::GObject* startUIObj, const std::string& reason) {
+                                     const engine::ui::Widget* startUIObj, const std::string& reason) {
     ShowRewards(uimgr, RewardList{data}, startUIObj, reason, false);
 }
 
 void UIManagerExtension::ShowRewards(UIManager& uimgr, std::int32_t itemId, std::int32_t count,
-                                     const engine::ui::GObject* startUIObj, const std::string& reason) {
+                                     const engine::ui::Widget* startUIObj, const std::string& reason) {
     ShowRewards(uimgr, RewardItem{itemId, count}, startUIObj, reason);
 }
 
 void UIManagerExtension::ShowRewards(UIManager& uimgr, const RewardList& datas,
-                                     const engine::ui::GObject* startUIObj, const std::string& reason,
+                                     const engine::ui::Widget* startUIObj, const std::string& reason,
                                      bool forceNoFly) {
     const auto [start, size] = FlyStartOf(startUIObj);
     ShowRewards(uimgr, datas, start, size, reason, forceNoFly);
@@ -102,7 +102,7 @@ void UIManagerExtension::ShowRewards(UIManager& uimgr, const RewardList& datas, 
     if (const engine::Camera* camera = engine::Camera::Main()) {
         const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
         const engine::Vector2 pixel{screen.x, static_cast<float>(engine::Screen::Height()) - screen.y};
-        const engine::ui::GRoot* root = engine::ui::GRoot::Inst();
+        const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
         start = root ? root->GlobalToLocal(pixel) : pixel;
     } else {
         engine::Log::Warning("no main camera for a reward flight; it starts at the screen centre");
@@ -179,19 +179,18 @@ void UIManagerExtension::RegisterPopup(UIManager& uimgr, const std::string& winN
     uimgr.SendMessage("MainWindow", 3, PopupWindowInfo{winName, msgId, para, priority});
 }
 
-void UIManagerExtension::SetItemInfo(engine::ui::GComponent* item, const itemItem& itemCfg,
-                                     std::int32_t count) {
+void UIManagerExtension::SetItemInfo(engine::ui::Panel* item, const itemItem& itemCfg, std::int32_t count) {
     if (!item) return;
-    auto* icon = item->GetChild<engine::ui::GLoader>("iconLoader");
-    auto* bg = item->GetChild<engine::ui::GLoader>("bgLoader");
-    engine::ui::GObject* title = item->GetChild("title");
+    auto* icon = item->GetChild<engine::ui::Loader>("iconLoader");
+    auto* bg = item->GetChild<engine::ui::Loader>("bgLoader");
+    engine::ui::Widget* title = item->GetChild("title");
     if (!icon || !bg || !title) engine::Log::Error("物品格子缺少子对象: " + item->GetName());
     if (icon) icon->SetUrl(UIManager::GetItemUrl("Main", itemCfg.icon()));
     if (bg) bg->SetUrl(UIManager::GetItemUrl("Main", itemCfg.bgIcon()));
     if (title) title->SetText(std::to_string(count));
 }
 
-void UIManagerExtension::SetItemInfo(engine::ui::GComponent* item, std::int32_t itemId, std::int32_t count) {
+void UIManagerExtension::SetItemInfo(engine::ui::Panel* item, std::int32_t itemId, std::int32_t count) {
     const itemItem* row = ItemRow(itemId);
     if (!row) {
         engine::Log::Error("物品配置不存在: " + std::to_string(itemId));
@@ -200,7 +199,7 @@ void UIManagerExtension::SetItemInfo(engine::ui::GComponent* item, std::int32_t 
     SetItemInfo(item, *row, count);
 }
 
-void UIManagerExtension::SetItemInfoByRewardId(engine::ui::GComponent* item, std::int32_t rewardId) {
+void UIManagerExtension::SetItemInfoByRewardId(engine::ui::Panel* item, std::int32_t rewardId) {
     const RewardItemItem* reward = ConfigsManager::Instance().RewardItemSet.GetItem(rewardId);
     if (!reward || reward->count().empty()) {
         engine::Log::Error("奖励配置不存在: " + std::to_string(rewardId));

@@ -12,8 +12,8 @@
 #include "ui/framework/RewardItem.h"
 
 namespace engine::ui {
-class GComponent;
-class GObject;
+class Panel;
+class Widget;
 }  // namespace engine::ui
 class RewardItemItem;
 class UIManager;
@@ -43,14 +43,14 @@ public:
 
     // `reason` names the source of a reward; accepted and not used.
     static void ShowRewards(UIManager& uimgr, const ConfiguredRewards& datas,
-                            const engine::ui::GObject* startUIObj, const std::string& reason);
+                            const engine::ui::Widget* startUIObj, const std::string& reason);
     static void ShowRewards(UIManager& uimgr, const RewardItemItem& data,
-                            const engine::ui::GObject* startUIObj, const std::string& reason);
-    static void ShowRewards(UIManager& uimgr, const RewardItem& data, const engine::ui::GObject* startUIObj,
+                            const engine::ui::Widget* startUIObj, const std::string& reason);
+    static void ShowRewards(UIManager& uimgr, const RewardItem& data, const engine::ui::Widget* startUIObj,
                             const std::string& reason);
     static void ShowRewards(UIManager& uimgr, std::int32_t itemId, std::int32_t count,
-                            const engine::ui::GObject* startUIObj, const std::string& reason);
-    static void ShowRewards(UIManager& uimgr, const RewardList& datas, const engine::ui::GObject* startUIObj,
+                            const engine::ui::Widget* startUIObj, const std::string& reason);
+    static void ShowRewards(UIManager& uimgr, const RewardList& datas, const engine::ui::Widget* startUIObj,
                             const std::string& reason, bool forceNoFly);
     // From a point of the race world, projected by the main camera.
     static void ShowRewards(UIManager& uimgr, const RewardList& datas, engine::Vector3 worldPos,
@@ -73,9 +73,9 @@ public:
                               std::int32_t msgId, const std::any& para = {});
 
     // Fills an item cell: its loaders "iconLoader" and "bgLoader" and its text "title".
-    static void SetItemInfo(engine::ui::GComponent* item, const itemItem& itemCfg, std::int32_t count);
-    static void SetItemInfo(engine::ui::GComponent* item, std::int32_t itemId, std::int32_t count);
-    static void SetItemInfoByRewardId(engine::ui::GComponent* item, std::int32_t rewardId);
+    static void SetItemInfo(engine::ui::Panel* item, const itemItem& itemCfg, std::int32_t count);
+    static void SetItemInfo(engine::ui::Panel* item, std::int32_t itemId, std::int32_t count);
+    static void SetItemInfoByRewardId(engine::ui::Panel* item, std::int32_t rewardId);
 
     // "hh:mm:ss" of seconds left; negative counts as 0, hours may have more digits.
     static std::string FormatTime(std::int32_t lastTime);
@@ -84,7 +84,7 @@ public:
     // Draws a count for every configured reward whose item exists, in list order.
     static RewardList DrawRewards(const ConfiguredRewards& datas);
     // The centre of a UI object in root coordinates and the start size of a flight from it.
-    static std::pair<engine::Vector2, engine::Vector2> FlyStartOf(const engine::ui::GObject* startUIObj);
+    static std::pair<engine::Vector2, engine::Vector2> FlyStartOf(const engine::ui::Widget* startUIObj);
 
 private:
     // Adds each entry whose item exists to the save; true when every such entry is coins or diamonds.

@@ -6,16 +6,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
-#include "engine/ui/UIConfig.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/UiSettings.h"
 #include "ui/framework/UIManager.h"
 
-using engine::ui::GComponent;
-using engine::ui::GObject;
+using engine::ui::Panel;
+using engine::ui::Widget;
 
 namespace {
 
@@ -37,12 +37,12 @@ bool ParseIndex(std::string_view text, int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool IsShownWindow(const GObject* obj) {
+bool IsShownWindow(const Widget* obj) {
     const auto* window = dynamic_cast<const BaseWindow*>(obj);
     return window && window->IsShow();
 }
 
-int CountShown(const GComponent* container, int lastIndex) {
+int CountShown(const Panel* container, int lastIndex) {
     int count = 0;
     for (int i = 0; i <= lastIndex && i < container->NumChildren(); ++i)
         if (IsShownWindow(container->GetChildAt(i))) ++count;
@@ -51,24 +51,24 @@ int CountShown(const GComponent* container, int lastIndex) {
 
 }  // namespace
 
-GObject* UIManager::GetUIObjectByPath(const std::string& path) const {
+Widget* UIManager::GetUIObjectByPath(const std::string& path) const {
     if (path.empty()) return nullptr;
     const std::vector<std::string> segments = SplitPath(path);
     const std::string& winName = segments.front();
-    GObject* current = GetWindow(winName);
+    Widget* current = GetWindow(winName);
     if (!current) return nullptr;
     for (const std::string& segment : segments) {
         if (segment.empty()) continue;
-        auto* component = current->As<GComponent>();
-        auto* loader = current->As<engine::ui::GLoader>();
+        auto* component = current->As<Panel>();
+        auto* loader = current->As<engine::ui::Loader>();
         if (!component && !loader) {
             engine::Log::Error("ret 不是组件或者loader,win name:" + winName + ",:" + path + "  " +
                                current->GetName());
             return nullptr;
         }
-        GObject* next = nullptr;
+        Widget* next = nullptr;
         if (segment.front() == '@') {
-            auto* list = current->As<engine::ui::GList>();
+            auto* list = current->As<engine::ui::ListView>();
             int index = 0;
             if (!list || !ParseIndex(std::string_view(segment).substr(1), index) || index < 0 ||
                 index >= list->NumChildren()) {
@@ -77,7 +77,7 @@ GObject* UIManager::GetUIObjectByPath(const std::string& path) const {
             }
             next = list->GetChildAt(index);
         } else {
-            const GComponent* holder = component ? component : loader->GetComponent();
+            const Panel* holder = component ? component : loader->GetComponent();
             next = holder ? holder->GetChild(segment) : nullptr;
         }
         if (!next) {
@@ -89,18 +89,18 @@ GObject* UIManager::GetUIObjectByPath(const std::string& path) const {
     return current;
 }
 
-std::string UIManager::GetWindowNameByChild(const GObject* obj) {
-    const engine::ui::GRoot* root = engine::ui::GRoot::Inst();
-    for (const GObject* o = obj; o && o != root; o = o->GetParent())
+std::string UIManager::GetWindowNameByChild(const Widget* obj) {
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    for (const Widget* o = obj; o && o != root; o = o->GetParent())
         if (dynamic_cast<const BaseWindow*>(o)) return o->GetName();
     return {};
 }
 
-std::string UIManager::GetUIObjPath(const GObject* obj) {
-    const engine::ui::GRoot* root = engine::ui::GRoot::Inst();
+std::string UIManager::GetUIObjPath(const Widget* obj) {
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
     std::vector<std::string> segments;
-    for (const GObject* o = obj; o && o != root && !dynamic_cast<const BaseWindow*>(o); o = o->GetParent()) {
-        const GComponent* parent = o->GetParent();
+    for (const Widget* o = obj; o && o != root && !dynamic_cast<const BaseWindow*>(o); o = o->GetParent()) {
+        const Panel* parent = o->GetParent();
         if (parent && parent->GetObjectType() == engine::ui::ObjectType::List)
             segments.push_back("@" + std::to_string(parent->GetChildIndex(o)));
         else
@@ -117,17 +117,17 @@ std::string UIManager::GetUIObjPath(const GObject* obj) {
 engine::ui::Controller* UIManager::GetWindowController(const std::string& winName, const std::string& path,
                                                        const std::string& ctrName) const {
     const BaseWindow* window = GetWindow(winName);
-    GComponent* current = window ? window->GetContentPane() : nullptr;
+    Panel* current = window ? window->GetContentPane() : nullptr;
     if (!current) return nullptr;
     for (const std::string& segment : SplitPath(path)) {
         if (segment.empty()) continue;
-        current = current->GetChild<GComponent>(segment);
+        current = current->GetChild<Panel>(segment);
         if (!current) return nullptr;
     }
     return current->GetController(ctrName);
 }
 
-GObject* UIManager::GetWindowChildByPath(const std::string& path) const {
+Widget* UIManager::GetWindowChildByPath(const std::string& path) const {
     const std::vector<std::string> segments = SplitPath(path);
     const BaseWindow* window = GetWindow(segments.front());
     if (!window) {
@@ -135,9 +135,9 @@ GObject* UIManager::GetWindowChildByPath(const std::string& path) const {
         return nullptr;
     }
     // The pane, which is the window's first child unless a mask was put behind it.
-    GObject* current = window->GetContentPane();
+    Widget* current = window->GetContentPane();
     for (std::size_t i = 1; current && i < segments.size(); ++i) {
-        auto* component = current->As<GComponent>();
+        auto* component = current->As<Panel>();
         if (!component) {
             engine::Log::Error("1 tempobj is null");
             return nullptr;
@@ -154,30 +154,30 @@ GObject* UIManager::GetWindowChildByPath(const std::string& path) const {
 int UIManager::GetOpenWindowCount() const {
     int count = 0;
     for (const auto& container : layerRoots)
-        if (const GComponent* c = container.Get()) count += CountShown(c, c->NumChildren() - 1);
+        if (const Panel* c = container.Get()) count += CountShown(c, c->NumChildren() - 1);
     return count;
 }
 
 int UIManager::GetOpenWindowIndexInAllLayer(const std::string& name) const {
     const BaseWindow* window = GetWindow(name);
-    const GComponent* parent = window ? window->GetParent() : nullptr;
+    const Panel* parent = window ? window->GetParent() : nullptr;
     if (!parent) return 0;
     int position = CountShown(parent, parent->GetChildIndex(window));
     for (int value = 0; value < static_cast<int>(window->GetLayer()); ++value)
-        if (const GComponent* c = layerRoots[value].Get(); c && c != parent)
+        if (const Panel* c = layerRoots[value].Get(); c && c != parent)
             position += CountShown(c, c->NumChildren() - 1);
     return position;
 }
 
 int UIManager::GetOpenWindowIndexInCurLayer(const std::string& name) const {
     const BaseWindow* window = GetWindow(name);
-    const GComponent* parent = window ? window->GetParent() : nullptr;
+    const Panel* parent = window ? window->GetParent() : nullptr;
     return parent ? parent->GetChildIndex(window) : -1;
 }
 
 void UIManager::SetWindowIndexInCurLayer(const std::string& name, int order) {
     BaseWindow* window = GetWindow(name);
-    GComponent* parent = window ? window->GetParent() : nullptr;
+    Panel* parent = window ? window->GetParent() : nullptr;
     if (!parent) return;
     if (order == -1)
         window->BringToFront();
@@ -186,7 +186,7 @@ void UIManager::SetWindowIndexInCurLayer(const std::string& name, int order) {
 }
 
 std::string UIManager::GetBackOpenWindow(UILayer layer, int curIndex) const {
-    const GComponent* container = GetLayerRoot(layer);
+    const Panel* container = GetLayerRoot(layer);
     if (!container) return {};
     for (int i = curIndex - 1; i >= 0; --i) {
         if (i >= container->NumChildren()) return {};
@@ -196,7 +196,7 @@ std::string UIManager::GetBackOpenWindow(UILayer layer, int curIndex) const {
     return {};
 }
 
-GComponent* UIManager::GetLayerRoot(UILayer layer) const {
+Panel* UIManager::GetLayerRoot(UILayer layer) const {
     const int value = static_cast<int>(layer);
     return value >= 0 && value < UILayerCount ? layerRoots[value].Get() : nullptr;
 }
@@ -223,7 +223,7 @@ bool UIManager::CanOprScene() const {
     });
 }
 
-bool UIManager::IsNull(const GObject* gObj) {
+bool UIManager::IsNull(const Widget* gObj) {
     return !gObj || gObj->IsDisposed();
 }
 
@@ -232,7 +232,7 @@ bool UIManager::IsTouchUI() {
 }
 
 void UIManager::UnloadPackage(const std::string& packageName) {
-    if (engine::ui::UIPackage::GetByName(packageName)) engine::ui::UIPackage::RemovePackage(packageName);
+    if (engine::ui::Package::GetByName(packageName)) engine::ui::Package::RemovePackage(packageName);
 }
 
 void UIManager::RemovePackage(const std::string& packageName) {
@@ -240,7 +240,7 @@ void UIManager::RemovePackage(const std::string& packageName) {
         engine::Log::Error("RemovePackage,packageName is null");
         return;
     }
-    engine::ui::UIPackage::RemovePackage(packageName);
+    engine::ui::Package::RemovePackage(packageName);
 }
 
 void UIManager::SetPermanentPackage(const std::string& name) {
@@ -258,8 +258,8 @@ void UIManager::TryUnloadPackageWithWinName(const std::string& winName) {
 }
 
 void UIManager::SetGlobalButtonAudio(const std::string& clipName) {
-    engine::ui::GRoot* root = engine::ui::GRoot::Inst();
-    engine::ui::UIConfig::buttonSound = clipName;
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    engine::ui::UiSettings::buttonSound = clipName;
     if (!root) return;
     if (clipName.empty())
         root->DisableSound();
@@ -268,10 +268,10 @@ void UIManager::SetGlobalButtonAudio(const std::string& clipName) {
 }
 
 void UIManager::SetGlobalButtonAudioVolume(float s) {
-    engine::ui::UIConfig::buttonSoundVolumeScale = s;
+    engine::ui::UiSettings::buttonSoundVolumeScale = s;
 }
 
 void UIManager::SetFont(const std::string& name) {
-    engine::ui::UIConfig::RegisterFont(name);
-    engine::ui::UIConfig::defaultFont = name;
+    engine::ui::UiSettings::RegisterFont(name);
+    engine::ui::UiSettings::defaultFont = name;
 }

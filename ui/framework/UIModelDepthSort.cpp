@@ -1,14 +1,14 @@
 #include "ui/framework/UIModelDepthSort.h"
 
 #include "engine/core/Transform.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/RootPanel.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "ui/framework/BaseWindow.h"
 #include "ui/framework/UIManager.h"
 
-void UIModelDepthSort::SetParentUIObj(engine::ui::GObject* value) {
-    parentUIObj = engine::Handle<engine::ui::GObject>(value);
+void UIModelDepthSort::SetParentUIObj(engine::ui::Widget* value) {
+    parentUIObj = engine::Handle<engine::ui::Widget>(value);
     baseOrderChange = true;
 }
 
@@ -34,8 +34,8 @@ void UIModelDepthSort::OnDestroy() {
 void UIModelDepthSort::LateUpdate() {
     if (!baseOrderChange) return;
     baseOrderChange = false;
-    const engine::ui::GRoot* root = engine::ui::GRoot::Inst();
-    const engine::ui::GObject* o = parentUIObj.Get();
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    const engine::ui::Widget* o = parentUIObj.Get();
     for (int examined = 0; o && o != root && examined < 11; ++examined, o = o->GetDisplayParent()) {
         if (!dynamic_cast<const BaseWindow*>(o)) continue;
         const UIManager& manager = UIManager::Singleton();

@@ -4,7 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
-#include "engine/ui/GObject.h"
+#include "engine/ui/Widget.h"
 
 // Puts a 3D model shown inside a window at a depth given by that window's stacking position among
 // the shown windows, so models of windows further back lie deeper. Recomputes late in the frame
@@ -15,8 +15,8 @@ public:
     static inline float defaultOffset = 900;
 
     // The UI object the model belongs to; setting it marks the depth for recomputation.
-    engine::ui::GObject* GetParentUIObj() const { return parentUIObj.Get(); }
-    void SetParentUIObj(engine::ui::GObject* value);
+    engine::ui::Widget* GetParentUIObj() const { return parentUIObj.Get(); }
+    void SetParentUIObj(engine::ui::Widget* value);
     float GetBaseOrder() const { return baseOrder; }
     // Added to the stacking order; comes from the object's set-up.
     float offset = 0;
@@ -29,7 +29,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    engine::Handle<engine::ui::GObject> parentUIObj;
+    engine::Handle<engine::ui::Widget> parentUIObj;
     float baseOrder = 0;
     bool baseOrderChange = true;
 };

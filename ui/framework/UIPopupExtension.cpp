@@ -1,15 +1,15 @@
 #include "ui/framework/UIPopupExtension.h"
 
-#include "engine/ui/GObject.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/Widget.h"
 
-using engine::ui::GObject;
-using engine::ui::GRoot;
+using engine::ui::RootPanel;
+using engine::ui::Widget;
 
-GObject* UIPopupExtension::ShowPopup(engine::ui::GPtr<GObject> popup, GObject* target) {
-    GRoot* root = GRoot::Inst();
+Widget* UIPopupExtension::ShowPopup(engine::ui::WidgetPtr<Widget> popup, Widget* target) {
+    RootPanel* root = RootPanel::Inst();
     if (!root || !popup) return nullptr;
-    GObject* shown = popup.get();
+    Widget* shown = popup.get();
     root->ShowPopup(std::move(popup), target, true);
     if (!target) return shown;
 

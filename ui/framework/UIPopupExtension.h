@@ -3,7 +3,7 @@
 #include "engine/ui/UITypes.h"
 
 namespace engine::ui {
-class GObject;
+class Widget;
 }  // namespace engine::ui
 
 // Popups over a target object through the UI root, kept on screen: one that would start above the
@@ -16,6 +16,6 @@ public:
     static constexpr float maxLeftShift = 20;
 
     // Shows `popup` above `target` (at the pointer when none); hands back the shown popup.
-    static engine::ui::GObject* ShowPopup(engine::ui::GPtr<engine::ui::GObject> popup,
-                                          engine::ui::GObject* target);
+    static engine::ui::Widget* ShowPopup(engine::ui::WidgetPtr<engine::ui::Widget> popup,
+                                         engine::ui::Widget* target);
 };

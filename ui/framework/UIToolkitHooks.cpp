@@ -1,16 +1,16 @@
 #include "ui/framework/UIToolkitHooks.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/UIObjectFactory.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/WidgetFactory.h"
 
 void UIManager::UIExtensionButton::OnConstruct() {
-    GButton::OnConstruct();
+    Button::OnConstruct();
     if (onInit) engine::ui::InvokeSafely("button extension", [&] { onInit(this); });
 }
 
 void UIManager::UIExtensionComponent::OnConstruct() {
-    GComponent::OnConstruct();
+    Panel::OnConstruct();
     if (onInit) engine::ui::InvokeSafely("component extension", [&] { onInit(this); });
 }
 
@@ -20,7 +20,7 @@ void UIManager::MyImageLoader::LoadExternal() {
     const engine::Handle<MyImageLoader> self(this);
     myLoaderLoadFunc(
         url,
-        [self](std::shared_ptr<engine::ui::NTexture> texture) {
+        [self](std::shared_ptr<engine::ui::LoaderTexture> texture) {
             MyImageLoader* loader = self.Get();
             if (loader && !loader->GetUrl().empty()) loader->OnExternalLoadSuccess(std::move(texture));
         },
@@ -36,10 +36,10 @@ namespace {
 template <class Hook, class Init>
 void SetHook(const std::string& url, Init extFunc) {
     if (url.empty()) return;
-    engine::ui::UIObjectFactory::SetPackageItemExtension(url, [extFunc] {
+    engine::ui::WidgetFactory::SetPackageItemExtension(url, [extFunc] {
         auto made = engine::ui::MakeObject<Hook>();
         made->onInit = extFunc;
-        return engine::ui::GPtr<engine::ui::GComponent>(made.release());
+        return engine::ui::WidgetPtr<engine::ui::Panel>(made.release());
     });
 }
 

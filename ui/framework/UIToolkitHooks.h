@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Loader.h"
 #include "ui/framework/UIManager.h"
 
 // A button built from a hooked package item: runs onInit once its package content is built.
-class UIManager::UIExtensionButton : public engine::ui::GButton {
+class UIManager::UIExtensionButton : public engine::ui::Button {
 public:
     ButtonInit onInit;
 
@@ -17,7 +17,7 @@ protected:
 };
 
 // A component built from a hooked package item: runs onInit once its package content is built.
-class UIManager::UIExtensionComponent : public engine::ui::GComponent {
+class UIManager::UIExtensionComponent : public engine::ui::Panel {
 public:
     ComponentInit onInit;
 
@@ -27,7 +27,7 @@ protected:
 
 // Every loader of the game: package pictures as usual, external pictures through the load
 // function the game may set.
-class UIManager::MyImageLoader : public engine::ui::GLoader {
+class UIManager::MyImageLoader : public engine::ui::Loader {
 public:
     static inline LoaderLoadFunc myLoaderLoadFunc;
 

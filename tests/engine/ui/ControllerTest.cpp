@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine::ui;
@@ -23,7 +23,7 @@ protected:
         });
     }
 
-    GComponent* win = nullptr;
+    Panel* win = nullptr;
     Controller* page = nullptr;
     std::vector<std::string> changes;
 };
@@ -50,10 +50,10 @@ TEST_F(ControllerTest, UnknownPageLogsAndKeepsTheSelection) {
     EXPECT_TRUE(log.Contains("has no page index 7"));
 }
 
-TEST_F(ControllerTest, GearsFollowThePageEvenWhenSelectedSilently) {
-    GObject* close = win->GetChild("closeBtn");
-    GObject* badge = win->GetChild("badge");
-    GObject* title = win->GetChild("titleTxt");
+TEST_F(ControllerTest, PageBindingsFollowThePageEvenWhenSelectedSilently) {
+    Widget* close = win->GetChild("closeBtn");
+    Widget* badge = win->GetChild("badge");
+    Widget* title = win->GetChild("titleTxt");
     EXPECT_TRUE(close->IsInternalVisible());
     page->SetSelectedPageSilently("car");
     EXPECT_FALSE(close->IsInternalVisible());
@@ -72,7 +72,7 @@ TEST_F(ControllerTest, GearsFollowThePageEvenWhenSelectedSilently) {
 }
 
 TEST_F(ControllerTest, RelatedButtonSelectsItsPageAndFollowsIt) {
-    auto* tab = win->GetChild<GButton>("carTab");
+    auto* tab = win->GetChild<Button>("carTab");
     EXPECT_FALSE(tab->IsSelected());
     const engine::Vector2 p = tab->LocalToGlobal({5, 5});
     Tap(p.x, p.y);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GProgressBar.h"
-#include "engine/ui/GTween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Timers.h"
 #include "engine/ui/Transition.h"
+#include "engine/ui/WidgetTweens.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine::ui;
@@ -16,12 +16,13 @@ class DisposeTest : public UIFixture {};
 TEST_F(DisposeTest, HandlesReadNoneAndOwnedWorkStopsWithoutALastCall) {
     auto* win = Show("Window");
     ASSERT_NE(win, nullptr);
-    engine::Handle<GComponent> handle = win;
-    engine::Handle<GObject> child = win->GetChild("okBtn");
+    engine::Handle<Panel> handle = win;
+    engine::Handle<Widget> child = win->GetChild("okBtn");
     int tweenCalls = 0, completions = 0, timerCalls = 0, transitionDone = 0;
-    GTween::To(0.0f, 1.0f, 1.0f).SetTarget(win).OnUpdate([&](GTweener&) { ++tweenCalls; }).OnComplete([&] {
-        ++completions;
-    });
+    WidgetTweens::To(0.0f, 1.0f, 1.0f)
+        .SetTarget(win)
+        .OnUpdate([&](WidgetTween&) { ++tweenCalls; })
+        .OnComplete([&] { ++completions; });
     win->GetChild("okBtn")->TweenMove({300, 300}, 1);
     Timers::Add(
         0.1f, 0, [&] { ++timerCalls; }, win->GetChild("okBtn"));
@@ -34,7 +35,7 @@ TEST_F(DisposeTest, HandlesReadNoneAndOwnedWorkStopsWithoutALastCall) {
     EXPECT_FALSE(handle);
     EXPECT_FALSE(child);
     EXPECT_EQ(Root()->NumChildren(), 0);
-    EXPECT_FALSE(GTween::IsTweening(win));
+    EXPECT_FALSE(WidgetTweens::IsTweening(win));
     Seconds(2);
     EXPECT_EQ(tweenCalls, callsBefore);
     EXPECT_EQ(completions, 0);
@@ -44,7 +45,7 @@ TEST_F(DisposeTest, HandlesReadNoneAndOwnedWorkStopsWithoutALastCall) {
 
 TEST_F(DisposeTest, DisposingFromItsOwnClickHandlerIsSafe) {
     auto* win = Show("Window");
-    auto* ok = win->GetChild<GButton>("okBtn");
+    auto* ok = win->GetChild<Button>("okBtn");
     int later = 0;
     ok->onClick.Add([win] { win->Dispose(); });
     ok->onClick.Add([&] { ++later; });  // on a disposed object: not called
@@ -57,7 +58,7 @@ TEST_F(DisposeTest, DisposingFromItsOwnClickHandlerIsSafe) {
 
 TEST_F(DisposeTest, EngineDestroyDisposesAtTheEndOfTheFrame) {
     auto* win = Show("Window");
-    engine::Handle<GObject> h = win;
+    engine::Handle<Widget> h = win;
     engine::Object::Destroy(win);
     EXPECT_TRUE(h);
     Frames(1);
@@ -79,7 +80,7 @@ TEST_F(DisposeTest, RelationsToADisposedTargetAreDropped) {
 
 TEST_F(DisposeTest, OwnedModelGoesWithTheLoader) {
     auto* win = Show("Window");
-    auto* holder = win->GetChild<GLoader3D>("model");
+    auto* holder = win->GetChild<ModelLoader>("model");
     engine::GameObject* model = engine::GameObject::Create("EnergyFly");
     engine::Handle<engine::GameObject> modelHandle = model;
     holder->SetWrapTarget(model, true, 0.2f);
@@ -90,8 +91,8 @@ TEST_F(DisposeTest, OwnedModelGoesWithTheLoader) {
 }
 
 TEST_F(DisposeTest, ProgressBarTweenShowsTheValueOverTime) {
-    auto* bar = Show("Window")->GetChild<GProgressBar>("bar");
-    GObject* fill = bar->GetChild("bar");
+    auto* bar = Show("Window")->GetChild<ProgressBar>("bar");
+    Widget* fill = bar->GetChild("bar");
     EXPECT_FLOAT_EQ(fill->GetWidth(), 100);  // 50 of 100
     bar->TweenValue(100, 0.3f);
     EXPECT_DOUBLE_EQ(bar->GetValue(), 100);  // the value at once, the display follows

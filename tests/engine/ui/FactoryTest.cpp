@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/UIObjectFactory.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/WidgetFactory.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine::ui;
@@ -14,7 +14,7 @@ using namespace engine::ui;
 namespace {
 
 // The code's own button class, as a factory hook builds it.
-class VideoButton final : public GButton {
+class VideoButton final : public Button {
 public:
     static inline std::vector<VideoButton*> built;
     bool sawTitleChild = false;
@@ -27,7 +27,7 @@ protected:
 };
 
 // A loader that "downloads" external pictures at once, failing for names starting with "bad".
-class TestLoader final : public GLoader {
+class TestLoader final : public Loader {
 public:
     static inline int freed = 0;
 
@@ -36,9 +36,9 @@ protected:
         if (GetUrl().rfind("bad", 0) == 0)
             OnExternalLoadFailed();
         else
-            OnExternalLoadSuccess(std::make_shared<NTexture>(NTexture{GetUrl(), 32, 16}));
+            OnExternalLoadSuccess(std::make_shared<LoaderTexture>(LoaderTexture{GetUrl(), 32, 16}));
     }
-    void FreeExternal(const std::shared_ptr<NTexture>&) override { ++freed; }
+    void FreeExternal(const std::shared_ptr<LoaderTexture>&) override { ++freed; }
 };
 
 }  // namespace
@@ -54,9 +54,9 @@ protected:
 
 TEST_F(FactoryTest, ExtensionBuildsTheOwnClassWhereverTheItemIsUsed) {
     for (const char* url : {"ui://TestMain/Button1", "ui://tm01/c0"}) {
-        UIObjectFactory::Clear();
+        WidgetFactory::Clear();
         VideoButton::built.clear();
-        UIObjectFactory::SetPackageItemExtension(url, [] { return MakeObject<VideoButton>(); });
+        WidgetFactory::SetPackageItemExtension(url, [] { return MakeObject<VideoButton>(); });
         auto* win = Show("Window");
         ASSERT_NE(win, nullptr);
         // okBtn and closeBtn of the window are instances of Button1.
@@ -71,18 +71,17 @@ TEST_F(FactoryTest, ExtensionBuildsTheOwnClassWhereverTheItemIsUsed) {
 }
 
 TEST_F(FactoryTest, ExtensionSetBeforeThePackageIsAddedStillMatches) {
-    UIPackage::RemovePackage("TestMain");
-    UIObjectFactory::SetPackageItemExtension("ui://TestMain/Button1",
-                                             [] { return MakeObject<VideoButton>(); });
-    ASSERT_NE(UIPackage::AddPackage(DataPath("TestMain")), nullptr);
-    GPtr<GObject> b = UIPackage::CreateObject("TestMain", "Button1");
+    Package::RemovePackage("TestMain");
+    WidgetFactory::SetPackageItemExtension("ui://TestMain/Button1", [] { return MakeObject<VideoButton>(); });
+    ASSERT_NE(Package::AddPackage(DataPath("TestMain")), nullptr);
+    WidgetPtr<Widget> b = Package::CreateObject("TestMain", "Button1");
     EXPECT_NE(dynamic_cast<VideoButton*>(b.get()), nullptr);
 }
 
 TEST_F(FactoryTest, LoaderExtensionLoadsExternalPictures) {
-    UIObjectFactory::SetLoaderExtension([] { return MakeObject<TestLoader>(); });
+    WidgetFactory::SetLoaderExtension([] { return MakeObject<TestLoader>(); });
     auto* win = Show("Window");
-    auto* loader = win->GetChild<GLoader>("iconLoader");
+    auto* loader = win->GetChild<Loader>("iconLoader");
     ASSERT_NE(dynamic_cast<TestLoader*>(loader), nullptr);
     EXPECT_EQ(loader->GetTexture()->name, "coin");  // package pictures load as in any loader
 
@@ -96,21 +95,21 @@ TEST_F(FactoryTest, LoaderExtensionLoadsExternalPictures) {
     EXPECT_EQ(loader->GetTexture(), nullptr);
 
     // Without an extension an external URL leaves the loader empty.
-    UIObjectFactory::Clear();
-    GPtr<GObject> plain = UIObjectFactory::NewObject(ObjectType::Loader);
-    plain->As<GLoader>()->SetUrl("https://example.invalid/pic.png");
-    EXPECT_EQ(plain->As<GLoader>()->GetTexture(), nullptr);
+    WidgetFactory::Clear();
+    WidgetPtr<Widget> plain = WidgetFactory::NewObject(ObjectType::Loader);
+    plain->As<Loader>()->SetUrl("https://example.invalid/pic.png");
+    EXPECT_EQ(plain->As<Loader>()->GetTexture(), nullptr);
 }
 
 TEST_F(FactoryTest, LoaderReportsAMissingPackageItem) {
-    auto* loader = Show("Window")->GetChild<GLoader>("iconLoader");
+    auto* loader = Show("Window")->GetChild<Loader>("iconLoader");
     loader->SetUrl("ui://TestMain/nothing");
     EXPECT_TRUE(log.Contains("no package item ui://TestMain/nothing"));
     EXPECT_EQ(loader->GetTexture(), nullptr);
     loader->SetUrl("ui://TestMain/Badge");
     ASSERT_NE(loader->GetComponent(), nullptr);
-    GComponent* badge = loader->GetComponent();
-    engine::Handle<GObject> h = badge;
+    Panel* badge = loader->GetComponent();
+    engine::Handle<Widget> h = badge;
     loader->SetUrl("");
     EXPECT_FALSE(h);
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/ScrollPane.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollArea.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine::ui;
@@ -17,21 +17,21 @@ protected:
         UIFixture::SetUp();
         win = Show("Window");
         ASSERT_NE(win, nullptr);
-        list = win->GetChild<GList>("itemList");
+        list = win->GetChild<ListView>("itemList");
         ASSERT_NE(list, nullptr);
     }
-    GComponent* win = nullptr;
-    GList* list = nullptr;
+    Panel* win = nullptr;
+    ListView* list = nullptr;
 };
 
 TEST_F(ListTest, ItemsComeFromAndGoBackToThePool) {
     list->RemoveChildrenToPool();
     EXPECT_EQ(list->NumChildren(), 0);
     EXPECT_EQ(list->GetItemPool().Count(), 3);
-    std::set<GObject*> pooled;
+    std::set<Widget*> pooled;
     for (int i = 0; i < 3; ++i) pooled.insert(list->AddItemFromPool());
     EXPECT_EQ(list->GetItemPool().Count(), 0);
-    GObject* fresh = list->AddItemFromPool();
+    Widget* fresh = list->AddItemFromPool();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(pooled.count(fresh), 0u);
     EXPECT_EQ(pooled.size(), 3u);
@@ -45,14 +45,14 @@ TEST_F(ListTest, ItemsComeFromAndGoBackToThePool) {
 
 TEST_F(ListTest, NumItemsRendersEveryItemAndReusesThePool) {
     std::vector<int> rendered;
-    list->itemRenderer = [&](int index, GObject* item) {
+    list->itemRenderer = [&](int index, Widget* item) {
         rendered.push_back(index);
         item->SetText("item " + std::to_string(index));
     };
     list->SetNumItems(5);
     EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(list->GetChildAt(4)->GetText(), "item 4");
-    GObject* kept = list->GetChildAt(0);
+    Widget* kept = list->GetChildAt(0);
     list->SetNumItems(2);
     EXPECT_EQ(list->NumChildren(), 2);
     EXPECT_EQ(list->GetChildAt(0), kept);
@@ -62,12 +62,12 @@ TEST_F(ListTest, NumItemsRendersEveryItemAndReusesThePool) {
 }
 
 TEST_F(ListTest, ClickSelectsAndReportsTheItem) {
-    GObject* clicked = nullptr;
+    Widget* clicked = nullptr;
     list->onClickItem.Add([&](EventContext& c) {
-        auto** item = c.DataAs<GObject*>();
+        auto** item = c.DataAs<Widget*>();
         clicked = item ? *item : nullptr;
     });
-    GObject* second = list->GetChildAt(1);
+    Widget* second = list->GetChildAt(1);
     const engine::Vector2 p = second->LocalToGlobal({5, 5});
     Tap(p.x, p.y);
     EXPECT_EQ(clicked, second);
@@ -75,7 +75,7 @@ TEST_F(ListTest, ClickSelectsAndReportsTheItem) {
     const engine::Vector2 q = list->GetChildAt(2)->LocalToGlobal({5, 5});
     Tap(q.x, q.y);
     EXPECT_EQ(list->GetSelection(), std::vector<int>{2});
-    EXPECT_FALSE(second->As<GButton>()->IsSelected());
+    EXPECT_FALSE(second->As<Button>()->IsSelected());
     list->ClearSelection();
     EXPECT_EQ(list->GetSelectedIndex(), -1);
 }
@@ -84,7 +84,7 @@ TEST_F(ListTest, VirtualListHoldsOnlyTheItemsInView) {
     list->SetupScroll(ScrollType::Vertical);
     list->SetVirtual();
     std::vector<int> rendered;
-    list->itemRenderer = [&](int index, GObject* item) {
+    list->itemRenderer = [&](int index, Widget* item) {
         rendered.push_back(index);
         item->SetText(std::to_string(index));
     };
@@ -92,7 +92,7 @@ TEST_F(ListTest, VirtualListHoldsOnlyTheItemsInView) {
     EXPECT_EQ(list->GetNumItems(), 1000);
     EXPECT_EQ(list->NumChildren(), 4);
     EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_FLOAT_EQ(list->GetScrollPane()->GetContentHeight(), 50000);
+    EXPECT_FLOAT_EQ(list->GetScrollArea()->GetContentHeight(), 50000);
 
     rendered.clear();
     list->ScrollToView(500, false, true);
@@ -111,28 +111,28 @@ TEST_F(ListTest, VirtualListHoldsOnlyTheItemsInView) {
     list->SetSelectedIndex(501);
     list->ScrollToView(0);
     EXPECT_EQ(list->GetSelectedIndex(), 501);
-    EXPECT_FALSE(list->GetChildAt(1)->As<GButton>()->IsSelected());
+    EXPECT_FALSE(list->GetChildAt(1)->As<Button>()->IsSelected());
     list->ScrollToView(501);
-    EXPECT_TRUE(list->GetChildAt(list->ItemIndexToChildIndex(501))->As<GButton>()->IsSelected());
+    EXPECT_TRUE(list->GetChildAt(list->ItemIndexToChildIndex(501))->As<Button>()->IsSelected());
 
     list->SetNumItems(2);
     EXPECT_EQ(list->NumChildren(), 2);
-    EXPECT_FLOAT_EQ(list->GetScrollPane()->GetPosY(), 0);
+    EXPECT_FLOAT_EQ(list->GetScrollArea()->GetPosY(), 0);
 }
 
 TEST_F(ListTest, VirtualItemsKeepTheSizeTheirRendererGives) {
     list->SetupScroll(ScrollType::Vertical);
     list->SetVirtual();
-    list->itemRenderer = [](int index, GObject* item) { item->SetHeight(index == 0 ? 150.0f : 50.0f); };
+    list->itemRenderer = [](int index, Widget* item) { item->SetHeight(index == 0 ? 150.0f : 50.0f); };
     list->SetNumItems(10);
-    EXPECT_FLOAT_EQ(list->GetScrollPane()->GetContentHeight(), 150 + 9 * 50);
+    EXPECT_FLOAT_EQ(list->GetScrollArea()->GetContentHeight(), 150 + 9 * 50);
     EXPECT_EQ(list->NumChildren(), 2);  // 150 + 50 fill the 200 view
 }
 
 TEST_F(ListTest, MakingAListVirtualWithoutScrollingLogsAndScrolls) {
     list->SetVirtual();
     EXPECT_TRUE(log.Contains("made virtual without scrolling"));
-    ASSERT_NE(list->GetScrollPane(), nullptr);
+    ASSERT_NE(list->GetScrollArea(), nullptr);
     list->SetNumItems(10);
     EXPECT_EQ(list->NumChildren(), 4);
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GProgressBar.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Transition.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -31,74 +31,74 @@ TEST_F(PackageTest, InstanceHasNamedChildrenOfEveryKind) {
         {"badge", ObjectType::Component},   {"label", ObjectType::Label},
     };
     for (const auto& c : cases) {
-        GObject* child = win->GetChild(c.name);
+        Widget* child = win->GetChild(c.name);
         ASSERT_NE(child, nullptr) << c.name;
         EXPECT_EQ(child->GetObjectType(), c.type) << c.name;
     }
     EXPECT_EQ(win->GetCustomData(), "window data");
-    EXPECT_EQ(win->GetChild<GTextField>("titleTxt")->GetText(), "Hello");
-    EXPECT_EQ(win->GetChild<GTextField>("titleTxt")->GetFontSize(), 24);
-    EXPECT_EQ(win->GetChild<GButton>("okBtn")->GetTitle(), "OK");
-    EXPECT_EQ(win->GetChild<GButton>("closeBtn")->GetTitle(), "Button");
-    EXPECT_EQ(win->GetChild<GList>("itemList")->NumChildren(), 3);
-    EXPECT_EQ(win->GetChild<GList>("itemList")->GetChildAt(1)->GetText(), "b");
-    EXPECT_DOUBLE_EQ(win->GetChild<GProgressBar>("bar")->GetValue(), 50);
-    EXPECT_EQ(win->GetChild<GComboBox>("combo")->GetValue(), "2");
+    EXPECT_EQ(win->GetChild<TextField>("titleTxt")->GetText(), "Hello");
+    EXPECT_EQ(win->GetChild<TextField>("titleTxt")->GetFontSize(), 24);
+    EXPECT_EQ(win->GetChild<Button>("okBtn")->GetTitle(), "OK");
+    EXPECT_EQ(win->GetChild<Button>("closeBtn")->GetTitle(), "Button");
+    EXPECT_EQ(win->GetChild<ListView>("itemList")->NumChildren(), 3);
+    EXPECT_EQ(win->GetChild<ListView>("itemList")->GetChildAt(1)->GetText(), "b");
+    EXPECT_DOUBLE_EQ(win->GetChild<ProgressBar>("bar")->GetValue(), 50);
+    EXPECT_EQ(win->GetChild<ComboBox>("combo")->GetValue(), "2");
     EXPECT_NE(win->GetController("page"), nullptr);
     EXPECT_NE(win->GetTransition("openAni"), nullptr);
-    EXPECT_EQ(win->GetChild<GComponent>("badge")->GetCustomData(), "0.7");
+    EXPECT_EQ(win->GetChild<Panel>("badge")->GetCustomData(), "0.7");
     // A picture child takes the picture's size; a component URL in a loader builds that component.
     EXPECT_EQ(win->GetChild("pic")->GetSize(), engine::Vector2(64, 64));
-    auto* compLoader = win->GetChild<GLoader>("compLoader");
+    auto* compLoader = win->GetChild<Loader>("compLoader");
     ASSERT_NE(compLoader->GetComponent(), nullptr);
     EXPECT_NE(compLoader->GetComponent()->GetChild("dot"), nullptr);
-    auto* iconLoader = win->GetChild<GLoader>("iconLoader");
+    auto* iconLoader = win->GetChild<Loader>("iconLoader");
     ASSERT_NE(iconLoader->GetTexture(), nullptr);
     EXPECT_EQ(iconLoader->GetTexture()->name, "coin");
     EXPECT_EQ(iconLoader->GetContentRect().width, 128);  // scaled to fit
 }
 
 TEST_F(PackageTest, EachCreateBuildsAFreshInstance) {
-    GPtr<GObject> a = UIPackage::CreateObject("TestMain", "Window");
-    GPtr<GObject> b = UIPackage::CreateObject("TestMain", "Window");
+    WidgetPtr<Widget> a = Package::CreateObject("TestMain", "Window");
+    WidgetPtr<Widget> b = Package::CreateObject("TestMain", "Window");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a.get(), b.get());
-    a->As<GComponent>()->GetChild("titleTxt")->SetText("changed");
-    EXPECT_EQ(b->As<GComponent>()->GetChild("titleTxt")->GetText(), "Hello");
+    a->As<Panel>()->GetChild("titleTxt")->SetText("changed");
+    EXPECT_EQ(b->As<Panel>()->GetChild("titleTxt")->GetText(), "Hello");
     EXPECT_EQ(a->GetResourceURL(), "ui://tm01/c7");
 }
 
 TEST_F(PackageTest, ItemUrlsResolveInBothForms) {
-    EXPECT_EQ(UIPackage::GetItemURL("TestMain", "Window"), "ui://tm01/c7");
-    EXPECT_EQ(UIPackage::GetItemURL("TestMain", "NoSuchItem"), "");
-    EXPECT_EQ(UIPackage::GetItemURL("NoSuchPackage", "Window"), "");
+    EXPECT_EQ(Package::GetItemURL("TestMain", "Window"), "ui://tm01/c7");
+    EXPECT_EQ(Package::GetItemURL("TestMain", "NoSuchItem"), "");
+    EXPECT_EQ(Package::GetItemURL("NoSuchPackage", "Window"), "");
     for (const char* url : {"ui://tm01/c7", "ui://TestMain/Window", "ui://tm01/Window"}) {
-        PackageItem* item = UIPackage::GetItemByURL(url);
+        PackageItem* item = Package::GetItemByURL(url);
         ASSERT_NE(item, nullptr) << url;
         EXPECT_EQ(item->name, "Window") << url;
-        EXPECT_EQ(UIPackage::NormalizeURL(url), "ui://tm01/c7");
+        EXPECT_EQ(Package::NormalizeURL(url), "ui://tm01/c7");
     }
-    EXPECT_EQ(UIPackage::GetItemByURL("ui://TestMain/"), nullptr);
-    EXPECT_EQ(UIPackage::GetItemByURL("TestMain/Window"), nullptr);
-    EXPECT_NE(UIPackage::CreateObjectFromURL("ui://TestMain/Badge"), nullptr);
+    EXPECT_EQ(Package::GetItemByURL("ui://TestMain/"), nullptr);
+    EXPECT_EQ(Package::GetItemByURL("TestMain/Window"), nullptr);
+    EXPECT_NE(Package::CreateObjectFromURL("ui://TestMain/Badge"), nullptr);
 }
 
 TEST_F(PackageTest, AddPackageByResourcePathUnderTheAssetFolder) {
     engine::Application::SetAssetPath(std::filesystem::path(UI_TEST_DATA_DIR).parent_path().string());
-    UIPackage::RemovePackage("TestMain");
-    UIPackage* pkg = UIPackage::AddPackage("data/TestMain");
+    Package::RemovePackage("TestMain");
+    Package* pkg = Package::AddPackage("data/TestMain");
     ASSERT_NE(pkg, nullptr);
     EXPECT_EQ(pkg->GetName(), "TestMain");
-    EXPECT_EQ(UIPackage::AddPackage("data/TestMain"), pkg);  // added once
-    EXPECT_EQ(UIPackage::GetById("tm01"), pkg);
+    EXPECT_EQ(Package::AddPackage("data/TestMain"), pkg);  // added once
+    EXPECT_EQ(Package::GetById("tm01"), pkg);
 }
 
 TEST_F(PackageTest, MissingPackageOrItemLogsAndGivesNone) {
-    EXPECT_EQ(UIPackage::AddPackage(DataPath("Nothing")), nullptr);
+    EXPECT_EQ(Package::AddPackage(DataPath("Nothing")), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UI package not found"));
-    EXPECT_EQ(UIPackage::CreateObject("Nothing", "Window"), nullptr);
+    EXPECT_EQ(Package::CreateObject("Nothing", "Window"), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"Nothing\" is not added"));
-    EXPECT_EQ(UIPackage::CreateObject("TestMain", "EndWindow"), nullptr);
+    EXPECT_EQ(Package::CreateObject("TestMain", "EndWindow"), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "has no item \"EndWindow\""));
 }
 
@@ -121,32 +121,32 @@ TEST_F(PackageTest, BrokenPackagesLogAndBuildWhatTheyCan) {
     };
     for (const auto& c : cases) {
         log.Clear();
-        UIPackage* pkg = UIPackage::AddPackageFromJson(c.json, "case");
+        Package* pkg = Package::AddPackageFromJson(c.json, "case");
         EXPECT_EQ(pkg != nullptr, c.added) << c.json;
-        GPtr<GObject> obj = pkg ? pkg->CreateObject("C") : nullptr;
+        WidgetPtr<Widget> obj = pkg ? pkg->CreateObject("C") : nullptr;
         EXPECT_TRUE(log.Contains(c.logged)) << c.json;
         if (!pkg) continue;
         ASSERT_NE(obj, nullptr);
-        auto* comp = obj->As<GComponent>();
+        auto* comp = obj->As<Panel>();
         ASSERT_EQ(comp->NumChildren(), 1) << c.json;  // the good child stays, the bad one is skipped
         EXPECT_EQ(comp->GetChildAt(0)->GetName(), "ok");
     }
 }
 
 TEST_F(PackageTest, ComponentThatContainsItselfStopsWithALogLine) {
-    UIPackage* pkg = UIPackage::AddPackageFromJson(
+    Package* pkg = Package::AddPackageFromJson(
         R"({"name": "Loop", "components": [{"name": "A", "children": [{"name": "again", "kind": "component", "src": "A"}]}]})",
         "loop");
     ASSERT_NE(pkg, nullptr);
-    GPtr<GObject> obj = pkg->CreateObject("A");
+    WidgetPtr<Widget> obj = pkg->CreateObject("A");
     ASSERT_NE(obj, nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does it contain itself"));
 }
 
 TEST_F(PackageTest, InstancesOutliveTheirPackage) {
     auto* win = Show("Window");
-    UIPackage::RemovePackage("TestMain");
-    EXPECT_EQ(UIPackage::GetByName("TestMain"), nullptr);
+    Package::RemovePackage("TestMain");
+    EXPECT_EQ(Package::GetByName("TestMain"), nullptr);
     EXPECT_EQ(win->GetResourceURL(), "ui://tm01/c7");
     win->GetTransition("openAni")->Play();
     Seconds(1);

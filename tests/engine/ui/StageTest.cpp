@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/ScrollPane.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollArea.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine::ui;
@@ -18,14 +18,14 @@ protected:
         holder = Show("Holder");
         ASSERT_NE(holder, nullptr);
         holder->SetXY(100, 100);
-        inner = holder->GetChild<GButton>("inner");
+        inner = holder->GetChild<Button>("inner");
         ASSERT_NE(inner, nullptr);
     }
     // Stage point of a local point of an object.
-    static engine::Vector2 At(GObject* o, float x = 5, float y = 5) { return o->LocalToGlobal({x, y}); }
+    static engine::Vector2 At(Widget* o, float x = 5, float y = 5) { return o->LocalToGlobal({x, y}); }
 
-    GComponent* holder = nullptr;
-    GButton* inner = nullptr;
+    Panel* holder = nullptr;
+    Button* inner = nullptr;
 };
 
 TEST_F(StageTest, CaptureListenersRunTopDownThenBubblingUp) {
@@ -50,7 +50,7 @@ TEST_F(StageTest, CaptureListenersRunTopDownThenBubblingUp) {
 TEST_F(StageTest, ClickNeedsBeginAndEndOnTheSameObject) {
     int innerClicks = 0, holderClicks = 0;
     std::vector<std::string> sounds;
-    UIConfig::buttonSound = "ui_click";
+    UiSettings::buttonSound = "ui_click";
     Root()->SetSoundPlayer([&](const std::string& s, float) { sounds.push_back(s); });
     inner->onClick.Add([&] { ++innerClicks; });
     holder->onClick.Add([&] { ++holderClicks; });
@@ -95,7 +95,7 @@ TEST_F(StageTest, ButtonShowsItsPressedPageWhileHeld) {
 
 TEST_F(StageTest, PointerOverTheInterface) {
     // A full-screen container that is not opaque lets the pointer through.
-    GComponent* layer = Show("Layer");
+    Panel* layer = Show("Layer");
     ASSERT_NE(layer, nullptr);
     const engine::Vector2 onButton = At(inner);
     const struct {
@@ -109,8 +109,8 @@ TEST_F(StageTest, PointerOverTheInterface) {
     // Objects that cannot be hit are not under the pointer.
     Stage::SetPointerPosition(onButton.x, onButton.y);
     for (auto hide :
-         {+[](GObject*o, bool v) { o->SetVisible(v); }, +[](GObject*o, bool v) { o->SetTouchable(v); },
-          +[](GObject*o, bool v) { o->SetActive(v); }}) {
+         {+[](Widget*o, bool v) { o->SetVisible(v); }, +[](Widget*o, bool v) { o->SetTouchable(v); },
+          +[](Widget*o, bool v) { o->SetActive(v); }}) {
         hide(holder, false);
         EXPECT_FALSE(Stage::IsTouchOnUI());
         hide(holder, true);
@@ -139,10 +139,10 @@ TEST_F(StageTest, ContentScaleMapsScreenPixelsToDesignUnits) {
 }
 
 TEST_F(StageTest, SizeRelationKeepsAPageOnTheScreenSize) {
-    GComponent* page = Show("Window");
+    Panel* page = Show("Window");
     page->MakeFullScreen();
     page->AddRelation(Root(), RelationType::Size);
-    GObject* bg = page->GetChild("bg");  // follows its parent's size
+    Widget* bg = page->GetChild("bg");  // follows its parent's size
     Stage::SetScreenSize(800, 1600);
     EXPECT_EQ(page->GetSize(), engine::Vector2(800, 1600));
     EXPECT_EQ(bg->GetSize(), engine::Vector2(800, 1600));
@@ -150,9 +150,9 @@ TEST_F(StageTest, SizeRelationKeepsAPageOnTheScreenSize) {
     EXPECT_EQ(page->GetXY(), engine::Vector2(0, 0));
 }
 
-TEST_F(StageTest, DraggingAScrollPaneScrollsAndTakesTheClick) {
+TEST_F(StageTest, DraggingAScrollAreaScrollsAndTakesTheClick) {
     auto* scroller = Show("Scroller");
-    ScrollPane* pane = scroller->GetScrollPane();
+    ScrollArea* pane = scroller->GetScrollArea();
     ASSERT_NE(pane, nullptr);
     EXPECT_FLOAT_EQ(pane->GetContentHeight(), 540);
     int clicks = 0;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "engine/ui/GTween.h"
 #include "engine/ui/Timers.h"
 #include "engine/ui/Transition.h"
+#include "engine/ui/WidgetTweens.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine::ui;
@@ -17,13 +17,13 @@ protected:
         openAni = win->GetTransition("openAni");
         ASSERT_NE(openAni, nullptr);
     }
-    GComponent* win = nullptr;
+    Panel* win = nullptr;
     Transition* openAni = nullptr;
 };
 
 TEST_F(TransitionTest, PlaysAfterItsDelayAndCallsBackOnce) {
     int completed = 0;
-    GObject* bg = win->GetChild("bg");
+    Widget* bg = win->GetChild("bg");
     openAni->Play(1, 0.5f, [&] { ++completed; });
     EXPECT_TRUE(openAni->IsPlaying());
     Seconds(0.4f);
@@ -79,7 +79,7 @@ TEST_F(TransitionTest, AutoPlayLoopsWhileOnStageAndPauses) {
     Transition* flag = win->GetTransition("flagMove");
     ASSERT_NE(flag, nullptr);
     EXPECT_TRUE(flag->IsPlaying());
-    GObject* pic = win->GetChild("pic");
+    Widget* pic = win->GetChild("pic");
     Seconds(0.5f);
     EXPECT_NEAR(pic->GetX(), 100, 5);
     Seconds(1.0f);  // the yoyo brings it back
@@ -91,15 +91,15 @@ TEST_F(TransitionTest, AutoPlayLoopsWhileOnStageAndPauses) {
     flag->SetPaused(false);
     Seconds(3.3f);  // many loops later, still running
     EXPECT_TRUE(flag->IsPlaying());
-    GPtr<GObject> off = Root()->RemoveChild(win);
+    WidgetPtr<Widget> off = Root()->RemoveChild(win);
     EXPECT_FALSE(flag->IsPlaying());
 }
 
 TEST_F(TransitionTest, TweensAndTimersRunInScaledOrUnscaledTime) {
     engine::Time::SetTimeScale(0);
     float scaled = 0, unscaled = 0;
-    GTween::To(0.0f, 1.0f, 0.5f).OnUpdate([&](GTweener& t) { scaled = t.Value(); });
-    GTween::To(0.0f, 1.0f, 0.5f).SetIgnoreEngineTimeScale(true).OnUpdate([&](GTweener& t) {
+    WidgetTweens::To(0.0f, 1.0f, 0.5f).OnUpdate([&](WidgetTween& t) { scaled = t.Value(); });
+    WidgetTweens::To(0.0f, 1.0f, 0.5f).SetIgnoreEngineTimeScale(true).OnUpdate([&](WidgetTween& t) {
         unscaled = t.Value();
     });
     int scaledCalls = 0, unscaledCalls = 0;

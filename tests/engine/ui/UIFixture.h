@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
-#include "engine/ui/UIConfig.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/UiSettings.h"
 #include "tests/support/EngineFixture.h"
 
 // A headless engine with the test package "TestMain" added and a 750 x 1334 screen.
@@ -15,8 +15,8 @@ class UIFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::ui::UIConfig::Reset();
-        package = engine::ui::UIPackage::AddPackage(DataPath("TestMain"));
+        engine::ui::UiSettings::Reset();
+        package = engine::ui::Package::AddPackage(DataPath("TestMain"));
         ASSERT_NE(package, nullptr);
         engine::ui::Stage::SetScreenSize(750, 1334);
     }
@@ -25,12 +25,12 @@ protected:
         return (std::filesystem::path(UI_TEST_DATA_DIR) / name).string();
     }
 
-    engine::ui::GRoot* Root() { return engine::ui::GRoot::Inst(); }
+    engine::ui::RootPanel* Root() { return engine::ui::RootPanel::Inst(); }
 
     // A new instance of a package item, added to the root.
-    template <class T = engine::ui::GComponent>
+    template <class T = engine::ui::Panel>
     T* Show(const std::string& item) {
-        engine::ui::GObject* obj = Root()->AddChild(engine::ui::UIPackage::CreateObject("TestMain", item));
+        engine::ui::Widget* obj = Root()->AddChild(engine::ui::Package::CreateObject("TestMain", item));
         return obj ? obj->As<T>() : nullptr;
     }
 
@@ -39,5 +39,5 @@ protected:
         engine::ui::Stage::Touch(engine::ui::TouchPhase::End, id, x, y);
     }
 
-    engine::ui::UIPackage* package = nullptr;
+    engine::ui::Package* package = nullptr;
 };

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(table->FailedCount(), 0);
         ResHelper::SetAllAssets(table);
         ResHelper::SetButtonAudioHandler(nullptr);
-        engine::ui::UIConfig::Reset();
+        engine::ui::UiSettings::Reset();
         ResHelper::Init();
     }
     void TearDown() override {

@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GImage.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
 #include "foundation/input/InputManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
-using engine::ui::GObject;
 using engine::ui::Stage;
 using engine::ui::TouchPhase;
+using engine::ui::Widget;
 
 struct Seen {
     std::vector<std::string> calls;
-    void Card(GObject* o) { calls.push_back("card:" + o->GetName()); }
-    void Slot(GObject* o) { calls.push_back("slot:" + o->GetName()); }
-    void Other(GObject* o) { calls.push_back("other:" + o->GetName()); }
+    void Card(Widget* o) { calls.push_back("card:" + o->GetName()); }
+    void Slot(Widget* o) { calls.push_back("slot:" + o->GetName()); }
+    void Other(Widget* o) { calls.push_back("other:" + o->GetName()); }
 };
 
 // Three named boxes side by side on the root, 100 px wide each.
@@ -28,11 +28,11 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Stage::SetScreenSize(750, 1334);
-        root = engine::ui::GRoot::Inst();
+        root = engine::ui::RootPanel::Inst();
         ASSERT_NE(root, nullptr);
         const char* names[] = {"card_slot_1", "card_2", "button"};
         for (int i = 0; i < 3; ++i) {
-            auto box = engine::ui::MakeObject<engine::ui::GGraph>();
+            auto box = engine::ui::MakeObject<engine::ui::Graph>();
             box->SetName(names[i]);
             box->DrawRect(100, 100, 0, {0, 0, 0, 1}, {1, 1, 1, 1});
             box->SetXY(static_cast<float>(i) * 100, 0);
@@ -48,7 +48,7 @@ protected:
     }
     static void Move(float x, float y) { Stage::Touch(TouchPhase::Move, 0, x, y); }
 
-    engine::ui::GRoot* root = nullptr;
+    engine::ui::RootPanel* root = nullptr;
     std::unique_ptr<InputManager> im;
     Seen seen;
 };
@@ -103,10 +103,10 @@ TEST_F(UITouchTrackingTest, UnregisteringBeforeAnyRegistrationDoesNothing) {
 }
 
 TEST_F(UITouchTrackingTest, TheFollowObjectMovesUnderTheRootWithTheTouch) {
-    auto holder = engine::ui::MakeObject<engine::ui::GComponent>();
+    auto holder = engine::ui::MakeObject<engine::ui::Panel>();
     holder->SetXY(300, 300);
-    auto* holderRaw = root->AddChild(std::move(holder))->As<engine::ui::GComponent>();
-    GObject* follower = holderRaw->AddChild(engine::ui::MakeObject<engine::ui::GGraph>());
+    auto* holderRaw = root->AddChild(std::move(holder))->As<engine::ui::Panel>();
+    Widget* follower = holderRaw->AddChild(engine::ui::MakeObject<engine::ui::Graph>());
     im->RegisterTouchFollow(follower);
     EXPECT_EQ(follower->GetParent(), root);
 
@@ -123,7 +123,7 @@ TEST_F(UITouchTrackingTest, TheFollowObjectMovesUnderTheRootWithTheTouch) {
 }
 
 TEST_F(UITouchTrackingTest, AFollowObjectWithoutAParentIsRefused) {
-    auto loose = engine::ui::MakeObject<engine::ui::GGraph>();
+    auto loose = engine::ui::MakeObject<engine::ui::Graph>();
     im->RegisterTouchFollow(loose.get());
     EXPECT_TRUE(log.Contains("touch-follow object must belong to a UI parent"));
     EXPECT_EQ(loose->GetParent(), nullptr);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/UIObjectFactory.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/WidgetFactory.h"
 #include "foundation/render/FrostedGlassComponent.h"
 #include "tests/support/EngineFixture.h"
 
@@ -29,22 +29,24 @@ class FrostedGlassComponentTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ASSERT_NE(UIPackage::AddPackageFromJson(kPackage, "glass test"), nullptr);
+        ASSERT_NE(Package::AddPackageFromJson(kPackage, "glass test"), nullptr);
         for (const char* item : {"Glass", "NoMask", "ImageMask"})
-            UIObjectFactory::SetPackageItemExtension(std::string("ui://GlassTest/") + item,
-                                                     [] { return MakeObject<FrostedGlassComponent>(); });
+            WidgetFactory::SetPackageItemExtension(std::string("ui://GlassTest/") + item,
+                                                   [] { return MakeObject<FrostedGlassComponent>(); });
     }
     void TearDown() override {
-        UIObjectFactory::Clear();
-        UIPackage::RemovePackage("GlassTest");
+        WidgetFactory::Clear();
+        Package::RemovePackage("GlassTest");
         EngineFixture::TearDown();
     }
 
-    static GPtr<GObject> Build(const std::string& item) { return UIPackage::CreateObject("GlassTest", item); }
+    static WidgetPtr<Widget> Build(const std::string& item) {
+        return Package::CreateObject("GlassTest", item);
+    }
 };
 
 TEST_F(FrostedGlassComponentTest, MaskDrawsWithTheFrostedShader) {
-    GPtr<GObject> obj = Build("Glass");
+    WidgetPtr<Widget> obj = Build("Glass");
     auto* glass = dynamic_cast<FrostedGlassComponent*>(obj.get());
     ASSERT_NE(glass, nullptr);
     ASSERT_TRUE(glass->maskObj);
@@ -66,12 +68,12 @@ TEST_F(FrostedGlassComponentTest, MissingOrWrongMaskIsLogged) {
     const Case cases[] = {{"NoMask", "no child \"mask\""}, {"ImageMask", "\"mask\" is not a graph"}};
     for (const Case& c : cases) {
         log.Clear();
-        GPtr<GObject> obj = Build(c.item);
+        WidgetPtr<Widget> obj = Build(c.item);
         auto* glass = dynamic_cast<FrostedGlassComponent*>(obj.get());
         ASSERT_NE(glass, nullptr) << c.item;
         EXPECT_FALSE(glass->maskObj) << c.item;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.line)) << c.item;
-        if (GObject* mask = glass->GetChild("mask")) {
+        if (Widget* mask = glass->GetChild("mask")) {
             EXPECT_EQ(mask->GetShader(), "");
         }
     }

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
-#include "engine/ui/UIConfig.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/framework/bindings/BindingRegistry.h"
@@ -29,8 +29,8 @@
 #include "ui/framework/bindings/MainSettingWindowCollect.h"
 #include "ui/framework/bindings/MaindayFreeItemCollect.h"
 
-using engine::ui::GComponent;
-using engine::ui::GObject;
+using engine::ui::Panel;
+using engine::ui::Widget;
 using Json = nlohmann::json;
 
 namespace {
@@ -69,9 +69,9 @@ class BindingsTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::ui::UIConfig::Reset();
+        engine::ui::UiSettings::Reset();
         engine::ui::Stage::SetScreenSize(750, 1334);
-        ASSERT_NE(engine::ui::UIPackage::AddPackage("UI/Main"), nullptr);
+        ASSERT_NE(engine::ui::Package::AddPackage("UI/Main"), nullptr);
         static const bool tablesLoaded =
             ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes");
         ASSERT_TRUE(tablesLoaded);
@@ -85,10 +85,10 @@ protected:
     }
 
     // A fresh instance of a package item, kept on the UI root.
-    static GComponent* Fresh(const std::string& component) {
-        GObject* object =
-            engine::ui::GRoot::Inst()->AddChild(engine::ui::UIPackage::CreateObject("Main", component));
-        return object ? object->As<GComponent>() : nullptr;
+    static Panel* Fresh(const std::string& component) {
+        Widget* object =
+            engine::ui::RootPanel::Inst()->AddChild(engine::ui::Package::CreateObject("Main", component));
+        return object ? object->As<Panel>() : nullptr;
     }
 
     // Replaces the package "Main" by the real one with `change` applied to the component `name`.
@@ -96,8 +96,8 @@ protected:
         Json package = Json::parse(Slurp(testing_support::AssetDir() / "UI/Main.json"));
         for (Json& component : package["components"])
             if (component["name"] == name) change(component);
-        engine::ui::UIPackage::RemovePackage("Main");
-        ASSERT_NE(engine::ui::UIPackage::AddPackageFromJson(package.dump(), "changed Main"), nullptr);
+        engine::ui::Package::RemovePackage("Main");
+        ASSERT_NE(engine::ui::Package::AddPackageFromJson(package.dump(), "changed Main"), nullptr);
     }
     static void RemoveChild(Json& component, const std::string& child) {
         Json kept = Json::array();
@@ -114,7 +114,7 @@ TEST_F(BindingsTest, EveryBindingBuildsAndFillsOverAFreshInstanceOfItsComponent)
         SCOPED_TRACE(info.className);
         EXPECT_EQ(std::string(info.className), std::string(info.package) + info.component + "Collect");
         for (const std::string language : {"english", "", "chinese"}) {
-            GComponent* component = Fresh(info.component);
+            Panel* component = Fresh(info.component);
             ASSERT_NE(component, nullptr);
             EXPECT_NO_THROW(info.build(component, &language));
         }
@@ -171,7 +171,7 @@ TEST_F(BindingsTest, AMissingOrWrongChildFailsConstructionNamingComponentAndChil
         ChangeComponent(c.changed, c.change);
         const BindingInfo* info = BindingRegistry::Find(c.binding);
         ASSERT_NE(info, nullptr);
-        GComponent* component = Fresh(info->component);
+        Panel* component = Fresh(info->component);
         ASSERT_NE(component, nullptr);
         try {
             info->build(component, nullptr);
@@ -207,7 +207,7 @@ TEST_F(BindingsTest, SetTextTakesTheLanguageColumnWithEnglishForEmptyOrUnknownNa
     } cases[] = {{"english", English}, {"", English}, {"klingon", English}, {"chinese", Chinese}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        GComponent* pane = Fresh("PauseWindow");
+        Panel* pane = Fresh("PauseWindow");
         const MainPauseWindowCollect binding(pane);
         binding.SetText(c.language);
         EXPECT_EQ(pane->GetChild("n20")->GetText(), c.expected(1101));
@@ -290,16 +290,15 @@ TEST_F(BindingsTest, AdIconsFollowTheVideoFlagOnTheGarageAndOnlyShowOnShopCells)
     BindingVideoFlag::SetQuery([&] { return ready; });
     const MainCarsPageCollect garage(Fresh("CarsPage"));
     const MaindayFreeItemCollect cell(Fresh("dayFreeItem"));
-    GObject* cellIcon = cell.adBtn->GetChild("adLoader");
+    Widget* cellIcon = cell.adBtn->GetChild("adLoader");
     for (const char* button : {"bigBaoyangBtn", "way1AdBtn", "way2AdBtn"})
-        garage.root->GetChild(button)->As<GComponent>()->GetChild("adLoader")->SetVisible(true);
+        garage.root->GetChild(button)->As<Panel>()->GetChild("adLoader")->SetVisible(true);
 
     cellIcon->SetVisible(false);
     garage.SetText("english");
     cell.SetText("english");
     for (const char* button : {"bigBaoyangBtn", "way1AdBtn", "way2AdBtn"})
-        EXPECT_FALSE(garage.root->GetChild(button)->As<GComponent>()->GetChild("adLoader")->IsVisible())
-            << button;
+        EXPECT_FALSE(garage.root->GetChild(button)->As<Panel>()->GetChild("adLoader")->IsVisible()) << button;
     EXPECT_FALSE(cellIcon->IsVisible());
     cellIcon->SetVisible(true);
     cell.SetText("english");
@@ -310,14 +309,13 @@ TEST_F(BindingsTest, AdIconsFollowTheVideoFlagOnTheGarageAndOnlyShowOnShopCells)
     garage.SetText("english");
     cell.SetText("english");
     for (const char* button : {"bigBaoyangBtn", "way1AdBtn", "way2AdBtn"})
-        EXPECT_TRUE(garage.root->GetChild(button)->As<GComponent>()->GetChild("adLoader")->IsVisible())
-            << button;
+        EXPECT_TRUE(garage.root->GetChild(button)->As<Panel>()->GetChild("adLoader")->IsVisible()) << button;
     EXPECT_TRUE(cellIcon->IsVisible());
     EXPECT_EQ(cell.adBtn->GetTitle(), English(1104));
 }
 
 TEST_F(BindingsTest, FieldsReadNoneOnceTheTreeIsDisposed) {
-    GComponent* pane = Fresh("PauseWindow");
+    Panel* pane = Fresh("PauseWindow");
     const MainPauseWindowCollect binding(pane);
     pane->Dispose();
     EXPECT_FALSE(binding.root);

@@ -2,13 +2,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/GImage.h"
+#include "engine/ui/Image.h"
 #include "foundation/input/InputManager.h"
 #include "tests/ui/framework/WindowFixture.h"
 
-using engine::ui::GComponent;
-using engine::ui::GGraph;
-using engine::ui::GObject;
+using engine::ui::Graph;
+using engine::ui::Panel;
+using engine::ui::Widget;
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
             [this, name, component, setup] {
                 auto window = engine::ui::MakeObject<RecordingWindow>(name, component, &timeline);
                 window->afterInit = setup;
-                return engine::ui::GPtr<BaseWindow>(window.release());
+                return engine::ui::WidgetPtr<BaseWindow>(window.release());
             },
             "Main", false, false, false);
     }
@@ -44,12 +44,12 @@ protected:
             [this, name] {
                 auto window = engine::ui::MakeObject<RecordingWindow>(name, "PlainWindow", &timeline);
                 window->customOpenAnimation = true;
-                return engine::ui::GPtr<BaseWindow>(window.release());
+                return engine::ui::WidgetPtr<BaseWindow>(window.release());
             },
             "Main", false, false, false);
     }
 
-    static int CountChildren(const GComponent* parent, const std::string& name) {
+    static int CountChildren(const Panel* parent, const std::string& name) {
         int n = 0;
         for (int i = 0; i < parent->NumChildren(); ++i) n += parent->GetChildAt(i)->GetName() == name;
         return n;
@@ -59,16 +59,16 @@ protected:
 TEST_F(BaseWindowTest, ContentPaneIsNamedAfterTheWindowAndFillsItsLayer) {
     Register("A");
     RecordingWindow* window = Open("A");
-    GComponent* pane = window->GetContentPane();
+    Panel* pane = window->GetContentPane();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->GetName(), "A");
     EXPECT_EQ(window->GetChild("A"), pane);
     EXPECT_EQ(pane->GetSize(), ui->GetLayerRoot(UILayer::MainUI)->GetSize());
-    EXPECT_EQ(window->GetSize(), engine::ui::GRoot::Inst()->GetSize());
+    EXPECT_EQ(window->GetSize(), engine::ui::RootPanel::Inst()->GetSize());
     EXPECT_FALSE(window->IsBatching());
     EXPECT_TRUE(pane->IsBatching());
 
-    const engine::Handle<GComponent> old(pane);
+    const engine::Handle<Panel> old(pane);
     window->SetContentPane(UIManager::CreateUIPage("Main", "AnimWindow", true));
     EXPECT_FALSE(old);
     EXPECT_EQ(window->GetContentPane()->GetName(), "A");
@@ -93,13 +93,13 @@ TEST_F(BaseWindowTest, OpenAnimationsFinishWhilePausedAndMaskOnlyForAnAlpha) {
         const std::string data = c.maskData ? c.maskData : "";
         const bool keep = c.maskData == nullptr;
         RegisterShaped(name, c.component, [data, keep](RecordingWindow& w) {
-            if (GObject* fade = w.GetContentPane()->GetChild("AutoFadeInAnimation"); fade && !keep)
+            if (Widget* fade = w.GetContentPane()->GetChild("AutoFadeInAnimation"); fade && !keep)
                 fade->SetCustomData(data);
         });
         RecordingWindow* window = Open(name);
-        GComponent* pane = window->GetContentPane();
+        Panel* pane = window->GetContentPane();
         EXPECT_EQ(window->IsOpenAnimationDone(), !c.animated) << name;
-        auto* mask = window->GetChild<GGraph>("__bgmask__");
+        auto* mask = window->GetChild<Graph>("__bgmask__");
         EXPECT_EQ(mask != nullptr, c.maskAlpha > 0) << name;
         EXPECT_EQ(window->GetBgMask(), mask) << name;
         if (std::string(c.component) == "FadeWindow") {
@@ -153,9 +153,9 @@ TEST_F(BaseWindowTest, CloseAnimationsPickTheTransitionOverTheFoldOut) {
         Register(name, c.component);
         RecordingWindow* window = Open(name);
         Seconds(1);
-        GComponent* pane = window->GetContentPane();
+        Panel* pane = window->GetContentPane();
         const engine::Handle<BaseWindow> handle(window);
-        const engine::Handle<GComponent> paneHandle(pane);
+        const engine::Handle<Panel> paneHandle(pane);
         Take();
         ui->Close(name);
         Timeline closing = Take();
@@ -177,7 +177,7 @@ TEST_F(BaseWindowTest, CloseAnimationsPickTheTransitionOverTheFoldOut) {
 TEST_F(BaseWindowTest, FullMaskReachesPastTheScreenWhenThereIsNoAnimation) {
     Register("M", "FullMaskWindow");
     RecordingWindow* window = Open("M");
-    GObject* fullMask = window->GetContentPane()->GetChild("fullMask");
+    Widget* fullMask = window->GetContentPane()->GetChild("fullMask");
     EXPECT_EQ(fullMask->GetHeight(), window->GetHeight() + 700);
     EXPECT_EQ(fullMask->GetY(), -300);
 }

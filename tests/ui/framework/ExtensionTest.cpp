@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Loader.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/DataStream.h"
 #include "foundation/save/Archive.h"
@@ -105,8 +105,8 @@ TEST_F(ExtensionTest, RewardsReachTheSaveBeforeTheyAreShownFlyingOrListed) {
 TEST_F(ExtensionTest, FlightsStartFromTheObjectsCentre) {
     Register("P");
     RecordingWindow* p = Open("P");
-    auto* button = ui->GetUIObjectByPath("P/panel/okBtn")->As<engine::ui::GButton>();
-    engine::ui::GObject* panel = ui->GetUIObjectByPath("P/panel");
+    auto* button = ui->GetUIObjectByPath("P/panel/okBtn")->As<engine::ui::Button>();
+    engine::ui::Widget* panel = ui->GetUIObjectByPath("P/panel");
     ASSERT_TRUE(button && panel);
     const auto [noStart, noSize] = UIManagerExtension::FlyStartOf(nullptr);
     EXPECT_EQ(noStart, Vector2(384, 831.5f));
@@ -216,9 +216,9 @@ TEST_F(ExtensionTest, TipsAndLinksOpenTheirWindowsWithTheText) {
 TEST_F(ExtensionTest, ItemCellsShowTheItemsPicturesAndCount) {
     auto cell = UIManager::CreateUIPage("Main", "ItemCell", false);
     UIManagerExtension::SetItemInfo(cell.get(), 2, 150);
-    EXPECT_EQ(cell->GetChild<engine::ui::GLoader>("iconLoader")->GetUrl(),
+    EXPECT_EQ(cell->GetChild<engine::ui::Loader>("iconLoader")->GetUrl(),
               UIManager::GetItemUrl("Main", "item_coin"));
-    EXPECT_EQ(cell->GetChild<engine::ui::GLoader>("bgLoader")->GetUrl(),
+    EXPECT_EQ(cell->GetChild<engine::ui::Loader>("bgLoader")->GetUrl(),
               UIManager::GetItemUrl("Main", "item_bg_yellow"));
     EXPECT_EQ(cell->GetChild("title")->GetText(), "150");
     UIManagerExtension::SetItemInfoByRewardId(cell.get(), 141);  // 100 .. 301 coins

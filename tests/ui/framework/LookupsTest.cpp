@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Package.h"
 #include "tests/ui/framework/WindowFixture.h"
 #include "ui/framework/UIToolkitHooks.h"
 
-using engine::ui::GComponent;
-using engine::ui::GObject;
+using engine::ui::Panel;
+using engine::ui::Widget;
 
 namespace {
 
@@ -26,17 +26,17 @@ protected:
         pane = window->GetContentPane();
     }
     RecordingWindow* window = nullptr;
-    GComponent* pane = nullptr;
+    Panel* pane = nullptr;
 };
 
 TEST_F(LookupsTest, PathsWalkFromTheWindowThroughPanesListsAndLoaders) {
-    auto* panel = pane->GetChild<GComponent>("panel");
-    auto* items = pane->GetChild<engine::ui::GList>("items");
-    auto* holder = pane->GetChild<engine::ui::GLoader>("holder");
+    auto* panel = pane->GetChild<Panel>("panel");
+    auto* items = pane->GetChild<engine::ui::ListView>("items");
+    auto* holder = pane->GetChild<engine::ui::Loader>("holder");
     ASSERT_TRUE(panel && items && holder && holder->GetComponent());
     const struct {
         const char* path;
-        GObject* expected;
+        Widget* expected;
         const char* error;  // fragment of the error line, null for none
     } cases[] = {
         {"P", pane, nullptr},
@@ -64,8 +64,8 @@ TEST_F(LookupsTest, PathsWalkFromTheWindowThroughPanesListsAndLoaders) {
 }
 
 TEST_F(LookupsTest, ObjectPathsAndOwningWindowsReadBack) {
-    GObject* button = pane->GetChild<GComponent>("panel")->GetChild("okBtn");
-    GObject* item = pane->GetChild<engine::ui::GList>("items")->GetChildAt(2);
+    Widget* button = pane->GetChild<Panel>("panel")->GetChild("okBtn");
+    Widget* item = pane->GetChild<engine::ui::ListView>("items")->GetChildAt(2);
     EXPECT_EQ(UIManager::GetUIObjPath(button), "P/panel/okBtn");
     EXPECT_EQ(UIManager::GetUIObjPath(item), "P/items/@2");
     EXPECT_EQ(ui->GetUIObjectByPath(UIManager::GetUIObjPath(item)), item);
@@ -114,24 +114,24 @@ TEST_F(LookupsTest, StackingPositionsCountOnlyShownWindows) {
 
 TEST_F(LookupsTest, APackageUnloadsOnlyWhenNoneOfItsWindowsIsLive) {
     ui->TryUnloadPackageWithWinName("Q");
-    EXPECT_NE(engine::ui::UIPackage::GetByName("Main"), nullptr);  // P is live
+    EXPECT_NE(engine::ui::Package::GetByName("Main"), nullptr);  // P is live
     ui->Close("P");
     ui->SetPermanentPackage("Main");
     ui->TryUnloadPackageWithWinName("Q");
-    EXPECT_NE(engine::ui::UIPackage::GetByName("Main"), nullptr);
+    EXPECT_NE(engine::ui::Package::GetByName("Main"), nullptr);
 
     UIManager other;
     other.ReqisterWindowType("Q", Factory("Q", "PlainWindow"), "Main", false, false, false);
     other.TryUnloadPackageWithWinName("Q");
-    EXPECT_EQ(engine::ui::UIPackage::GetByName("Main"), nullptr);
+    EXPECT_EQ(engine::ui::Package::GetByName("Main"), nullptr);
     other.RemovePackage("");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "RemovePackage,packageName is null"));
 }
 
 TEST_F(LookupsTest, ButtonHooksRunOnEveryInstanceOfTheirItem) {
-    std::vector<engine::ui::GButton*> made;
-    UIManager::SetUIButtonExtension("Main", "Button", [&](engine::ui::GButton* b) { made.push_back(b); });
-    UIManager::SetUIButtonExtension("Main", "NoSuchItem", [&](engine::ui::GButton*) { FAIL(); });
+    std::vector<engine::ui::Button*> made;
+    UIManager::SetUIButtonExtension("Main", "Button", [&](engine::ui::Button* b) { made.push_back(b); });
+    UIManager::SetUIButtonExtension("Main", "NoSuchItem", [&](engine::ui::Button*) { FAIL(); });
     RecordingWindow* q = Open("Q");
     // One button in the panel and one in the loader's copy of it.
     ASSERT_EQ(made.size(), 2u);
@@ -142,10 +142,10 @@ TEST_F(LookupsTest, ButtonHooksRunOnEveryInstanceOfTheirItem) {
 }
 
 TEST_F(LookupsTest, LoadersFetchExternalPicturesThroughTheLoadFunction) {
-    auto* holder = pane->GetChild<engine::ui::GLoader>("holder");
+    auto* holder = pane->GetChild<engine::ui::Loader>("holder");
     EXPECT_NE(dynamic_cast<UIManager::MyImageLoader*>(holder), nullptr);
 
-    std::function<void(std::shared_ptr<engine::ui::NTexture>)> succeed;
+    std::function<void(std::shared_ptr<engine::ui::LoaderTexture>)> succeed;
     std::function<void(const std::string&)> fail;
     UIManager::SetLoaderExtensionLoadFunc([&](const std::string&, auto ok, auto bad) {
         succeed = ok;
@@ -153,7 +153,7 @@ TEST_F(LookupsTest, LoadersFetchExternalPicturesThroughTheLoadFunction) {
     });
     holder->SetUrl("https://example.invalid/a.png");
     ASSERT_TRUE(succeed);
-    succeed(std::make_shared<engine::ui::NTexture>(engine::ui::NTexture{"a", 10, 10}));
+    succeed(std::make_shared<engine::ui::LoaderTexture>(engine::ui::LoaderTexture{"a", 10, 10}));
     ASSERT_NE(holder->GetTexture(), nullptr);
     EXPECT_EQ(holder->GetTexture()->name, "a");
 
@@ -166,17 +166,17 @@ TEST_F(LookupsTest, LoadersFetchExternalPicturesThroughTheLoadFunction) {
     holder->SetUrl("https://example.invalid/c.png");
     ui->Close("P");
     Frames(1);
-    succeed(std::make_shared<engine::ui::NTexture>(engine::ui::NTexture{"c", 1, 1}));
+    succeed(std::make_shared<engine::ui::LoaderTexture>(engine::ui::LoaderTexture{"c", 1, 1}));
     UIManager::SetLoaderExtensionLoadFunc(nullptr);
 }
 
 TEST_F(LookupsTest, TheClickSoundSwitchesTheRootsSound) {
     UIManager::SetGlobalButtonAudio("click");
-    EXPECT_EQ(engine::ui::UIConfig::buttonSound, "click");
-    EXPECT_TRUE(engine::ui::GRoot::Inst()->IsSoundEnabled());
+    EXPECT_EQ(engine::ui::UiSettings::buttonSound, "click");
+    EXPECT_TRUE(engine::ui::RootPanel::Inst()->IsSoundEnabled());
     UIManager::SetGlobalButtonAudio("");
-    EXPECT_EQ(engine::ui::UIConfig::buttonSound, "");
-    EXPECT_FALSE(engine::ui::GRoot::Inst()->IsSoundEnabled());
+    EXPECT_EQ(engine::ui::UiSettings::buttonSound, "");
+    EXPECT_FALSE(engine::ui::RootPanel::Inst()->IsSoundEnabled());
 }
 
 }  // namespace

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/GTextField.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/TextField.h"
 #include "tests/ui/framework/WindowFixture.h"
 #include "ui/framework/UIEmojiExtension.h"
 #include "ui/framework/UIPopupExtension.h"
 
-using engine::ui::GComponent;
-using engine::ui::GObject;
-using engine::ui::GRoot;
 using engine::ui::MakeObject;
+using engine::ui::Panel;
+using engine::ui::RootPanel;
+using engine::ui::Widget;
 
 namespace {
 
@@ -23,28 +23,28 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ui->Init();
-        root = GRoot::Inst();
+        root = RootPanel::Inst();
         ASSERT_NE(root, nullptr);
     }
 
-    GObject* AddTarget(float x, float y, float width, float height) {
-        auto target = MakeObject<GComponent>();
+    Widget* AddTarget(float x, float y, float width, float height) {
+        auto target = MakeObject<Panel>();
         target->SetSize(width, height);
         target->SetXY(x, y);
         return root->AddChild(std::move(target));
     }
-    static engine::ui::GPtr<GObject> MakePopup(float width, float height) {
-        auto popup = MakeObject<GComponent>();
+    static engine::ui::WidgetPtr<Widget> MakePopup(float width, float height) {
+        auto popup = MakeObject<Panel>();
         popup->SetSize(width, height);
         return popup;
     }
 
-    GRoot* root = nullptr;
+    RootPanel* root = nullptr;
 };
 
 TEST_F(PopupExtensionTest, ShowsAboveTargetAndFallsBackBelowOrToTheRightEdge) {
-    GObject* target = AddTarget(100, 500, 200, 50);
-    GObject* above = UIPopupExtension::ShowPopup(MakePopup(150, 100), target);
+    Widget* target = AddTarget(100, 500, 200, 50);
+    Widget* above = UIPopupExtension::ShowPopup(MakePopup(150, 100), target);
     ASSERT_NE(above, nullptr);
     EXPECT_EQ(above->GetParent(), root);
     EXPECT_TRUE(root->HasAnyPopup());
@@ -52,13 +52,13 @@ TEST_F(PopupExtensionTest, ShowsAboveTargetAndFallsBackBelowOrToTheRightEdge) {
     EXPECT_FLOAT_EQ(above->GetY(), 400);
 
     // No room above: just below the target's bottom.
-    GObject* nearTop = AddTarget(100, 30, 200, 50);
-    GObject* below = UIPopupExtension::ShowPopup(MakePopup(150, 100), nearTop);
+    Widget* nearTop = AddTarget(100, 30, 200, 50);
+    Widget* below = UIPopupExtension::ShowPopup(MakePopup(150, 100), nearTop);
     EXPECT_FLOAT_EQ(below->GetY(), 81);
 
     // Pushed well left of the target: against the right edge.
-    GObject* nearRight = AddTarget(root->GetWidth() - 40, 500, 40, 40);
-    GObject* right = UIPopupExtension::ShowPopup(MakePopup(300, 100), nearRight);
+    Widget* nearRight = AddTarget(root->GetWidth() - 40, 500, 40, 40);
+    Widget* right = UIPopupExtension::ShowPopup(MakePopup(300, 100), nearRight);
     EXPECT_FLOAT_EQ(right->GetX(), root->GetWidth() - 300);
 }
 
@@ -87,7 +87,7 @@ TEST_F(EmojiExtensionTest, RegistersTagsAndBothSizedMaps) {
     EXPECT_TRUE(tags.contains(":0"));
     ASSERT_TRUE(tags.contains(":5"));
     // The game ships no "Chat" package, so the pictures have no URL.
-    EXPECT_EQ(tags.at(":5"), engine::ui::UIPackage::GetItemURL("Chat", "5"));
+    EXPECT_EQ(tags.at(":5"), engine::ui::Package::GetItemURL("Chat", "5"));
 
     const auto& rich = UIEmojiExtension::GetRichTextEmojis();
     const auto& input = UIEmojiExtension::GetInputEmojis();
@@ -136,9 +136,9 @@ TEST_F(EmojiExtensionTest, ClassifiesTexts) {
 }
 
 TEST_F(EmojiExtensionTest, AttachesMapsByField) {
-    auto rich = MakeObject<engine::ui::GRichTextField>();
-    auto input = MakeObject<engine::ui::GTextInput>();
-    auto plain = MakeObject<engine::ui::GTextField>();
+    auto rich = MakeObject<engine::ui::RichTextField>();
+    auto input = MakeObject<engine::ui::TextInput>();
+    auto plain = MakeObject<engine::ui::TextField>();
     UIEmojiExtension::AttachToRichText(*rich);
     UIEmojiExtension::AttachToInput(*input);
     EXPECT_EQ(UIEmojiExtension::GetAttachedEmojis(*rich), &UIEmojiExtension::GetRichTextEmojis());

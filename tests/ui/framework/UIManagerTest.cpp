@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/scenes/LogicSceneRegistry.h"
 #include "tests/ui/framework/WindowFixture.h"
@@ -24,13 +24,13 @@ protected:
 TEST_F(UIManagerTest, InitBuildsTheNineLayersInDrawingOrder) {
     for (int value = 0; value < UILayerCount; ++value) {
         const auto layer = static_cast<UILayer>(value);
-        engine::ui::GComponent* container = ui->GetLayerRoot(layer);
+        engine::ui::Panel* container = ui->GetLayerRoot(layer);
         ASSERT_NE(container, nullptr) << value;
         EXPECT_EQ(container->GetGameObjectName(), UILayerName(layer));
         EXPECT_EQ(container->GetSortingOrder(), value);
     }
-    EXPECT_EQ(ui->GetUIRoot()->GetParent(), engine::ui::GRoot::Inst());
-    EXPECT_FALSE(engine::ui::UIConfig::bringWindowToFrontOnClick);
+    EXPECT_EQ(ui->GetUIRoot()->GetParent(), engine::ui::RootPanel::Inst());
+    EXPECT_FALSE(engine::ui::UiSettings::bringWindowToFrontOnClick);
     EXPECT_EQ(ui->GetUIRoot()->GetChild("bottomNotSafeAreaGraph")->GetHeight(), 0);
 }
 
@@ -57,7 +57,7 @@ TEST_F(UIManagerTest, LanguageComesFromThePreferenceOrTheDevice) {
         EXPECT_EQ(fresh.curLanguage, "english");
         fresh.Init();
         EXPECT_EQ(fresh.curLanguage, c.language) << c.device;
-        EXPECT_EQ(engine::ui::UIConfig::rightToLeftText, c.rightToLeft) << c.device;
+        EXPECT_EQ(engine::ui::UiSettings::rightToLeftText, c.rightToLeft) << c.device;
     }
     engine::Application::SetSystemLanguage("English");
 }
@@ -259,7 +259,7 @@ TEST_F(UIManagerTest, ALanguageChangeReachesLiveWindowsButNotClosingOnes) {
     ui->SetText("arabic");
     EXPECT_EQ(Take(), (Timeline{"SetText:arabic:A", "SetText:arabic:B"}));
     EXPECT_EQ(ui->curLanguage, "arabic");
-    EXPECT_TRUE(engine::ui::UIConfig::rightToLeftText);
+    EXPECT_TRUE(engine::ui::UiSettings::rightToLeftText);
 }
 
 class EmptyScene : public LogicSceneBase {};
@@ -282,10 +282,10 @@ TEST_F(UIManagerTest, SceneChangesCloseTheirWindowsThroughTheManager) {
 class BrokenBaseTest : public WindowFixture {};
 
 TEST_F(BrokenBaseTest, AMissingLayerContainerIsLoggedAndItsWindowsDoNotOpen) {
-    engine::ui::UIPackage::AddPackageFromJson(R"({"name": "Base", "components": [
+    engine::ui::Package::AddPackageFromJson(R"({"name": "Base", "components": [
         {"name": "UILayer", "size": [750, 1334], "opaque": false,
          "children": [{"name": "MainUI", "kind": "component", "size": [750, 1334]}]}]})",
-                                              "broken base");
+                                            "broken base");
     ui->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UILayer has no layer container HUD1"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not-safe-area"));

@@ -9,9 +9,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/GRoot.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/UiSettings.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/events/Payload.h"
@@ -70,7 +70,7 @@ protected:
         EngineFixture::SetUp();
         engine::Application::SetAssetPath(UI_FRAMEWORK_TEST_DATA_DIR);
         engine::PlayerPrefs::Close();
-        engine::ui::UIConfig::Reset();
+        engine::ui::UiSettings::Reset();
         engine::ui::Stage::SetScreenSize(750, 1334);
         CSWindowRegister::RemoveAllWindowClasses();
         Bus().Clear();
@@ -95,7 +95,7 @@ protected:
 
     UIManager::WindowFactory Factory(const std::string& name, const std::string& component) {
         return [this, name, component] {
-            return engine::ui::GPtr<BaseWindow>(
+            return engine::ui::WidgetPtr<BaseWindow>(
                 engine::ui::MakeObject<RecordingWindow>(name, component, &timeline));
         };
     }

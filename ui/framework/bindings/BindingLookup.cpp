@@ -4,17 +4,17 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GProgressBar.h"
-#include "engine/ui/GTextField.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/TextField.h"
 
-using engine::ui::GComponent;
-using engine::ui::GObject;
 using engine::ui::ObjectType;
+using engine::ui::Panel;
+using engine::ui::Widget;
 
 namespace {
 
@@ -44,12 +44,12 @@ std::string A(std::string_view word) {
 }
 
 // The package item an object was built from, as "package/item", or empty for code-made objects.
-std::string ItemOf(const GObject& object) {
+std::string ItemOf(const Widget& object) {
     const engine::ui::PackageItem* item = object.GetPackageItem();
     return item ? item->packageName + "/" + item->name : std::string();
 }
 
-bool IsInstanceOf(const GObject& object, std::string_view package, std::string_view component) {
+bool IsInstanceOf(const Widget& object, std::string_view package, std::string_view component) {
     const engine::ui::PackageItem* item = object.GetPackageItem();
     return item && item->packageName == package && item->name == component;
 }
@@ -68,40 +68,40 @@ std::optional<BindingKind> BindingKindFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool BindingKindMatches(const GObject& object, BindingKind kind) {
+bool BindingKindMatches(const Widget& object, BindingKind kind) {
     const ObjectType type = object.GetObjectType();
     switch (kind) {
         case BindingKind::Button:
-            return dynamic_cast<const engine::ui::GButton*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::Button*>(&object) != nullptr;
         case BindingKind::TextField:
             // An input is a text field to the toolkit, but a binding that wants a display does not
             // take one.
-            return dynamic_cast<const engine::ui::GTextField*>(&object) != nullptr &&
+            return dynamic_cast<const engine::ui::TextField*>(&object) != nullptr &&
                    type != ObjectType::Input;
         case BindingKind::TextInput:
-            return dynamic_cast<const engine::ui::GTextInput*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::TextInput*>(&object) != nullptr;
         case BindingKind::Loader:
-            return dynamic_cast<const engine::ui::GLoader*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::Loader*>(&object) != nullptr;
         case BindingKind::Loader3D:
-            return dynamic_cast<const engine::ui::GLoader3D*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::ModelLoader*>(&object) != nullptr;
         case BindingKind::Image:
-            return dynamic_cast<const engine::ui::GImage*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::Image*>(&object) != nullptr;
         case BindingKind::Graph:
-            return dynamic_cast<const engine::ui::GGraph*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::Graph*>(&object) != nullptr;
         case BindingKind::List:
-            return dynamic_cast<const engine::ui::GList*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::ListView*>(&object) != nullptr;
         case BindingKind::ProgressBar:
-            return dynamic_cast<const engine::ui::GProgressBar*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::ProgressBar*>(&object) != nullptr;
         case BindingKind::Component:
-            return dynamic_cast<const GComponent*>(&object) != nullptr;
+            return dynamic_cast<const Panel*>(&object) != nullptr;
         case BindingKind::Text:
-            return dynamic_cast<const engine::ui::GTextField*>(&object) != nullptr ||
-                   dynamic_cast<const engine::ui::GLabel*>(&object) != nullptr;
+            return dynamic_cast<const engine::ui::TextField*>(&object) != nullptr ||
+                   dynamic_cast<const engine::ui::Label*>(&object) != nullptr;
     }
     return false;
 }
 
-const char* BindingKindOf(const GObject& object) {
+const char* BindingKindOf(const Widget& object) {
     // Most specific first: a button is also a component, a list too.
     for (const BindingKind kind :
          {BindingKind::Button, BindingKind::TextInput, BindingKind::TextField, BindingKind::Loader,
@@ -118,8 +118,7 @@ BindingError::BindingError(std::string binding, std::string component, std::stri
       component(std::move(component)),
       child(std::move(child)) {}
 
-BindingLookup::BindingLookup(GComponent* root, std::string binding, std::string package,
-                             std::string component)
+BindingLookup::BindingLookup(Panel* root, std::string binding, std::string package, std::string component)
     : root(root), binding(std::move(binding)), package(std::move(package)), component(std::move(component)) {
     if (!root) Fail("", "no component to bind (expected an instance of " + Quoted(this->component) + ")");
     if (root->IsDisposed())
@@ -132,9 +131,9 @@ BindingLookup::BindingLookup(GComponent* root, std::string binding, std::string 
     }
 }
 
-GObject* BindingLookup::Find(std::string_view path, BindingKind kind) const {
-    const GComponent* parent = root;
-    GObject* found = nullptr;
+Widget* BindingLookup::Find(std::string_view path, BindingKind kind) const {
+    const Panel* parent = root;
+    Widget* found = nullptr;
     std::string_view rest = path;
     while (true) {
         const std::size_t dot = rest.find('.');
@@ -148,7 +147,7 @@ GObject* BindingLookup::Find(std::string_view path, BindingKind kind) const {
                            Quoted(parent->GetName()) + " has no child " + Quoted(step));
         }
         if (dot == std::string_view::npos) break;
-        parent = dynamic_cast<const GComponent*>(found);
+        parent = dynamic_cast<const Panel*>(found);
         if (!parent)
             Fail(path, "child " + Quoted(path) + " of component " + Quoted(component) + ": " + Quoted(step) +
                            " is " + A(BindingKindOf(*found)) + ", not a component");
@@ -160,9 +159,9 @@ GObject* BindingLookup::Find(std::string_view path, BindingKind kind) const {
     return found;
 }
 
-GComponent* BindingLookup::Nested(std::string_view name, std::string_view nestedPackage,
-                                  std::string_view nestedComponent) const {
-    auto* child = static_cast<GComponent*>(Find(name, BindingKind::Component));
+Panel* BindingLookup::Nested(std::string_view name, std::string_view nestedPackage,
+                             std::string_view nestedComponent) const {
+    auto* child = static_cast<Panel*>(Find(name, BindingKind::Component));
     if (!IsInstanceOf(*child, nestedPackage, nestedComponent)) {
         const std::string item = ItemOf(*child);
         Fail(name,

@@ -7,9 +7,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GObject.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Transition.h"
+#include "engine/ui/Widget.h"
 
 // What a binding expects to find under a name (the words of the binding list).
 enum class BindingKind {
@@ -29,9 +29,9 @@ enum class BindingKind {
 // "button", "text field", ... as the binding list writes them.
 const char* BindingKindName(BindingKind kind);
 std::optional<BindingKind> BindingKindFromName(std::string_view name);
-bool BindingKindMatches(const engine::ui::GObject& object, BindingKind kind);
+bool BindingKindMatches(const engine::ui::Widget& object, BindingKind kind);
 // The binding-list word that best describes what an object is, for error messages.
-const char* BindingKindOf(const engine::ui::GObject& object);
+const char* BindingKindOf(const engine::ui::Widget& object);
 
 // A binding could not be built over a component: the component lacks a child, controller or
 // transition that the binding names, or has it of another kind. A fault of the UI package.
@@ -54,7 +54,7 @@ template <class T>
 class BindingRef {
 public:
     BindingRef() = default;
-    BindingRef(engine::ui::GComponent* owner, T* part) : owner(owner), part(part) {}
+    BindingRef(engine::ui::Panel* owner, T* part) : owner(owner), part(part) {}
 
     T* Get() const { return owner ? part : nullptr; }
     T* operator->() const { return Get(); }
@@ -62,7 +62,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
 
 private:
-    engine::Handle<engine::ui::GComponent> owner;
+    engine::Handle<engine::ui::Panel> owner;
     T* part = nullptr;
 };
 
@@ -71,10 +71,9 @@ private:
 class BindingLookup {
 public:
     // Checks that `root` is an instance of the item `component` of package `package`.
-    BindingLookup(engine::ui::GComponent* root, std::string binding, std::string package,
-                  std::string component);
+    BindingLookup(engine::ui::Panel* root, std::string binding, std::string package, std::string component);
 
-    engine::ui::GComponent* Root() const { return root; }
+    engine::ui::Panel* Root() const { return root; }
 
     // The first direct child of that name (or the child at a dotted path, each step a direct
     // child of the previous component), which must be of `kind`.
@@ -83,15 +82,15 @@ public:
         return engine::Handle<T>(static_cast<T*>(Find(path, kind)));
     }
     // A child that must be an instance of the item `component` of package `package`.
-    engine::ui::GComponent* Nested(std::string_view name, std::string_view package,
-                                   std::string_view component) const;
+    engine::ui::Panel* Nested(std::string_view name, std::string_view package,
+                              std::string_view component) const;
     BindingRef<engine::ui::Controller> GetController(std::string_view name) const;
     BindingRef<engine::ui::Transition> GetTransition(std::string_view name) const;
 
 private:
-    engine::ui::GObject* Find(std::string_view path, BindingKind kind) const;
+    engine::ui::Widget* Find(std::string_view path, BindingKind kind) const;
     [[noreturn]] void Fail(std::string_view child, const std::string& message) const;
 
-    engine::ui::GComponent* root;
+    engine::ui::Panel* root;
     std::string binding, package, component;
 };

@@ -1,11 +1,11 @@
 #include "ui/screens/common/GuideManger.h"
 
-#include "engine/ui/GObject.h"
+#include "engine/ui/Widget.h"
 #include "foundation/save/Archive.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/common/GuideWindow.h"
 
-bool GuideManger::OpenGuide(engine::ui::GObject* target, const std::string& stepName) {
+bool GuideManger::OpenGuide(engine::ui::Widget* target, const std::string& stepName) {
     if (!stepName.empty() && Archive::IsGuideStepCmp(stepName)) return false;
     UIManager& ui = UIManager::Singleton();
     ui.Close(GuideWindow::kName);
@@ -16,7 +16,7 @@ bool GuideManger::OpenGuide(engine::ui::GObject* target, const std::string& step
 
 bool GuideManger::OpenGuide(const std::string& targetPath, const std::string& stepName) {
     // The lookup logs a path that leads nowhere.
-    engine::ui::GObject* target = UIManager::Singleton().GetUIObjectByPath(targetPath);
+    engine::ui::Widget* target = UIManager::Singleton().GetUIObjectByPath(targetPath);
     return target && OpenGuide(target, stepName);
 }
 

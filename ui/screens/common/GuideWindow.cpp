@@ -3,21 +3,21 @@
 #include <string_view>
 
 #include "engine/tween/Tween.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Widget.h"
 #include "foundation/events/Payload.h"
 #include "foundation/save/Archive.h"
 #include "foundation/timing/TweenTimers.h"
 #include "ui/framework/UIManager.h"
 
-using engine::ui::GObject;
+using engine::ui::Widget;
 
 namespace {
 
 // Usable as a tutorial target: present, shown, enabled (so touchable) and active.
-bool IsUsable(const GObject* target) {
+bool IsUsable(const Widget* target) {
     return target && !target->IsDisposed() && target->IsVisible() && target->IsEnabled() &&
            target->IsActiveInHierarchy();
 }
@@ -44,10 +44,10 @@ void GuideWindow::OnClose() {
 
 void GuideWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
     if (msgId == kMsgTarget) {
-        GObject* target = nullptr;
-        if (const auto* raw = std::any_cast<GObject*>(&para))
+        Widget* target = nullptr;
+        if (const auto* raw = std::any_cast<Widget*>(&para))
             target = *raw;
-        else if (const auto* handle = std::any_cast<engine::Handle<GObject>>(&para))
+        else if (const auto* handle = std::any_cast<engine::Handle<Widget>>(&para))
             target = handle->Get();
         StartFollowing(target);
     } else if (msgId == kMsgStepName) {
@@ -55,11 +55,11 @@ void GuideWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
     }
 }
 
-void GuideWindow::StartFollowing(GObject* target) {
-    targetObj = engine::Handle<GObject>(target);
+void GuideWindow::StartFollowing(Widget* target) {
+    targetObj = engine::Handle<Widget>(target);
     targetWin = IsUsable(target) ? UIManager::GetWindowNameByChild(target) : std::string();
-    GObject* root = uis ? uis->root.Get() : nullptr;
-    engine::ui::GLoader* frame = uis ? uis->frameLoader.Get() : nullptr;
+    Widget* root = uis ? uis->root.Get() : nullptr;
+    engine::ui::Loader* frame = uis ? uis->frameLoader.Get() : nullptr;
     if (targetWin.empty() || !root || !frame) {
         CloseOverlay();
         return;
@@ -81,17 +81,17 @@ void GuideWindow::StartFollowing(GObject* target) {
 }
 
 void GuideWindow::Place() {
-    const GObject* target = targetObj.Get();
-    GObject* root = uis ? uis->root.Get() : nullptr;
-    engine::ui::GLoader* frame = uis ? uis->frameLoader.Get() : nullptr;
+    const Widget* target = targetObj.Get();
+    Widget* root = uis ? uis->root.Get() : nullptr;
+    engine::ui::Loader* frame = uis ? uis->frameLoader.Get() : nullptr;
     if (!target || target->IsDisposed() || !root || !frame) return;
     frame->SetSize(target->ActualWidth(), target->ActualHeight());
     // Local coordinates start at the drawn top-left corner whatever the anchor, list cells included.
     const engine::Vector2 origin = target->TransformPoint({0, 0}, root);
     frame->SetXY(origin);
-    if (GObject* finger = uis->FingerCom.root.Get())
+    if (Widget* finger = uis->FingerCom.root.Get())
         finger->SetXY(frame->GetX() + frame->GetWidth() * kFingerAcross, frame->GetY());
-    if (engine::ui::GImage* hole = uis->mask.maskImage.Get()) {
+    if (engine::ui::Image* hole = uis->mask.maskImage.Get()) {
         hole->SetSize(frame->GetWidth(), frame->GetHeight());
         hole->SetXY(frame->GetXY());
     }
@@ -103,11 +103,11 @@ void GuideWindow::CloseWhenLost() {
 
 void GuideWindow::OnFramePressed() {
     // Closing disposes this window, so everything the press needs is taken first.
-    const engine::Handle<GObject> target = targetObj;
+    const engine::Handle<Widget> target = targetObj;
     const std::string step = stepName;
     CloseOverlay();
-    if (GObject* t = target.Get(); t && t->IsVisible() && t->IsEnabled()) {
-        if (auto* button = t->As<engine::ui::GButton>())
+    if (Widget* t = target.Get(); t && t->IsVisible() && t->IsEnabled()) {
+        if (auto* button = t->As<engine::ui::Button>())
             button->FireClick(false, true);
         else
             t->onClick.Call();

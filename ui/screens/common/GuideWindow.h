@@ -9,7 +9,7 @@
 #include "ui/framework/bindings/MainGuideWindowCollect.h"
 
 namespace engine::ui {
-class GObject;
+class Widget;
 }
 
 // The tutorial overlay on the Guide layer: a frame, a finger and a mask hole kept over one target
@@ -19,7 +19,7 @@ class GObject;
 class GuideWindow : public BoundWindow<MainGuideWindowCollect> {
 public:
     static constexpr const char* kName = "GuideWindow";
-    // Message ids: the target object (engine::ui::GObject*), then the step name (std::string).
+    // Message ids: the target object (engine::ui::Widget*), then the step name (std::string).
     static constexpr std::int32_t kMsgTarget = 1;
     static constexpr std::int32_t kMsgStepName = 2;
 
@@ -31,12 +31,12 @@ public:
 
     // None until the page is built (or when its binding failed).
     const MainGuideWindowCollect* GetUis() const { return uis.get(); }
-    engine::ui::GObject* GetTargetObj() const { return targetObj.Get(); }
+    engine::ui::Widget* GetTargetObj() const { return targetObj.Get(); }
     const std::string& GetTargetWin() const { return targetWin; }
     const std::string& GetStepName() const { return stepName; }
 
 private:
-    void StartFollowing(engine::ui::GObject* target);
+    void StartFollowing(engine::ui::Widget* target);
     // Puts the frame, the finger and the mask hole over the target.
     void Place();
     // Closes the overlay when the target's window is covered or the target is unusable.
@@ -46,7 +46,7 @@ private:
     void CloseOverlay();
     void CancelRootTimers();
 
-    engine::Handle<engine::ui::GObject> targetObj;
+    engine::Handle<engine::ui::Widget> targetObj;
     // The window holding the target.
     std::string targetWin;
     std::string stepName;

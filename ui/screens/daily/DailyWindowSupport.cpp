@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 #include "foundation/design_tables/ConfigsManager.h"
 
 void DailyWindowSupport::AdsOnShown(AdSdkManager::SceneName scene, bool firstShowOnly) {
@@ -50,14 +50,14 @@ std::int32_t DailyWindowSupport::DrawDisplayCount(const RewardItemItem& reward) 
     return drawn.empty() ? 0 : drawn.front().count;
 }
 
-void DailyWindowSupport::FillItemCell(engine::ui::GComponent* cell, const RewardItemItem& reward,
+void DailyWindowSupport::FillItemCell(engine::ui::Panel* cell, const RewardItemItem& reward,
                                       const itemItem& item) {
     UIManagerExtension::SetItemInfo(cell, item, DrawDisplayCount(reward));
 }
 
-void DailyWindowSupport::SetChildText(engine::ui::GComponent* parent, std::string_view child,
+void DailyWindowSupport::SetChildText(engine::ui::Panel* parent, std::string_view child,
                                       const std::string& text) {
-    engine::ui::GObject* object = parent ? parent->GetChild(child) : nullptr;
+    engine::ui::Widget* object = parent ? parent->GetChild(child) : nullptr;
     if (!object) {
         engine::Log::Error("界面缺少子对象: " + std::string(child));
         return;
@@ -65,7 +65,7 @@ void DailyWindowSupport::SetChildText(engine::ui::GComponent* parent, std::strin
     object->SetText(text);
 }
 
-void DailyWindowSupport::SelectPage(engine::ui::GComponent* owner, std::string_view controller,
+void DailyWindowSupport::SelectPage(engine::ui::Panel* owner, std::string_view controller,
                                     const std::string& page) {
     engine::ui::Controller* ctr = owner ? owner->GetController(controller) : nullptr;
     if (!ctr) {
@@ -75,8 +75,8 @@ void DailyWindowSupport::SelectPage(engine::ui::GComponent* owner, std::string_v
     ctr->SetSelectedPage(page);
 }
 
-engine::ui::GComponent* DailyWindowSupport::AsCell(engine::ui::GObject* item, std::string_view what) {
-    auto* cell = item ? item->As<engine::ui::GComponent>() : nullptr;
+engine::ui::Panel* DailyWindowSupport::AsCell(engine::ui::Widget* item, std::string_view what) {
+    auto* cell = item ? item->As<engine::ui::Panel>() : nullptr;
     if (!cell) engine::Log::Error("列表没有给出格子: " + std::string(what));
     return cell;
 }

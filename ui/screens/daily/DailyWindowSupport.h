@@ -9,8 +9,8 @@
 #include "ui/framework/UIManagerExtension.h"
 
 namespace engine::ui {
-class GComponent;
-class GObject;
+class Panel;
+class Widget;
 }  // namespace engine::ui
 class RewardItemItem;
 class itemItem;
@@ -37,14 +37,12 @@ public:
     // A count drawn for display in the reward's range, as a claim would draw it; 0 when it has none.
     static std::int32_t DrawDisplayCount(const RewardItemItem& reward);
     // Fills an item cell ("iconLoader", "bgLoader", "title") with a drawn count.
-    static void FillItemCell(engine::ui::GComponent* cell, const RewardItemItem& reward,
-                             const itemItem& item);
+    static void FillItemCell(engine::ui::Panel* cell, const RewardItemItem& reward, const itemItem& item);
 
     // Sets the text of a named direct child, when it is there.
-    static void SetChildText(engine::ui::GComponent* parent, std::string_view child, const std::string& text);
+    static void SetChildText(engine::ui::Panel* parent, std::string_view child, const std::string& text);
     // Selects a page of a named controller, when it is there.
-    static void SelectPage(engine::ui::GComponent* owner, std::string_view controller,
-                           const std::string& page);
+    static void SelectPage(engine::ui::Panel* owner, std::string_view controller, const std::string& page);
     // The list item as a component, none (with an error line naming `what`) when the list gave none.
-    static engine::ui::GComponent* AsCell(engine::ui::GObject* item, std::string_view what);
+    static engine::ui::Panel* AsCell(engine::ui::Widget* item, std::string_view what);
 };

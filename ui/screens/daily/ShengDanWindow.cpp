@@ -5,11 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/TextField.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
@@ -75,12 +75,12 @@ void ShengDanWindow::OnPageBuilt() {
     uis->closeBtn->onClick.Set([this] { CloseWindow(); });
     BuildScene();
 
-    engine::ui::GList* list = uis->itemList.Get();
+    engine::ui::ListView* list = uis->itemList.Get();
     list->RemoveChildrenToPool();
     const auto& tasks = ConfigsManager::Instance().shengdanSet.getList();
     std::vector<RowMark> marks;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        engine::ui::GComponent* cell =
+        engine::ui::Panel* cell =
             DailyWindowSupport::AsCell(list->AddItemFromPool(), "ShengDanWindow.itemList");
         if (!cell) break;
         auto row = std::make_unique<TaskRow>();
@@ -110,7 +110,7 @@ void ShengDanWindow::BuildScene() {
         engine::Log::Error("ShengDanWindow: the scene's MainCamera draws into no texture");
         return;
     }
-    uis->sceneLoader->SetTexture(std::make_shared<engine::ui::NTexture>(engine::ui::NTexture{
+    uis->sceneLoader->SetTexture(std::make_shared<engine::ui::LoaderTexture>(engine::ui::LoaderTexture{
         "MainCamera", static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}));
 }
 
@@ -124,7 +124,7 @@ void ShengDanWindow::FillRow(TaskRow& row) {
     row.count = CurrentCount(type);
     cell.descTxt->SetText(TableExtension::GetLanguageTextFormat(cfg.desc(), row.count, cfg.count()));
     const bool enough = row.count >= cfg.count();
-    engine::ui::GButton* button = nullptr;
+    engine::ui::Button* button = nullptr;
     if (IsClaimType(type)) {
         button = cell.getBtn.Get();
         button->SetTitle(TableExtension::GetLanguageText(kClaimTextId));
@@ -135,7 +135,7 @@ void ShengDanWindow::FillRow(TaskRow& row) {
         button = cell.buyBtn.Get();
         cell.getOrBuyCtr->SetSelectedPage(row.done ? "cmp" : "buy");
         button->SetTitle(std::to_string(cfg.count()));
-        if (auto* icon = button->GetChild<engine::ui::GLoader>("iconLoader"))
+        if (auto* icon = button->GetChild<engine::ui::Loader>("iconLoader"))
             icon->SetUrl(UIManager::GetItemUrl("Main", type == static_cast<int>(TaskType::CoinBuy)
                                                            ? "home_Token_Gold"
                                                            : "home_Token_Diamonds"));

@@ -3,10 +3,10 @@
 #include "channel/ads/AdSceneId.h"
 #include "channel/ads/AdSdkManager.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -46,7 +46,7 @@ void SignWindow::FillDays() {
     const int signedDays = Archive::GetSignDayCount();
     const int first = FirstRowOfWeek(signedDays, rowCount);
     const int today = signedDays % kWeekDays;
-    engine::ui::GList* list = uis->itemList.Get();
+    engine::ui::ListView* list = uis->itemList.Get();
     if (list->NumChildren() < kWeekDays)
         engine::Log::Error("签到列表少于7个格子: " + std::to_string(list->NumChildren()));
     for (int day = 0; day < kWeekDays && day < list->NumChildren(); ++day)
@@ -55,7 +55,7 @@ void SignWindow::FillDays() {
     uis->todayGetStateCtr->SetSelectedPage(Archive::CanSign() ? kPageCanGet : kTodayGot);
 }
 
-void SignWindow::FillDay(engine::ui::GComponent* cell, int day, int row, int today) {
+void SignWindow::FillDay(engine::ui::Panel* cell, int day, int row, int today) {
     if (!cell) return;
     const auto& rows = ConfigsManager::Instance().signinSet.getList();
     DailyWindowSupport::SetChildText(cell, "dayTxt",
@@ -68,7 +68,7 @@ void SignWindow::FillDay(engine::ui::GComponent* cell, int day, int row, int tod
     const signinItem* cfg = rows[static_cast<std::size_t>(row)];
     // Today's row stays claimable even when its cell cannot show its reward.
     if (day == today) {
-        curCanGetItem = engine::Handle<engine::ui::GComponent>(cell);
+        curCanGetItem = engine::Handle<engine::ui::Panel>(cell);
         curCfg = cfg;
     }
     if (day < kWeekDays - 1) {
@@ -81,13 +81,13 @@ void SignWindow::FillDay(engine::ui::GComponent* cell, int day, int row, int tod
             engine::Log::Error("签到奖励物品不存在, 签到行: " + std::to_string(cfg->id()));
             return;
         }
-        if (auto* icon = cell->GetChild<engine::ui::GLoader>("iconLoader"))
+        if (auto* icon = cell->GetChild<engine::ui::Loader>("iconLoader"))
             icon->SetUrl(UIManager::GetItemUrl("Main", item->icon()));
-        if (auto* bg = cell->GetChild<engine::ui::GLoader>("bgLoader"))
+        if (auto* bg = cell->GetChild<engine::ui::Loader>("bgLoader"))
             bg->SetUrl(UIManager::GetItemUrl("Main", item->bgIcon()));
         DailyWindowSupport::SetChildText(cell, "countTxt",
                                          std::to_string(DailyWindowSupport::DrawDisplayCount(*reward)));
-    } else if (auto* rewards = cell->GetChild<engine::ui::GList>("itemList")) {
+    } else if (auto* rewards = cell->GetChild<engine::ui::ListView>("itemList")) {
         rewards->RemoveChildrenToPool();
         for (const RewardItemItem* reward : DailyWindowSupport::RewardRows(cfg->rewardIds(), true))
             if (auto* item = DailyWindowSupport::AsCell(rewards->AddItemFromPool(), "SignItemBig.itemList"))
@@ -120,7 +120,7 @@ void SignWindow::OnDouble() {
     });
 }
 
-void SignWindow::Claim(int times, const engine::ui::GObject* from) {
+void SignWindow::Claim(int times, const engine::ui::Widget* from) {
     if (!curCfg) {
         engine::Log::Error("今天没有签到配置, 无法领取");
         return;
@@ -130,8 +130,7 @@ void SignWindow::Claim(int times, const engine::ui::GObject* from) {
         DailyWindowSupport::RewardRows(curCfg->rewardIds(), false);
     // Each copy of a row is drawn and granted on its own.
     for (int i = 0; i < times; ++i) rows.insert(rows.end(), once.begin(), once.end());
-    if (engine::ui::GComponent* cell = curCanGetItem.Get())
-        DailyWindowSupport::SelectPage(cell, "get", kPageHave);
+    if (engine::ui::Panel* cell = curCanGetItem.Get()) DailyWindowSupport::SelectPage(cell, "get", kPageHave);
     Archive::SetSign();
     Archive::AddSignDayCount();
     UIManager& uimgr = UIManager::Singleton();

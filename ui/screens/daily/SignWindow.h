@@ -8,8 +8,8 @@
 #include "ui/framework/UIManagerExtension.h"
 
 namespace engine::ui {
-class GComponent;
-class GObject;
+class Panel;
+class Widget;
 }  // namespace engine::ui
 class MainSignWindowCollect;
 class signinItem;
@@ -32,7 +32,7 @@ public:
     static int FirstRowOfWeek(int signedDays, int rowCount);
 
     // Today's day cell and row, set while the cells are filled.
-    engine::Handle<engine::ui::GComponent> curCanGetItem;
+    engine::Handle<engine::ui::Panel> curCanGetItem;
     const signinItem* curCfg = nullptr;
 
 protected:
@@ -40,9 +40,9 @@ protected:
 
 private:
     void FillDays();
-    void FillDay(engine::ui::GComponent* cell, int day, int row, int today);
+    void FillDay(engine::ui::Panel* cell, int day, int row, int today);
     void OnGet();
     void OnDouble();
     // Grants today's rows `times` over from `from`, moves the save a day on and closes.
-    void Claim(int times, const engine::ui::GObject* from);
+    void Claim(int times, const engine::ui::Widget* from);
 };

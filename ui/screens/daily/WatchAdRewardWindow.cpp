@@ -2,10 +2,10 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -19,10 +19,10 @@ namespace {
 constexpr int kProgressTextId = 1803;
 
 // Shows or hides the claimed mark of every reward cell of a milestone row.
-void MarkClaimed(engine::ui::GList* rewards, bool claimed) {
+void MarkClaimed(engine::ui::ListView* rewards, bool claimed) {
     for (int i = 0; i < rewards->NumChildren(); ++i)
-        if (auto* cell = rewards->GetChildAt(i)->As<engine::ui::GComponent>())
-            if (engine::ui::GObject* mark = cell->GetChild("getImage")) mark->SetVisible(claimed);
+        if (auto* cell = rewards->GetChildAt(i)->As<engine::ui::Panel>())
+            if (engine::ui::Widget* mark = cell->GetChild("getImage")) mark->SetVisible(claimed);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void WatchAdRewardWindow::OnPageBuilt() {
 }
 
 void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
-    engine::ui::GComponent* cell =
+    engine::ui::Panel* cell =
         DailyWindowSupport::AsCell(uis->itemList->AddItemFromPool(), "WatchAdRewardWindow.itemList");
     if (!cell) return;
     Slot& slot = slots[static_cast<std::size_t>(s)];
@@ -63,7 +63,7 @@ void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
     slot.uis->descTxt->SetText(
         TableExtension::GetLanguageTextFormat(kProgressTextId, dayAdCount, cfg.adCount()));
 
-    engine::ui::GList* rewards = slot.uis->itemList.Get();
+    engine::ui::ListView* rewards = slot.uis->itemList.Get();
     rewards->RemoveChildren();
     const bool claimed = Archive::IsWatchAdRewardGet(s);
     slot.rewards = DailyWindowSupport::RewardRows(cfg.rewardIds(), true);
@@ -85,7 +85,7 @@ void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
 void WatchAdRewardWindow::Claim(int s) {
     Slot& slot = slots[static_cast<std::size_t>(s)];
     if (!slot.cfg || !slot.uis || Archive::IsWatchAdRewardGet(s) || dayAdCount < slot.cfg->adCount()) return;
-    engine::ui::GButton* getBtn = slot.uis->getBtn.Get();
+    engine::ui::Button* getBtn = slot.uis->getBtn.Get();
     getBtn->onClick.Clear();
     Archive::GetWatchAdReward(s);
     UIManagerExtension::ShowRewards(UIManager::Singleton(), slot.rewards, getBtn, "home_videoReward");

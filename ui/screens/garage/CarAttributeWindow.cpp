@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GProgressBar.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -51,9 +51,9 @@ WeaponSums SumWeapons(const ConfigsManager& tables, const CarItem& car) {
     return sums;
 }
 
-void ShowRow(const engine::Handle<engine::ui::GTextField>& text,
-             const engine::Handle<engine::ui::GProgressBar>& bar, int textId, float maxValue,
-             float levelValue, float weaponValue) {
+void ShowRow(const engine::Handle<engine::ui::TextField>& text,
+             const engine::Handle<engine::ui::ProgressBar>& bar, int textId, float maxValue, float levelValue,
+             float weaponValue) {
     if (auto* field = text.Get())
         field->SetText(TableExtension::GetLanguageTextFormat(textId, static_cast<int>(levelValue),
                                                              static_cast<int>(weaponValue)));
@@ -106,11 +106,11 @@ void CarAttributeWindow::ShowCar(const CarItem& car) {
             attribute(&CarAttributeItem::romoteDamage) + remould(&CarRemouldItem::romoteDamage), w.longRange);
 }
 
-void CarAttributeWindow::UpdateBar(engine::ui::GProgressBar* bar, float maxValue, float levelValue,
+void CarAttributeWindow::UpdateBar(engine::ui::ProgressBar* bar, float maxValue, float levelValue,
                                    float weaponValue) {
     if (!bar) return;
-    engine::ui::GObject* weaponPart = bar->GetChild("bar1Image");
-    engine::ui::GObject* levelPart = bar->GetChild("bar2Image");
+    engine::ui::Widget* weaponPart = bar->GetChild("bar1Image");
+    engine::ui::Widget* levelPart = bar->GetChild("bar2Image");
     if (!weaponPart || !levelPart) {
         engine::Log::Error("属性条缺少 bar1Image 或 bar2Image: " + bar->GetName());
         return;

@@ -8,7 +8,7 @@
 #include "ui/screens/garage/PanelWindow.h"
 
 namespace engine::ui {
-class GProgressBar;
+class ProgressBar;
 }
 
 // Five attribute bars of one car, each split into what its level and remould give and what its
@@ -21,7 +21,7 @@ public:
 
     // Lays the level part ("bar2Image") and the weapon part ("bar1Image") side by side in
     // proportion to `maxValue`; when together they exceed it, both shrink to fill the bar exactly.
-    static void UpdateBar(engine::ui::GProgressBar* bar, float maxValue, float levelValue, float weaponValue);
+    static void UpdateBar(engine::ui::ProgressBar* bar, float maxValue, float levelValue, float weaponValue);
 
 private:
     void ShowCar(const CarItem& car);

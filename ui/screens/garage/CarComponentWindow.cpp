@@ -6,10 +6,10 @@
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextFormat.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GProgressBar.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/events/EventDispatcher.h"
@@ -18,9 +18,9 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 
-using engine::ui::GComponent;
-using engine::ui::GList;
-using engine::ui::GLoader;
+using engine::ui::ListView;
+using engine::ui::Loader;
+using engine::ui::Panel;
 
 namespace {
 
@@ -64,30 +64,30 @@ void CarComponentWindow::refresh(bool rebuild) {
     if (rebuild) RebuildRows();
     const std::int32_t coins = Archive::GetCoin();
     const bool videoReady = VideoReady();
-    GList* list = uis->itemList.Get();
+    ListView* list = uis->itemList.Get();
     for (int i = 0; i < list->NumChildren(); ++i)
-        if (auto* row = dynamic_cast<GComponent*>(list->GetChildAt(i))) FillRow(*row, coins, videoReady);
+        if (auto* row = dynamic_cast<Panel*>(list->GetChildAt(i))) FillRow(*row, coins, videoReady);
 }
 
 void CarComponentWindow::RebuildRows() {
-    GList* list = uis->itemList.Get();
+    ListView* list = uis->itemList.Get();
     list->RemoveChildrenToPool();
     if (!curCarCfg) return;
     for (const std::int32_t weaponId : curCarCfg->weaponIds()) {
         if (weaponId == 0) continue;
-        engine::ui::GObject* row = list->AddItemFromPool();
+        engine::ui::Widget* row = list->AddItemFromPool();
         if (!row) continue;
         row->data = weaponId;
         row->SetName(std::to_string(weaponId));
         try {
-            MainCarComUpgradeItemCollect(row->As<GComponent>()).SetText(CurrentLanguage());
+            MainCarComUpgradeItemCollect(row->As<Panel>()).SetText(CurrentLanguage());
         } catch (const std::exception&) {
             // The binding has logged what the row lacks; the row stays unfilled.
         }
     }
 }
 
-void CarComponentWindow::FillRow(GComponent& row, std::int32_t coins, bool videoReady) {
+void CarComponentWindow::FillRow(Panel& row, std::int32_t coins, bool videoReady) {
     const auto* weaponId = std::any_cast<std::int32_t>(&row.data);
     if (!weaponId || !curCarCfg) return;
     std::unique_ptr<MainCarComUpgradeItemCollect> item;
@@ -117,12 +117,12 @@ void CarComponentWindow::FillRow(GComponent& row, std::int32_t coins, bool video
     const WeaponItem& w = *state.weapon;
     const WeaponLevelItem& l = *state.level;
 
-    auto* cell = row.GetChild<GComponent>("item");
-    engine::ui::GObject* levelImage = cell ? cell->GetChild("levelImage") : nullptr;
+    auto* cell = row.GetChild<Panel>("item");
+    engine::ui::Widget* levelImage = cell ? cell->GetChild("levelImage") : nullptr;
     if (cell) {
-        if (auto* bg = cell->GetChild<GLoader>("bgLoader"))
+        if (auto* bg = cell->GetChild<Loader>("bgLoader"))
             bg->SetUrl(UIManager::GetItemUrl("Main", w.qualityIcon()));
-        if (auto* icon = cell->GetChild<GLoader>("icon"))
+        if (auto* icon = cell->GetChild<Loader>("icon"))
             icon->SetUrl(UIManager::GetItemUrl("Main", w.icon()));
     }
     if (levelImage) levelImage->SetVisible(true);

@@ -38,7 +38,7 @@ private:
 
     void OnCoinChange();
     void RebuildRows();
-    void FillRow(engine::ui::GComponent& row, std::int32_t coins, bool videoReady);
+    void FillRow(engine::ui::Panel& row, std::int32_t coins, bool videoReady);
     void CoinUpgrade(const RowState& state);
     void VideoUpgrade(const RowState& state);
     void GoToShop();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
@@ -42,12 +42,12 @@ void FirstIAPWindow::OnClose() {
     Bus().RemoveListener(EventID::IPASuccess, this, &FirstIAPWindow::Refresh);
 }
 
-void FirstIAPWindow::FillRewardList(engine::ui::GList* list, AnythingId dayRow) {
+void FirstIAPWindow::FillRewardList(engine::ui::ListView* list, AnythingId dayRow) {
     if (!list) return;
     list->RemoveChildrenToPool();
     for (const std::int32_t rewardId : DayRewardIds(dayRow))
-        UIManagerExtension::SetItemInfoByRewardId(
-            dynamic_cast<engine::ui::GComponent*>(list->AddItemFromPool()), rewardId);
+        UIManagerExtension::SetItemInfoByRewardId(dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool()),
+                                                  rewardId);
 }
 
 void FirstIAPWindow::Refresh() {

@@ -8,7 +8,7 @@
 #include "ui/screens/garage/PanelWindow.h"
 
 namespace engine::ui {
-class GList;
+class ListView;
 }
 
 // The first-purchase gift: one purchase, then a gift to claim on each of three days.
@@ -29,5 +29,5 @@ protected:
     void OnPageBuilt() override;
 
 private:
-    void FillRewardList(engine::ui::GList* list, AnythingId dayRow);
+    void FillRewardList(engine::ui::ListView* list, AnythingId dayRow);
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
@@ -16,20 +16,20 @@
 #include "ui/framework/bindings/MainpuTongLiBaoItemCollect.h"
 #include "ui/screens/garage/PurchaseButton.h"
 
-using engine::ui::GComponent;
-using engine::ui::GList;
-using engine::ui::GLoader;
+using engine::ui::ListView;
+using engine::ui::Loader;
+using engine::ui::Panel;
 
 namespace {
 
 constexpr const char* kOfferEffect = "Effect/UI/tejialibao";
 
-void SetLoader(const GComponent& cell, const char* name, const std::string& res) {
-    if (auto* loader = cell.GetChild<GLoader>(name)) loader->SetUrl(UIManager::GetItemUrl("Main", res));
+void SetLoader(const Panel& cell, const char* name, const std::string& res) {
+    if (auto* loader = cell.GetChild<Loader>(name)) loader->SetUrl(UIManager::GetItemUrl("Main", res));
 }
 
-void SetChildText(const GComponent& cell, const char* name, const std::string& text) {
-    if (engine::ui::GObject* child = cell.GetChild(name)) child->SetText(text);
+void SetChildText(const Panel& cell, const char* name, const std::string& text) {
+    if (engine::ui::Widget* child = cell.GetChild(name)) child->SetText(text);
 }
 
 }  // namespace
@@ -57,14 +57,14 @@ void IAPBuyWindow::OnHide() {
 }
 
 void IAPBuyWindow::initPuTongLiBao() {
-    GList* list = page->libaoList.Get();
+    ListView* list = page->libaoList.Get();
     if (!list) return;
     list->RemoveChildrenToPool();
     for (const putongLiBaoItem* pack : ConfigsManager::Instance().putongLiBaoSet.getList()) {
         std::unique_ptr<MainpuTongLiBaoItemCollect> cell;
         try {
-            cell = std::make_unique<MainpuTongLiBaoItemCollect>(
-                dynamic_cast<GComponent*>(list->AddItemFromPool()));
+            cell =
+                std::make_unique<MainpuTongLiBaoItemCollect>(dynamic_cast<Panel*>(list->AddItemFromPool()));
         } catch (const std::exception&) {
             continue;  // logged by the binding
         }
@@ -79,7 +79,7 @@ void IAPBuyWindow::initPuTongLiBao() {
 }
 
 void IAPBuyWindow::refreshTeJiaLiBao() {
-    GList* list = page ? page->tejiaLiBaoList.Get() : nullptr;
+    ListView* list = page ? page->tejiaLiBaoList.Get() : nullptr;
     if (!list) return;
     if (Archive::IsTeJiaLiBaoNeedRefresh()) {
         Archive::SetTeJiaLiBaoNeedRefresh(false);
@@ -92,11 +92,11 @@ void IAPBuyWindow::refreshTeJiaLiBao() {
         0, kTeJiaLiBaoSeconds - static_cast<std::int64_t>(Archive::GetTeJiaLiBaoRefreshPassTime()));
     const std::string time = UIManagerExtension::FormatTime(static_cast<std::int32_t>(left));
     for (int i = 0; i < list->NumChildren(); ++i)
-        if (auto* cell = dynamic_cast<GComponent*>(list->GetChildAt(i))) SetChildText(*cell, "timeTxt", time);
+        if (auto* cell = dynamic_cast<Panel*>(list->GetChildAt(i))) SetChildText(*cell, "timeTxt", time);
 }
 
 void IAPBuyWindow::BuildTeJiaLiBao() {
-    GList* list = page->tejiaLiBaoList.Get();
+    ListView* list = page->tejiaLiBaoList.Get();
     const std::vector<int> ids = Archive::GetTeJiaLiBaoItemIds();
     if (page->haveTeJiaLiBaoCtr) page->haveTeJiaLiBaoCtr->SetSelectedPage(ids.empty() ? "false" : "true");
     const ConfigsManager& tables = ConfigsManager::Instance();
@@ -107,15 +107,15 @@ void IAPBuyWindow::BuildTeJiaLiBao() {
                 engine::Log::Error("特惠礼包配置不存在: " + std::to_string(id));
             continue;
         }
-        auto* cell = dynamic_cast<GComponent*>(list->AddItemFromPool());
+        auto* cell = dynamic_cast<Panel*>(list->AddItemFromPool());
         if (!cell) continue;
         cell->data = offer;
         SetLoader(*cell, "iconLoader", offer->Icon());
-        PurchaseButton::Bind(cell->GetChild<engine::ui::GButton>("buyBtn"), offer->iapId());
+        PurchaseButton::Bind(cell->GetChild<engine::ui::Button>("buyBtn"), offer->iapId());
         SetChildText(*cell, "descTxt", TableExtension::GetLanguageText(offer->descId()));
         SetChildText(*cell, "desc2Txt", TableExtension::GetLanguageText(offer->desc2Id()));
         SetLoader(*cell, "bgLoader", offer->Iconbg());
-        if (auto* effect = cell->GetChild<engine::ui::GLoader3D>("eft3DLoader"))
+        if (auto* effect = cell->GetChild<engine::ui::ModelLoader>("eft3DLoader"))
             if (engine::GameObject* copy = ResHelper::Instantiate(kOfferEffect))
                 effect->SetWrapTarget(copy, true);
     }

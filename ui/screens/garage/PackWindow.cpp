@@ -1,8 +1,8 @@
 #include "ui/screens/garage/PackWindow.h"
 
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -12,11 +12,11 @@
 
 void PackWindow::OnPageBuilt() {
     PanelWindow::OnPageBuilt();
-    engine::ui::GList* list = uis->itemList.Get();
+    engine::ui::ListView* list = uis->itemList.Get();
     if (!list) return;
     for (const itemItem* item : ConfigsManager::Instance().itemSet.getList()) {
         if (!item->showInBackage()) continue;
-        auto* cell = dynamic_cast<engine::ui::GComponent*>(list->AddItemFromPool());
+        auto* cell = dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool());
         // The cell binding has logged what a broken cell lacks; the bag goes on without it.
         std::unique_ptr<MainPackItemCollect> cellUis;
         try {

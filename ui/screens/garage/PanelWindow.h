@@ -4,8 +4,8 @@
 #include <string>
 
 #include "channel/ads/AdSdkManager.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "ui/framework/BoundWindow.h"
 #include "ui/framework/UIManager.h"
 
@@ -26,7 +26,7 @@ public:
     // The mask only exists once the open animation has made it. Set, not added: a window shown
     // again after a hide keeps one handler.
     void OnOpenAnimationCmp() override {
-        if (engine::ui::GGraph* mask = this->GetBgMask()) mask->onClick.Set([this] { back(); });
+        if (engine::ui::Graph* mask = this->GetBgMask()) mask->onClick.Set([this] { back(); });
     }
 
 protected:
@@ -36,7 +36,7 @@ protected:
     static const std::string& CurrentLanguage() { return Ui().curLanguage; }
 
     // Makes `button` close this window.
-    void BindBack(engine::ui::GButton* button) {
+    void BindBack(engine::ui::Button* button) {
         if (button) button->onClick.Set([this] { back(); });
     }
 

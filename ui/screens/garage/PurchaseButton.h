@@ -3,7 +3,7 @@
 #include <cstdint>
 
 namespace engine::ui {
-class GButton;
+class Button;
 }
 
 // A buy button of an offer window: it shows the product's price. This build sells nothing, so the
@@ -14,5 +14,5 @@ public:
 
     // With an iapSet row for `iapId`: the price text and the empty purchase handler. Without one the
     // button keeps its text and gets no handler.
-    static void Bind(engine::ui::GButton* button, std::int32_t iapId);
+    static void Bind(engine::ui::Button* button, std::int32_t iapId);
 };

@@ -5,16 +5,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GTween.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/WidgetTweens.h"
 #include "foundation/timing/TweenTimers.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/screens/rewards/RewardDisplay.h"
 
 using engine::Vector2;
-using engine::ui::GComponent;
+using engine::ui::Panel;
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr float kLabelSeconds = 1.3f;
 constexpr float kHomeMin = 0.5f;
 constexpr float kHomeMax = 1.1f;
 
-Vector2 PositionOf(const engine::Handle<engine::ui::GButton>& button) {
-    const engine::ui::GButton* b = button.Get();
+Vector2 PositionOf(const engine::Handle<engine::ui::Button>& button) {
+    const engine::ui::Button* b = button.Get();
     return b ? b->GetXY() : Vector2{0, 0};
 }
 
@@ -48,7 +48,7 @@ bool ItemFlyWindow::ReadPoints(const std::vector<engine::Vector3>& points, Vecto
                            std::to_string(points.size()) + " points");
         return false;
     }
-    const GComponent* pane = GetContentPane();
+    const Panel* pane = GetContentPane();
     start = pane->RootToLocal({points[0].x, points[0].y});
     spread = {points[1].x, points[1].y};
     return true;
@@ -82,36 +82,36 @@ void ItemFlyWindow::Launch(const Flight& flight) {
 }
 
 void ItemFlyWindow::ShowCount(Vector2 at, std::int32_t count) {
-    engine::ui::GPtr<GComponent> made = RewardDisplay::CreateComponent("FlyCount");
+    engine::ui::WidgetPtr<Panel> made = RewardDisplay::CreateComponent("FlyCount");
     if (!made) return;
-    if (engine::ui::GObject* text = made->GetChild("countTxt")) text->SetText("+" + std::to_string(count));
+    if (engine::ui::Widget* text = made->GetChild("countTxt")) text->SetText("+" + std::to_string(count));
     made->SetXY(at);
     made->SetSortingOrder(kLabelSortingOrder);
-    GComponent* label = static_cast<GComponent*>(GetContentPane()->AddChild(std::move(made)));
-    const engine::Handle<GComponent> handle(label);
+    Panel* label = static_cast<Panel*>(GetContentPane()->AddChild(std::move(made)));
+    const engine::Handle<Panel> handle(label);
     TweenTimers::delayedCall(label, kLabelSeconds, [handle] {
-        if (GComponent* l = handle.Get()) l->Dispose();
+        if (Panel* l = handle.Get()) l->Dispose();
     });
 }
 
 void ItemFlyWindow::LaunchIcon(const Flight& flight) {
-    engine::ui::GPtr<GComponent> made = RewardDisplay::CreateComponent("FlyComponent");
+    engine::ui::WidgetPtr<Panel> made = RewardDisplay::CreateComponent("FlyComponent");
     if (!made) return;
     if (engine::ui::Controller* icon = made->GetController("icon")) icon->SetSelectedPage(flight.page);
     made->SetXY(flight.start);
-    GComponent* icon = static_cast<GComponent*>(GetContentPane()->AddChild(std::move(made)));
+    Panel* icon = static_cast<Panel*>(GetContentPane()->AddChild(std::move(made)));
 
     const Vector2 burst = flight.start + Vector2{engine::Random::Range(-flight.spread.x, flight.spread.x),
                                                  engine::Random::Range(-flight.spread.y, flight.spread.y)};
     const float burstTime = engine::Random::Range(flight.burstMin, flight.burstMax);
-    const engine::Handle<GComponent> handle(icon);
+    const engine::Handle<Panel> handle(icon);
     const Vector2 target = flight.target;
     // Both moves are owned by the icon, so a disposed window ends them silently.
     icon->TweenMove(burst, burstTime).OnComplete([handle, target] {
-        GComponent* i = handle.Get();
+        Panel* i = handle.Get();
         if (!i) return;
         i->TweenMove(target, engine::Random::Range(kHomeMin, kHomeMax)).OnComplete([handle] {
-            if (GComponent* done = handle.Get()) done->Dispose();
+            if (Panel* done = handle.Get()) done->Dispose();
         });
     });
 }

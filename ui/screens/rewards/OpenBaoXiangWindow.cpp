@@ -1,18 +1,18 @@
 #include "ui/screens/rewards/OpenBaoXiangWindow.h"
 
 #include "channel/ads/AdSdkManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GTween.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Transition.h"
+#include "engine/ui/WidgetTweens.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/timing/TweenTimers.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/screens/rewards/RewardDisplay.h"
 
 using engine::Vector2;
-using engine::ui::GComponent;
+using engine::ui::Panel;
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr float kPopGrowScale = 1.7f;
 constexpr float kPopGrowSeconds = 0.4f;
 constexpr float kPopSettleSeconds = 0.2f;
 
-void PlayChest(GComponent* chest, const char* transition) {
+void PlayChest(Panel* chest, const char* transition) {
     if (engine::ui::Transition* t = chest ? chest->GetTransition(transition) : nullptr) t->Play();
 }
 
@@ -47,7 +47,7 @@ void OpenBaoXiangWindow::HandleMessage(std::int32_t msgId, const std::any& para)
     std::vector<RewardItem> rewards = payload ? payload->first : std::vector<RewardItem>{};
     OfferAgain(payload ? payload->second : nullptr);
 
-    GComponent* chest = uis->baoxiang.root.Get();
+    Panel* chest = uis->baoxiang.root.Get();
     if (chest) chest->SetSortingOrder(kChestSortingOrder);
     PlayChest(chest, "open");
     TweenTimers::delayedCall(this, kOpenSeconds,
@@ -70,7 +70,7 @@ void OpenBaoXiangWindow::OfferAgain(std::function<void()> again) {
 }
 
 void OpenBaoXiangWindow::StartPops(const std::vector<RewardItem>& rewards) {
-    engine::ui::GList* list = uis->itemList.Get();
+    engine::ui::ListView* list = uis->itemList.Get();
     if (!list) return;
     for (std::size_t i = 0; i < rewards.size(); ++i) list->AddItemFromPool();
     for (std::size_t i = 0; i < rewards.size(); ++i)
@@ -81,26 +81,26 @@ void OpenBaoXiangWindow::StartPops(const std::vector<RewardItem>& rewards) {
 void OpenBaoXiangWindow::Pop(int index, const RewardItem& reward) {
     // Nothing pops for an item without a row; its placeholder stays empty.
     const itemItem* row = RewardDisplay::ItemRow(reward.itemId);
-    GComponent* pane = GetContentPane();
-    GComponent* chest = uis->baoxiang.root.Get();
+    Panel* pane = GetContentPane();
+    Panel* chest = uis->baoxiang.root.Get();
     if (!row || !pane || !chest) return;
     PlayChest(chest, "popReward");
 
-    engine::ui::GPtr<GComponent> made = RewardDisplay::CreateComponent("CommonReward3");
+    engine::ui::WidgetPtr<Panel> made = RewardDisplay::CreateComponent("CommonReward3");
     if (!made) return;
     UIManagerExtension::SetItemInfo(made.get(), *row, reward.count);
-    GComponent* cell = static_cast<GComponent*>(pane->AddChild(std::move(made)));
+    Panel* cell = static_cast<Panel*>(pane->AddChild(std::move(made)));
     cell->SetXY(chest->GetXY() + Vector2{-cell->GetWidth() / 2, kPopRise});
     cell->SetScale(0, 0);
 
-    const engine::ui::GObject* place = uis->itemList->GetChildAt(index);
+    const engine::ui::Widget* place = uis->itemList->GetChildAt(index);
     const Vector2 target = place ? place->TransformPoint({0, 0}, pane) : cell->GetXY();
     cell->TweenMove(target, kPopMoveSeconds);
-    const engine::Handle<GComponent> handle(cell);
+    const engine::Handle<Panel> handle(cell);
     cell->TweenScale({kPopGrowScale, kPopGrowScale}, kPopGrowSeconds)
         .SetEase(engine::ui::EaseType::Linear)
         .OnComplete([handle] {
-            if (GComponent* c = handle.Get()) c->TweenScale({1, 1}, kPopSettleSeconds);
+            if (Panel* c = handle.Get()) c->TweenScale({1, 1}, kPopSettleSeconds);
         });
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/UITypes.h"
 
 namespace engine::ui {
-class GComponent;
+class Panel;
 }
 class itemItem;
 
@@ -18,5 +18,5 @@ public:
     // The item's design row; none for an id without one.
     static const itemItem* ItemRow(std::int32_t itemId);
     // A component of package "Main"; none (with a log line) when the package lacks it.
-    static engine::ui::GPtr<engine::ui::GComponent> CreateComponent(const std::string& resName);
+    static engine::ui::WidgetPtr<engine::ui::Panel> CreateComponent(const std::string& resName);
 };

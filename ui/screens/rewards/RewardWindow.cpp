@@ -1,10 +1,10 @@
 #include "ui/screens/rewards/RewardWindow.h"
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/timing/TweenTimers.h"
 #include "ui/framework/bindings/BindingLookup.h"
@@ -32,7 +32,7 @@ void RewardWindow::OnClose() {
 }
 
 void RewardWindow::OnOpenAnimationCmp() {
-    if (engine::ui::GGraph* mask = GetBgMask()) mask->onClick.Set([this] { CloseSelf(); });
+    if (engine::ui::Graph* mask = GetBgMask()) mask->onClick.Set([this] { CloseSelf(); });
 }
 
 void RewardWindow::OnSystemBackKey() {
@@ -46,7 +46,7 @@ void RewardWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
 }
 
 void RewardWindow::Fill(const std::vector<RewardItem>& rewards) {
-    engine::ui::GList* list = uis->itemList.Get();
+    engine::ui::ListView* list = uis->itemList.Get();
     if (!list) return;
     list->RemoveChildrenToPool();
     const auto rows = static_cast<int>((rewards.size() + kCellsPerRow - 1) / kCellsPerRow);
@@ -54,7 +54,7 @@ void RewardWindow::Fill(const std::vector<RewardItem>& rewards) {
     for (const RewardItem& reward : rewards) {
         const itemItem* row = RewardDisplay::ItemRow(reward.itemId);
         if (!row) continue;
-        auto* cell = dynamic_cast<engine::ui::GComponent*>(list->AddItemFromPool());
+        auto* cell = dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool());
         try {
             const MainCommonRewardCollect item(cell);
             item.iconLoader->SetUrl(UIManager::GetItemUrl("Main", row->icon()));

@@ -1,12 +1,12 @@
 #include "ui/screens/settings/SelfInfoQueryWindow.h"
 
 #include "channel/sdk/AppConfig.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/TextField.h"
 
 namespace {
 
-void SetField(const engine::Handle<engine::ui::GTextField>& field, const std::string& text) {
-    if (engine::ui::GTextField* f = field.Get()) f->SetText(text);
+void SetField(const engine::Handle<engine::ui::TextField>& field, const std::string& text) {
+    if (engine::ui::TextField* f = field.Get()) f->SetText(text);
 }
 
 }  // namespace

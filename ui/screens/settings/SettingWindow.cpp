@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/settings/WindowKit.h"
@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kVersionTextId = 302;
 
-void HideButton(const engine::Handle<engine::ui::GButton>& button) {
-    if (engine::ui::GButton* b = button.Get()) b->SetVisible(false);
+void HideButton(const engine::Handle<engine::ui::Button>& button) {
+    if (engine::ui::Button* b = button.Get()) b->SetVisible(false);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void SettingWindow::OnPageBuilt() {
     HideButton(uis->jiankangBtn);
     HideButton(uis->restoreBtn);
     HideButton(uis->ysBtn);
-    if (engine::ui::GTextField* text = uis->restoreText.Get()) text->SetText("分享游戏");
+    if (engine::ui::TextField* text = uis->restoreText.Get()) text->SetText("分享游戏");
 }
 
 void SettingWindow::OnOpenAnimationCmp() {
@@ -70,9 +70,9 @@ void SettingWindow::Refresh() {
     if (!uis) return;
     const std::string format =
         TableExtension::GetLanguageText(UIManager::Singleton().curLanguage, kVersionTextId);
-    if (engine::ui::GTextField* version = uis->versionTxt.Get())
+    if (engine::ui::TextField* version = uis->versionTxt.Get())
         version->SetText(engine::TextFormat::Format(format, AppConfig::VERSION()));
-    if (engine::ui::GTextField* abt = uis->ABTTxt.Get())
+    if (engine::ui::TextField* abt = uis->ABTTxt.Get())
         abt->SetText("ABT:" + RemoteConfig::Singleton().config.abTestId);
 }
 

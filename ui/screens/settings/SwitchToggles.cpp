@@ -9,8 +9,8 @@
 
 namespace {
 
-void ShowSwitch(const engine::Handle<engine::ui::GButton>& button, bool on) {
-    engine::ui::GButton* b = button.Get();
+void ShowSwitch(const engine::Handle<engine::ui::Button>& button, bool on) {
+    engine::ui::Button* b = button.Get();
     if (!b) return;
     engine::ui::Controller* toggle = b->GetController("toggle");
     if (!toggle) {
@@ -22,9 +22,9 @@ void ShowSwitch(const engine::Handle<engine::ui::GButton>& button, bool on) {
 
 }  // namespace
 
-SwitchToggles::SwitchToggles(engine::Handle<engine::ui::GButton> music,
-                             engine::Handle<engine::ui::GButton> sound,
-                             engine::Handle<engine::ui::GButton> vibration)
+SwitchToggles::SwitchToggles(engine::Handle<engine::ui::Button> music,
+                             engine::Handle<engine::ui::Button> sound,
+                             engine::Handle<engine::ui::Button> vibration)
     : musicToggleBtn(std::move(music)),
       soundToggleBtn(std::move(sound)),
       vibrationToggleBtn(std::move(vibration)) {}

@@ -1,14 +1,14 @@
 #include "ui/screens/settings/WindowKit.h"
 
 #include "channel/ads/AdSdkManager.h"
-#include "engine/ui/GImage.h"
+#include "engine/ui/Image.h"
 
-void WindowKit::OnClick(const engine::Handle<engine::ui::GButton>& button, std::function<void()> action) {
-    if (engine::ui::GButton* b = button.Get()) b->onClick.Set(std::move(action));
+void WindowKit::OnClick(const engine::Handle<engine::ui::Button>& button, std::function<void()> action) {
+    if (engine::ui::Button* b = button.Get()) b->onClick.Set(std::move(action));
 }
 
 void WindowKit::OnMaskTap(BaseWindow& window, std::function<void()> action) {
-    if (engine::ui::GGraph* mask = window.GetBgMask()) mask->onClick.Set(std::move(action));
+    if (engine::ui::Graph* mask = window.GetBgMask()) mask->onClick.Set(std::move(action));
 }
 
 void WindowKit::OfferInterstitial() {

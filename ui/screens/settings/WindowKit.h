@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "engine/core/Object.h"
-#include "engine/ui/GButton.h"
+#include "engine/ui/Button.h"
 #include "ui/framework/BaseWindow.h"
 
 // What the settings, prompt and compliance windows share: click wiring and the ad offers on shows
@@ -14,7 +14,7 @@ public:
     WindowKit() = delete;
 
     // Replaces the button's click listeners by `action`; nothing when the button is gone.
-    static void OnClick(const engine::Handle<engine::ui::GButton>& button, std::function<void()> action);
+    static void OnClick(const engine::Handle<engine::ui::Button>& button, std::function<void()> action);
     // Makes a tap on the window's dark background mask run `action`, when the window has a mask.
     static void OnMaskTap(BaseWindow& window, std::function<void()> action);
     // An action that runs `step` (of the window's class or a base) on the window while it lives.

@@ -14,7 +14,7 @@ const std::array<const char*, 5> YinSiWindow::documentLinks{
 
 void YinSiWindow::OnPageBuilt() {
     NoticeWindow::OnPageBuilt();
-    const engine::Handle<engine::ui::GButton> documentButtons[] = {
+    const engine::Handle<engine::ui::Button> documentButtons[] = {
         uis->yszcBtn, uis->yhxyBtn, uis->thirdsdkBtn, uis->xtqxBtn, uis->grxxsjBtn};
     static_assert(std::size(documentButtons) == documentLinks.size());
     for (std::size_t i = 0; i < documentLinks.size(); ++i) {

@@ -37,7 +37,7 @@ protected:
         // "NoRowWindow" no resource row at all.
         for (const char* name : {"TipsWindow", "PauseWindow", "NoRowWindow"})
             CSWindowRegister::AddWindowClass(name, [name] {
-                return engine::ui::GPtr<BaseWindow>(engine::ui::MakeObject<ProbeWindow>(name));
+                return engine::ui::WidgetPtr<BaseWindow>(engine::ui::MakeObject<ProbeWindow>(name));
             });
     }
 

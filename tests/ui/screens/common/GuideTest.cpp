@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "engine/ui/Stage.h"
 #include "foundation/save/Archive.h"
 #include "tests/game_support/GameFixture.h"
@@ -17,9 +17,9 @@
 #include "ui/screens/common/GuideManger.h"
 #include "ui/screens/common/GuideWindow.h"
 
-using engine::ui::GButton;
-using engine::ui::GComponent;
-using engine::ui::GObject;
+using engine::ui::Button;
+using engine::ui::Panel;
+using engine::ui::Widget;
 
 namespace {
 
@@ -32,22 +32,22 @@ public:
     explicit GuideTargetWindow(const std::string& name) : BaseWindow(name) {}
 
     void OnInit() override {
-        SetContentPane(engine::ui::MakeObject<GComponent>());
-        GComponent* pane = GetContentPane();
+        SetContentPane(engine::ui::MakeObject<Panel>());
+        Panel* pane = GetContentPane();
         button = AddButton(pane, "goBtn", 100, 200);
         anchored = AddButton(pane, "anchoredBtn", 300, 400);
         anchored->SetPivot(0.5f, 0.5f, true);
         scaled = AddButton(pane, "scaledBtn", 50, 900);
         scaled->SetScale(2, 1.5f);
 
-        auto plainObj = engine::ui::MakeObject<engine::ui::GGraph>();
+        auto plainObj = engine::ui::MakeObject<engine::ui::Graph>();
         plainObj->DrawRect(80, 60, 0, engine::Color{0, 0, 0, 0}, engine::Color{1, 1, 1, 1});
         plainObj->SetName("plainObj");
         plainObj->SetXY(500, 100);
         plain = pane->AddChild(std::move(plainObj));
         plain->onClick.Add([this] { ++plainClicks; });
 
-        auto items = engine::ui::MakeObject<engine::ui::GList>();
+        auto items = engine::ui::MakeObject<engine::ui::ListView>();
         items->SetName("items");
         items->SetXY(400, 600);
         items->SetSize(300, 400);
@@ -56,20 +56,20 @@ public:
         for (int i = 0; i < 3; ++i) list->AddItemFromPool();
     }
 
-    GButton* AddButton(GComponent* pane, const char* name, float x, float y) {
-        engine::ui::GPtr<GObject> made = UIManager::CreateObject("Main", "Button");
+    Button* AddButton(Panel* pane, const char* name, float x, float y) {
+        engine::ui::WidgetPtr<Widget> made = UIManager::CreateObject("Main", "Button");
         made->SetName(name);
         made->SetXY(x, y);
-        auto* b = static_cast<GButton*>(pane->AddChild(std::move(made)));
+        auto* b = static_cast<Button*>(pane->AddChild(std::move(made)));
         b->onClick.Add([this, b] { clicks[b->GetName()]++; });
         return b;
     }
 
-    GButton* button = nullptr;
-    GButton* anchored = nullptr;
-    GButton* scaled = nullptr;
-    GObject* plain = nullptr;
-    engine::ui::GList* list = nullptr;
+    Button* button = nullptr;
+    Button* anchored = nullptr;
+    Button* scaled = nullptr;
+    Widget* plain = nullptr;
+    engine::ui::ListView* list = nullptr;
     std::map<std::string, int> clicks;
     int plainClicks = 0;
 };
@@ -80,7 +80,7 @@ protected:
         RegisterCommonWindows();
         for (const char* name : {kTargetWin, kCoverWin})
             CSWindowRegister::AddWindowClass(name, [name] {
-                return engine::ui::GPtr<BaseWindow>(engine::ui::MakeObject<GuideTargetWindow>(name));
+                return engine::ui::WidgetPtr<BaseWindow>(engine::ui::MakeObject<GuideTargetWindow>(name));
             });
     }
 
@@ -98,7 +98,7 @@ protected:
     static GuideWindow* Overlay() { return dynamic_cast<GuideWindow*>(Ui().GetWindow("GuideWindow")); }
 
     // A tap at the centre of an object, through the stage.
-    static void Tap(const GObject* obj) {
+    static void Tap(const Widget* obj) {
         const engine::Vector2 at = obj->LocalToGlobal({obj->GetWidth() / 2, obj->GetHeight() / 2});
         engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
         engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
@@ -106,7 +106,7 @@ protected:
 
     // The frame's rectangle in the UI root's coordinates.
     static engine::ui::Rect FrameInRoot(const GuideWindow& overlay) {
-        const engine::ui::GLoader* frame = overlay.GetUis()->frameLoader.Get();
+        const engine::ui::Loader* frame = overlay.GetUis()->frameLoader.Get();
         const engine::Vector2 origin = frame->LocalToRoot({0, 0});
         return {origin.x, origin.y, frame->ActualWidth(), frame->ActualHeight()};
     }
@@ -140,11 +140,11 @@ TEST_F(GuideTest, ADoneStepOpensNothingAndAnEmptyStepIsNeverDone) {
 TEST_F(GuideTest, TheFrameFingerAndHoleCoverTheTargetAndFollowIt) {
     const float w = target->button->GetWidth();
     const float h = target->button->GetHeight();
-    GObject* item = target->list->GetChildAt(1);
+    Widget* item = target->list->GetChildAt(1);
     item->SetPivot(0.5f, 0.5f);
     const struct {
         const char* name;
-        GObject* obj;
+        Widget* obj;
         engine::Vector2 paneOrigin;  // the drawn top-left corner in the target page
         engine::Vector2 size;
     } cases[] = {
@@ -163,11 +163,11 @@ TEST_F(GuideTest, TheFrameFingerAndHoleCoverTheTargetAndFollowIt) {
 
         const engine::ui::Rect frame = FrameInRoot(*overlay);
         ExpectRect(frame, TargetPaneToRoot(*target, c.paneOrigin), c.size, c.name);
-        const engine::ui::GLoader* loader = overlay->GetUis()->frameLoader.Get();
-        const GObject* finger = overlay->GetUis()->FingerCom.root.Get();
+        const engine::ui::Loader* loader = overlay->GetUis()->frameLoader.Get();
+        const Widget* finger = overlay->GetUis()->FingerCom.root.Get();
         EXPECT_NEAR(finger->GetX(), loader->GetX() + loader->GetWidth() * 0.7f, 0.01f) << c.name;
         EXPECT_NEAR(finger->GetY(), loader->GetY(), 0.01f) << c.name;
-        const engine::ui::GImage* hole = overlay->GetUis()->mask.maskImage.Get();
+        const engine::ui::Image* hole = overlay->GetUis()->mask.maskImage.Get();
         EXPECT_EQ(hole->GetXY(), loader->GetXY()) << c.name;
         EXPECT_EQ(hole->GetSize(), loader->GetSize()) << c.name;
     }
@@ -221,13 +221,13 @@ TEST_F(GuideTest, APopupOverTheTargetsWindowClosesTheOverlayWithinAFrameAndTheSt
 TEST_F(GuideTest, ATargetThatBecomesUnusableClosesTheOverlay) {
     const struct {
         const char* name;
-        std::function<void(GButton*)> spoil;
+        std::function<void(Button*)> spoil;
     } cases[] = {
-        {"hidden", [](GButton* b) { b->SetVisible(false); }},
-        {"disabled", [](GButton* b) { b->SetEnabled(false); }},
-        {"untouchable", [](GButton* b) { b->SetTouchable(false); }},
-        {"inactive parent", [](GButton* b) { b->GetParent()->SetActive(false); }},
-        {"disposed", [](GButton* b) { b->Dispose(); }},
+        {"hidden", [](Button* b) { b->SetVisible(false); }},
+        {"disabled", [](Button* b) { b->SetEnabled(false); }},
+        {"untouchable", [](Button* b) { b->SetTouchable(false); }},
+        {"inactive parent", [](Button* b) { b->GetParent()->SetActive(false); }},
+        {"disposed", [](Button* b) { b->Dispose(); }},
     };
     for (const auto& c : cases) {
         // A fresh page for every case.
@@ -245,12 +245,12 @@ TEST_F(GuideTest, ATargetThatBecomesUnusableClosesTheOverlay) {
 }
 
 TEST_F(GuideTest, AnUnusableTargetClosesTheOverlayAtOnce) {
-    auto loose = engine::ui::MakeObject<engine::ui::GGraph>();
+    auto loose = engine::ui::MakeObject<engine::ui::Graph>();
     target->anchored->SetVisible(false);
     target->scaled->SetEnabled(false);
     const struct {
         const char* name;
-        GObject* obj;
+        Widget* obj;
     } cases[] = {
         {"none", nullptr},
         {"hidden", target->anchored},

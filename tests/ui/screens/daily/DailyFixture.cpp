@@ -1,7 +1,7 @@
 #include "tests/ui/screens/daily/DailyFixture.h"
 
 #include "channel/sdk/KVItems.h"
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "ui/framework/BaseWindow.h"
 #include "ui/framework/CSWindowRegister.h"
@@ -45,7 +45,7 @@ void DailyFixture::BeforeSplash() {
     RegisterDailyWindows();
     for (const char* name : {"TipsWindow", "ItemFlyWindow", "RewardWindow"})
         CSWindowRegister::AddWindowClass(name, [this, name] {
-            return engine::ui::GPtr<BaseWindow>(engine::ui::MakeObject<RecordingDisplay>(name, &shown));
+            return engine::ui::WidgetPtr<BaseWindow>(engine::ui::MakeObject<RecordingDisplay>(name, &shown));
         });
 }
 
@@ -55,9 +55,9 @@ testing_support::ScriptedSdk& DailyFixture::Channel() {
     return *sdk;
 }
 
-void DailyFixture::Click(const engine::ui::GButton* button) {
+void DailyFixture::Click(const engine::ui::Button* button) {
     ASSERT_NE(button, nullptr);
-    const_cast<engine::ui::GButton*>(button)->FireClick(false, true);
+    const_cast<engine::ui::Button*>(button)->FireClick(false, true);
 }
 
 void DailyFixture::BackKey() {

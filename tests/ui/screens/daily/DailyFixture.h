@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GButton.h"
+#include "engine/ui/Button.h"
 #include "tests/channel/support/ScriptedSdk.h"
 #include "tests/game_support/GameFixture.h"
 #include "tools/designc/BlobWriter.h"
@@ -14,7 +14,7 @@
 #include "ui/framework/UIManagerExtension.h"
 
 namespace engine::ui {
-class GComponent;
+class Panel;
 }
 
 // One message a reward or tip display received.
@@ -42,7 +42,7 @@ protected:
         return window;
     }
     // Runs a button's click listeners, as a tap on it would.
-    static void Click(const engine::ui::GButton* button);
+    static void Click(const engine::ui::Button* button);
     // Lets the open animation finish, then presses the back key.
     void BackKey();
 

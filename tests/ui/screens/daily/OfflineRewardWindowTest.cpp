@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/GTextField.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/daily/DailyFixture.h"

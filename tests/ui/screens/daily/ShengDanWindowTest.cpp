@@ -2,12 +2,12 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/TextField.h"
+#include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
-#include "foundation/assets/ResHelper.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/daily/DailyFixture.h"
 #include "ui/framework/bindings/MainShengDanItemCollect.h"
@@ -129,7 +129,7 @@ TEST_F(ShengDanWindowTest, ExactlyThePriceBuysTheTaskAndOneLessShowsTheTip) {
         const ShengDanWindow::TaskRow* row = &Row(*window, c.position);
         EXPECT_EQ(Page(*row), "buy");
         EXPECT_EQ(row->uis->buyBtn->GetTitle(), std::to_string(price));
-        EXPECT_EQ(row->uis->buyBtn->GetChild<engine::ui::GLoader>("iconLoader")->GetUrl(),
+        EXPECT_EQ(row->uis->buyBtn->GetChild<engine::ui::Loader>("iconLoader")->GetUrl(),
                   UIManager::GetItemUrl("Main", c.icon));
         EXPECT_TRUE(row->uis->buyBtn->IsGrayed());
         Click(row->uis->buyBtn.Get());

@@ -4,8 +4,8 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/daily/DailyFixture.h"
@@ -32,12 +32,12 @@ protected:
     }
 
     static DayCell CellOf(const SignWindow& window, int day) {
-        auto* cell = window.uis->itemList->GetChildAt(day)->As<engine::ui::GComponent>();
+        auto* cell = window.uis->itemList->GetChildAt(day)->As<engine::ui::Panel>();
         DayCell shown;
         shown.state = cell->GetController("get")->GetSelectedPage();
-        if (auto* icon = cell->GetChild<engine::ui::GLoader>("iconLoader")) shown.icon = icon->GetUrl();
+        if (auto* icon = cell->GetChild<engine::ui::Loader>("iconLoader")) shown.icon = icon->GetUrl();
         if (auto* count = cell->GetChild("countTxt")) shown.count = count->GetText();
-        if (auto* list = cell->GetChild<engine::ui::GList>("itemList"))
+        if (auto* list = cell->GetChild<engine::ui::ListView>("itemList"))
             shown.rewardCells = list->NumChildren();
         return shown;
     }

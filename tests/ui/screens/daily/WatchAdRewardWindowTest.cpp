@@ -4,8 +4,8 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -34,10 +34,9 @@ protected:
     }
     static int MarkedCells(const WatchAdRewardWindow::Slot& slot) {
         int marked = 0;
-        engine::ui::GList* list = slot.uis->itemList.Get();
+        engine::ui::ListView* list = slot.uis->itemList.Get();
         for (int i = 0; i < list->NumChildren(); ++i)
-            marked +=
-                list->GetChildAt(i)->As<engine::ui::GComponent>()->GetChild("getImage")->IsVisible() ? 1 : 0;
+            marked += list->GetChildAt(i)->As<engine::ui::Panel>()->GetChild("getImage")->IsVisible() ? 1 : 0;
         return marked;
     }
     void Reopen() {

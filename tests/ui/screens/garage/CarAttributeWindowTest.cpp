@@ -2,24 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GProgressBar.h"
+#include "engine/ui/ProgressBar.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/garage/GarageFixture.h"
 #include "ui/screens/garage/CarAttributeWindow.h"
 
 namespace {
 
-using engine::ui::GProgressBar;
+using engine::ui::ProgressBar;
 
 class CarAttributeWindowTest : public GarageFixture {
 protected:
     static std::string Text(const char* child) {
         return Pane("CarAttributeWindow")->GetChild(child)->GetText();
     }
-    static GProgressBar* Bar(const char* child) {
-        return Pane("CarAttributeWindow")->GetChild<GProgressBar>(child);
+    static ProgressBar* Bar(const char* child) {
+        return Pane("CarAttributeWindow")->GetChild<ProgressBar>(child);
     }
-    static float Part(GProgressBar* bar, const char* image) { return bar->GetChild(image)->GetWidth(); }
+    static float Part(ProgressBar* bar, const char* image) { return bar->GetChild(image)->GetWidth(); }
 };
 
 TEST_F(CarAttributeWindowTest, RowsSplitLevelAndRemouldFromWhatTheWeaponsAdd) {
@@ -38,7 +38,7 @@ TEST_F(CarAttributeWindowTest, RowsSplitLevelAndRemouldFromWhatTheWeaponsAdd) {
     EXPECT_EQ(Text("longRangeHurtTxt"), "Ranged damage 22 (+5)");
 
     // Together below the car's top speed 701: both parts in proportion to it, the rest left empty.
-    GProgressBar* speed = Bar("speedProgress");
+    ProgressBar* speed = Bar("speedProgress");
     const float w = speed->ActualWidth();
     EXPECT_NEAR(Part(speed, "bar2Image"), w * 515 / 701, 0.01f);
     EXPECT_NEAR(Part(speed, "bar1Image"), w * 36 / 701, 0.01f);
@@ -71,7 +71,7 @@ TEST_F(CarAttributeWindowTest, BarPartsLieSideBySideAndShrinkTogetherPastTheMaxi
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.max) + " " + std::to_string(c.level) + " " + std::to_string(c.weapon));
         auto made = UIManager::CreateObject("Main", "AttributeBar");
-        auto* bar = dynamic_cast<GProgressBar*>(made.get());
+        auto* bar = dynamic_cast<ProgressBar*>(made.get());
         ASSERT_NE(bar, nullptr);
         bar->GetChild("bar1Image")->SetWidth(77);
         bar->GetChild("bar2Image")->SetWidth(77);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GList.h"
-#include "engine/ui/GProgressBar.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ProgressBar.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/garage/GarageFixture.h"
 #include "ui/framework/bindings/MainCarComUpgradeItemCollect.h"
@@ -12,32 +12,32 @@
 
 namespace {
 
-using engine::ui::GComponent;
+using engine::ui::Panel;
 
 class CarComponentWindowTest : public GarageFixture {
 protected:
     void OpenFor(int carId) {
         ASSERT_NE(OpenWindow<CarComponentWindow>("CarComponentWindow", &Car(carId)), nullptr);
     }
-    static engine::ui::GList* List() {
-        return Pane("CarComponentWindow")->GetChild<engine::ui::GList>("itemList");
+    static engine::ui::ListView* List() {
+        return Pane("CarComponentWindow")->GetChild<engine::ui::ListView>("itemList");
     }
-    static GComponent* Row(int weaponId) { return List()->GetChild<GComponent>(std::to_string(weaponId)); }
+    static Panel* Row(int weaponId) { return List()->GetChild<Panel>(std::to_string(weaponId)); }
     static std::string State(int weaponId) {
         return MainCarComUpgradeItemCollect(Row(weaponId)).stateCtr->GetSelectedPage();
     }
     static std::vector<std::string> States() {
         std::vector<std::string> states;
         for (int i = 0; i < List()->NumChildren(); ++i)
-            states.push_back(MainCarComUpgradeItemCollect(List()->GetChildAt(i)->As<GComponent>())
-                                 .stateCtr->GetSelectedPage());
+            states.push_back(
+                MainCarComUpgradeItemCollect(List()->GetChildAt(i)->As<Panel>()).stateCtr->GetSelectedPage());
         return states;
     }
     static std::string Child(int weaponId, const char* name) {
         return Row(weaponId)->GetChild(name)->GetText();
     }
     static bool UpgradeMark(int weaponId) {
-        return Row(weaponId)->GetChild<GComponent>("item")->GetChild("levelImage")->IsVisible();
+        return Row(weaponId)->GetChild<Panel>("item")->GetChild("levelImage")->IsVisible();
     }
     static void SetWeaponLevel(int carId, int weaponId, int level) {
         while (Archive::GetPlayerWeaponLevel(carId, weaponId) < level)
@@ -59,10 +59,10 @@ TEST_F(CarComponentWindowTest, OneRowPerWeaponNamedAfterItShowsItsLevelAndNextSt
     EXPECT_EQ(Child(3001, "upgradeBtn"), "Upgrade");
     EXPECT_EQ(State(3001), "upgrade");
     EXPECT_TRUE(UpgradeMark(3001));
-    auto* item = Row(3001)->GetChild<GComponent>("item");
+    auto* item = Row(3001)->GetChild<Panel>("item");
     EXPECT_EQ(item->GetChild("icon")->GetIcon(), UIManager::GetItemUrl("Main", "weapon_icon_ArmorPlate"));
     EXPECT_EQ(item->GetChild("bgLoader")->GetIcon(), UIManager::GetItemUrl("Main", "weapon_quality_C"));
-    auto* bar = Row(3001)->GetChild<engine::ui::GProgressBar>("attributeProgress");
+    auto* bar = Row(3001)->GetChild<engine::ui::ProgressBar>("attributeProgress");
     EXPECT_EQ(bar->GetMax(), 460);
     EXPECT_EQ(bar->GetValue(), 100);
     // A video is ready on the test channel.
@@ -87,7 +87,7 @@ TEST_F(CarComponentWindowTest, StatesFollowCoinsRemouldAndTheLastLevel) {
 
     // The last level shows the raw effect and a full bar.
     EXPECT_EQ(Child(3001, "valueTxt"), "460");
-    auto* bar = Row(3001)->GetChild<engine::ui::GProgressBar>("attributeProgress");
+    auto* bar = Row(3001)->GetChild<engine::ui::ProgressBar>("attributeProgress");
     EXPECT_EQ(bar->GetValue(), bar->GetMax());
 
     Ui().Close("CarComponentWindow");

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "channel/ads/AdSdkManager.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/events/Payload.h"
 #include "tests/game_support/GameFixture.h"
@@ -51,7 +51,8 @@ protected:
         RegisterGarageWindows();
         for (const std::string name : {"MainWindow", "TipsWindow"})
             CSWindowRegister::AddWindowClass(name, [this, name] {
-                return engine::ui::GPtr<BaseWindow>(engine::ui::MakeObject<MessageSink>(name, &messages));
+                return engine::ui::WidgetPtr<BaseWindow>(
+                    engine::ui::MakeObject<MessageSink>(name, &messages));
             });
     }
 
@@ -74,11 +75,11 @@ protected:
         return dynamic_cast<T*>(Ui().GetWindow(name));
     }
 
-    static engine::ui::GComponent* Pane(const std::string& window) {
+    static engine::ui::Panel* Pane(const std::string& window) {
         BaseWindow* w = Ui().GetWindow(window);
         return w ? w->GetContentPane() : nullptr;
     }
-    static void Click(engine::ui::GObject* button) {
+    static void Click(engine::ui::Widget* button) {
         ASSERT_NE(button, nullptr);
         button->onClick.Call();
     }

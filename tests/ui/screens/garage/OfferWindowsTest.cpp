@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
@@ -16,15 +16,15 @@
 
 namespace {
 
-using engine::ui::GComponent;
-using engine::ui::GList;
+using engine::ui::ListView;
+using engine::ui::Panel;
 
 class OfferWindowsTest : public GarageFixture {
 protected:
     static MainIAPBuyPageCollect Page() {
-        return MainIAPBuyPageCollect(Pane("IAPBuyWindow")->GetChildByPath("page.page")->As<GComponent>());
+        return MainIAPBuyPageCollect(Pane("IAPBuyWindow")->GetChildByPath("page.page")->As<Panel>());
     }
-    static GComponent* Offer(int index) { return Page().tejiaLiBaoList->GetChildAt(index)->As<GComponent>(); }
+    static Panel* Offer(int index) { return Page().tejiaLiBaoList->GetChildAt(index)->As<Panel>(); }
     static std::string OfferText(int index, const char* child) {
         return Offer(index)->GetChild(child)->GetText();
     }
@@ -33,16 +33,16 @@ protected:
         Archive::UpdateTeJiaLiBaoRefreshTime();
         Archive::SetTeJiaLiBaoNeedRefresh(true);
     }
-    static std::vector<engine::ui::GButton*> BuyButtons(GComponent* root) {
-        std::vector<engine::ui::GButton*> buttons;
-        std::vector<GComponent*> open{root};
+    static std::vector<engine::ui::Button*> BuyButtons(Panel* root) {
+        std::vector<engine::ui::Button*> buttons;
+        std::vector<Panel*> open{root};
         while (!open.empty()) {
-            GComponent* c = open.back();
+            Panel* c = open.back();
             open.pop_back();
             for (int i = 0; i < c->NumChildren(); ++i) {
-                engine::ui::GObject* child = c->GetChildAt(i);
-                if (child->GetName() == "buyBtn") buttons.push_back(child->As<engine::ui::GButton>());
-                if (auto* nested = child->As<GComponent>()) open.push_back(nested);
+                engine::ui::Widget* child = c->GetChildAt(i);
+                if (child->GetName() == "buyBtn") buttons.push_back(child->As<engine::ui::Button>());
+                if (auto* nested = child->As<Panel>()) open.push_back(nested);
             }
         }
         return buttons;
@@ -51,9 +51,9 @@ protected:
 
 TEST_F(OfferWindowsTest, GiftPacksShowTheirPicturesTextsAndPrices) {
     ASSERT_NE(OpenWindow<BaseWindow>("IAPBuyWindow"), nullptr);
-    GList* packs = Page().libaoList.Get();
+    ListView* packs = Page().libaoList.Get();
     ASSERT_EQ(packs->NumChildren(), static_cast<int>(Tables().putongLiBaoSet.Count()));
-    const MainpuTongLiBaoItemCollect first(packs->GetChildAt(0)->As<GComponent>());
+    const MainpuTongLiBaoItemCollect first(packs->GetChildAt(0)->As<Panel>());
     EXPECT_EQ(first.titleTxt->GetText(), "Starter pack");
     EXPECT_EQ(first.descTxt->GetText(), "Coins and diamonds to get going.");
     EXPECT_EQ(first.bgLoader->GetUrl(), UIManager::GetItemUrl("Main", "libao_bg_1"));
@@ -78,9 +78,9 @@ TEST_F(OfferWindowsTest, SpecialOffersAppearTheSecondAfterADrawAndCountDown) {
     EXPECT_EQ(OfferText(0, "descTxt"), "Unlock this car at a great price!");
     EXPECT_EQ(OfferText(0, "desc2Txt"), "Limited time only");
     EXPECT_EQ(OfferText(0, "timeTxt"), "02:00:00");
-    EXPECT_EQ(Offer(1)->GetChild<engine::ui::GLoader>("bgLoader")->GetUrl(),
+    EXPECT_EQ(Offer(1)->GetChild<engine::ui::Loader>("bgLoader")->GetUrl(),
               UIManager::GetItemUrl("Main", "tejia_bg_A"));
-    EXPECT_NE(Offer(0)->GetChild<engine::ui::GLoader3D>("eft3DLoader")->GetWrapTarget(), nullptr);
+    EXPECT_NE(Offer(0)->GetChild<engine::ui::ModelLoader>("eft3DLoader")->GetWrapTarget(), nullptr);
 
     clock->Advance(std::chrono::seconds(61));
     Seconds(1.0f);
@@ -111,9 +111,9 @@ TEST_F(OfferWindowsTest, FirstPurchaseShowsTheLaterDaysAndClaimsOnlyAfterAPurcha
     ASSERT_NE(OpenWindow<BaseWindow>("FirstIAPWindow"), nullptr);
     const MainFirstIAPWindowCollect uis(Pane("FirstIAPWindow"));
     ASSERT_EQ(uis.day2RewardList->NumChildren(), 2);
-    auto* diamonds = uis.day2RewardList->GetChildAt(0)->As<GComponent>();
+    auto* diamonds = uis.day2RewardList->GetChildAt(0)->As<Panel>();
     EXPECT_EQ(diamonds->GetChild("title")->GetText(), "50");
-    EXPECT_EQ(uis.day3RewardList->GetChildAt(1)->As<GComponent>()->GetChild("title")->GetText(), "20");
+    EXPECT_EQ(uis.day3RewardList->GetChildAt(1)->As<Panel>()->GetChild("title")->GetText(), "20");
     EXPECT_EQ(uis.buyBtn->GetText(), "$0.99");
     EXPECT_EQ(uis.firstBuyDayCtr->GetSelectedPage(), "0");
     EXPECT_TRUE(uis.getBtn->IsEnabled());
@@ -150,7 +150,7 @@ TEST_F(OfferWindowsTest, PressingAnyBuyButtonChangesNothing) {
     const std::string before = Archive::CloudSnapshotText();
     int pressed = 0;
     for (const char* name : {"IAPBuyWindow", "FirstIAPWindow", "RemoveAdWindow"})
-        for (engine::ui::GButton* button : BuyButtons(Pane(name))) {
+        for (engine::ui::Button* button : BuyButtons(Pane(name))) {
             button->onClick.Call();
             ++pressed;
         }

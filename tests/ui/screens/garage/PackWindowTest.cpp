@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/garage/GarageFixture.h"
 #include "ui/framework/bindings/MainPackItemCollect.h"
@@ -13,13 +13,15 @@
 
 namespace {
 
-using engine::ui::GComponent;
+using engine::ui::Panel;
 
 class PackWindowTest : public GarageFixture {
 protected:
-    static engine::ui::GList* List() { return Pane("PackWindow")->GetChild<engine::ui::GList>("itemList"); }
+    static engine::ui::ListView* List() {
+        return Pane("PackWindow")->GetChild<engine::ui::ListView>("itemList");
+    }
     static MainPackItemCollect Cell(int index) {
-        return MainPackItemCollect(List()->GetChildAt(index)->As<GComponent>());
+        return MainPackItemCollect(List()->GetChildAt(index)->As<Panel>());
     }
 };
 

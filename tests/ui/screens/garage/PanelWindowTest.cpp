@@ -62,7 +62,7 @@ TEST_F(PanelWindowTest, PagesFillTheirTextsInTheManagersLanguageAndFollowALangua
     for (const WindowCase& c : kWindows) Open(c.window);
     for (const WindowCase& c : kWindows) {
         SCOPED_TRACE(c.window);
-        engine::ui::GObject* label = Pane(c.window)->GetChildByPath(c.label);
+        engine::ui::Widget* label = Pane(c.window)->GetChildByPath(c.label);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetText(), c.english);
     }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GButton.h"
 #include "tests/ui/screens/rewards/RewardsFixture.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/screens/rewards/ItemFlyWindow.h"
@@ -15,16 +15,16 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-using engine::ui::GComponent;
+using engine::ui::Panel;
 
 constexpr Vector2 kStart = UIManagerExtension::defaultFlyStart;
 constexpr Vector2 kSpread = UIManagerExtension::defaultFlySize;
 
 class ItemFlyWindowTest : public testing_support::RewardsFixture {
 protected:
-    std::vector<GComponent*> Icons() { return Made(Pane("ItemFlyWindow"), "FlyComponent"); }
-    std::vector<GComponent*> Labels() { return Made(Pane("ItemFlyWindow"), "FlyCount"); }
-    static std::string PageOf(GComponent* icon) { return icon->GetController("icon")->GetSelectedPage(); }
+    std::vector<Panel*> Icons() { return Made(Pane("ItemFlyWindow"), "FlyComponent"); }
+    std::vector<Panel*> Labels() { return Made(Pane("ItemFlyWindow"), "FlyCount"); }
+    static std::string PageOf(Panel* icon) { return icon->GetController("icon")->GetSelectedPage(); }
     void Fly(std::vector<RewardItem> rewards) {
         UIManagerExtension::ShowRewards(Ui(), rewards, nullptr, "test", false);
     }
@@ -46,7 +46,7 @@ TEST_F(ItemFlyWindowTest, IconCountFollowsTheAmountAndTheLabelShowsIt) {
         Fly({{c.itemId, c.count}});
         const auto icons = Icons();
         ASSERT_EQ(icons.size(), c.icons);
-        for (GComponent* icon : icons) {
+        for (Panel* icon : icons) {
             EXPECT_EQ(PageOf(icon), c.page);
             EXPECT_EQ(icon->GetXY(), kStart);
         }
@@ -69,7 +69,7 @@ TEST_F(ItemFlyWindowTest, DiceFlyAsDiceIconsClampedToFiveToFifty) {
         SCOPED_TRACE(dice);
         FlyDice(dice);
         ASSERT_EQ(Icons().size(), icons);
-        for (GComponent* icon : Icons()) EXPECT_EQ(PageOf(icon), "shaizi");
+        for (Panel* icon : Icons()) EXPECT_EQ(PageOf(icon), "shaizi");
         ASSERT_EQ(Labels().size(), 1u);
         EXPECT_EQ(Labels()[0]->GetChild("countTxt")->GetText(), "+" + std::to_string(dice));
         Seconds(1.5f);  // 0.3 + 1.1 s at most
@@ -79,13 +79,13 @@ TEST_F(ItemFlyWindowTest, DiceFlyAsDiceIconsClampedToFiveToFifty) {
 
 TEST_F(ItemFlyWindowTest, IconsBurstWithinTheSpreadThenLandOnTheirCounter) {
     Fly({{2, 50}, {1, 50}});
-    GComponent* pane = Pane("ItemFlyWindow");
+    Panel* pane = Pane("ItemFlyWindow");
     ASSERT_NE(pane, nullptr);
     const Vector2 coinTarget = pane->GetChild("coinBtn")->GetXY();
     const Vector2 diamondTarget = pane->GetChild("diamondBtn")->GetXY();
 
-    std::map<GComponent*, std::pair<std::string, engine::Handle<GComponent>>> icons;
-    for (GComponent* icon : Icons()) icons[icon] = {PageOf(icon), engine::Handle<GComponent>(icon)};
+    std::map<Panel*, std::pair<std::string, engine::Handle<Panel>>> icons;
+    for (Panel* icon : Icons()) icons[icon] = {PageOf(icon), engine::Handle<Panel>(icon)};
     ASSERT_EQ(icons.size(), 10u);
 
     // No burst move ends before 0.3 s, so until then every icon is inside the spread.
@@ -99,7 +99,7 @@ TEST_F(ItemFlyWindowTest, IconsBurstWithinTheSpreadThenLandOnTheirCounter) {
     }
     EXPECT_TRUE(moved);
 
-    std::map<GComponent*, Vector2> last;
+    std::map<Panel*, Vector2> last;
     for (int frame = 0; frame < 120; ++frame) {
         for (auto& [icon, info] : icons)
             if (info.second) last[icon] = icon->GetXY();

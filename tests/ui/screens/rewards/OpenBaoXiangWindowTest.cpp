@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Controller.h"
-#include "engine/ui/GList.h"
+#include "engine/ui/ListView.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/rewards/RewardsFixture.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -14,7 +14,7 @@
 namespace {
 
 using engine::Vector2;
-using engine::ui::GComponent;
+using engine::ui::Panel;
 using RewardList = std::vector<RewardItem>;
 using testing_support::ScriptedSdk;
 
@@ -26,7 +26,7 @@ protected:
         window = engine::Handle<BaseWindow>(Ui().GetWindow("OpenBaoXiangWindow"));
         uis = std::make_unique<MainOpenBaoXiangWindowCollect>(Pane("OpenBaoXiangWindow"));
     }
-    std::vector<GComponent*> Popped() const { return Made(uis->root.Get(), "CommonReward3"); }
+    std::vector<Panel*> Popped() const { return Made(uis->root.Get(), "CommonReward3"); }
     int Placeholders() const { return uis->itemList->NumChildren(); }
 
     engine::Handle<BaseWindow> window;
@@ -80,7 +80,7 @@ TEST_F(OpenBaoXiangWindowTest, ClosingBeforeTheChestOpensStopsThePops) {
         Open({{2, 30}, {3, 1}});
         EXPECT_EQ(Archive::GetItemCount(2), coins + 30);
         Seconds(1.6f);
-        static_cast<engine::ui::GButton*>(uis->root->GetChild(button))->onClick.Call();
+        static_cast<engine::ui::Button*>(uis->root->GetChild(button))->onClick.Call();
         EXPECT_FALSE(Ui().IsOpen("OpenBaoXiangWindow"));
         // The fold-out keeps the window a moment past 1.75 s; it must add nothing meanwhile.
         Seconds(0.2f);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "engine/ui/Stage.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
@@ -16,14 +16,14 @@
 
 namespace {
 
-using engine::ui::GComponent;
+using engine::ui::Panel;
 using RewardList = std::vector<RewardItem>;
 
 class RewardWindowTest : public testing_support::RewardsFixture {
 protected:
-    engine::ui::GList* List() {
-        GComponent* pane = Pane("RewardWindow");
-        return pane ? pane->GetChild<engine::ui::GList>("itemList") : nullptr;
+    engine::ui::ListView* List() {
+        Panel* pane = Pane("RewardWindow");
+        return pane ? pane->GetChild<engine::ui::ListView>("itemList") : nullptr;
     }
     void Show(const std::any& payload) { Ui().OpenWithMsg("RewardWindow", UILayer::HUD3, 3, payload); }
     static std::string Url(const std::string& item) { return UIManager::GetItemUrl("Main", item); }
@@ -35,7 +35,7 @@ TEST_F(RewardWindowTest, ListsEveryKnownEntryAndSizesTheListByAllEntries) {
                                     false);
     EXPECT_EQ(Archive::GetItemCount(3), dice + 2);
     ASSERT_TRUE(Ui().IsOpen("RewardWindow"));
-    engine::ui::GList* list = List();
+    engine::ui::ListView* list = List();
     ASSERT_NE(list, nullptr);
     // Four entries make two rows, although the unknown item shows no cell.
     EXPECT_FLOAT_EQ(list->GetHeight(), 444);
@@ -43,7 +43,7 @@ TEST_F(RewardWindowTest, ListsEveryKnownEntryAndSizesTheListByAllEntries) {
     const std::vector<std::pair<std::int32_t, std::string>> shown{{3, "2"}, {101, "1"}, {2, "10"}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const MainCommonRewardCollect cell(static_cast<GComponent*>(list->GetChildAt(i)));
+        const MainCommonRewardCollect cell(static_cast<Panel*>(list->GetChildAt(i)));
         const itemItem* row = ConfigsManager::Instance().itemSet.GetItem(shown[i].first);
         EXPECT_EQ(cell.iconLoader->GetUrl(), Url(row->icon()));
         EXPECT_EQ(cell.bgLoader->GetUrl(), Url(row->bgIcon()));

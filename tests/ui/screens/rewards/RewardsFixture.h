@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 #include "tests/channel/support/ScriptedSdk.h"
 #include "tests/game_support/GameFixture.h"
 #include "ui/framework/BaseWindow.h"
@@ -28,17 +28,16 @@ protected:
     }
 
     static UIManager& Ui() { return UIManager::Singleton(); }
-    static engine::ui::GComponent* Pane(const std::string& window) {
+    static engine::ui::Panel* Pane(const std::string& window) {
         BaseWindow* w = Ui().GetWindow(window);
         return w ? w->GetContentPane() : nullptr;
     }
     // The children of `parent` made from the component `resName`.
-    static std::vector<engine::ui::GComponent*> Made(const engine::ui::GComponent* parent,
-                                                     const std::string& resName) {
-        std::vector<engine::ui::GComponent*> found;
+    static std::vector<engine::ui::Panel*> Made(const engine::ui::Panel* parent, const std::string& resName) {
+        std::vector<engine::ui::Panel*> found;
         if (!parent) return found;
         for (int i = 0; i < parent->NumChildren(); ++i)
-            if (auto* c = dynamic_cast<engine::ui::GComponent*>(parent->GetChildAt(i));
+            if (auto* c = dynamic_cast<engine::ui::Panel*>(parent->GetChildAt(i));
                 c && c->GetName() == resName)
                 found.push_back(c);
         return found;

@@ -11,7 +11,7 @@ namespace {
 class TipsWindowTest : public testing_support::RewardsFixture {
 protected:
     static std::string Tip() {
-        engine::ui::GComponent* pane = Pane("TipsWindow");
+        engine::ui::Panel* pane = Pane("TipsWindow");
         return pane ? pane->GetChild("tipTxt")->GetText() : "<no toast>";
     }
 };

@@ -5,7 +5,7 @@
 #include "channel/ads/IDFAHelper.h"
 #include "channel/sdk/AppConfig.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/TextField.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "foundation/startup/Splash.h"

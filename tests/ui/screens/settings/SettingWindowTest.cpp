@@ -4,7 +4,7 @@
 
 #include "channel/sdk/AppConfig.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GTextField.h"
+#include "engine/ui/TextField.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "tests/ui/screens/settings/SettingsFixture.h"
@@ -15,7 +15,7 @@ namespace {
 
 using SettingWindowTest = SettingsFixture;
 
-std::string Page(const engine::Handle<engine::ui::GButton>& toggle) {
+std::string Page(const engine::Handle<engine::ui::Button>& toggle) {
     return toggle->GetController("toggle")->GetSelectedPage();
 }
 
@@ -77,7 +77,7 @@ TEST_F(SettingWindowTest, HiddenEntriesOpenTheirWindowsAndShare) {
 class SwitchTogglesTest : public SettingsFixture, public testing::WithParamInterface<const char*> {
 protected:
     struct Toggles {
-        engine::Handle<engine::ui::GButton> music, sound, vibration;
+        engine::Handle<engine::ui::Button> music, sound, vibration;
     };
     Toggles OpenToggles() {
         const std::string name = GetParam();

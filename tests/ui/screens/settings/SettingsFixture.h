@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GButton.h"
+#include "engine/ui/Button.h"
 #include "foundation/scenes/LogicSceneBase.h"
 #include "tests/game_support/GameFixture.h"
 #include "ui/framework/UIManager.h"
@@ -47,14 +47,14 @@ protected:
     // Long enough for the built-in open and close animations (unscaled time).
     void Settle() { Frames(45); }
 
-    static void Click(const engine::Handle<engine::ui::GButton>& button) {
+    static void Click(const engine::Handle<engine::ui::Button>& button) {
         ASSERT_NE(button.Get(), nullptr);
         button->onClick.Call();
     }
     // A tap on the window's dark background.
     static void TapMask(BaseWindow* window) {
         ASSERT_NE(window, nullptr);
-        engine::ui::GObject* mask = window->GetChild("__bgmask__");
+        engine::ui::Widget* mask = window->GetChild("__bgmask__");
         ASSERT_NE(mask, nullptr);
         mask->onClick.Call();
     }

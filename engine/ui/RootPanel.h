@@ -3,22 +3,22 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 
 namespace engine::ui {
 
 // The root of the UI, always on the stage. Its size is the screen in design units; its scale is
 // the content scale factor from screen pixels to design units. It plays the click sounds through
 // the sound player hook and shows popups.
-class GRoot final : public GComponent {
+class RootPanel final : public Panel {
 public:
     using SoundPlayer = std::function<void(const std::string& sound, float volume)>;
 
-    GRoot();
+    RootPanel();
     ObjectType GetObjectType() const override { return ObjectType::Root; }
 
     // The root of the running UI (made with the UI system on first use); none without an engine.
-    static GRoot* Inst();
+    static RootPanel* Inst();
 
     // Scales the design size to the screen by the match mode.
     void SetContentScaleFactor(float designWidth, float designHeight,
@@ -41,12 +41,12 @@ public:
 
     // Shows `popup` at the front, below `target` (or at the pointer when none); a touch outside it
     // hides it.
-    void ShowPopup(GPtr<GObject> popup, GObject* target = nullptr, bool upward = false);
+    void ShowPopup(WidgetPtr<Widget> popup, Widget* target = nullptr, bool upward = false);
     // Hides the popup (the last one when none) and hands it back.
-    GPtr<GObject> HidePopup(GObject* popup = nullptr);
+    WidgetPtr<Widget> HidePopup(Widget* popup = nullptr);
     bool HasAnyPopup() const { return !popups.empty(); }
     // Internal: a touch began on `target`; popups that do not contain it close.
-    void CheckPopups(GObject* target);
+    void CheckPopups(Widget* target);
 
 private:
     float designWidth = 0, designHeight = 0;
@@ -55,7 +55,7 @@ private:
     SoundPlayer soundPlayer;
     bool soundEnabled = true;
     float soundVolume = 1;
-    std::vector<Handle<GObject>> popups;
+    std::vector<Handle<Widget>> popups;
 };
 
 }  // namespace engine::ui

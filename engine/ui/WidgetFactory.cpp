@@ -1,24 +1,24 @@
-#include "engine/ui/UIObjectFactory.h"
+#include "engine/ui/WidgetFactory.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/GButton.h"
-#include "engine/ui/GImage.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GProgressBar.h"
-#include "engine/ui/GTextField.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 
-void UIObjectFactory::SetPackageItemExtension(const std::string& url, ComponentCreator creator) {
+void WidgetFactory::SetPackageItemExtension(const std::string& url, ComponentCreator creator) {
     UISystem* system = UISystem::Get();
     if (!system) {
         Log::Error("UI factory extension set without a running engine: " + url);
         return;
     }
-    const std::string normalized = UIPackage::NormalizeURL(url);
+    const std::string normalized = Package::NormalizeURL(url);
     const std::string key = normalized.empty() ? url : normalized;
     if (creator)
         system->extensions[key] = std::move(creator);
@@ -26,18 +26,18 @@ void UIObjectFactory::SetPackageItemExtension(const std::string& url, ComponentC
         system->extensions.erase(key);
 }
 
-void UIObjectFactory::SetLoaderExtension(LoaderCreator creator) {
+void WidgetFactory::SetLoaderExtension(LoaderCreator creator) {
     if (UISystem* system = UISystem::Get()) system->loaderExtension = std::move(creator);
 }
 
-void UIObjectFactory::Clear() {
+void WidgetFactory::Clear() {
     if (UISystem* system = UISystem::Get()) {
         system->extensions.clear();
         system->loaderExtension = nullptr;
     }
 }
 
-GPtr<GObject> UIObjectFactory::NewObject(const PackageItem& item) {
+WidgetPtr<Widget> WidgetFactory::NewObject(const PackageItem& item) {
     switch (item.type) {
         case PackageItemType::Image:
             return NewObject(ObjectType::Image);
@@ -51,49 +51,49 @@ GPtr<GObject> UIObjectFactory::NewObject(const PackageItem& item) {
         if (it == system->extensions.end())
             it = system->extensions.find("ui://" + item.packageName + "/" + item.name);
         if (it != system->extensions.end()) {
-            GPtr<GComponent> made;
+            WidgetPtr<Panel> made;
             InvokeSafely("factory extension", [&] { made = it->second(); });
-            if (made) return GPtr<GObject>(made.release());
+            if (made) return WidgetPtr<Widget>(made.release());
             Log::Warning("UI factory extension of " + item.GetURL() + " made nothing; using the plain kind");
         }
     }
     return NewObject(item.objectType);
 }
 
-GPtr<GObject> UIObjectFactory::NewObject(ObjectType type) {
+WidgetPtr<Widget> WidgetFactory::NewObject(ObjectType type) {
     switch (type) {
         case ObjectType::Image:
-            return MakeObject<GImage>();
+            return MakeObject<Image>();
         case ObjectType::Graph:
-            return MakeObject<GGraph>();
+            return MakeObject<Graph>();
         case ObjectType::Text:
-            return MakeObject<GTextField>();
+            return MakeObject<TextField>();
         case ObjectType::RichText:
-            return MakeObject<GRichTextField>();
+            return MakeObject<RichTextField>();
         case ObjectType::Input:
-            return MakeObject<GTextInput>();
+            return MakeObject<TextInput>();
         case ObjectType::Loader: {
             if (UISystem* system = UISystem::Get(); system && system->loaderExtension) {
-                GPtr<GLoader> made;
+                WidgetPtr<Loader> made;
                 InvokeSafely("loader extension", [&] { made = system->loaderExtension(); });
-                if (made) return GPtr<GObject>(made.release());
+                if (made) return WidgetPtr<Widget>(made.release());
             }
-            return MakeObject<GLoader>();
+            return MakeObject<Loader>();
         }
         case ObjectType::Loader3D:
-            return MakeObject<GLoader3D>();
+            return MakeObject<ModelLoader>();
         case ObjectType::List:
-            return MakeObject<GList>();
+            return MakeObject<ListView>();
         case ObjectType::Component:
-            return MakeObject<GComponent>();
+            return MakeObject<Panel>();
         case ObjectType::Label:
-            return MakeObject<GLabel>();
+            return MakeObject<Label>();
         case ObjectType::Button:
-            return MakeObject<GButton>();
+            return MakeObject<Button>();
         case ObjectType::ProgressBar:
-            return MakeObject<GProgressBar>();
+            return MakeObject<ProgressBar>();
         case ObjectType::ComboBox:
-            return MakeObject<GComboBox>();
+            return MakeObject<ComboBox>();
         case ObjectType::Root:
             break;
     }

@@ -1,20 +1,20 @@
-#include "engine/ui/GObject.h"
+#include "engine/ui/Widget.h"
 
 #include <cmath>
 #include <map>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GLoader.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/GTween.h"
-#include "engine/ui/Gears.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Package.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
+#include "engine/ui/PageBindings.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Relations.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/WidgetTweens.h"
 
 namespace engine::ui {
 namespace {
@@ -28,29 +28,29 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 }  // namespace
 
-GObject::GObject() = default;
-GObject::~GObject() = default;
+Widget::Widget() = default;
+Widget::~Widget() = default;
 
-GObject* GObject::GetDisplayParent() const {
-    return parent ? static_cast<GObject*>(parent) : displayOwner;
+Widget* Widget::GetDisplayParent() const {
+    return parent ? static_cast<Widget*>(parent) : displayOwner;
 }
 
-GPtr<GObject> GObject::RemoveFromParent() {
+WidgetPtr<Widget> Widget::RemoveFromParent() {
     if (!parent) return nullptr;
     return parent->RemoveChild(this);
 }
 
-void GObject::SetXY(float newX, float newY) {
+void Widget::SetXY(float newX, float newY) {
     if (newX == x && newY == y) return;
     const float dx = newX - x, dy = newY - y;
     x = newX;
     y = newY;
     HandlePositionChanged();
-    UpdateGear(GearBase::XY);
+    UpdatePageBinding(PageBinding::XY);
     NotifyPositionChanged(dx, dy);
 }
 
-void GObject::SetSize(float newWidth, float newHeight, bool ignorePivot) {
+void Widget::SetSize(float newWidth, float newHeight, bool ignorePivot) {
     newWidth = std::max(0.0f, newWidth);
     newHeight = std::max(0.0f, newHeight);
     if (newWidth == width && newHeight == height) return;
@@ -59,146 +59,146 @@ void GObject::SetSize(float newWidth, float newHeight, bool ignorePivot) {
     height = newHeight;
     // The pivot stays where it was on the parent unless it is the anchor already.
     if (!ignorePivot && !pivotAsAnchor && (pivot.x != 0 || pivot.y != 0)) {
-        const bool locked = gearLocked;
-        gearLocked = true;
+        const bool locked = pageBindingLocked;
+        pageBindingLocked = true;
         SetXY(x - pivot.x * dw, y - pivot.y * dh);
-        gearLocked = locked;
+        pageBindingLocked = locked;
     }
     HandleSizeChanged();
-    UpdateGear(GearBase::Size);
+    UpdatePageBinding(PageBinding::Size);
     NotifySizeChanged(dw, dh);
 }
 
-void GObject::NotifyPositionChanged(float dx, float dy) {
+void Widget::NotifyPositionChanged(float dx, float dy) {
     if (!relationDependents.empty()) {
         const auto dependents = relationDependents;
-        for (GObject* d : dependents)
+        for (Widget* d : dependents)
             if (d->relations) d->relations->OnTargetMoved(this, dx, dy);
     }
     if (parent) parent->ChildBoundsChanged(this);
     if (!onPositionChanged.IsEmpty()) onPositionChanged.Call();
 }
 
-void GObject::NotifySizeChanged(float dw, float dh) {
+void Widget::NotifySizeChanged(float dw, float dh) {
     if (!relationDependents.empty()) {
         const auto dependents = relationDependents;
-        for (GObject* d : dependents)
+        for (Widget* d : dependents)
             if (d->relations) d->relations->OnTargetResized(this, dw, dh, width - dw, height - dh);
     }
     if (parent) parent->ChildBoundsChanged(this);
     if (!onSizeChanged.IsEmpty()) onSizeChanged.Call();
 }
 
-float GObject::ActualWidth() const {
+float Widget::ActualWidth() const {
     return width * std::abs(scale.x);
 }
-float GObject::ActualHeight() const {
+float Widget::ActualHeight() const {
     return height * std::abs(scale.y);
 }
 
-void GObject::SetPivot(float px, float py, bool asAnchor) {
+void Widget::SetPivot(float px, float py, bool asAnchor) {
     pivot = {px, py};
     pivotAsAnchor = asAnchor;
     if (parent) parent->ChildBoundsChanged(this);
 }
 
-void GObject::SetRotation(float degrees) {
+void Widget::SetRotation(float degrees) {
     if (rotation == degrees) return;
     rotation = degrees;
-    UpdateGear(GearBase::Look);
+    UpdatePageBinding(PageBinding::Look);
 }
 
-void GObject::SetScale(float sx, float sy) {
+void Widget::SetScale(float sx, float sy) {
     if (scale.x == sx && scale.y == sy) return;
     scale = {sx, sy};
-    UpdateGear(GearBase::Size);
+    UpdatePageBinding(PageBinding::Size);
     if (parent) parent->ChildBoundsChanged(this);
 }
 
-void GObject::SetAlpha(float value) {
+void Widget::SetAlpha(float value) {
     if (alpha == value) return;
     alpha = value;
-    UpdateGear(GearBase::Look);
+    UpdatePageBinding(PageBinding::Look);
 }
 
-void GObject::SetVisible(bool value) {
+void Widget::SetVisible(bool value) {
     if (visible == value) return;
     visible = value;
     HandleVisibleChanged();
     if (parent) parent->ChildBoundsChanged(this);
 }
 
-void GObject::SetGearVisible(bool value) {
-    if (gearVisible == value) return;
-    gearVisible = value;
+void Widget::SetPageVisible(bool value) {
+    if (pageVisible == value) return;
+    pageVisible = value;
     HandleVisibleChanged();
     if (parent) parent->ChildBoundsChanged(this);
 }
 
-void GObject::SetTouchable(bool value) {
+void Widget::SetTouchable(bool value) {
     if (touchable == value) return;
     touchable = value;
-    UpdateGear(GearBase::Look);
+    UpdatePageBinding(PageBinding::Look);
 }
 
-void GObject::SetGrayed(bool value) {
+void Widget::SetGrayed(bool value) {
     if (grayed == value) return;
     grayed = value;
     HandleGrayedChanged();
-    UpdateGear(GearBase::Look);
+    UpdatePageBinding(PageBinding::Look);
 }
 
-void GObject::SetEnabled(bool value) {
+void Widget::SetEnabled(bool value) {
     SetGrayed(!value);
     SetTouchable(value);
 }
 
-void GObject::SetSortingOrder(int value) {
+void Widget::SetSortingOrder(int value) {
     if (value == sortingOrder) return;
     sortingOrder = value;
     if (parent) parent->ChildSortingOrderChanged(this);
 }
 
-bool GObject::IsActiveInHierarchy() const {
-    for (const GObject* o = this; o; o = o->GetDisplayParent())
+bool Widget::IsActiveInHierarchy() const {
+    for (const Widget* o = this; o; o = o->GetDisplayParent())
         if (!o->active) return false;
     return true;
 }
 
-Relations& GObject::GetRelations() {
+Relations& Widget::GetRelations() {
     if (!relations) relations = std::make_unique<Relations>(this);
     return *relations;
 }
 
-void GObject::AddRelation(GObject* target, RelationType type, bool percent) {
+void Widget::AddRelation(Widget* target, RelationType type, bool percent) {
     GetRelations().Add(target, type, percent);
 }
 
-void GObject::RemoveRelation(GObject* target, RelationType type) {
+void Widget::RemoveRelation(Widget* target, RelationType type) {
     if (relations) relations->Remove(target, type);
 }
 
-GearBase* GObject::GetGear(int index) const {
-    return index >= 0 && index < GearBase::Count ? gears[index].get() : nullptr;
+PageBinding* Widget::GetPageBinding(int index) const {
+    return index >= 0 && index < PageBinding::Count ? pageBindings[index].get() : nullptr;
 }
 
-void GObject::UpdateGear(int index) {
-    if (gearLocked || !gears[index]) return;
-    gears[index]->UpdateState();
+void Widget::UpdatePageBinding(int index) {
+    if (pageBindingLocked || !pageBindings[index]) return;
+    pageBindings[index]->UpdateState();
 }
 
-void GObject::HandleControllerChanged(Controller* controller) {
-    for (auto& g : gears)
+void Widget::HandleControllerChanged(Controller* controller) {
+    for (auto& g : pageBindings)
         if (g && g->GetController() == controller) g->Apply();
 }
 
-Vector2 GObject::LocalToParent(Vector2 p) const {
+Vector2 Widget::LocalToParent(Vector2 p) const {
     const Vector2 pivotPoint = pivot * Vector2(width, height);
     const Vector2 base = pivotAsAnchor ? Vector2(x, y) : Vector2(x, y) + pivotPoint;
     return base + Rotate((p - pivotPoint) * scale, rotation);
 }
 
-Vector2 GObject::ParentToLocal(Vector2 p) const {
+Vector2 Widget::ParentToLocal(Vector2 p) const {
     const Vector2 pivotPoint = pivot * Vector2(width, height);
     const Vector2 base = pivotAsAnchor ? Vector2(x, y) : Vector2(x, y) + pivotPoint;
     Vector2 v = Rotate(p - base, -rotation);
@@ -207,45 +207,45 @@ Vector2 GObject::ParentToLocal(Vector2 p) const {
     return v + pivotPoint;
 }
 
-Vector2 GObject::LocalToRoot(Vector2 p) const {
-    const GRoot* root = GRoot::Inst();
-    for (const GObject* o = this; o && o != root; o = o->GetDisplayParent()) {
+Vector2 Widget::LocalToRoot(Vector2 p) const {
+    const RootPanel* root = RootPanel::Inst();
+    for (const Widget* o = this; o && o != root; o = o->GetDisplayParent()) {
         p = o->LocalToParent(p);
         if (o->parent) p += o->parent->ContainerOffset();
     }
     return p;
 }
 
-Vector2 GObject::RootToLocal(Vector2 p) const {
-    const GRoot* root = GRoot::Inst();
-    std::vector<const GObject*> chain;
-    for (const GObject* o = this; o && o != root; o = o->GetDisplayParent()) chain.push_back(o);
+Vector2 Widget::RootToLocal(Vector2 p) const {
+    const RootPanel* root = RootPanel::Inst();
+    std::vector<const Widget*> chain;
+    for (const Widget* o = this; o && o != root; o = o->GetDisplayParent()) chain.push_back(o);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const GObject* o = *it;
+        const Widget* o = *it;
         if (o->parent) p -= o->parent->ContainerOffset();
         p = o->ParentToLocal(p);
     }
     return p;
 }
 
-Vector2 GObject::LocalToGlobal(Vector2 p) const {
-    const GRoot* root = GRoot::Inst();
+Vector2 Widget::LocalToGlobal(Vector2 p) const {
+    const RootPanel* root = RootPanel::Inst();
     const Vector2 r = LocalToRoot(p);
     return root ? root->LocalToGlobal(r) : r;
 }
 
-Vector2 GObject::GlobalToLocal(Vector2 p) const {
-    const GRoot* root = GRoot::Inst();
+Vector2 Widget::GlobalToLocal(Vector2 p) const {
+    const RootPanel* root = RootPanel::Inst();
     return RootToLocal(root ? root->GlobalToLocal(p) : p);
 }
 
-Vector2 GObject::TransformPoint(Vector2 p, const GObject* target) const {
+Vector2 Widget::TransformPoint(Vector2 p, const Widget* target) const {
     const Vector2 r = LocalToRoot(p);
     return target ? target->RootToLocal(r) : r;
 }
 
-void GObject::Center(bool restraint) {
-    GObject* r = parent ? static_cast<GObject*>(parent) : GRoot::Inst();
+void Widget::Center(bool restraint) {
+    Widget* r = parent ? static_cast<Widget*>(parent) : RootPanel::Inst();
     if (!r) return;
     SetXY((r->GetWidth() - ActualWidth()) / 2, (r->GetHeight() - ActualHeight()) / 2);
     if (restraint) {
@@ -254,21 +254,21 @@ void GObject::Center(bool restraint) {
     }
 }
 
-void GObject::MakeFullScreen() {
-    if (const GRoot* root = GRoot::Inst()) SetSize(root->GetWidth(), root->GetHeight());
+void Widget::MakeFullScreen() {
+    if (const RootPanel* root = RootPanel::Inst()) SetSize(root->GetWidth(), root->GetHeight());
 }
 
-void GObject::StartDrag(int touchId) {
+void Widget::StartDrag(int touchId) {
     UISystem* system = UISystem::Get();
     if (!system || !onStage || disposed) return;
     if (system->dragged.Get() == this) return;
-    if (GObject* other = system->dragged.Get()) other->StopDrag();
+    if (Widget* other = system->dragged.Get()) other->StopDrag();
     system->dragged = this;
     system->dragTouchId = touchId;
     onDragStart.Call();
 }
 
-void GObject::StopDrag() {
+void Widget::StopDrag() {
     UISystem* system = UISystem::Get();
     if (!system || system->dragged.Get() != this) return;
     system->dragged.Reset();
@@ -276,44 +276,48 @@ void GObject::StopDrag() {
     onDragEnd.Call();
 }
 
-bool GObject::IsDragging() const {
+bool Widget::IsDragging() const {
     UISystem* system = UISystem::Get();
     return system && system->dragged.Get() == this;
 }
 
-GTweener& GObject::TweenMove(Vector2 end, float duration) {
-    return GTween::To(GetXY(), end, duration).SetTarget(this).OnUpdate([this](GTweener& t) {
+WidgetTween& Widget::TweenMove(Vector2 end, float duration) {
+    return WidgetTweens::To(GetXY(), end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetXY(t.Value2());
     });
 }
-GTweener& GObject::TweenMoveX(float end, float duration) {
-    return GTween::To(x, end, duration).SetTarget(this).OnUpdate([this](GTweener& t) { SetX(t.Value()); });
+WidgetTween& Widget::TweenMoveX(float end, float duration) {
+    return WidgetTweens::To(x, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
+        SetX(t.Value());
+    });
 }
-GTweener& GObject::TweenMoveY(float end, float duration) {
-    return GTween::To(y, end, duration).SetTarget(this).OnUpdate([this](GTweener& t) { SetY(t.Value()); });
+WidgetTween& Widget::TweenMoveY(float end, float duration) {
+    return WidgetTweens::To(y, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
+        SetY(t.Value());
+    });
 }
-GTweener& GObject::TweenScale(Vector2 end, float duration) {
-    return GTween::To(scale, end, duration).SetTarget(this).OnUpdate([this](GTweener& t) {
+WidgetTween& Widget::TweenScale(Vector2 end, float duration) {
+    return WidgetTweens::To(scale, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetScale(t.Value2());
     });
 }
-GTweener& GObject::TweenResize(Vector2 end, float duration) {
-    return GTween::To(GetSize(), end, duration).SetTarget(this).OnUpdate([this](GTweener& t) {
+WidgetTween& Widget::TweenResize(Vector2 end, float duration) {
+    return WidgetTweens::To(GetSize(), end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetSize(t.Value2().x, t.Value2().y);
     });
 }
-GTweener& GObject::TweenFade(float end, float duration) {
-    return GTween::To(alpha, end, duration).SetTarget(this).OnUpdate([this](GTweener& t) {
+WidgetTween& Widget::TweenFade(float end, float duration) {
+    return WidgetTweens::To(alpha, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetAlpha(t.Value());
     });
 }
-GTweener& GObject::TweenRotate(float end, float duration) {
-    return GTween::To(rotation, end, duration).SetTarget(this).OnUpdate([this](GTweener& t) {
+WidgetTween& Widget::TweenRotate(float end, float duration) {
+    return WidgetTweens::To(rotation, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetRotation(t.Value());
     });
 }
 
-void GObject::Dispose() {
+void Widget::Dispose() {
     if (disposed) return;
     if (GetObjectType() == ObjectType::Root) {
         Log::Warning("UI root cannot be disposed; it lives with the UI system");
@@ -325,13 +329,13 @@ void GObject::Dispose() {
         return;
     }
     if (displayOwner) {
-        static_cast<GLoader*>(displayOwner)->ClearContent();
+        static_cast<Loader*>(displayOwner)->ClearContent();
         return;
     }
     DisposeInternal();
 }
 
-void GObject::DisposeInternal() {
+void Widget::DisposeInternal() {
     if (disposed) return;
     disposed = true;
     // Tweens, timers and transitions owned by the object see their owner's handle read none and
@@ -342,21 +346,21 @@ void GObject::DisposeInternal() {
         // Emptied first, so that each dependent's unregistering finds nothing left to search.
         const auto dependents = std::move(relationDependents);
         relationDependents.clear();
-        for (GObject* d : dependents)
+        for (Widget* d : dependents)
             if (d->relations) d->relations->ClearFor(this);
     }
     OnDispose();
 }
 
-void GObject::DestroyNow() {
+void Widget::DestroyNow() {
     Dispose();
 }
 
-std::string GObject::GetResourceURL() const {
+std::string Widget::GetResourceURL() const {
     return packageItem ? packageItem->GetURL() : std::string();
 }
 
-void GObject::SetOnStage(bool value) {
+void Widget::SetOnStage(bool value) {
     if (onStage == value) return;
     onStage = value;
     if (value)
@@ -365,19 +369,19 @@ void GObject::SetOnStage(bool value) {
         onRemovedFromStage.Call();
 }
 
-bool GObject::CanBeHit() const {
-    return !disposed && visible && gearVisible && active && touchable;
+bool Widget::CanBeHit() const {
+    return !disposed && visible && pageVisible && active && touchable;
 }
 
-bool GObject::HitTestRect(Vector2 local) const {
+bool Widget::HitTestRect(Vector2 local) const {
     return local.x >= 0 && local.y >= 0 && local.x < width && local.y < height;
 }
 
-GObject* GObject::HitTest(Vector2 local) {
+Widget* Widget::HitTest(Vector2 local) {
     return CanBeHit() && HitTestRect(local) ? this : nullptr;
 }
 
-void GObject::SetupBeforeAdd(const ChildDesc& desc) {
+void Widget::SetupBeforeAdd(const ChildDesc& desc) {
     SetName(desc.name);
     gameObjectName = desc.name;
     if (desc.hasSize) SetSize(desc.size.x, desc.size.y, true);
@@ -393,9 +397,9 @@ void GObject::SetupBeforeAdd(const ChildDesc& desc) {
     if (!desc.customData.empty()) customData = desc.customData;
 }
 
-void GObject::SetupAfterAdd(const ChildDesc& desc) {
+void Widget::SetupAfterAdd(const ChildDesc& desc) {
     for (const auto& r : desc.relations) {
-        GObject* target = nullptr;
+        Widget* target = nullptr;
         if (r.target.empty())
             target = parent;
         else if (parent)
@@ -406,25 +410,26 @@ void GObject::SetupAfterAdd(const ChildDesc& desc) {
         }
         for (const auto& [type, percent] : r.types) AddRelation(target, type, percent);
     }
-    for (const auto& g : desc.gears) {
+    for (const auto& g : desc.pageBindings) {
         Controller* controller = parent ? parent->GetController(g.controller) : nullptr;
         if (!controller) {
-            Log::Warning("UI gear of " + desc.name + " names a missing controller \"" + g.controller + "\"");
+            Log::Warning("UI page binding of " + desc.name + " names a missing controller \"" + g.controller +
+                         "\"");
             continue;
         }
-        std::unique_ptr<GearBase> gear;
+        std::unique_ptr<PageBinding> binding;
         switch (g.kind) {
-            case GearBase::Display:
-                gear = std::make_unique<GearDisplay>(this, controller, g.pages);
+            case PageBinding::Display:
+                binding = std::make_unique<PageDisplay>(this, controller, g.pages);
                 break;
-            case GearBase::XY: {
+            case PageBinding::XY: {
                 std::map<std::string, Vector2> values;
                 for (const auto& [page, v] : g.values.items())
                     values[page] = pj::Vec2(nlohmann::json{{"v", v}}, "v", GetXY());
-                gear = std::make_unique<GearXY>(this, controller, std::move(values), GetXY());
+                binding = std::make_unique<PageXY>(this, controller, std::move(values), GetXY());
                 break;
             }
-            case GearBase::Size: {
+            case PageBinding::Size: {
                 const Vector4 own{width, height, scale.x, scale.y};
                 std::map<std::string, Vector4> values;
                 for (const auto& [page, v] : g.values.items()) {
@@ -432,38 +437,38 @@ void GObject::SetupAfterAdd(const ChildDesc& desc) {
                     if (!v.is_array() || v.size() < 4) s.z = s.w = 1;
                     values[page] = s;
                 }
-                gear = std::make_unique<GearSize>(this, controller, std::move(values), own);
+                binding = std::make_unique<PageSize>(this, controller, std::move(values), own);
                 break;
             }
-            case GearBase::Look: {
-                const GearLookValue own{alpha, rotation, grayed, touchable};
-                std::map<std::string, GearLookValue> values;
+            case PageBinding::Look: {
+                const PageLookValue own{alpha, rotation, grayed, touchable};
+                std::map<std::string, PageLookValue> values;
                 for (const auto& [page, v] : g.values.items())
                     values[page] = {pj::Float(v, "alpha", own.alpha), pj::Float(v, "rotation", own.rotation),
                                     pj::Bool(v, "grayed", own.grayed),
                                     pj::Bool(v, "touchable", own.touchable)};
-                gear = std::make_unique<GearLook>(this, controller, std::move(values), own);
+                binding = std::make_unique<PageLook>(this, controller, std::move(values), own);
                 break;
             }
-            case GearBase::Text:
-            case GearBase::Icon: {
-                const bool text = g.kind == GearBase::Text;
+            case PageBinding::Text:
+            case PageBinding::Icon: {
+                const bool text = g.kind == PageBinding::Text;
                 const std::string own = text ? GetText() : GetIcon();
                 std::map<std::string, std::string> values;
                 for (const auto& [page, v] : g.values.items())
                     values[page] = pj::String(nlohmann::json{{"v", v}}, "v", own);
                 if (text)
-                    gear = std::make_unique<GearText>(this, controller, std::move(values), own);
+                    binding = std::make_unique<PageText>(this, controller, std::move(values), own);
                 else
-                    gear = std::make_unique<GearIcon>(this, controller, std::move(values), own);
+                    binding = std::make_unique<PageIcon>(this, controller, std::move(values), own);
                 break;
             }
             default:
                 break;
         }
-        if (!gear) continue;
-        gears[g.kind] = std::move(gear);
-        gears[g.kind]->Apply();
+        if (!binding) continue;
+        pageBindings[g.kind] = std::move(binding);
+        pageBindings[g.kind]->Apply();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/ui/GTween.h"
+#include "engine/ui/WidgetTweens.h"
 
 #include <cmath>
 #include <limits>
@@ -12,9 +12,9 @@ namespace engine::ui {
 namespace {
 
 // Used when a tween is asked for while no UI system runs: configured, never advanced.
-GTweener& Detached() {
-    static std::unique_ptr<GTweener> slot;
-    slot = std::make_unique<GTweener>(0, Vector4{}, Vector4{}, 0.0f);
+WidgetTween& Detached() {
+    static std::unique_ptr<WidgetTween> slot;
+    slot = std::make_unique<WidgetTween>(0, Vector4{}, Vector4{}, 0.0f);
     return *slot;
 }
 
@@ -67,61 +67,61 @@ bool ParseEase(const std::string& name, EaseType& out) {
     return true;
 }
 
-GTweener::GTweener(std::uint64_t id, Vector4 start, Vector4 end, float duration)
+WidgetTween::WidgetTween(std::uint64_t id, Vector4 start, Vector4 end, float duration)
     : id(id), startValue(start), endValue(end), value(start), duration(duration) {}
 
-GTweener& GTweener::SetDelay(float seconds) {
+WidgetTween& WidgetTween::SetDelay(float seconds) {
     delay = seconds;
     return *this;
 }
-GTweener& GTweener::SetDuration(float seconds) {
+WidgetTween& WidgetTween::SetDuration(float seconds) {
     duration = seconds;
     return *this;
 }
-GTweener& GTweener::SetEase(EaseType type) {
+WidgetTween& WidgetTween::SetEase(EaseType type) {
     ease = type;
     return *this;
 }
-GTweener& GTweener::SetRepeat(int times, bool yoyoValue) {
+WidgetTween& WidgetTween::SetRepeat(int times, bool yoyoValue) {
     repeat = times;
     yoyo = yoyoValue;
     return *this;
 }
-GTweener& GTweener::SetTimeScale(float v) {
+WidgetTween& WidgetTween::SetTimeScale(float v) {
     timeScale = v;
     return *this;
 }
-GTweener& GTweener::SetIgnoreEngineTimeScale(bool v) {
+WidgetTween& WidgetTween::SetIgnoreEngineTimeScale(bool v) {
     ignoreTimeScale = v;
     return *this;
 }
-GTweener& GTweener::SetTarget(engine::Object* object) {
+WidgetTween& WidgetTween::SetTarget(engine::Object* object) {
     target = object;
     hasTarget = object != nullptr;
     return *this;
 }
-GTweener& GTweener::OnStart(std::function<void(GTweener&)> callback) {
+WidgetTween& WidgetTween::OnStart(std::function<void(WidgetTween&)> callback) {
     onStart = std::move(callback);
     return *this;
 }
-GTweener& GTweener::OnUpdate(std::function<void(GTweener&)> callback) {
+WidgetTween& WidgetTween::OnUpdate(std::function<void(WidgetTween&)> callback) {
     onUpdate = std::move(callback);
     return *this;
 }
-GTweener& GTweener::OnComplete(std::function<void()> callback) {
+WidgetTween& WidgetTween::OnComplete(std::function<void()> callback) {
     onComplete = std::move(callback);
     return *this;
 }
-GTweener& GTweener::SetPaused(bool v) {
+WidgetTween& WidgetTween::SetPaused(bool v) {
     paused = v;
     return *this;
 }
 
-engine::Object* GTweener::GetTarget() const {
+engine::Object* WidgetTween::GetTarget() const {
     return target.Get();
 }
 
-void GTweener::Kill(bool complete) {
+void WidgetTween::Kill(bool complete) {
     if (Finished()) return;
     if (complete && !TargetLost()) {
         const bool reversed = yoyo && repeat > 0 && repeat % 2 == 1;
@@ -134,7 +134,7 @@ void GTweener::Kill(bool complete) {
     killed = true;
 }
 
-void GTweener::Advance(float scaledDelta, float unscaledDelta) {
+void WidgetTween::Advance(float scaledDelta, float unscaledDelta) {
     if (Finished()) return;
     if (TargetLost()) {
         killed = true;
@@ -151,7 +151,7 @@ void GTweener::Advance(float scaledDelta, float unscaledDelta) {
     Update(elapsed - delay);
 }
 
-void GTweener::Update(float t) {
+void WidgetTween::Update(float t) {
     const float total = repeat < 0 ? std::numeric_limits<float>::infinity() : duration * (repeat + 1);
     if (duration <= 0 || t >= total) {
         const bool reversed = yoyo && repeat > 0 && repeat % 2 == 1;
@@ -169,7 +169,7 @@ void GTweener::Update(float t) {
     if (onUpdate) InvokeSafely("tween update", [&] { onUpdate(*this); });
 }
 
-void GTweener::Complete() {
+void WidgetTween::Complete() {
     ended = true;
     if (onComplete) {
         auto callback = std::move(onComplete);
@@ -177,16 +177,16 @@ void GTweener::Complete() {
     }
 }
 
-GTweener& GTween::To(float start, float end, float duration) {
+WidgetTween& WidgetTweens::To(float start, float end, float duration) {
     return To(Vector4(start, 0, 0, 0), Vector4(end, 0, 0, 0), duration);
 }
-GTweener& GTween::To(Vector2 start, Vector2 end, float duration) {
+WidgetTween& WidgetTweens::To(Vector2 start, Vector2 end, float duration) {
     return To(Vector4(start, 0, 0), Vector4(end, 0, 0), duration);
 }
-GTweener& GTween::To(Vector3 start, Vector3 end, float duration) {
+WidgetTween& WidgetTweens::To(Vector3 start, Vector3 end, float duration) {
     return To(Vector4(start, 0), Vector4(end, 0), duration);
 }
-GTweener& GTween::To(Vector4 start, Vector4 end, float duration) {
+WidgetTween& WidgetTweens::To(Vector4 start, Vector4 end, float duration) {
     UISystem* system = UISystem::Get();
     if (!system) {
         Log::Error("UI tween asked for without a running engine");
@@ -194,29 +194,29 @@ GTweener& GTween::To(Vector4 start, Vector4 end, float duration) {
     }
     return system->AddTween(start, end, duration);
 }
-GTweener& GTween::ToColor(Color start, Color end, float duration) {
+WidgetTween& WidgetTweens::ToColor(Color start, Color end, float duration) {
     return To(Vector4(start.r, start.g, start.b, start.a), Vector4(end.r, end.g, end.b, end.a), duration);
 }
-GTweener& GTween::DelayedCall(float delay) {
+WidgetTween& WidgetTweens::DelayedCall(float delay) {
     return To(0.0f, 0.0f, 0.0f).SetDelay(delay);
 }
 
-bool GTween::IsTweening(const engine::Object* target) {
+bool WidgetTweens::IsTweening(const engine::Object* target) {
     return GetTween(target) != nullptr;
 }
 
-void GTween::Kill(const engine::Object* target, bool complete) {
+void WidgetTweens::Kill(const engine::Object* target, bool complete) {
     UISystem* system = UISystem::Get();
     if (!system || !target) return;
     // Completion callbacks may start tweens; walk by index over the tweens there were.
     const std::size_t n = system->tweens.size();
     for (std::size_t i = 0; i < n; ++i) {
-        GTweener* t = system->tweens[i].get();
+        WidgetTween* t = system->tweens[i].get();
         if (t->OwnedBy(target)) t->Kill(complete);
     }
 }
 
-void GTween::Kill(std::uint64_t id, bool complete) {
+void WidgetTweens::Kill(std::uint64_t id, bool complete) {
     UISystem* system = UISystem::Get();
     if (!system) return;
     for (const auto& t : system->tweens)
@@ -226,7 +226,7 @@ void GTween::Kill(std::uint64_t id, bool complete) {
         }
 }
 
-bool GTween::IsActive(std::uint64_t id) {
+bool WidgetTweens::IsActive(std::uint64_t id) {
     UISystem* system = UISystem::Get();
     if (!system) return false;
     for (const auto& t : system->tweens)
@@ -234,7 +234,7 @@ bool GTween::IsActive(std::uint64_t id) {
     return false;
 }
 
-GTweener* GTween::GetTween(const engine::Object* target) {
+WidgetTween* WidgetTweens::GetTween(const engine::Object* target) {
     UISystem* system = UISystem::Get();
     if (!system || !target) return nullptr;
     for (const auto& t : system->tweens)

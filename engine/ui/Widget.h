@@ -13,30 +13,30 @@
 namespace engine::ui {
 
 class Controller;
-class GComponent;
-class GRoot;
-class GTweener;
-class GearBase;
+class Panel;
+class RootPanel;
+class WidgetTween;
+class PageBinding;
 class PackageItem;
 class Relations;
 struct ChildDesc;
 
-// Base of every UI object: geometry, look, touch state, events, relations, gears and owned tweens.
+// Base of every UI object: geometry, look, touch state, events, relations, pageBindings and owned tweens.
 // A child belongs to its parent component; a disposed object reads as none through handles.
-class GObject : public engine::Object {
+class Widget : public engine::Object {
 public:
-    GObject();
-    ~GObject() override;
+    Widget();
+    ~Widget() override;
 
     virtual ObjectType GetObjectType() const = 0;
 
     // Hierarchy.
-    GComponent* GetParent() const { return parent; }
+    Panel* GetParent() const { return parent; }
     // The UI parent, or for a loader's content the loader that shows it.
-    GObject* GetDisplayParent() const;
+    Widget* GetDisplayParent() const;
     bool IsOnStage() const { return onStage; }
     // Takes the object out of its parent and hands ownership to the caller.
-    GPtr<GObject> RemoveFromParent();
+    WidgetPtr<Widget> RemoveFromParent();
 
     // Position of the top-left corner (or of the pivot when the pivot is the anchor), in the
     // parent's coordinates.
@@ -83,8 +83,8 @@ public:
     void SetAlpha(float value);
     bool IsVisible() const { return visible; }
     void SetVisible(bool value);
-    // Own visibility and the display gear's verdict on the current page.
-    bool IsInternalVisible() const { return visible && gearVisible; }
+    // Own visibility and the display page binding's verdict on the current page.
+    bool IsInternalVisible() const { return visible && pageVisible; }
     bool IsTouchable() const { return touchable; }
     void SetTouchable(bool value);
     bool IsGrayed() const { return grayed; }
@@ -124,10 +124,10 @@ public:
 
     // Relations: this object follows `target` (its parent or a sibling).
     Relations& GetRelations();
-    void AddRelation(GObject* target, RelationType type, bool percent = false);
-    void RemoveRelation(GObject* target, RelationType type);
+    void AddRelation(Widget* target, RelationType type, bool percent = false);
+    void RemoveRelation(Widget* target, RelationType type);
 
-    GearBase* GetGear(int index) const;
+    PageBinding* GetPageBinding(int index) const;
 
     // Coordinate conversions. Global means stage coordinates (screen pixels, y down); root means
     // the UI root's design units.
@@ -136,7 +136,7 @@ public:
     Vector2 LocalToRoot(Vector2 p) const;
     Vector2 RootToLocal(Vector2 p) const;
     // A point of this object in `target`'s coordinates (the root's when target is none).
-    Vector2 TransformPoint(Vector2 p, const GObject* target) const;
+    Vector2 TransformPoint(Vector2 p, const Widget* target) const;
     // One step: local point to the parent's child coordinates and back.
     Vector2 LocalToParent(Vector2 p) const;
     Vector2 ParentToLocal(Vector2 p) const;
@@ -155,13 +155,13 @@ public:
     bool IsDragging() const;
 
     // Tweens owned by this object: they die with it without a last call.
-    GTweener& TweenMove(Vector2 end, float duration);
-    GTweener& TweenMoveX(float end, float duration);
-    GTweener& TweenMoveY(float end, float duration);
-    GTweener& TweenScale(Vector2 end, float duration);
-    GTweener& TweenResize(Vector2 end, float duration);
-    GTweener& TweenFade(float end, float duration);
-    GTweener& TweenRotate(float end, float duration);
+    WidgetTween& TweenMove(Vector2 end, float duration);
+    WidgetTween& TweenMoveX(float end, float duration);
+    WidgetTween& TweenMoveY(float end, float duration);
+    WidgetTween& TweenScale(Vector2 end, float duration);
+    WidgetTween& TweenResize(Vector2 end, float duration);
+    WidgetTween& TweenFade(float end, float duration);
+    WidgetTween& TweenRotate(float end, float duration);
 
     // Removes the object from its parent and frees it; handles read none at once, owned tweens,
     // timers and transitions stop without a last call.
@@ -186,7 +186,7 @@ public:
     EventListener onDragEnd{this};
 
     // Internal: the object under a point given in this object's local coordinates.
-    virtual GObject* HitTest(Vector2 local);
+    virtual Widget* HitTest(Vector2 local);
     // Internal: builds from a package child description (common and kind-specific fields).
     virtual void SetupBeforeAdd(const ChildDesc& desc);
     virtual void SetupAfterAdd(const ChildDesc& desc);
@@ -198,9 +198,9 @@ public:
     void SetSourceSize(Vector2 size) { sourceSize = size; }
     // Internal: releases children, content and owned work; the memory stays until the owner frees it.
     void DisposeInternal();
-    // Internal: apply of gears and relations must not be recorded back into gears.
-    bool gearLocked = false;
-    void SetGearVisible(bool value);
+    // Internal: apply of pageBindings and relations must not be recorded back into pageBindings.
+    bool pageBindingLocked = false;
+    void SetPageVisible(bool value);
 
 protected:
     void DestroyNow() override;
@@ -209,20 +209,20 @@ protected:
     virtual void HandlePositionChanged() {}
     virtual void HandleGrayedChanged() {}
     virtual void HandleVisibleChanged() {}
-    // Gears record a property change made while their page is shown.
-    void UpdateGear(int index);
+    // PageBindings record a property change made while their page is shown.
+    void UpdatePageBinding(int index);
     bool HitTestRect(Vector2 local) const;
     bool CanBeHit() const;
 
 private:
-    friend class GComponent;
-    friend class GLoader;
+    friend class Panel;
+    friend class Loader;
     friend class Relations;
     void NotifyPositionChanged(float dx, float dy);
     void NotifySizeChanged(float dw, float dh);
 
-    GComponent* parent = nullptr;
-    GObject* displayOwner = nullptr;  // the loader showing this object as content
+    Panel* parent = nullptr;
+    Widget* displayOwner = nullptr;  // the loader showing this object as content
     float x = 0, y = 0, width = 0, height = 0;
     Vector2 sourceSize{0, 0};
     Vector2 pivot{0, 0};
@@ -231,7 +231,7 @@ private:
     Vector2 scale{1, 1};
     float alpha = 1;
     bool visible = true;
-    bool gearVisible = true;
+    bool pageVisible = true;
     bool touchable = true;
     bool grayed = false;
     bool active = true;
@@ -244,8 +244,8 @@ private:
     std::string customData;
     std::shared_ptr<PackageItem> packageItem;  // kept: the package may be removed first
     std::unique_ptr<Relations> relations;
-    std::vector<GObject*> relationDependents;  // objects whose relations target this one
-    std::unique_ptr<GearBase> gears[6];
+    std::vector<Widget*> relationDependents;  // objects whose relations target this one
+    std::unique_ptr<PageBinding> pageBindings[6];
 };
 
 }  // namespace engine::ui

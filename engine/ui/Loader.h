@@ -4,24 +4,24 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/GObject.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
-class GComponent;
+class Panel;
 
 // A picture loaded from outside the packages; headless it is a name and a size.
-struct NTexture {
+struct LoaderTexture {
     std::string name;
     float width = 0, height = 0;
 };
 
 // Shows a package picture, a package component or an external picture by URL, fitted by its fill
 // mode. Subclasses made through the factory's loader extension load external pictures.
-class GLoader : public GObject {
+class Loader : public Widget {
 public:
-    GLoader();
-    ~GLoader() override;
+    Loader();
+    ~Loader() override;
     ObjectType GetObjectType() const override { return ObjectType::Loader; }
 
     const std::string& GetUrl() const { return url; }
@@ -46,16 +46,16 @@ public:
     void SetFillAmount(float value);
 
     // The component shown when the URL names a package component; none otherwise.
-    GComponent* GetComponent() const;
+    Panel* GetComponent() const;
     // The picture shown: a package image's name and size, or an external texture.
-    const std::shared_ptr<NTexture>& GetTexture() const { return texture; }
-    void SetTexture(std::shared_ptr<NTexture> value);
+    const std::shared_ptr<LoaderTexture>& GetTexture() const { return texture; }
+    void SetTexture(std::shared_ptr<LoaderTexture> value);
     // The content's place inside the loader after fitting.
     Rect GetContentRect() const { return contentRect; }
     // An external load failed and nothing is shown.
     bool IsLoadFailed() const { return loadFailed; }
 
-    GObject* HitTest(Vector2 local) override;
+    Widget* HitTest(Vector2 local) override;
     void SetupBeforeAdd(const ChildDesc& desc) override;
     void SetOnStage(bool value) override;
     // Internal: frees the shown content.
@@ -66,8 +66,8 @@ protected:
     // OnExternalLoadFailed, now or later.
     virtual void LoadExternal() {}
     // Releases an external texture that is no longer shown.
-    virtual void FreeExternal(const std::shared_ptr<NTexture>& value) { (void)value; }
-    void OnExternalLoadSuccess(std::shared_ptr<NTexture> value);
+    virtual void FreeExternal(const std::shared_ptr<LoaderTexture>& value) { (void)value; }
+    void OnExternalLoadSuccess(std::shared_ptr<LoaderTexture> value);
     void OnExternalLoadFailed();
 
     void HandleSizeChanged() override;
@@ -90,12 +90,12 @@ private:
     float fillAmount = 1;
     Vector2 sourceContentSize{0, 0};
     Rect contentRect;
-    std::shared_ptr<NTexture> texture;
-    GPtr<GObject> content;  // the component of a component URL
+    std::shared_ptr<LoaderTexture> texture;
+    WidgetPtr<Widget> content;  // the component of a component URL
 };
 
 // Holds a 3D model or animated asset shown inside the UI.
-class GLoader3D final : public GObject {
+class ModelLoader final : public Widget {
 public:
     ObjectType GetObjectType() const override { return ObjectType::Loader3D; }
 

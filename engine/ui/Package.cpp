@@ -1,4 +1,4 @@
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/Package.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,12 +7,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GImage.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
-#include "engine/ui/UIObjectFactory.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace engine::ui {
 namespace {
@@ -190,7 +190,7 @@ private:
             }
             cd.relations.push_back(std::move(rd));
         }
-        if (pj::Has(j, "gears")) Gears(j["gears"], cd);
+        if (pj::Has(j, "pageBindings")) PageBindings(j["pageBindings"], cd);
         cd.props = j;
         if (cd.type == ObjectType::List) {
             if (pj::Has(cd.props, "defaultItem"))
@@ -202,27 +202,27 @@ private:
         return true;
     }
 
-    void Gears(const Json& g, ChildDesc& cd) {
-        static const std::map<std::string, GearBase::Kind> kinds = {
-            {"display", GearBase::Display}, {"xy", GearBase::XY},     {"size", GearBase::Size},
-            {"look", GearBase::Look},       {"text", GearBase::Text}, {"icon", GearBase::Icon},
+    void PageBindings(const Json& g, ChildDesc& cd) {
+        static const std::map<std::string, PageBinding::Kind> kinds = {
+            {"display", PageBinding::Display}, {"xy", PageBinding::XY},     {"size", PageBinding::Size},
+            {"look", PageBinding::Look},       {"text", PageBinding::Text}, {"icon", PageBinding::Icon},
         };
         if (!g.is_object()) {
-            Warn("child \"" + cd.name + "\" has gears that are not an object; ignored");
+            Warn("child \"" + cd.name + "\" has pageBindings that are not an object; ignored");
             return;
         }
         for (const auto& [key, value] : g.items()) {
             const auto k = kinds.find(key);
             if (k == kinds.end()) {
-                Warn("child \"" + cd.name + "\" has an unknown gear \"" + key + "\"; ignored");
+                Warn("child \"" + cd.name + "\" has an unknown page binding \"" + key + "\"; ignored");
                 continue;
             }
-            GearDesc gd;
+            PageBindingDesc gd;
             gd.kind = k->second;
             gd.controller = pj::String(value, "controller");
             gd.pages = pj::Strings(value, "pages");
             if (pj::Has(value, "values") && value["values"].is_object()) gd.values = value["values"];
-            cd.gears.push_back(std::move(gd));
+            cd.pageBindings.push_back(std::move(gd));
         }
     }
 
@@ -294,9 +294,9 @@ private:
     std::string where;
 };
 
-UIPackage* FindPackage(const std::string& nameOrId) {
-    UIPackage* p = UIPackage::GetById(nameOrId);
-    return p ? p : UIPackage::GetByName(nameOrId);
+Package* FindPackage(const std::string& nameOrId) {
+    Package* p = Package::GetById(nameOrId);
+    return p ? p : Package::GetByName(nameOrId);
 }
 
 bool SplitUrl(const std::string& url, std::string& package, std::string& item) {
@@ -311,13 +311,13 @@ bool SplitUrl(const std::string& url, std::string& package, std::string& item) {
 
 }  // namespace
 
-std::unique_ptr<UIPackage> UIPackage::Parse(const std::string& text, const std::string& origin) {
+std::unique_ptr<Package> Package::Parse(const std::string& text, const std::string& origin) {
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         Log::Error("UI package " + origin + " is not a JSON object; not added");
         return nullptr;
     }
-    auto pkg = std::make_unique<UIPackage>();
+    auto pkg = std::make_unique<Package>();
     pkg->name = pj::String(root, "name");
     if (pkg->name.empty()) {
         Log::Error("UI package " + origin + " has no name; not added");
@@ -383,7 +383,7 @@ std::unique_ptr<UIPackage> UIPackage::Parse(const std::string& text, const std::
     return pkg;
 }
 
-UIPackage* UIPackage::AddPackage(const std::string& path) {
+Package* Package::AddPackage(const std::string& path) {
     UISystem* system = UISystem::Get();
     if (!system) {
         Log::Error("UI package added without a running engine: " + path);
@@ -405,24 +405,24 @@ UIPackage* UIPackage::AddPackage(const std::string& path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    UIPackage* pkg = AddPackageFromJson(text.str(), path);
+    Package* pkg = AddPackageFromJson(text.str(), path);
     if (pkg) pkg->assetPath = path;
     return pkg;
 }
 
-UIPackage* UIPackage::AddPackageFromJson(const std::string& text, const std::string& origin) {
+Package* Package::AddPackageFromJson(const std::string& text, const std::string& origin) {
     UISystem* system = UISystem::Get();
     if (!system) {
         Log::Error("UI package added without a running engine: " + origin);
         return nullptr;
     }
-    std::unique_ptr<UIPackage> pkg = Parse(text, origin);
+    std::unique_ptr<Package> pkg = Parse(text, origin);
     if (!pkg) return nullptr;
-    if (UIPackage* same = GetByName(pkg->name)) {
+    if (Package* same = GetByName(pkg->name)) {
         Log::Warning("UI package " + pkg->name + " is added already; the first one is kept");
         return same;
     }
-    if (UIPackage* same = GetById(pkg->id)) {
+    if (Package* same = GetById(pkg->id)) {
         Log::Warning("UI package id " + pkg->id + " is taken by " + same->name + "; " + origin +
                      " not added");
         return nullptr;
@@ -431,21 +431,21 @@ UIPackage* UIPackage::AddPackageFromJson(const std::string& text, const std::str
     return system->packages.back().get();
 }
 
-void UIPackage::RemovePackage(const std::string& nameOrId) {
+void Package::RemovePackage(const std::string& nameOrId) {
     UISystem* system = UISystem::Get();
-    UIPackage* pkg = FindPackage(nameOrId);
+    Package* pkg = FindPackage(nameOrId);
     if (!system || !pkg) {
         Log::Warning("UI package " + nameOrId + " cannot be removed: it is not added");
         return;
     }
-    std::erase_if(system->packages, [pkg](const std::unique_ptr<UIPackage>& p) { return p.get() == pkg; });
+    std::erase_if(system->packages, [pkg](const std::unique_ptr<Package>& p) { return p.get() == pkg; });
 }
 
-void UIPackage::RemoveAllPackages() {
+void Package::RemoveAllPackages() {
     if (UISystem* system = UISystem::Get()) system->packages.clear();
 }
 
-UIPackage* UIPackage::GetByName(const std::string& name) {
+Package* Package::GetByName(const std::string& name) {
     UISystem* system = UISystem::Get();
     if (!system) return nullptr;
     for (const auto& p : system->packages)
@@ -453,7 +453,7 @@ UIPackage* UIPackage::GetByName(const std::string& name) {
     return nullptr;
 }
 
-UIPackage* UIPackage::GetById(const std::string& id) {
+Package* Package::GetById(const std::string& id) {
     UISystem* system = UISystem::Get();
     if (!system) return nullptr;
     for (const auto& p : system->packages)
@@ -461,29 +461,29 @@ UIPackage* UIPackage::GetById(const std::string& id) {
     return nullptr;
 }
 
-std::vector<UIPackage*> UIPackage::GetPackages() {
-    std::vector<UIPackage*> out;
+std::vector<Package*> Package::GetPackages() {
+    std::vector<Package*> out;
     if (UISystem* system = UISystem::Get())
         for (const auto& p : system->packages) out.push_back(p.get());
     return out;
 }
 
-PackageItem* UIPackage::GetItem(const std::string& itemId) const {
+PackageItem* Package::GetItem(const std::string& itemId) const {
     for (const auto& i : items)
         if (i->id == itemId) return i.get();
     return nullptr;
 }
 
-PackageItem* UIPackage::GetItemByName(const std::string& itemName) const {
+PackageItem* Package::GetItemByName(const std::string& itemName) const {
     for (const auto& i : items)
         if (i->name == itemName) return i.get();
     return nullptr;
 }
 
-std::shared_ptr<PackageItem> UIPackage::GetSharedItemByURL(const std::string& url) {
+std::shared_ptr<PackageItem> Package::GetSharedItemByURL(const std::string& url) {
     std::string package, item;
     if (!SplitUrl(url, package, item)) return nullptr;
-    const UIPackage* pkg = FindPackage(package);
+    const Package* pkg = FindPackage(package);
     if (!pkg) return nullptr;
     for (const auto& i : pkg->items)
         if (i->id == item) return i;
@@ -492,23 +492,23 @@ std::shared_ptr<PackageItem> UIPackage::GetSharedItemByURL(const std::string& ur
     return nullptr;
 }
 
-PackageItem* UIPackage::GetItemByURL(const std::string& url) {
+PackageItem* Package::GetItemByURL(const std::string& url) {
     return GetSharedItemByURL(url).get();
 }
 
-std::string UIPackage::NormalizeURL(const std::string& url) {
+std::string Package::NormalizeURL(const std::string& url) {
     const PackageItem* item = GetItemByURL(url);
     return item ? item->GetURL() : std::string();
 }
 
-std::string UIPackage::GetItemURL(const std::string& packageName, const std::string& itemName) {
-    const UIPackage* pkg = FindPackage(packageName);
+std::string Package::GetItemURL(const std::string& packageName, const std::string& itemName) {
+    const Package* pkg = FindPackage(packageName);
     const PackageItem* item = pkg ? pkg->GetItemByName(itemName) : nullptr;
     return item ? item->GetURL() : std::string();
 }
 
-GPtr<GObject> UIPackage::CreateObject(const std::string& packageName, const std::string& itemName) {
-    const UIPackage* pkg = FindPackage(packageName);
+WidgetPtr<Widget> Package::CreateObject(const std::string& packageName, const std::string& itemName) {
+    const Package* pkg = FindPackage(packageName);
     if (!pkg) {
         Log::Error("UI package \"" + packageName + "\" is not added; cannot create \"" + itemName + "\"");
         return nullptr;
@@ -516,14 +516,14 @@ GPtr<GObject> UIPackage::CreateObject(const std::string& packageName, const std:
     return pkg->CreateObject(itemName);
 }
 
-GPtr<GObject> UIPackage::CreateObject(const std::string& itemName) const {
+WidgetPtr<Widget> Package::CreateObject(const std::string& itemName) const {
     for (const auto& i : items)
         if (i->name == itemName) return CreateFromItem(i, 0);
     Log::Error("UI package \"" + name + "\" has no item \"" + itemName + "\"");
     return nullptr;
 }
 
-GPtr<GObject> UIPackage::CreateObjectFromURL(const std::string& url) {
+WidgetPtr<Widget> Package::CreateObjectFromURL(const std::string& url) {
     auto item = GetSharedItemByURL(url);
     if (!item) {
         Log::Error("UI: no package item " + url);
@@ -532,14 +532,14 @@ GPtr<GObject> UIPackage::CreateObjectFromURL(const std::string& url) {
     return CreateFromItem(item, 0);
 }
 
-GPtr<GObject> UIPackage::CreateFromItem(const std::shared_ptr<PackageItem>& item, int depth) {
+WidgetPtr<Widget> Package::CreateFromItem(const std::shared_ptr<PackageItem>& item, int depth) {
     if (!item) return nullptr;
     if (depth > kMaxDepth) {
         Log::Error("UI component " + item->GetURL() + " nests deeper than " + std::to_string(kMaxDepth) +
                    " levels (does it contain itself?); not built");
         return nullptr;
     }
-    GPtr<GObject> obj = UIObjectFactory::NewObject(*item);
+    WidgetPtr<Widget> obj = WidgetFactory::NewObject(*item);
     if (!obj) {
         Log::Warning("UI package item " + item->GetURL() + " makes no object");
         return nullptr;
@@ -547,25 +547,24 @@ GPtr<GObject> UIPackage::CreateFromItem(const std::shared_ptr<PackageItem>& item
     obj->SetPackageItem(item);
     obj->SetName(item->name);
     obj->SetGameObjectName(item->name);
-    if (auto* image = obj->As<GImage>()) {
+    if (auto* image = obj->As<Image>()) {
         image->SetUrl(item->GetURL());
         image->SetSize(item->width, item->height, true);
         image->SetSourceSize({item->width, item->height});
-    } else if (auto* component = obj->As<GComponent>(); component && item->component) {
+    } else if (auto* component = obj->As<Panel>(); component && item->component) {
         component->ConstructFromResource(*item->component, depth);
     }
     return obj;
 }
 
-GPtr<GObject> UIPackage::CreateChild(const ChildDesc& desc, const std::string& packageId, int depth) {
+WidgetPtr<Widget> Package::CreateChild(const ChildDesc& desc, const std::string& packageId, int depth) {
     const bool componentKind = IsComponentKind(desc.type);
     if ((componentKind || desc.type == ObjectType::Image) && !desc.src.empty()) {
         std::shared_ptr<PackageItem> item;
         if (desc.src.rfind("ui://", 0) == 0) {
             item = GetSharedItemByURL(desc.src);
         } else {
-            const UIPackage* pkg =
-                desc.srcPackage.empty() ? GetById(packageId) : FindPackage(desc.srcPackage);
+            const Package* pkg = desc.srcPackage.empty() ? GetById(packageId) : FindPackage(desc.srcPackage);
             if (pkg)
                 for (const auto& i : pkg->items)
                     if (i->name == desc.src) item = i;
@@ -587,7 +586,7 @@ GPtr<GObject> UIPackage::CreateChild(const ChildDesc& desc, const std::string& p
                          desc.src + "\" builds another kind; built as the item says");
         return CreateFromItem(item, depth);
     }
-    GPtr<GObject> obj = UIObjectFactory::NewObject(desc.type);
+    WidgetPtr<Widget> obj = WidgetFactory::NewObject(desc.type);
     if (!obj)
         Log::Warning("UI child \"" + desc.name + "\" of kind " + desc.kind + " cannot be made; skipped");
     return obj;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/ui/GObject.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
 // A picture of a package, with tint and fill (the fill amount shows a part of it).
-class GImage final : public GObject {
+class Image final : public Widget {
 public:
     ObjectType GetObjectType() const override { return ObjectType::Image; }
 
@@ -41,7 +41,7 @@ private:
 };
 
 // A drawn shape: an outline and a fill; also the surface of masks.
-class GGraph final : public GObject {
+class Graph final : public Widget {
 public:
     ObjectType GetObjectType() const override { return ObjectType::Graph; }
 
@@ -55,7 +55,7 @@ public:
     float GetLineSize() const { return lineSize; }
 
     void SetupBeforeAdd(const ChildDesc& desc) override;
-    GObject* HitTest(Vector2 local) override;
+    Widget* HitTest(Vector2 local) override;
 
 private:
     GraphShape shape = GraphShape::Empty;

@@ -7,19 +7,19 @@
 
 namespace engine::ui {
 
-class GComponent;
-class GObject;
+class Panel;
+class Widget;
 
 // The scrolling of a component: a view of the owner's size over its children's content, moved by
 // code or by dragging. Positions are in the owner's units, 0 at the content's start.
-class ScrollPane {
+class ScrollArea {
 public:
-    ScrollPane(GComponent* owner, ScrollType type);
-    ~ScrollPane();
-    ScrollPane(const ScrollPane&) = delete;
-    ScrollPane& operator=(const ScrollPane&) = delete;
+    ScrollArea(Panel* owner, ScrollType type);
+    ~ScrollArea();
+    ScrollArea(const ScrollArea&) = delete;
+    ScrollArea& operator=(const ScrollArea&) = delete;
 
-    GComponent* GetOwner() const { return owner; }
+    Panel* GetOwner() const { return owner; }
     ScrollType GetScrollType() const { return type; }
 
     float GetPosX() const { return pos.x; }
@@ -45,9 +45,9 @@ public:
     void ScrollRight(bool ani = false) { SetPercX(1, ani); }
     // Brings a child (or a rectangle of the content) into view; with `setFirst` it goes to the
     // view's start.
-    void ScrollToView(GObject* child, bool ani = false, bool setFirst = false);
+    void ScrollToView(Widget* child, bool ani = false, bool setFirst = false);
     void ScrollToView(Rect rect, bool ani = false, bool setFirst = false);
-    bool IsChildInView(const GObject* child) const;
+    bool IsChildInView(const Widget* child) const;
 
     bool IsTouchEffect() const { return touchEffect; }
     void SetTouchEffect(bool value) { touchEffect = value; }
@@ -68,7 +68,7 @@ private:
     void OnTouchMove(EventContext& context);
     void OnTouchEnd(EventContext& context);
 
-    GComponent* owner;
+    Panel* owner;
     ScrollType type;
     Vector2 pos{0, 0};
     Vector2 contentSize{0, 0};

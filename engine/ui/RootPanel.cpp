@@ -1,4 +1,4 @@
-#include "engine/ui/GRoot.h"
+#include "engine/ui/RootPanel.h"
 
 #include <algorithm>
 
@@ -7,24 +7,24 @@
 
 namespace engine::ui {
 
-GRoot::GRoot() {
-    SetName("GRoot");
-    SetGameObjectName("GRoot");
+RootPanel::RootPanel() {
+    SetName("RootPanel");
+    SetGameObjectName("RootPanel");
 }
 
-GRoot* GRoot::Inst() {
+RootPanel* RootPanel::Inst() {
     UISystem* system = UISystem::Get();
     return system ? system->Root() : nullptr;
 }
 
-void GRoot::SetContentScaleFactor(float width, float height, ScreenMatchMode mode) {
+void RootPanel::SetContentScaleFactor(float width, float height, ScreenMatchMode mode) {
     designWidth = width;
     designHeight = height;
     matchMode = mode;
     ApplyScreenSize();
 }
 
-void GRoot::ApplyScreenSize() {
+void RootPanel::ApplyScreenSize() {
     const float sw = Stage::ScreenWidth(), sh = Stage::ScreenHeight();
     float factor = 1;
     if (designWidth > 0 && designHeight > 0 && sw > 0 && sh > 0) {
@@ -39,14 +39,14 @@ void GRoot::ApplyScreenSize() {
     SetSize(sw / factor, sh / factor);
 }
 
-void GRoot::PlayOneShotSound(const std::string& sound, float volumeScale) {
+void RootPanel::PlayOneShotSound(const std::string& sound, float volumeScale) {
     if (!soundEnabled || sound.empty() || !soundPlayer) return;
     InvokeSafely("sound player", [&] { soundPlayer(sound, volumeScale * soundVolume); });
 }
 
-void GRoot::ShowPopup(GPtr<GObject> popup, GObject* target, bool upward) {
+void RootPanel::ShowPopup(WidgetPtr<Widget> popup, Widget* target, bool upward) {
     if (!popup) return;
-    GObject* raw = popup.get();
+    Widget* raw = popup.get();
     Vector2 p;
     if (target) {
         const Vector2 top = target->LocalToRoot({0, 0});
@@ -65,22 +65,22 @@ void GRoot::ShowPopup(GPtr<GObject> popup, GObject* target, bool upward) {
     popups.emplace_back(raw);
 }
 
-GPtr<GObject> GRoot::HidePopup(GObject* popup) {
-    std::erase_if(popups, [](const Handle<GObject>& h) { return !h; });
+WidgetPtr<Widget> RootPanel::HidePopup(Widget* popup) {
+    std::erase_if(popups, [](const Handle<Widget>& h) { return !h; });
     if (!popup) {
         if (popups.empty()) return nullptr;
         popup = popups.back().Get();
     }
-    std::erase_if(popups, [popup](const Handle<GObject>& h) { return h.Get() == popup; });
+    std::erase_if(popups, [popup](const Handle<Widget>& h) { return h.Get() == popup; });
     return popup->GetParent() == this ? RemoveChild(popup) : nullptr;
 }
 
-void GRoot::CheckPopups(GObject* target) {
+void RootPanel::CheckPopups(Widget* target) {
     const auto open = popups;
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        GObject* p = it->Get();
+        Widget* p = it->Get();
         if (!p) continue;
-        const auto* c = p->As<GComponent>();
+        const auto* c = p->As<Panel>();
         if (target == p || (c && c->IsAncestorOf(target))) continue;
         // Hidden by a touch outside: nobody holds it any more, so it goes.
         HidePopup(p);

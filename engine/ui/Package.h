@@ -28,23 +28,23 @@ public:
 
 // A package of UI items described in a JSON file (see engine/ui/FORMAT.md), added by resource
 // path and found by name or id. Item URLs are "ui://packageId/itemId" or "ui://packageName/itemName".
-class UIPackage {
+class Package {
 public:
     // Reads <asset folder>/<path>.json (or <path>/package.json); a package of the same name already
     // added is returned as it is. None, with a log line, when it is missing or broken.
-    static UIPackage* AddPackage(const std::string& path);
+    static Package* AddPackage(const std::string& path);
     // From JSON text; `origin` names it in log lines.
-    static UIPackage* AddPackageFromJson(const std::string& text, const std::string& origin);
+    static Package* AddPackageFromJson(const std::string& text, const std::string& origin);
     // By name or id; objects already built stay usable.
     static void RemovePackage(const std::string& nameOrId);
     static void RemoveAllPackages();
-    static UIPackage* GetByName(const std::string& name);
-    static UIPackage* GetById(const std::string& id);
-    static std::vector<UIPackage*> GetPackages();
+    static Package* GetByName(const std::string& name);
+    static Package* GetById(const std::string& id);
+    static std::vector<Package*> GetPackages();
 
     // A fresh instance of a package item; none with a log line when the package or item is missing.
-    static GPtr<GObject> CreateObject(const std::string& packageName, const std::string& itemName);
-    static GPtr<GObject> CreateObjectFromURL(const std::string& url);
+    static WidgetPtr<Widget> CreateObject(const std::string& packageName, const std::string& itemName);
+    static WidgetPtr<Widget> CreateObjectFromURL(const std::string& url);
     // The id form of an item's URL; empty when the package or item is missing.
     static std::string GetItemURL(const std::string& packageName, const std::string& itemName);
     static PackageItem* GetItemByURL(const std::string& url);
@@ -58,17 +58,18 @@ public:
     PackageItem* GetItem(const std::string& itemId) const;
     PackageItem* GetItemByName(const std::string& itemName) const;
     const std::vector<std::shared_ptr<PackageItem>>& Items() const { return items; }
-    GPtr<GObject> CreateObject(const std::string& itemName) const;
+    WidgetPtr<Widget> CreateObject(const std::string& itemName) const;
 
     // Internal: builds an item (through the object factory); `depth` guards against nesting loops.
-    static GPtr<GObject> CreateFromItem(const std::shared_ptr<PackageItem>& item, int depth);
+    static WidgetPtr<Widget> CreateFromItem(const std::shared_ptr<PackageItem>& item, int depth);
     // Internal: builds one child of a component description (none, with a log line, when it
     // cannot be built).
-    static GPtr<GObject> CreateChild(const struct ChildDesc& desc, const std::string& packageId, int depth);
+    static WidgetPtr<Widget> CreateChild(const struct ChildDesc& desc, const std::string& packageId,
+                                         int depth);
 
 private:
     friend class UISystem;
-    static std::unique_ptr<UIPackage> Parse(const std::string& text, const std::string& origin);
+    static std::unique_ptr<Package> Parse(const std::string& text, const std::string& origin);
 
     std::string name, id, assetPath;
     std::vector<std::shared_ptr<PackageItem>> items;

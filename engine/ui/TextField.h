@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/ui/GObject.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
 // A text display. Headless, text is measured at half the font size per single-byte character and
 // the full font size per other character, lines at 1.2 times the font size.
-class GTextField : public GObject {
+class TextField : public Widget {
 public:
     ObjectType GetObjectType() const override { return ObjectType::Text; }
 
@@ -52,13 +52,13 @@ protected:
 };
 
 // A text display whose text carries markup; kept as written, headless.
-class GRichTextField final : public GTextField {
+class RichTextField final : public TextField {
 public:
     ObjectType GetObjectType() const override { return ObjectType::RichText; }
 };
 
 // An editable text field. Typing comes through InputText (the input feed or a test).
-class GTextInput final : public GTextField {
+class TextInput final : public TextField {
 public:
     ObjectType GetObjectType() const override { return ObjectType::Input; }
 

@@ -6,7 +6,7 @@
 namespace engine::ui {
 
 // Process-wide settings of the UI toolkit.
-struct UIConfig {
+struct UiSettings {
     static inline std::string defaultFont;
     // The click sound of every button without its own; empty: silent.
     static inline std::string buttonSound;

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 
 namespace engine::ui {
 
-class GTweener;
+class WidgetTween;
 
 // A bar showing a value between a minimum and a maximum: its child "bar" grows in width, "bar_v"
 // in height, and "title" shows the value as its title type says.
-class GProgressBar final : public GComponent {
+class ProgressBar final : public Panel {
 public:
     ObjectType GetObjectType() const override { return ObjectType::ProgressBar; }
 
@@ -24,7 +24,7 @@ public:
     // Sets the value and shows it at once, ending any value tween.
     void SetValue(double newValue);
     // The value becomes `newValue` at once; the display follows over `duration` seconds.
-    GTweener& TweenValue(double newValue, float duration);
+    WidgetTween& TweenValue(double newValue, float duration);
     // The value the bar shows now (differs from the value while a tween runs).
     double GetDisplayValue() const { return displayValue; }
     ProgressTitleType GetTitleType() const { return titleType; }
@@ -48,7 +48,7 @@ private:
 
 // A drop-down choice; headless it keeps its items and the selection (its child "title" shows
 // the selected item).
-class GComboBox final : public GComponent {
+class ComboBox final : public Panel {
 public:
     ObjectType GetObjectType() const override { return ObjectType::ComboBox; }
 

@@ -1,74 +1,74 @@
-#include "engine/ui/ScrollPane.h"
+#include "engine/ui/ScrollArea.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/GComponent.h"
-#include "engine/ui/GList.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/GTween.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/UiSettings.h"
+#include "engine/ui/WidgetTweens.h"
 
 namespace engine::ui {
 namespace {
 constexpr float kScrollTime = 0.3f;
 }
 
-ScrollPane::ScrollPane(GComponent* owner, ScrollType type)
+ScrollArea::ScrollArea(Panel* owner, ScrollType type)
     : onScroll(owner), onScrollEnd(owner), owner(owner), type(type) {
     owner->onTouchBegin.AddCapture([this](EventContext& c) { OnTouchBegin(c); });
     owner->onTouchMove.AddCapture([this](EventContext& c) { OnTouchMove(c); });
     owner->onTouchEnd.AddCapture([this](EventContext& c) { OnTouchEnd(c); });
 }
 
-ScrollPane::~ScrollPane() {
-    if (tweenId) GTween::Kill(tweenId);
+ScrollArea::~ScrollArea() {
+    if (tweenId) WidgetTweens::Kill(tweenId);
 }
 
-float ScrollPane::GetViewWidth() const {
+float ScrollArea::GetViewWidth() const {
     return owner->GetWidth();
 }
-float ScrollPane::GetViewHeight() const {
+float ScrollArea::GetViewHeight() const {
     return owner->GetHeight();
 }
 
-Vector2 ScrollPane::MaxPos() const {
+Vector2 ScrollArea::MaxPos() const {
     return {std::max(0.0f, contentSize.x - GetViewWidth()), std::max(0.0f, contentSize.y - GetViewHeight())};
 }
 
-float ScrollPane::GetPercX() const {
+float ScrollArea::GetPercX() const {
     return MaxPos().x > 0 ? pos.x / MaxPos().x : 0;
 }
-float ScrollPane::GetPercY() const {
+float ScrollArea::GetPercY() const {
     return MaxPos().y > 0 ? pos.y / MaxPos().y : 0;
 }
 
-void ScrollPane::SetPosX(float value, bool ani) {
+void ScrollArea::SetPosX(float value, bool ani) {
     SetPos({value, pos.y}, ani);
 }
-void ScrollPane::SetPosY(float value, bool ani) {
+void ScrollArea::SetPosY(float value, bool ani) {
     SetPos({pos.x, value}, ani);
 }
-void ScrollPane::SetPercX(float value, bool ani) {
+void ScrollArea::SetPercX(float value, bool ani) {
     SetPosX(MaxPos().x * std::clamp(value, 0.0f, 1.0f), ani);
 }
-void ScrollPane::SetPercY(float value, bool ani) {
+void ScrollArea::SetPercY(float value, bool ani) {
     SetPosY(MaxPos().y * std::clamp(value, 0.0f, 1.0f), ani);
 }
 
-bool ScrollPane::IsBottomMost() const {
+bool ScrollArea::IsBottomMost() const {
     return pos.y >= MaxPos().y - 0.5f;
 }
-bool ScrollPane::IsRightMost() const {
+bool ScrollArea::IsRightMost() const {
     return pos.x >= MaxPos().x - 0.5f;
 }
 
-void ScrollPane::SetPos(Vector2 target, bool ani) {
+void ScrollArea::SetPos(Vector2 target, bool ani) {
     const Vector2 maxPos = MaxPos();
     target = {std::clamp(target.x, 0.0f, maxPos.x), std::clamp(target.y, 0.0f, maxPos.y)};
     if (tweenId) {
-        GTween::Kill(tweenId);
+        WidgetTweens::Kill(tweenId);
         tweenId = 0;
     }
     if (!ani || target == pos) {
@@ -76,11 +76,11 @@ void ScrollPane::SetPos(Vector2 target, bool ani) {
         return;
     }
     // The tween is the owner's: a disposed owner takes its scroll tween along.
-    GTweener& t = GTween::To(pos, target, kScrollTime)
-                      .SetEase(EaseType::CubicOut)
-                      .SetIgnoreEngineTimeScale(true)
-                      .SetTarget(owner)
-                      .OnUpdate([this](GTweener& tw) { ApplyPos(tw.Value2()); });
+    WidgetTween& t = WidgetTweens::To(pos, target, kScrollTime)
+                         .SetEase(EaseType::CubicOut)
+                         .SetIgnoreEngineTimeScale(true)
+                         .SetTarget(owner)
+                         .OnUpdate([this](WidgetTween& tw) { ApplyPos(tw.Value2()); });
     t.OnComplete([this] {
         tweenId = 0;
         onScrollEnd.Call();
@@ -88,20 +88,20 @@ void ScrollPane::SetPos(Vector2 target, bool ani) {
     tweenId = t.Id();
 }
 
-void ScrollPane::ApplyPos(Vector2 value) {
+void ScrollArea::ApplyPos(Vector2 value) {
     if (value == pos) return;
     pos = value;
-    if (auto* list = dynamic_cast<GList*>(owner)) list->HandleScroll();
+    if (auto* list = dynamic_cast<ListView*>(owner)) list->HandleScroll();
     onScroll.Call();
 }
 
-void ScrollPane::ScrollToView(GObject* child, bool ani, bool setFirst) {
+void ScrollArea::ScrollToView(Widget* child, bool ani, bool setFirst) {
     if (!child || child->GetParent() != owner) return;
     ScrollToView(Rect{child->GetX(), child->GetY(), child->ActualWidth(), child->ActualHeight()}, ani,
                  setFirst);
 }
 
-void ScrollPane::ScrollToView(Rect rect, bool ani, bool setFirst) {
+void ScrollArea::ScrollToView(Rect rect, bool ani, bool setFirst) {
     Vector2 target = pos;
     if (type != ScrollType::Horizontal) {
         const float view = GetViewHeight();
@@ -120,37 +120,37 @@ void ScrollPane::ScrollToView(Rect rect, bool ani, bool setFirst) {
     SetPos(target, ani);
 }
 
-bool ScrollPane::IsChildInView(const GObject* child) const {
+bool ScrollArea::IsChildInView(const Widget* child) const {
     if (!child) return false;
     const Rect view{pos.x, pos.y, GetViewWidth(), GetViewHeight()};
     const Rect r{child->GetX(), child->GetY(), child->ActualWidth(), child->ActualHeight()};
     return r.XMax() > view.x && r.x < view.XMax() && r.YMax() > view.y && r.y < view.YMax();
 }
 
-void ScrollPane::SetContentSize(float w, float h) {
+void ScrollArea::SetContentSize(float w, float h) {
     contentSize = {w, h};
     const Vector2 maxPos = MaxPos();
     if (pos.x > maxPos.x || pos.y > maxPos.y)
         ApplyPos({std::min(pos.x, maxPos.x), std::min(pos.y, maxPos.y)});
 }
 
-void ScrollPane::OnOwnerSizeChanged() {
+void ScrollArea::OnOwnerSizeChanged() {
     SetContentSize(contentSize.x, contentSize.y);
 }
 
-void ScrollPane::OnTouchBegin(EventContext& c) {
+void ScrollArea::OnTouchBegin(EventContext& c) {
     if (!touchEffect) return;
     pressed = true;
     dragging = false;
     touchId = c.inputEvent.touchId;
     beginTouch = lastTouch = c.inputEvent.position;
     if (tweenId) {
-        GTween::Kill(tweenId);
+        WidgetTweens::Kill(tweenId);
         tweenId = 0;
     }
 }
 
-void ScrollPane::OnTouchMove(EventContext& c) {
+void ScrollArea::OnTouchMove(EventContext& c) {
     if (!pressed || c.inputEvent.touchId != touchId) return;
     const Vector2 p = c.inputEvent.position;
     if (!dragging) {
@@ -158,11 +158,11 @@ void ScrollPane::OnTouchMove(EventContext& c) {
         const float along = type == ScrollType::Horizontal ? std::abs(moved.x)
                             : type == ScrollType::Vertical ? std::abs(moved.y)
                                                            : std::max(std::abs(moved.x), std::abs(moved.y));
-        if (along < UIConfig::touchDragSensitivity) return;
+        if (along < UiSettings::touchDragSensitivity) return;
         dragging = true;
         Stage::CancelClick(touchId);
     }
-    const GRoot* root = GRoot::Inst();
+    const RootPanel* root = RootPanel::Inst();
     const float s = root ? root->GetContentScaleFactor() : 1;
     Vector2 delta = (p - lastTouch) / s;
     lastTouch = p;
@@ -171,7 +171,7 @@ void ScrollPane::OnTouchMove(EventContext& c) {
     SetPos(pos - delta, false);
 }
 
-void ScrollPane::OnTouchEnd(EventContext& c) {
+void ScrollArea::OnTouchEnd(EventContext& c) {
     if (!pressed || c.inputEvent.touchId != touchId) return;
     pressed = false;
     if (dragging) {

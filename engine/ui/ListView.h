@@ -6,34 +6,34 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 
 namespace engine::ui {
 
 // Free objects kept for reuse, by resource URL.
-class GObjectPool {
+class WidgetPool {
 public:
-    ~GObjectPool();
+    ~WidgetPool();
     // A pooled object of that URL, or a new one; none when the URL names nothing.
-    GPtr<GObject> GetObject(const std::string& url);
-    void ReturnObject(GPtr<GObject> object);
+    WidgetPtr<Widget> GetObject(const std::string& url);
+    void ReturnObject(WidgetPtr<Widget> object);
     int Count() const;
     void Clear();
 
 private:
-    std::map<std::string, std::vector<GPtr<GObject>>> pool;
+    std::map<std::string, std::vector<WidgetPtr<Widget>>> pool;
 };
 
 // A component laying out items (made from its default item and kept in its pool). With a render
 // callback and an item count it fills items on demand; a virtual list holds only the items in
 // view and renders them as they scroll in.
-class GList final : public GComponent {
+class ListView final : public Panel {
 public:
-    using ItemRenderer = std::function<void(int index, GObject* item)>;
+    using ItemRenderer = std::function<void(int index, Widget* item)>;
     using ItemProvider = std::function<std::string(int index)>;
 
-    GList();
-    ~GList() override;
+    ListView();
+    ~ListView() override;
     ObjectType GetObjectType() const override { return ObjectType::List; }
 
     const std::string& GetDefaultItem() const { return defaultItem; }
@@ -58,15 +58,15 @@ public:
 
     ItemRenderer itemRenderer;
     ItemProvider itemProvider;
-    // A click on an item; data: the item (GObject*).
+    // A click on an item; data: the item (Widget*).
     EventListener onClickItem{this};
 
-    GObjectPool& GetItemPool() { return pool; }
+    WidgetPool& GetItemPool() { return pool; }
     // An item from the pool (or new) without adding it; empty URL: the default item.
-    GPtr<GObject> GetFromPool(const std::string& url = {});
-    void ReturnToPool(GPtr<GObject> object);
-    GObject* AddItemFromPool(const std::string& url = {});
-    void RemoveChildToPool(GObject* child);
+    WidgetPtr<Widget> GetFromPool(const std::string& url = {});
+    void ReturnToPool(WidgetPtr<Widget> object);
+    Widget* AddItemFromPool(const std::string& url = {});
+    void RemoveChildToPool(Widget* child);
     void RemoveChildToPoolAt(int index);
     void RemoveChildrenToPool(int begin = 0, int end = -1);
 
@@ -97,7 +97,7 @@ public:
     void ResizeToFit(int itemCount = std::numeric_limits<int>::max(), int minSize = 0);
 
     void SetupBeforeAdd(const ChildDesc& desc) override;
-    void ChildBoundsChanged(GObject* child) override;
+    void ChildBoundsChanged(Widget* child) override;
 
     // Internal: the scroll position of a virtual list moved.
     void HandleScroll();
@@ -105,14 +105,14 @@ public:
 protected:
     void HandleSizeChanged() override;
     void OnDispose() override;
-    void HandleChildAdded(GObject* child) override;
-    void HandleChildRemoved(GObject* child) override;
+    void HandleChildAdded(Widget* child) override;
+    void HandleChildRemoved(Widget* child) override;
 
 private:
     struct VirtualItem {
         Vector2 size{0, 0};
         bool selected = false;
-        GObject* obj = nullptr;  // the child showing it, when in view
+        Widget* obj = nullptr;  // the child showing it, when in view
     };
     void SetBoundsChangedFlag();
     void UpdateLayout();
@@ -138,8 +138,8 @@ private:
     int lastSelectedIndex = -1;
     Vector2 itemSize{0, 0};
     std::vector<VirtualItem> virtualItems;
-    std::map<GObject*, ListenerId> itemClicks;
-    GObjectPool pool;
+    std::map<Widget*, ListenerId> itemClicks;
+    WidgetPool pool;
 };
 
 }  // namespace engine::ui

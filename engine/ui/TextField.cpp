@@ -1,10 +1,10 @@
-#include "engine/ui/GTextField.h"
+#include "engine/ui/TextField.h"
 
 #include <algorithm>
 
-#include "engine/ui/Gears.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
+#include "engine/ui/PageBindings.h"
 
 namespace engine::ui {
 namespace {
@@ -20,24 +20,24 @@ int CodePoints(const std::string& text) {
 
 }  // namespace
 
-void GTextField::SetText(const std::string& value) {
+void TextField::SetText(const std::string& value) {
     if (text == value) return;
     text = value;
-    UpdateGear(GearBase::Text);
+    UpdatePageBinding(PageBinding::Text);
     UpdateSize();
 }
 
-void GTextField::SetFontSize(int value) {
+void TextField::SetFontSize(int value) {
     fontSize = std::max(1, value);
     UpdateSize();
 }
 
-void GTextField::SetAutoSize(AutoSizeType value) {
+void TextField::SetAutoSize(AutoSizeType value) {
     autoSize = value;
     UpdateSize();
 }
 
-float GTextField::GetTextWidth() const {
+float TextField::GetTextWidth() const {
     float widest = 0, line = 0;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -60,22 +60,22 @@ float GTextField::GetTextWidth() const {
     return std::max(widest, line);
 }
 
-float GTextField::GetTextHeight() const {
+float TextField::GetTextHeight() const {
     const int lines = singleLine ? 1 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     return lines * fontSize * 1.2f;
 }
 
-void GTextField::UpdateSize() {
-    const bool locked = gearLocked;
-    gearLocked = true;
+void TextField::UpdateSize() {
+    const bool locked = pageBindingLocked;
+    pageBindingLocked = true;
     if (autoSize == AutoSizeType::Both)
         SetSize(GetTextWidth(), GetTextHeight());
     else if (autoSize == AutoSizeType::Height)
         SetSize(GetWidth(), GetTextHeight());
-    gearLocked = locked;
+    pageBindingLocked = locked;
 }
 
-void GTextField::SetupBeforeAdd(const ChildDesc& desc) {
+void TextField::SetupBeforeAdd(const ChildDesc& desc) {
     const auto& p = desc.props;
     color = pj::ColorOf(p, "color", color);
     fontSize = std::max(1, pj::Int(p, "fontSize", fontSize));
@@ -86,11 +86,11 @@ void GTextField::SetupBeforeAdd(const ChildDesc& desc) {
     bold = pj::Bool(p, "bold", bold);
     autoSize = pj::AutoSize(p, "autoSize", autoSize);
     text = pj::String(p, "text", text);
-    GObject::SetupBeforeAdd(desc);
+    Widget::SetupBeforeAdd(desc);
     UpdateSize();
 }
 
-void GTextInput::InputText(const std::string& typed) {
+void TextInput::InputText(const std::string& typed) {
     if (!editable || typed.empty()) return;
     std::string next = text + typed;
     if (maxLength > 0) {
@@ -111,13 +111,13 @@ void GTextInput::InputText(const std::string& typed) {
     onChanged.Call();
 }
 
-void GTextInput::SetupBeforeAdd(const ChildDesc& desc) {
+void TextInput::SetupBeforeAdd(const ChildDesc& desc) {
     const auto& p = desc.props;
     promptText = pj::String(p, "prompt", promptText);
     editable = pj::Bool(p, "editable", editable);
     password = pj::Bool(p, "password", password);
     maxLength = std::max(0, pj::Int(p, "maxLength", maxLength));
-    GTextField::SetupBeforeAdd(desc);
+    TextField::SetupBeforeAdd(desc);
 }
 
 }  // namespace engine::ui

@@ -1,11 +1,11 @@
-#include "engine/ui/GProgressBar.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/GTween.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
+#include "engine/ui/WidgetTweens.h"
 
 namespace engine::ui {
 namespace {
@@ -24,48 +24,48 @@ std::string Whole(double v) {
 
 }  // namespace
 
-void GProgressBar::SetMin(double v) {
+void ProgressBar::SetMin(double v) {
     min = v;
     SetValue(value);
 }
 
-void GProgressBar::SetMax(double v) {
+void ProgressBar::SetMax(double v) {
     max = v;
     SetValue(value);
 }
 
-void GProgressBar::SetValue(double v) {
+void ProgressBar::SetValue(double v) {
     if (valueTween) {
-        GTween::Kill(valueTween);
+        WidgetTweens::Kill(valueTween);
         valueTween = 0;
     }
     value = v;
     Show(v);
 }
 
-GTweener& GProgressBar::TweenValue(double newValue, float duration) {
-    if (valueTween) GTween::Kill(valueTween);
+WidgetTween& ProgressBar::TweenValue(double newValue, float duration) {
+    if (valueTween) WidgetTweens::Kill(valueTween);
     const double from = displayValue;
     value = newValue;
-    GTweener& t = GTween::To(static_cast<float>(from), static_cast<float>(newValue), duration)
-                      .SetTarget(this)
-                      .OnUpdate([this](GTweener& tw) { Show(tw.Value()); });
+    WidgetTween& t = WidgetTweens::To(static_cast<float>(from), static_cast<float>(newValue), duration)
+                         .SetTarget(this)
+                         .OnUpdate([this](WidgetTween& tw) { Show(tw.Value()); });
     valueTween = t.Id();
     return t;
 }
 
-void GProgressBar::SetTitleType(ProgressTitleType v) {
+void ProgressBar::SetTitleType(ProgressTitleType v) {
     titleType = v;
     Show(displayValue);
 }
 
-void GProgressBar::Show(double shown) {
+void ProgressBar::Show(double shown) {
     displayValue = shown;
     const double range = max - min;
     const float percent = range > 0 ? static_cast<float>(std::clamp((shown - min) / range, 0.0, 1.0)) : 0.0f;
-    if (GObject* bar = GetChild("bar")) bar->SetWidth(std::round(barMaxWidth * percent));
-    if (GObject* barV = GetChild("bar_v")) barV->SetHeight(std::round(barMaxHeight * percent));
-    if (GObject* title = GetChild("title")) {
+    if (Widget* bar = GetChild("bar")) bar->SetWidth(std::round(barMaxWidth * percent));
+    if (Widget* barV = GetChild("bar_v")) barV->SetHeight(std::round(barMaxHeight * percent));
+    if (Widget* title = GetChild("title")) {
         switch (titleType) {
             case ProgressTitleType::Percent:
                 title->SetText(Whole(percent * 100.0) + "%");
@@ -83,21 +83,21 @@ void GProgressBar::Show(double shown) {
     }
 }
 
-void GProgressBar::HandleSizeChanged() {
-    GComponent::HandleSizeChanged();
+void ProgressBar::HandleSizeChanged() {
+    Panel::HandleSizeChanged();
     if (barMaxWidthDelta == 0 && barMaxHeightDelta == 0 && barMaxWidth == 0 && barMaxHeight == 0) return;
     barMaxWidth = GetWidth() - barMaxWidthDelta;
     barMaxHeight = GetHeight() - barMaxHeightDelta;
     Show(displayValue);
 }
 
-void GProgressBar::ConstructExtension(const ComponentDesc& desc) {
+void ProgressBar::ConstructExtension(const ComponentDesc& desc) {
     const auto& p = desc.extensionProps;
-    if (const GObject* bar = GetChild("bar")) {
+    if (const Widget* bar = GetChild("bar")) {
         barMaxWidth = bar->GetWidth();
         barMaxWidthDelta = GetWidth() - barMaxWidth;
     }
-    if (const GObject* barV = GetChild("bar_v")) {
+    if (const Widget* barV = GetChild("bar_v")) {
         barMaxHeight = barV->GetHeight();
         barMaxHeightDelta = GetHeight() - barMaxHeight;
     }
@@ -108,65 +108,65 @@ void GProgressBar::ConstructExtension(const ComponentDesc& desc) {
     Show(value);
 }
 
-void GProgressBar::SetupAfterAdd(const ChildDesc& desc) {
+void ProgressBar::SetupAfterAdd(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "titleType")) titleType = TitleTypeOf(pj::String(p, "titleType"), titleType);
     min = pj::Float(p, "min", static_cast<float>(min));
     max = pj::Float(p, "max", static_cast<float>(max));
     SetValue(pj::Float(p, "value", static_cast<float>(value)));
-    GComponent::SetupAfterAdd(desc);
+    Panel::SetupAfterAdd(desc);
 }
 
-void GComboBox::SetItems(std::vector<std::string> value) {
+void ComboBox::SetItems(std::vector<std::string> value) {
     items = std::move(value);
     if (selectedIndex >= static_cast<int>(items.size())) selectedIndex = -1;
     ShowSelection();
 }
 
-void GComboBox::SetSelectedIndex(int index) {
+void ComboBox::SetSelectedIndex(int index) {
     selectedIndex = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
     ShowSelection();
 }
 
-std::string GComboBox::GetValue() const {
+std::string ComboBox::GetValue() const {
     if (selectedIndex < 0) return {};
     if (selectedIndex < static_cast<int>(values.size())) return values[selectedIndex];
     return items[selectedIndex];
 }
 
-std::string GComboBox::GetText() const {
+std::string ComboBox::GetText() const {
     return text;
 }
 
-void GComboBox::SetText(const std::string& value) {
+void ComboBox::SetText(const std::string& value) {
     text = value;
-    if (GObject* title = GetChild("title")) title->SetText(text);
+    if (Widget* title = GetChild("title")) title->SetText(text);
 }
 
-void GComboBox::Choose(int index) {
+void ComboBox::Choose(int index) {
     if (index < 0 || index >= static_cast<int>(items.size()) || index == selectedIndex) return;
     SetSelectedIndex(index);
     onChanged.Call();
 }
 
-void GComboBox::ShowSelection() {
+void ComboBox::ShowSelection() {
     SetText(selectedIndex >= 0 ? items[selectedIndex] : std::string());
 }
 
-void GComboBox::ConstructExtension(const ComponentDesc& desc) {
+void ComboBox::ConstructExtension(const ComponentDesc& desc) {
     const auto& p = desc.extensionProps;
     items = pj::Strings(p, "items");
     values = pj::Strings(p, "values");
     SetSelectedIndex(pj::Int(p, "selectedIndex", items.empty() ? -1 : 0));
 }
 
-void GComboBox::SetupAfterAdd(const ChildDesc& desc) {
+void ComboBox::SetupAfterAdd(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "items")) items = pj::Strings(p, "items");
     if (pj::Has(p, "values")) values = pj::Strings(p, "values");
     if (pj::Has(p, "items") || pj::Has(p, "selectedIndex"))
         SetSelectedIndex(pj::Int(p, "selectedIndex", items.empty() ? -1 : 0));
-    GComponent::SetupAfterAdd(desc);
+    Panel::SetupAfterAdd(desc);
 }
 
 }  // namespace engine::ui

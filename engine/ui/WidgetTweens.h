@@ -49,23 +49,23 @@ bool ParseEase(const std::string& name, EaseType& out);
 
 // One running UI tween: a value from start to end over a duration, eased, with optional delay,
 // repeats and yoyo. Owned by the UI system; a reference stays valid until the frame after it ends.
-class GTweener {
+class WidgetTween {
 public:
     std::uint64_t Id() const { return id; }
 
-    GTweener& SetDelay(float seconds);
-    GTweener& SetDuration(float seconds);
-    GTweener& SetEase(EaseType type);
+    WidgetTween& SetDelay(float seconds);
+    WidgetTween& SetDuration(float seconds);
+    WidgetTween& SetEase(EaseType type);
     // `times` extra runs (-1 for ever); yoyo runs every other one backwards.
-    GTweener& SetRepeat(int times, bool yoyo = false);
-    GTweener& SetTimeScale(float value);
-    GTweener& SetIgnoreEngineTimeScale(bool value);
+    WidgetTween& SetRepeat(int times, bool yoyo = false);
+    WidgetTween& SetTimeScale(float value);
+    WidgetTween& SetIgnoreEngineTimeScale(bool value);
     // The tween dies with its target, without a last call.
-    GTweener& SetTarget(engine::Object* target);
-    GTweener& OnStart(std::function<void(GTweener&)> callback);
-    GTweener& OnUpdate(std::function<void(GTweener&)> callback);
-    GTweener& OnComplete(std::function<void()> callback);
-    GTweener& SetPaused(bool value);
+    WidgetTween& SetTarget(engine::Object* target);
+    WidgetTween& OnStart(std::function<void(WidgetTween&)> callback);
+    WidgetTween& OnUpdate(std::function<void(WidgetTween&)> callback);
+    WidgetTween& OnComplete(std::function<void()> callback);
+    WidgetTween& SetPaused(bool value);
 
     // Stops; with `complete` it jumps to the end, calls the update and the completion first.
     void Kill(bool complete = false);
@@ -82,7 +82,7 @@ public:
     engine::Object* GetTarget() const;
 
     // Internal.
-    GTweener(std::uint64_t id, Vector4 start, Vector4 end, float duration);
+    WidgetTween(std::uint64_t id, Vector4 start, Vector4 end, float duration);
     void Advance(float scaledDelta, float unscaledDelta);
     bool Finished() const { return killed || ended; }
     bool OwnedBy(const engine::Object* object) const { return hasTarget && target.Get() == object; }
@@ -109,27 +109,27 @@ private:
     bool hasTarget = false;
     EaseType ease = EaseType::QuadOut;
     Handle<engine::Object> target;
-    std::function<void(GTweener&)> onStart, onUpdate;
+    std::function<void(WidgetTween&)> onStart, onUpdate;
     std::function<void()> onComplete;
 };
 
 // Starts and stops UI tweens. Every tween advances once a frame in the UI system.
-class GTween {
+class WidgetTweens {
 public:
-    static GTweener& To(float start, float end, float duration);
-    static GTweener& To(Vector2 start, Vector2 end, float duration);
-    static GTweener& To(Vector3 start, Vector3 end, float duration);
-    static GTweener& To(Vector4 start, Vector4 end, float duration);
-    static GTweener& ToColor(Color start, Color end, float duration);
+    static WidgetTween& To(float start, float end, float duration);
+    static WidgetTween& To(Vector2 start, Vector2 end, float duration);
+    static WidgetTween& To(Vector3 start, Vector3 end, float duration);
+    static WidgetTween& To(Vector4 start, Vector4 end, float duration);
+    static WidgetTween& ToColor(Color start, Color end, float duration);
     // A tween with no value that completes after `delay` seconds.
-    static GTweener& DelayedCall(float delay);
+    static WidgetTween& DelayedCall(float delay);
 
     static bool IsTweening(const engine::Object* target);
     static void Kill(const engine::Object* target, bool complete = false);
     static void Kill(std::uint64_t id, bool complete = false);
     static bool IsActive(std::uint64_t id);
     // The first live tween of the target, or none.
-    static GTweener* GetTween(const engine::Object* target);
+    static WidgetTween* GetTween(const engine::Object* target);
 };
 
 }  // namespace engine::ui

@@ -1,8 +1,8 @@
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/UiSettings.h"
 
 namespace engine::ui {
 
-void UIConfig::Reset() {
+void UiSettings::Reset() {
     defaultFont.clear();
     buttonSound.clear();
     buttonSoundVolumeScale = 1;

@@ -1,93 +1,93 @@
-#include "engine/ui/GButton.h"
+#include "engine/ui/Button.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Controller.h"
-#include "engine/ui/GRoot.h"
-#include "engine/ui/GTextField.h"
-#include "engine/ui/Gears.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
+#include "engine/ui/PageBindings.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Timers.h"
-#include "engine/ui/UIConfig.h"
+#include "engine/ui/UiSettings.h"
 
 namespace engine::ui {
 namespace {
 
 // The text field that shows a label's title: the child itself or a label's own title field.
-GTextField* TitleField(GObject* title) {
+TextField* TitleField(Widget* title) {
     if (!title) return nullptr;
-    if (auto* t = title->As<GTextField>()) return t;
-    if (auto* l = title->As<GLabel>()) return TitleField(l->GetTitleObject());
+    if (auto* t = title->As<TextField>()) return t;
+    if (auto* l = title->As<Label>()) return TitleField(l->GetTitleObject());
     return nullptr;
 }
 
 }  // namespace
 
-void GLabel::SetTitle(const std::string& value) {
+void Label::SetTitle(const std::string& value) {
     title = value;
     ShowTitle();
-    UpdateGear(GearBase::Text);
+    UpdatePageBinding(PageBinding::Text);
 }
 
-void GLabel::SetIcon(const std::string& value) {
+void Label::SetIcon(const std::string& value) {
     icon = value;
     ShowIcon();
-    UpdateGear(GearBase::Icon);
+    UpdatePageBinding(PageBinding::Icon);
 }
 
-void GLabel::ShowTitle() {
-    if (GObject* t = GetTitleObject()) t->SetText(title);
+void Label::ShowTitle() {
+    if (Widget* t = GetTitleObject()) t->SetText(title);
 }
 
-void GLabel::ShowIcon() {
-    if (GObject* i = GetIconObject()) i->SetIcon(icon);
+void Label::ShowIcon() {
+    if (Widget* i = GetIconObject()) i->SetIcon(icon);
 }
 
-GObject* GLabel::GetTitleObject() const {
+Widget* Label::GetTitleObject() const {
     return GetChild("title");
 }
-GObject* GLabel::GetIconObject() const {
+Widget* Label::GetIconObject() const {
     return GetChild("icon");
 }
 
-Color GLabel::GetTitleColor() const {
-    const GTextField* t = TitleField(GetTitleObject());
+Color Label::GetTitleColor() const {
+    const TextField* t = TitleField(GetTitleObject());
     return t ? t->GetColor() : Color{0, 0, 0, 1};
 }
 
-void GLabel::SetTitleColor(Color value) {
-    if (GTextField* t = TitleField(GetTitleObject())) t->SetColor(value);
+void Label::SetTitleColor(Color value) {
+    if (TextField* t = TitleField(GetTitleObject())) t->SetColor(value);
 }
 
-int GLabel::GetTitleFontSize() const {
-    const GTextField* t = TitleField(GetTitleObject());
+int Label::GetTitleFontSize() const {
+    const TextField* t = TitleField(GetTitleObject());
     return t ? t->GetFontSize() : 0;
 }
 
-void GLabel::SetTitleFontSize(int value) {
-    if (GTextField* t = TitleField(GetTitleObject())) t->SetFontSize(value);
+void Label::SetTitleFontSize(int value) {
+    if (TextField* t = TitleField(GetTitleObject())) t->SetFontSize(value);
 }
 
-void GLabel::ConstructExtension(const ComponentDesc& desc) {
+void Label::ConstructExtension(const ComponentDesc& desc) {
     const auto& p = desc.extensionProps;
-    const GObject* t = GetTitleObject();
-    const GObject* i = GetIconObject();
+    const Widget* t = GetTitleObject();
+    const Widget* i = GetIconObject();
     title = pj::String(p, "title", t ? t->GetText() : std::string());
     icon = pj::String(p, "icon", i ? i->GetIcon() : std::string());
     ShowTitle();
     ShowIcon();
 }
 
-void GLabel::SetupAfterAdd(const ChildDesc& desc) {
+void Label::SetupAfterAdd(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "title")) SetTitle(pj::String(p, "title"));
     if (pj::Has(p, "icon")) SetIcon(pj::String(p, "icon"));
     if (pj::Has(p, "titleColor")) SetTitleColor(pj::ColorOf(p, "titleColor", GetTitleColor()));
     if (pj::Has(p, "titleFontSize")) SetTitleFontSize(pj::Int(p, "titleFontSize", GetTitleFontSize()));
-    GComponent::SetupAfterAdd(desc);
+    Panel::SetupAfterAdd(desc);
 }
 
-GButton::GButton() {
+Button::Button() {
     onTouchBegin.SetInternal([this](EventContext&) {
         down = true;
         UpdateState();
@@ -99,13 +99,13 @@ GButton::GButton() {
     onClick.SetInternal([this](EventContext& c) { HandleClick(c); });
 }
 
-void GButton::SetMode(ButtonMode value) {
+void Button::SetMode(ButtonMode value) {
     mode = value;
     if (mode == ButtonMode::Common) selected = false;
     UpdateState();
 }
 
-void GButton::SetSelected(bool value) {
+void Button::SetSelected(bool value) {
     if (mode == ButtonMode::Common || selected == value) return;
     selected = value;
     UpdateState();
@@ -115,35 +115,35 @@ void GButton::SetSelected(bool value) {
         relatedController->SetSelectedPage(relatedPage);
 }
 
-void GButton::SetSelectedTitle(std::string value) {
+void Button::SetSelectedTitle(std::string value) {
     selectedTitle = std::move(value);
     ShowTitle();
 }
 
-void GButton::SetSelectedIcon(std::string value) {
+void Button::SetSelectedIcon(std::string value) {
     selectedIcon = std::move(value);
     ShowIcon();
 }
 
-void GButton::SetRelatedController(Controller* controller, std::string pageName) {
+void Button::SetRelatedController(Controller* controller, std::string pageName) {
     relatedController = controller;
     relatedPage = std::move(pageName);
     if (relatedController) HandleControllerChanged(relatedController);
 }
 
-void GButton::ShowTitle() {
-    if (GObject* t = GetTitleObject()) t->SetText(selected && !selectedTitle.empty() ? selectedTitle : title);
+void Button::ShowTitle() {
+    if (Widget* t = GetTitleObject()) t->SetText(selected && !selectedTitle.empty() ? selectedTitle : title);
 }
 
-void GButton::ShowIcon() {
-    if (GObject* i = GetIconObject()) i->SetIcon(selected && !selectedIcon.empty() ? selectedIcon : icon);
+void Button::ShowIcon() {
+    if (Widget* i = GetIconObject()) i->SetIcon(selected && !selectedIcon.empty() ? selectedIcon : icon);
 }
 
-void GButton::SetState(const std::string& page) {
+void Button::SetState(const std::string& page) {
     if (buttonController && buttonController->HasPage(page)) buttonController->SetSelectedPageSilently(page);
 }
 
-void GButton::UpdateState() {
+void Button::UpdateState() {
     if (IsGrayed() && buttonController && buttonController->HasPage("disabled")) {
         SetState(selected && buttonController->HasPage("selectedDisabled") ? "selectedDisabled" : "disabled");
         return;
@@ -151,11 +151,11 @@ void GButton::UpdateState() {
     SetState(down || selected ? "down" : "up");
 }
 
-void GButton::HandleGrayedChanged() {
+void Button::HandleGrayedChanged() {
     UpdateState();
 }
 
-void GButton::FireClick(bool downEffect, bool clickCall) {
+void Button::FireClick(bool downEffect, bool clickCall) {
     if (downEffect && mode == ButtonMode::Common) {
         down = true;
         UpdateState();
@@ -170,12 +170,12 @@ void GButton::FireClick(bool downEffect, bool clickCall) {
     if (clickCall) onClick.Call();
 }
 
-void GButton::HandleClick(EventContext& context) {
+void Button::HandleClick(EventContext& context) {
     (void)context;
-    const std::string& clip = sound.empty() ? UIConfig::buttonSound : sound;
+    const std::string& clip = sound.empty() ? UiSettings::buttonSound : sound;
     if (!clip.empty())
-        if (GRoot* root = GRoot::Inst())
-            root->PlayOneShotSound(clip, soundVolumeScale * UIConfig::buttonSoundVolumeScale);
+        if (RootPanel* root = RootPanel::Inst())
+            root->PlayOneShotSound(clip, soundVolumeScale * UiSettings::buttonSoundVolumeScale);
     if (mode == ButtonMode::Check && changeStateOnClick) {
         SetSelected(!selected);
         onChanged.Call();
@@ -187,8 +187,8 @@ void GButton::HandleClick(EventContext& context) {
         relatedController->SetSelectedPage(relatedPage);
 }
 
-void GButton::HandleControllerChanged(Controller* controller) {
-    GLabel::HandleControllerChanged(controller);
+void Button::HandleControllerChanged(Controller* controller) {
+    Label::HandleControllerChanged(controller);
     if (controller != relatedController) return;
     const bool now = controller->GetSelectedPage() == relatedPage;
     if (now == selected) return;
@@ -198,7 +198,7 @@ void GButton::HandleControllerChanged(Controller* controller) {
     ShowIcon();
 }
 
-void GButton::ConstructExtension(const ComponentDesc& desc) {
+void Button::ConstructExtension(const ComponentDesc& desc) {
     buttonController = GetController("button");
     const auto& p = desc.extensionProps;
     const std::string m = pj::String(p, "mode", "common");
@@ -207,18 +207,18 @@ void GButton::ConstructExtension(const ComponentDesc& desc) {
     soundVolumeScale = pj::Float(p, "volume", soundVolumeScale);
     selectedTitle = pj::String(p, "selectedTitle", selectedTitle);
     selectedIcon = pj::String(p, "selectedIcon", selectedIcon);
-    GLabel::ConstructExtension(desc);
+    Label::ConstructExtension(desc);
     if (mode != ButtonMode::Common) selected = pj::Bool(p, "selected", false);
     UpdateState();
 }
 
-void GButton::SetupAfterAdd(const ChildDesc& desc) {
+void Button::SetupAfterAdd(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "sound")) sound = pj::String(p, "sound");
     if (pj::Has(p, "selectedTitle")) selectedTitle = pj::String(p, "selectedTitle");
     if (pj::Has(p, "selectedIcon")) selectedIcon = pj::String(p, "selectedIcon");
     if (pj::Has(p, "selected")) SetSelected(pj::Bool(p, "selected", selected));
-    GLabel::SetupAfterAdd(desc);
+    Label::SetupAfterAdd(desc);
     const std::string controllerName = pj::String(p, "controller");
     if (!controllerName.empty()) {
         Controller* c = GetParent() ? GetParent()->GetController(controllerName) : nullptr;

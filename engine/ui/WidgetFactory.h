@@ -7,16 +7,16 @@
 
 namespace engine::ui {
 
-class GComponent;
-class GLoader;
+class Panel;
+class Loader;
 class PackageItem;
 
 // Makes UI objects: package components by their kind, or as the code's own subclass when an
 // extension is set for their item, and every loader through the loader extension when one is set.
-class UIObjectFactory {
+class WidgetFactory {
 public:
-    using ComponentCreator = std::function<GPtr<GComponent>()>;
-    using LoaderCreator = std::function<GPtr<GLoader>()>;
+    using ComponentCreator = std::function<WidgetPtr<Panel>()>;
+    using LoaderCreator = std::function<WidgetPtr<Loader>()>;
 
     // `url` in either URL form; an item that does not exist yet is matched once it does.
     static void SetPackageItemExtension(const std::string& url, ComponentCreator creator);
@@ -24,8 +24,8 @@ public:
     static void Clear();
 
     // An empty object of the item's kind (extension applied), not yet built from the package.
-    static GPtr<GObject> NewObject(const PackageItem& item);
-    static GPtr<GObject> NewObject(ObjectType type);
+    static WidgetPtr<Widget> NewObject(const PackageItem& item);
+    static WidgetPtr<Widget> NewObject(ObjectType type);
 };
 
 }  // namespace engine::ui

@@ -1,38 +1,38 @@
-#include "engine/ui/GList.h"
+#include "engine/ui/ListView.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Package.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
-#include "engine/ui/ScrollPane.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 
-GObjectPool::~GObjectPool() {
+WidgetPool::~WidgetPool() {
     Clear();
 }
 
-GPtr<GObject> GObjectPool::GetObject(const std::string& url) {
-    const std::string key = UIPackage::NormalizeURL(url);
+WidgetPtr<Widget> WidgetPool::GetObject(const std::string& url) {
+    const std::string key = Package::NormalizeURL(url);
     if (key.empty()) {
         Log::Warning("UI pool: no package item " + (url.empty() ? std::string("(empty URL)") : url));
         return nullptr;
     }
     auto it = pool.find(key);
     if (it != pool.end() && !it->second.empty()) {
-        GPtr<GObject> obj = std::move(it->second.back());
+        WidgetPtr<Widget> obj = std::move(it->second.back());
         it->second.pop_back();
         return obj;
     }
-    return UIPackage::CreateObjectFromURL(key);
+    return Package::CreateObjectFromURL(key);
 }
 
-void GObjectPool::ReturnObject(GPtr<GObject> object) {
+void WidgetPool::ReturnObject(WidgetPtr<Widget> object) {
     if (!object) return;
     const std::string key = object->GetResourceURL();
     // An object of no package item cannot be handed out again: dropping it frees it.
@@ -40,52 +40,52 @@ void GObjectPool::ReturnObject(GPtr<GObject> object) {
     pool[key].push_back(std::move(object));
 }
 
-int GObjectPool::Count() const {
+int WidgetPool::Count() const {
     int n = 0;
     for (const auto& [key, list] : pool) n += static_cast<int>(list.size());
     return n;
 }
 
-void GObjectPool::Clear() {
+void WidgetPool::Clear() {
     pool.clear();
 }
 
-GList::GList() {
+ListView::ListView() {
     SetOpaque(true);
 }
-GList::~GList() = default;
+ListView::~ListView() = default;
 
-void GList::SetDefaultItem(const std::string& url) {
-    const std::string normalized = UIPackage::NormalizeURL(url);
+void ListView::SetDefaultItem(const std::string& url) {
+    const std::string normalized = Package::NormalizeURL(url);
     defaultItem = normalized.empty() ? url : normalized;
 }
 
-void GList::SetLayout(ListLayoutType value) {
+void ListView::SetLayout(ListLayoutType value) {
     layout = value;
     SetBoundsChangedFlag();
 }
-void GList::SetLineGap(int value) {
+void ListView::SetLineGap(int value) {
     lineGap = value;
     SetBoundsChangedFlag();
 }
-void GList::SetColumnGap(int value) {
+void ListView::SetColumnGap(int value) {
     columnGap = value;
     SetBoundsChangedFlag();
 }
-void GList::SetColumnCount(int value) {
+void ListView::SetColumnCount(int value) {
     columnCount = std::max(0, value);
     SetBoundsChangedFlag();
 }
-void GList::SetLineCount(int value) {
+void ListView::SetLineCount(int value) {
     lineCount = std::max(0, value);
     SetBoundsChangedFlag();
 }
-void GList::SetAutoResizeItem(bool value) {
+void ListView::SetAutoResizeItem(bool value) {
     autoResizeItem = value;
     SetBoundsChangedFlag();
 }
 
-void GList::SetBoundsChangedFlag() {
+void ListView::SetBoundsChangedFlag() {
     if (isVirtual) {
         UpdateVirtualContentSize();
         LayoutVirtual(false);
@@ -94,31 +94,31 @@ void GList::SetBoundsChangedFlag() {
     }
 }
 
-GPtr<GObject> GList::GetFromPool(const std::string& url) {
+WidgetPtr<Widget> ListView::GetFromPool(const std::string& url) {
     return pool.GetObject(url.empty() ? defaultItem : url);
 }
 
-void GList::ReturnToPool(GPtr<GObject> object) {
+void ListView::ReturnToPool(WidgetPtr<Widget> object) {
     pool.ReturnObject(std::move(object));
 }
 
-GObject* GList::AddItemFromPool(const std::string& url) {
-    GPtr<GObject> obj = GetFromPool(url);
+Widget* ListView::AddItemFromPool(const std::string& url) {
+    WidgetPtr<Widget> obj = GetFromPool(url);
     if (!obj) return nullptr;
     return AddChild(std::move(obj));
 }
 
-void GList::RemoveChildToPool(GObject* child) {
-    GPtr<GObject> obj = RemoveChild(child);
+void ListView::RemoveChildToPool(Widget* child) {
+    WidgetPtr<Widget> obj = RemoveChild(child);
     if (obj) ReturnToPool(std::move(obj));
 }
 
-void GList::RemoveChildToPoolAt(int index) {
-    GPtr<GObject> obj = RemoveChildAt(index);
+void ListView::RemoveChildToPoolAt(int index) {
+    WidgetPtr<Widget> obj = RemoveChildAt(index);
     if (obj) ReturnToPool(std::move(obj));
 }
 
-void GList::RemoveChildrenToPool(int begin, int end) {
+void ListView::RemoveChildrenToPool(int begin, int end) {
     if (end < 0 || end > NumChildren()) end = NumChildren();
     layoutLocked = true;
     for (int i = end - 1; i >= std::max(0, begin); --i) RemoveChildToPoolAt(i);
@@ -126,26 +126,26 @@ void GList::RemoveChildrenToPool(int begin, int end) {
     UpdateLayout();
 }
 
-void GList::HandleChildAdded(GObject* child) {
+void ListView::HandleChildAdded(Widget* child) {
     itemClicks[child] = child->onClick.Add([this](EventContext& c) { OnItemClick(c); });
 }
 
-void GList::HandleChildRemoved(GObject* child) {
+void ListView::HandleChildRemoved(Widget* child) {
     const auto it = itemClicks.find(child);
     if (it == itemClicks.end()) return;
     child->onClick.Remove(it->second);
     itemClicks.erase(it);
 }
 
-int GList::GetNumItems() const {
+int ListView::GetNumItems() const {
     return isVirtual ? numItems : NumChildren();
 }
 
-void GList::SetNumItems(int value) {
+void ListView::SetNumItems(int value) {
     value = std::max(0, value);
     if (isVirtual) {
         for (int i = value; i < numItems; ++i)
-            if (GObject* obj = virtualItems[i].obj) {
+            if (Widget* obj = virtualItems[i].obj) {
                 virtualItems[i].obj = nullptr;
                 RemoveChildToPool(obj);
             }
@@ -157,11 +157,11 @@ void GList::SetNumItems(int value) {
     }
     layoutLocked = true;
     for (int i = 0; i < value; ++i) {
-        const std::string url = itemProvider ? UIPackage::NormalizeURL(itemProvider(i)) : std::string();
-        GObject* existing = GetChildAt(i);
+        const std::string url = itemProvider ? Package::NormalizeURL(itemProvider(i)) : std::string();
+        Widget* existing = GetChildAt(i);
         if (existing && (url.empty() || existing->GetResourceURL() == url)) continue;
         if (existing) RemoveChildToPoolAt(i);
-        GPtr<GObject> obj = GetFromPool(url);
+        WidgetPtr<Widget> obj = GetFromPool(url);
         if (!obj) break;
         AddChildAt(std::move(obj), i);
     }
@@ -169,7 +169,7 @@ void GList::SetNumItems(int value) {
     layoutLocked = true;
     if (itemRenderer) {
         for (int i = 0; i < NumChildren(); ++i) {
-            Handle<GObject> item = GetChildAt(i);
+            Handle<Widget> item = GetChildAt(i);
             InvokeSafely("list item renderer", [&] { itemRenderer(i, item.Get()); });
             if (IsDisposed()) return;
         }
@@ -179,15 +179,15 @@ void GList::SetNumItems(int value) {
     UpdateLayout();
 }
 
-void GList::SetVirtual() {
+void ListView::SetVirtual() {
     if (isVirtual) return;
-    if (!GetScrollPane()) {
+    if (!GetScrollArea()) {
         Log::Warning("UI list " + GetName() + " made virtual without scrolling; it scrolls from now on");
         SetupScroll(layout == ListLayoutType::SingleRow || layout == ListLayoutType::FlowVertical
                         ? ScrollType::Horizontal
                         : ScrollType::Vertical);
     }
-    if (GPtr<GObject> probe = GetFromPool()) {
+    if (WidgetPtr<Widget> probe = GetFromPool()) {
         itemSize = probe->GetSize();
         ReturnToPool(std::move(probe));
     }
@@ -200,16 +200,16 @@ void GList::SetVirtual() {
     UpdateVirtualContentSize();
 }
 
-void GList::RefreshVirtualList() {
+void ListView::RefreshVirtualList() {
     if (isVirtual) LayoutVirtual(true);
 }
 
-void GList::HandleScroll() {
+void ListView::HandleScroll() {
     if (isVirtual && !layingOut) LayoutVirtual(false);
 }
 
-int GList::ItemsPerLine() const {
-    const ScrollPane* sp = GetScrollPane();
+int ListView::ItemsPerLine() const {
+    const ScrollArea* sp = GetScrollArea();
     const float viewW = sp ? sp->GetViewWidth() : GetWidth();
     const float viewH = sp ? sp->GetViewHeight() : GetHeight();
     switch (layout) {
@@ -224,7 +224,7 @@ int GList::ItemsPerLine() const {
     }
 }
 
-Vector2 GList::ItemOrigin(int index) const {
+Vector2 ListView::ItemOrigin(int index) const {
     switch (layout) {
         case ListLayoutType::SingleColumn: {
             float y = 0;
@@ -248,8 +248,8 @@ Vector2 GList::ItemOrigin(int index) const {
     return {0, 0};
 }
 
-void GList::UpdateVirtualContentSize() {
-    ScrollPane* sp = GetScrollPane();
+void ListView::UpdateVirtualContentSize() {
+    ScrollArea* sp = GetScrollArea();
     if (!sp) return;
     float w = 0, h = 0;
     if (numItems > 0) {
@@ -285,8 +285,8 @@ void GList::UpdateVirtualContentSize() {
     sp->SetContentSize(w, h);
 }
 
-void GList::LayoutVirtual(bool forceRender) {
-    ScrollPane* sp = GetScrollPane();
+void ListView::LayoutVirtual(bool forceRender) {
+    ScrollArea* sp = GetScrollArea();
     if (!isVirtual || !sp || layingOut) return;
     layingOut = true;
     const Vector2 pos{sp->GetPosX(), sp->GetPosY()};
@@ -317,11 +317,11 @@ void GList::LayoutVirtual(bool forceRender) {
         if (!found) first = 0, last = -1;
     }
 
-    std::vector<GPtr<GObject>> spare;
+    std::vector<WidgetPtr<Widget>> spare;
     for (int i = 0; i < numItems; ++i) {
         VirtualItem& vi = virtualItems[i];
         if (vi.obj && (i < first || i > last)) {
-            GPtr<GObject> obj = RemoveChild(vi.obj);
+            WidgetPtr<Widget> obj = RemoveChild(vi.obj);
             vi.obj = nullptr;
             if (obj) spare.push_back(std::move(obj));
         }
@@ -331,8 +331,8 @@ void GList::LayoutVirtual(bool forceRender) {
         VirtualItem& vi = virtualItems[i];
         bool render = forceRender;
         if (!vi.obj) {
-            const std::string url = itemProvider ? UIPackage::NormalizeURL(itemProvider(i)) : defaultItem;
-            GPtr<GObject> obj;
+            const std::string url = itemProvider ? Package::NormalizeURL(itemProvider(i)) : defaultItem;
+            WidgetPtr<Widget> obj;
             for (auto it = spare.begin(); it != spare.end(); ++it)
                 if ((*it)->GetResourceURL() == url || url.empty()) {
                     obj = std::move(*it);
@@ -346,9 +346,9 @@ void GList::LayoutVirtual(bool forceRender) {
         }
         SetChildIndex(vi.obj, i - first);
         if (render) {
-            if (auto* button = vi.obj->As<GButton>()) button->SetSelected(vi.selected);
+            if (auto* button = vi.obj->As<Button>()) button->SetSelected(vi.selected);
             if (itemRenderer) {
-                Handle<GObject> item = vi.obj;
+                Handle<Widget> item = vi.obj;
                 InvokeSafely("list item renderer", [&] { itemRenderer(i, item.Get()); });
                 if (IsDisposed()) return;
                 if (!item) {
@@ -373,16 +373,16 @@ void GList::LayoutVirtual(bool forceRender) {
     }
 }
 
-void GList::UpdateLayout() {
+void ListView::UpdateLayout() {
     if (layoutLocked || isVirtual || layingOut) return;
     layingOut = true;
-    const ScrollPane* sp = GetScrollPane();
+    const ScrollArea* sp = GetScrollArea();
     const float viewW = sp ? sp->GetViewWidth() : GetWidth();
     const float viewH = sp ? sp->GetViewHeight() : GetHeight();
     float cx = 0, cy = 0, lineExtent = 0, maxX = 0, maxY = 0;
     int inLine = 0;
     for (int i = 0; i < NumChildren(); ++i) {
-        GObject* c = GetChildAt(i);
+        Widget* c = GetChildAt(i);
         switch (layout) {
             case ListLayoutType::SingleColumn:
                 if (autoResizeItem && c->GetWidth() != viewW) c->SetWidth(viewW);
@@ -431,38 +431,38 @@ void GList::UpdateLayout() {
         }
     }
     layingOut = false;
-    if (ScrollPane* pane = GetScrollPane()) pane->SetContentSize(maxX, maxY);
+    if (ScrollArea* pane = GetScrollArea()) pane->SetContentSize(maxX, maxY);
 }
 
-void GList::ChildBoundsChanged(GObject* child) {
+void ListView::ChildBoundsChanged(Widget* child) {
     (void)child;
     if (isVirtual || layingOut || layoutLocked) return;
     UpdateLayout();
 }
 
-void GList::HandleSizeChanged() {
-    GComponent::HandleSizeChanged();
+void ListView::HandleSizeChanged() {
+    Panel::HandleSizeChanged();
     SetBoundsChangedFlag();
 }
 
-int GList::GetSelectedIndex() const {
+int ListView::GetSelectedIndex() const {
     const auto s = GetSelection();
     return s.empty() ? -1 : s.front();
 }
 
-void GList::SetSelectedIndex(int index) {
+void ListView::SetSelectedIndex(int index) {
     ClearSelection();
     if (index >= 0) AddSelection(index);
 }
 
-std::vector<int> GList::GetSelection() const {
+std::vector<int> ListView::GetSelection() const {
     std::vector<int> out;
     for (int i = 0; i < GetNumItems(); ++i)
         if (IsItemSelected(i)) out.push_back(i);
     return out;
 }
 
-void GList::AddSelection(int index, bool scrollItToView) {
+void ListView::AddSelection(int index, bool scrollItToView) {
     if (selectionMode == ListSelectionMode::None || index < 0 || index >= GetNumItems()) return;
     if (selectionMode == ListSelectionMode::Single)
         for (int i = 0; i < GetNumItems(); ++i)
@@ -472,23 +472,23 @@ void GList::AddSelection(int index, bool scrollItToView) {
     if (scrollItToView) ScrollToView(index);
 }
 
-void GList::RemoveSelection(int index) {
+void ListView::RemoveSelection(int index) {
     if (index >= 0 && index < GetNumItems()) SetItemSelected(index, false);
 }
 
-void GList::ClearSelection() {
+void ListView::ClearSelection() {
     for (int i = 0; i < GetNumItems(); ++i) SetItemSelected(i, false);
 }
 
-bool GList::IsItemSelected(int itemIndex) const {
+bool ListView::IsItemSelected(int itemIndex) const {
     if (isVirtual) return itemIndex >= 0 && itemIndex < numItems && virtualItems[itemIndex].selected;
-    const GObject* child = GetChildAt(itemIndex);
-    const auto* button = child ? dynamic_cast<const GButton*>(child) : nullptr;
+    const Widget* child = GetChildAt(itemIndex);
+    const auto* button = child ? dynamic_cast<const Button*>(child) : nullptr;
     return button && button->IsSelected();
 }
 
-void GList::SetItemSelected(int itemIndex, bool value) {
-    GObject* obj = nullptr;
+void ListView::SetItemSelected(int itemIndex, bool value) {
+    Widget* obj = nullptr;
     if (isVirtual) {
         if (itemIndex < 0 || itemIndex >= numItems) return;
         virtualItems[itemIndex].selected = value;
@@ -497,30 +497,30 @@ void GList::SetItemSelected(int itemIndex, bool value) {
         obj = GetChildAt(itemIndex);
     }
     if (obj)
-        if (auto* button = obj->As<GButton>()) button->SetSelected(value);
+        if (auto* button = obj->As<Button>()) button->SetSelected(value);
 }
 
-int GList::ChildIndexToItemIndex(int index) const {
+int ListView::ChildIndexToItemIndex(int index) const {
     if (index < 0 || index >= NumChildren()) return -1;
     return isVirtual ? firstIndex + index : index;
 }
 
-int GList::ItemIndexToChildIndex(int index) const {
+int ListView::ItemIndexToChildIndex(int index) const {
     if (!isVirtual) return index >= 0 && index < NumChildren() ? index : -1;
     const int child = index - firstIndex;
     return child >= 0 && child < NumChildren() ? child : -1;
 }
 
-int GList::GetFirstChildInView() const {
+int ListView::GetFirstChildInView() const {
     if (isVirtual) return numItems > 0 ? firstIndex : -1;
-    const ScrollPane* sp = GetScrollPane();
+    const ScrollArea* sp = GetScrollArea();
     for (int i = 0; i < NumChildren(); ++i)
         if (!sp || sp->IsChildInView(GetChildAt(i))) return i;
     return -1;
 }
 
-void GList::ScrollToView(int index, bool ani, bool setFirst) {
-    ScrollPane* sp = GetScrollPane();
+void ListView::ScrollToView(int index, bool ani, bool setFirst) {
+    ScrollArea* sp = GetScrollArea();
     if (!sp || index < 0 || index >= GetNumItems()) return;
     if (isVirtual) {
         const Vector2 o = ItemOrigin(index);
@@ -531,7 +531,7 @@ void GList::ScrollToView(int index, bool ani, bool setFirst) {
     }
 }
 
-void GList::ResizeToFit(int itemCount, int minSize) {
+void ListView::ResizeToFit(int itemCount, int minSize) {
     const int count = std::min(itemCount, GetNumItems());
     const bool vertical = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::FlowHorizontal;
     float extent = 0;
@@ -544,7 +544,7 @@ void GList::ResizeToFit(int itemCount, int minSize) {
             extent = vertical ? o.y + s.y : o.x + s.x;
         } else {
             for (int i = 0; i < count; ++i) {
-                const GObject* c = GetChildAt(i);
+                const Widget* c = GetChildAt(i);
                 extent =
                     std::max(extent, vertical ? c->GetY() + c->ActualHeight() : c->GetX() + c->ActualWidth());
             }
@@ -557,8 +557,8 @@ void GList::ResizeToFit(int itemCount, int minSize) {
         SetWidth(extent);
 }
 
-void GList::OnItemClick(EventContext& context) {
-    GObject* item = context.sender;
+void ListView::OnItemClick(EventContext& context) {
+    Widget* item = context.sender;
     if (!item || item->GetParent() != this) return;
     const int index = ChildIndexToItemIndex(GetChildIndex(item));
     if (selectionMode != ListSelectionMode::None && index >= 0) {
@@ -567,22 +567,22 @@ void GList::OnItemClick(EventContext& context) {
         } else {
             SetItemSelected(index, !IsItemSelected(index));
             // A check button toggled itself already; keep the list's view and the button's in step.
-            if (auto* button = item->As<GButton>(); button && button->GetMode() == ButtonMode::Check)
+            if (auto* button = item->As<Button>(); button && button->GetMode() == ButtonMode::Check)
                 SetItemSelected(index, button->IsSelected());
         }
         lastSelectedIndex = index;
-        if (scrollItemToViewOnClick && GetScrollPane()) ScrollToView(index, true);
+        if (scrollItemToViewOnClick && GetScrollArea()) ScrollToView(index, true);
     }
     onClickItem.Call(item);
 }
 
-void GList::OnDispose() {
+void ListView::OnDispose() {
     itemClicks.clear();
     pool.Clear();
-    GComponent::OnDispose();
+    Panel::OnDispose();
 }
 
-void GList::SetupBeforeAdd(const ChildDesc& desc) {
+void ListView::SetupBeforeAdd(const ChildDesc& desc) {
     const auto& p = desc.props;
     const std::string l = pj::String(p, "layout", "column");
     layout = l == "row"              ? ListLayoutType::SingleRow
@@ -602,7 +602,7 @@ void GList::SetupBeforeAdd(const ChildDesc& desc) {
     scrollItemToViewOnClick = pj::Bool(p, "scrollItemToViewOnClick", true);
     SetOpaque(pj::Bool(p, "opaque", true));
     SetDefaultItem(pj::String(p, "defaultItem"));
-    GObject::SetupBeforeAdd(desc);
+    Widget::SetupBeforeAdd(desc);
     const std::string overflowName = pj::String(p, "overflow", "visible");
     if (overflowName == "scroll") {
         const std::string s = pj::String(p, "scroll", "vertical");
@@ -615,7 +615,7 @@ void GList::SetupBeforeAdd(const ChildDesc& desc) {
     if (pj::Has(p, "items") && p["items"].is_array()) {
         layoutLocked = true;
         for (const auto& entry : p["items"]) {
-            GObject* item = AddItemFromPool(pj::String(entry, "url"));
+            Widget* item = AddItemFromPool(pj::String(entry, "url"));
             if (!item) continue;
             if (pj::Has(entry, "name")) item->SetName(pj::String(entry, "name"));
             if (pj::Has(entry, "title")) item->SetText(pj::String(entry, "title"));

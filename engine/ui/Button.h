@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 
 namespace engine::ui {
 
 class Controller;
 
 // A component with a title (its child "title") and an icon (its child "icon").
-class GLabel : public GComponent {
+class Label : public Panel {
 public:
     ObjectType GetObjectType() const override { return ObjectType::Label; }
 
@@ -24,8 +24,8 @@ public:
     int GetTitleFontSize() const;
     void SetTitleFontSize(int value);
     // The child "title" / "icon", when the component has them.
-    GObject* GetTitleObject() const;
-    GObject* GetIconObject() const;
+    Widget* GetTitleObject() const;
+    Widget* GetIconObject() const;
 
     void SetupAfterAdd(const ChildDesc& desc) override;
 
@@ -42,9 +42,9 @@ protected:
 // "down", "over" and "selectedOver"; check and radio buttons keep a selected state. A click plays
 // the button's sound (or the configured click sound) through the root and selects the related
 // page of a controller of its parent.
-class GButton : public GLabel {
+class Button : public Label {
 public:
-    GButton();
+    Button();
     ObjectType GetObjectType() const override { return ObjectType::Button; }
 
     ButtonMode GetMode() const { return mode; }

@@ -1,32 +1,32 @@
-#include "engine/ui/GComponent.h"
+#include "engine/ui/Panel.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Controller.h"
+#include "engine/ui/Package.h"
 #include "engine/ui/PackageDesc.h"
-#include "engine/ui/ScrollPane.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Transition.h"
-#include "engine/ui/UIPackage.h"
 
 namespace engine::ui {
 
-GComponent::GComponent() = default;
-GComponent::~GComponent() = default;
+Panel::Panel() = default;
+Panel::~Panel() = default;
 
-GObject* GComponent::AddChild(GPtr<GObject> child) {
+Widget* Panel::AddChild(WidgetPtr<Widget> child) {
     const int n = NumChildren();
     return AddChildAt(std::move(child), n);
 }
 
-GObject* GComponent::AddChildAt(GPtr<GObject> child, int index) {
+Widget* Panel::AddChildAt(WidgetPtr<Widget> child, int index) {
     if (!child) return nullptr;
-    GObject* raw = child.get();
+    Widget* raw = child.get();
     if (raw->IsDisposed() || IsDisposed()) {
         Log::Warning("UI: a disposed object cannot be added as a child");
         return nullptr;
     }
-    for (const GObject* o = this; o; o = o->GetDisplayParent())
+    for (const Widget* o = this; o; o = o->GetDisplayParent())
         if (o == raw) {
             Log::Error("UI: an object cannot become a child of its own descendant: " + raw->GetName());
             return nullptr;
@@ -41,7 +41,7 @@ GObject* GComponent::AddChildAt(GPtr<GObject> child, int index) {
     return raw;
 }
 
-int GComponent::InsertIndexFor(int order, int requested) const {
+int Panel::InsertIndexFor(int order, int requested) const {
     // The common case, appending behind children of no higher order, needs no scan.
     if (requested >= NumChildren() && (children.empty() || children.back()->GetSortingOrder() <= order))
         return NumChildren();
@@ -52,18 +52,18 @@ int GComponent::InsertIndexFor(int order, int requested) const {
     return std::clamp(requested, lo, hi);
 }
 
-GPtr<GObject> GComponent::RemoveChild(GObject* child) {
+WidgetPtr<Widget> Panel::RemoveChild(Widget* child) {
     const int index = GetChildIndex(child);
     if (index < 0) return nullptr;
     return RemoveChildAt(index);
 }
 
-GPtr<GObject> GComponent::RemoveChildAt(int index) {
+WidgetPtr<Widget> Panel::RemoveChildAt(int index) {
     if (index < 0 || index >= NumChildren()) {
         Log::Warning("UI: no child at index " + std::to_string(index) + " of " + GetName());
         return nullptr;
     }
-    GPtr<GObject> child = std::move(children[index]);
+    WidgetPtr<Widget> child = std::move(children[index]);
     children.erase(children.begin() + index);
     child->parent = nullptr;
     HandleChildRemoved(child.get());
@@ -72,99 +72,99 @@ GPtr<GObject> GComponent::RemoveChildAt(int index) {
     return child;
 }
 
-void GComponent::DisposeChild(GObject* child) {
+void Panel::DisposeChild(Widget* child) {
     RemoveChild(child);
 }
 
-void GComponent::RemoveChildren(int begin, int end) {
+void Panel::RemoveChildren(int begin, int end) {
     if (end < 0 || end > NumChildren()) end = NumChildren();
     for (int i = end - 1; i >= std::max(0, begin); --i) RemoveChildAt(i);
 }
 
-GObject* GComponent::GetChildAt(int index) const {
+Widget* Panel::GetChildAt(int index) const {
     return index >= 0 && index < NumChildren() ? children[index].get() : nullptr;
 }
 
-GObject* GComponent::GetChild(std::string_view name) const {
+Widget* Panel::GetChild(std::string_view name) const {
     for (const auto& c : children)
         if (c->GetName() == name) return c.get();
     return nullptr;
 }
 
-GObject* GComponent::GetChildByPath(std::string_view path) const {
-    const GComponent* current = this;
-    GObject* found = nullptr;
+Widget* Panel::GetChildByPath(std::string_view path) const {
+    const Panel* current = this;
+    Widget* found = nullptr;
     while (true) {
         const auto dot = path.find('.');
         found = current->GetChild(path.substr(0, dot));
         if (!found || dot == std::string_view::npos) return found;
-        current = dynamic_cast<GComponent*>(found);
+        current = dynamic_cast<Panel*>(found);
         if (!current) return nullptr;
         path.remove_prefix(dot + 1);
     }
 }
 
-int GComponent::GetChildIndex(const GObject* child) const {
+int Panel::GetChildIndex(const Widget* child) const {
     for (int i = 0; i < NumChildren(); ++i)
         if (children[i].get() == child) return i;
     return -1;
 }
 
-void GComponent::SetChildIndex(GObject* child, int index) {
+void Panel::SetChildIndex(Widget* child, int index) {
     const int old = GetChildIndex(child);
     if (old < 0) return;
-    GPtr<GObject> owned = std::move(children[old]);
+    WidgetPtr<Widget> owned = std::move(children[old]);
     children.erase(children.begin() + old);
     const int at = InsertIndexFor(child->GetSortingOrder(), index);
     children.insert(children.begin() + at, std::move(owned));
     if (at != old) ChildBoundsChanged(child);
 }
 
-void GComponent::ChildSortingOrderChanged(GObject* child) {
+void Panel::ChildSortingOrderChanged(Widget* child) {
     SetChildIndex(child, NumChildren());
 }
 
-bool GComponent::IsAncestorOf(const GObject* object) const {
-    for (const GObject* o = object ? object->GetDisplayParent() : nullptr; o; o = o->GetDisplayParent())
+bool Panel::IsAncestorOf(const Widget* object) const {
+    for (const Widget* o = object ? object->GetDisplayParent() : nullptr; o; o = o->GetDisplayParent())
         if (o == this) return true;
     return false;
 }
 
-Controller* GComponent::GetController(std::string_view name) const {
+Controller* Panel::GetController(std::string_view name) const {
     for (const auto& c : controllers)
         if (c->GetName() == name) return c.get();
     return nullptr;
 }
 
-Controller* GComponent::GetControllerAt(int index) const {
+Controller* Panel::GetControllerAt(int index) const {
     return index >= 0 && index < NumControllers() ? controllers[index].get() : nullptr;
 }
 
-Controller* GComponent::AddController(std::string name, std::vector<std::string> pages) {
+Controller* Panel::AddController(std::string name, std::vector<std::string> pages) {
     controllers.push_back(std::make_unique<Controller>(this, std::move(name), std::move(pages)));
     return controllers.back().get();
 }
 
-Transition* GComponent::GetTransition(std::string_view name) const {
+Transition* Panel::GetTransition(std::string_view name) const {
     for (const auto& t : transitions)
         if (t->GetName() == name) return t.get();
     return nullptr;
 }
 
-Transition* GComponent::GetTransitionAt(int index) const {
+Transition* Panel::GetTransitionAt(int index) const {
     return index >= 0 && index < NumTransitions() ? transitions[index].get() : nullptr;
 }
 
-ScrollPane* GComponent::SetupScroll(ScrollType type) {
+ScrollArea* Panel::SetupScroll(ScrollType type) {
     overflow = OverflowType::Scroll;
-    if (!scrollPane) {
-        scrollPane = std::make_unique<ScrollPane>(this, type);
+    if (!scrollArea) {
+        scrollArea = std::make_unique<ScrollArea>(this, type);
         UpdateScrollContent();
     }
-    return scrollPane.get();
+    return scrollArea.get();
 }
 
-Rect GComponent::GetBounds() const {
+Rect Panel::GetBounds() const {
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (const auto& c : children) {
@@ -187,33 +187,33 @@ Rect GComponent::GetBounds() const {
     return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
-Vector2 GComponent::ContainerOffset() const {
+Vector2 Panel::ContainerOffset() const {
     Vector2 offset{margin.z, margin.x};
-    if (scrollPane) offset -= Vector2(scrollPane->GetPosX(), scrollPane->GetPosY());
+    if (scrollArea) offset -= Vector2(scrollArea->GetPosX(), scrollArea->GetPosY());
     return offset;
 }
 
-GObject* GComponent::HitTest(Vector2 local) {
+Widget* Panel::HitTest(Vector2 local) {
     if (!CanBeHit()) return nullptr;
     const bool inside = HitTestRect(local);
     if (overflow != OverflowType::Visible && !inside) return nullptr;
     const Vector2 inner = local - ContainerOffset();
     for (int i = NumChildren() - 1; i >= 0; --i) {
-        GObject* child = children[i].get();
-        if (GObject* hit = child->HitTest(child->ParentToLocal(inner))) return hit;
+        Widget* child = children[i].get();
+        if (Widget* hit = child->HitTest(child->ParentToLocal(inner))) return hit;
     }
     return opaque && inside ? this : nullptr;
 }
 
-void GComponent::SetOnStage(bool value) {
+void Panel::SetOnStage(bool value) {
     if (IsOnStage() == value) return;
-    GObject::SetOnStage(value);
+    Widget::SetOnStage(value);
     if (IsDisposed()) return;
-    std::vector<Handle<GObject>> kids;
+    std::vector<Handle<Widget>> kids;
     kids.reserve(children.size());
     for (const auto& c : children) kids.emplace_back(c.get());
     for (auto& k : kids)
-        if (GObject* c = k.Get(); c && c->GetParent() == this) c->SetOnStage(IsOnStage());
+        if (Widget* c = k.Get(); c && c->GetParent() == this) c->SetOnStage(IsOnStage());
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         if (value)
             transitions[i]->OnOwnerAddedToStage();
@@ -222,30 +222,30 @@ void GComponent::SetOnStage(bool value) {
     }
 }
 
-void GComponent::ApplyController(Controller* controller) {
-    std::vector<Handle<GObject>> kids;
+void Panel::ApplyController(Controller* controller) {
+    std::vector<Handle<Widget>> kids;
     kids.reserve(children.size());
     for (const auto& c : children) kids.emplace_back(c.get());
     for (auto& k : kids)
-        if (GObject* c = k.Get()) c->HandleControllerChanged(controller);
+        if (Widget* c = k.Get()) c->HandleControllerChanged(controller);
 }
 
-void GComponent::ChildBoundsChanged(GObject* child) {
+void Panel::ChildBoundsChanged(Widget* child) {
     (void)child;
     if (!constructing) UpdateScrollContent();
 }
 
-void GComponent::UpdateScrollContent() {
-    if (!scrollPane) return;
+void Panel::UpdateScrollContent() {
+    if (!scrollArea) return;
     const Rect b = GetBounds();
-    scrollPane->SetContentSize(std::max(0.0f, b.XMax()), std::max(0.0f, b.YMax()));
+    scrollArea->SetContentSize(std::max(0.0f, b.XMax()), std::max(0.0f, b.YMax()));
 }
 
-void GComponent::HandleSizeChanged() {
-    if (scrollPane) scrollPane->OnOwnerSizeChanged();
+void Panel::HandleSizeChanged() {
+    if (scrollArea) scrollArea->OnOwnerSizeChanged();
 }
 
-void GComponent::OnDispose() {
+void Panel::OnDispose() {
     // Transitions, controllers and the scroll pane live on until the memory goes: one of their own
     // callbacks may be what disposed the component.
     for (auto& t : transitions) t->Stop(false, false);
@@ -255,7 +255,7 @@ void GComponent::OnDispose() {
     kids.clear();
 }
 
-void GComponent::ConstructFromResource(const ComponentDesc& desc, int depth) {
+void Panel::ConstructFromResource(const ComponentDesc& desc, int depth) {
     constructing = true;
     SetSize(desc.size.x, desc.size.y, true);
     SetSourceSize(desc.size);
@@ -271,10 +271,10 @@ void GComponent::ConstructFromResource(const ComponentDesc& desc, int depth) {
     else
         overflow = desc.overflow;
 
-    std::vector<std::pair<GObject*, const ChildDesc*>> built;
+    std::vector<std::pair<Widget*, const ChildDesc*>> built;
     built.reserve(desc.children.size());
     for (const auto& cd : desc.children) {
-        GPtr<GObject> child = UIPackage::CreateChild(cd, desc.packageId, depth + 1);
+        WidgetPtr<Widget> child = Package::CreateChild(cd, desc.packageId, depth + 1);
         if (!child) continue;
         child->SetupBeforeAdd(cd);
         built.emplace_back(AddChild(std::move(child)), &cd);

@@ -9,15 +9,15 @@
 namespace engine::ui {
 
 class Controller;
-class GObject;
+class Widget;
 
-// A gear makes one property of an object follow the pages of a controller of its parent.
-class GearBase {
+// A page binding makes one property of an object follow the pages of a controller of its parent.
+class PageBinding {
 public:
     enum Kind { Display = 0, XY, Size, Look, Text, Icon, Count };
 
-    GearBase(GObject* owner, Controller* controller) : owner(owner), controller(controller) {}
-    virtual ~GearBase() = default;
+    PageBinding(Widget* owner, Controller* controller) : owner(owner), controller(controller) {}
+    virtual ~PageBinding() = default;
     virtual Kind GetKind() const = 0;
     Controller* GetController() const { return controller; }
     // Sets the owner's property from the controller's current page.
@@ -26,15 +26,15 @@ public:
     virtual void UpdateState() = 0;
 
 protected:
-    GObject* owner;
+    Widget* owner;
     Controller* controller;
 };
 
 // Visible only on the listed pages.
-class GearDisplay final : public GearBase {
+class PageDisplay final : public PageBinding {
 public:
-    GearDisplay(GObject* owner, Controller* controller, std::vector<std::string> pages)
-        : GearBase(owner, controller), pages(std::move(pages)) {}
+    PageDisplay(Widget* owner, Controller* controller, std::vector<std::string> pages)
+        : PageBinding(owner, controller), pages(std::move(pages)) {}
     Kind GetKind() const override { return Display; }
     void Apply() override;
     void UpdateState() override {}
@@ -45,11 +45,11 @@ private:
 };
 
 // One value per page, the owner's own value for pages not listed.
-template <class V, GearBase::Kind K>
-class GearValues final : public GearBase {
+template <class V, PageBinding::Kind K>
+class PageValues final : public PageBinding {
 public:
-    GearValues(GObject* owner, Controller* controller, std::map<std::string, V> values, V defaultValue)
-        : GearBase(owner, controller), values(std::move(values)), defaultValue(std::move(defaultValue)) {}
+    PageValues(Widget* owner, Controller* controller, std::map<std::string, V> values, V defaultValue)
+        : PageBinding(owner, controller), values(std::move(values)), defaultValue(std::move(defaultValue)) {}
     Kind GetKind() const override { return K; }
     void Apply() override;
     void UpdateState() override;
@@ -59,16 +59,16 @@ private:
     V defaultValue;
 };
 
-// What the look gear carries per page.
-struct GearLookValue {
+// What the look page binding carries per page.
+struct PageLookValue {
     float alpha = 1, rotation = 0;
     bool grayed = false, touchable = true;
 };
 
-using GearXY = GearValues<Vector2, GearBase::XY>;
-using GearSize = GearValues<Vector4, GearBase::Size>;  // width, height, scale x, scale y
-using GearLook = GearValues<GearLookValue, GearBase::Look>;
-using GearText = GearValues<std::string, GearBase::Text>;
-using GearIcon = GearValues<std::string, GearBase::Icon>;
+using PageXY = PageValues<Vector2, PageBinding::XY>;
+using PageSize = PageValues<Vector4, PageBinding::Size>;  // width, height, scale x, scale y
+using PageLook = PageValues<PageLookValue, PageBinding::Look>;
+using PageText = PageValues<std::string, PageBinding::Text>;
+using PageIcon = PageValues<std::string, PageBinding::Icon>;
 
 }  // namespace engine::ui

@@ -1,80 +1,80 @@
-#include "engine/ui/GLoader.h"
+#include "engine/ui/Loader.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/ui/GComponent.h"
-#include "engine/ui/Gears.h"
+#include "engine/ui/Package.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
-#include "engine/ui/UIPackage.h"
+#include "engine/ui/PageBindings.h"
+#include "engine/ui/Panel.h"
 
 namespace engine::ui {
 
-GLoader::GLoader() = default;
-GLoader::~GLoader() = default;
+Loader::Loader() = default;
+Loader::~Loader() = default;
 
-void GLoader::SetUrl(const std::string& value) {
+void Loader::SetUrl(const std::string& value) {
     if (value == url) return;
     ClearContent();
     url = value;
     loadFailed = false;
-    UpdateGear(GearBase::Icon);
+    UpdatePageBinding(PageBinding::Icon);
     LoadContent();
 }
 
-void GLoader::SetFill(FillType value) {
+void Loader::SetFill(FillType value) {
     fill = value;
     UpdateLayout();
 }
-void GLoader::SetShrinkOnly(bool value) {
+void Loader::SetShrinkOnly(bool value) {
     shrinkOnly = value;
     UpdateLayout();
 }
-void GLoader::SetAlign(AlignType value) {
+void Loader::SetAlign(AlignType value) {
     align = value;
     UpdateLayout();
 }
-void GLoader::SetVerticalAlign(VertAlignType value) {
+void Loader::SetVerticalAlign(VertAlignType value) {
     verticalAlign = value;
     UpdateLayout();
 }
-void GLoader::SetAutoSize(bool value) {
+void Loader::SetAutoSize(bool value) {
     autoSize = value;
     UpdateLayout();
 }
-void GLoader::SetFillAmount(float value) {
+void Loader::SetFillAmount(float value) {
     fillAmount = std::clamp(value, 0.0f, 1.0f);
 }
 
-GComponent* GLoader::GetComponent() const {
-    return content ? dynamic_cast<GComponent*>(content.get()) : nullptr;
+Panel* Loader::GetComponent() const {
+    return content ? dynamic_cast<Panel*>(content.get()) : nullptr;
 }
 
-void GLoader::SetTexture(std::shared_ptr<NTexture> value) {
+void Loader::SetTexture(std::shared_ptr<LoaderTexture> value) {
     ClearContent();
     texture = std::move(value);
     if (texture) sourceContentSize = {texture->width, texture->height};
     UpdateLayout();
 }
 
-void GLoader::LoadContent() {
+void Loader::LoadContent() {
     if (url.empty()) return;
     if (url.rfind("ui://", 0) != 0) {
         external = true;
         LoadExternal();
         return;
     }
-    PackageItem* item = UIPackage::GetItemByURL(url);
+    PackageItem* item = Package::GetItemByURL(url);
     if (!item) {
         Log::Warning("UI loader " + GetName() + ": no package item " + url);
         return;
     }
     if (item->type == PackageItemType::Image) {
-        texture = std::make_shared<NTexture>(NTexture{item->name, item->width, item->height});
+        texture = std::make_shared<LoaderTexture>(LoaderTexture{item->name, item->width, item->height});
         sourceContentSize = {item->width, item->height};
     } else if (item->type == PackageItemType::Component) {
-        content = UIPackage::CreateFromItem(UIPackage::GetSharedItemByURL(url), 0);
+        content = Package::CreateFromItem(Package::GetSharedItemByURL(url), 0);
         if (!content) return;
         content->displayOwner = this;
         sourceContentSize = content->GetSize();
@@ -86,7 +86,7 @@ void GLoader::LoadContent() {
     UpdateLayout();
 }
 
-void GLoader::OnExternalLoadSuccess(std::shared_ptr<NTexture> value) {
+void Loader::OnExternalLoadSuccess(std::shared_ptr<LoaderTexture> value) {
     if (url.empty() || IsDisposed()) {
         FreeExternal(value);
         return;
@@ -97,16 +97,16 @@ void GLoader::OnExternalLoadSuccess(std::shared_ptr<NTexture> value) {
     UpdateLayout();
 }
 
-void GLoader::OnExternalLoadFailed() {
+void Loader::OnExternalLoadFailed() {
     loadFailed = true;
 }
 
-void GLoader::ClearContent() {
+void Loader::ClearContent() {
     if (texture && external) FreeExternal(texture);
     texture.reset();
     external = false;
     if (content) {
-        GPtr<GObject> old = std::move(content);
+        WidgetPtr<Widget> old = std::move(content);
         old->displayOwner = nullptr;
         if (old->IsOnStage()) old->SetOnStage(false);
     }
@@ -114,7 +114,7 @@ void GLoader::ClearContent() {
     contentRect = {};
 }
 
-void GLoader::UpdateLayout() {
+void Loader::UpdateLayout() {
     if (!content && !texture) {
         contentRect = {};
         return;
@@ -164,28 +164,28 @@ void GLoader::UpdateLayout() {
     }
 }
 
-void GLoader::HandleSizeChanged() {
+void Loader::HandleSizeChanged() {
     if (!updatingLayout) UpdateLayout();
 }
 
-GObject* GLoader::HitTest(Vector2 local) {
+Widget* Loader::HitTest(Vector2 local) {
     if (!CanBeHit()) return nullptr;
     if (content)
-        if (GObject* hit = content->HitTest(content->ParentToLocal(local))) return hit;
+        if (Widget* hit = content->HitTest(content->ParentToLocal(local))) return hit;
     return HitTestRect(local) ? this : nullptr;
 }
 
-void GLoader::SetOnStage(bool value) {
-    GObject::SetOnStage(value);
+void Loader::SetOnStage(bool value) {
+    Widget::SetOnStage(value);
     if (content && !IsDisposed()) content->SetOnStage(value);
 }
 
-void GLoader::OnDispose() {
+void Loader::OnDispose() {
     ClearContent();
 }
 
-void GLoader::SetupBeforeAdd(const ChildDesc& desc) {
-    GObject::SetupBeforeAdd(desc);
+void Loader::SetupBeforeAdd(const ChildDesc& desc) {
+    Widget::SetupBeforeAdd(desc);
     const auto& p = desc.props;
     fill = pj::Fill(p, "fill", fill);
     align = pj::Align(p, "align", align);
@@ -198,7 +198,7 @@ void GLoader::SetupBeforeAdd(const ChildDesc& desc) {
     if (!u.empty()) SetUrl(u);
 }
 
-void GLoader3D::SetWrapTarget(GameObject* value, bool owns, float scaleValue) {
+void ModelLoader::SetWrapTarget(GameObject* value, bool owns, float scaleValue) {
     if (value == model.Get()) {
         ownsModel = owns;
         modelScale = scaleValue;
@@ -210,18 +210,18 @@ void GLoader3D::SetWrapTarget(GameObject* value, bool owns, float scaleValue) {
     modelScale = scaleValue;
 }
 
-void GLoader3D::ReleaseModel() {
+void ModelLoader::ReleaseModel() {
     if (ownsModel)
         if (GameObject* m = model.Get()) Object::Destroy(m);
     model.Reset();
 }
 
-void GLoader3D::OnDispose() {
+void ModelLoader::OnDispose() {
     ReleaseModel();
 }
 
-void GLoader3D::SetupBeforeAdd(const ChildDesc& desc) {
-    GObject::SetupBeforeAdd(desc);
+void ModelLoader::SetupBeforeAdd(const ChildDesc& desc) {
+    Widget::SetupBeforeAdd(desc);
     url = pj::String(desc.props, "url", url);
 }
 

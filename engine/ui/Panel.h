@@ -5,54 +5,54 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/GObject.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
 class Controller;
-class ScrollPane;
+class ScrollArea;
 class Transition;
 struct ComponentDesc;
 
 // A UI object with children, controllers and transitions; built from a package component or
 // made in code. Children are kept in drawing order: by sorting order, then by index.
-class GComponent : public GObject {
+class Panel : public Widget {
 public:
-    GComponent();
-    ~GComponent() override;
+    Panel();
+    ~Panel() override;
     ObjectType GetObjectType() const override { return ObjectType::Component; }
 
     // Takes the child from wherever it was; returns it (none for a none child).
-    GObject* AddChild(GPtr<GObject> child);
-    GObject* AddChildAt(GPtr<GObject> child, int index);
+    Widget* AddChild(WidgetPtr<Widget> child);
+    Widget* AddChildAt(WidgetPtr<Widget> child, int index);
     template <class T>
-    T* AddChild(GPtr<T> child) {
-        return static_cast<T*>(AddChild(GPtr<GObject>(child.release())));
+    T* AddChild(WidgetPtr<T> child) {
+        return static_cast<T*>(AddChild(WidgetPtr<Widget>(child.release())));
     }
     // Hands the child back to the caller; none when it is not a child of this component.
-    GPtr<GObject> RemoveChild(GObject* child);
-    GPtr<GObject> RemoveChildAt(int index);
+    WidgetPtr<Widget> RemoveChild(Widget* child);
+    WidgetPtr<Widget> RemoveChildAt(int index);
     // Removes and frees.
-    void DisposeChild(GObject* child);
+    void DisposeChild(Widget* child);
     // Children in [begin, end) (end -1: to the last), freed.
     void RemoveChildren(int begin = 0, int end = -1);
 
     int NumChildren() const { return static_cast<int>(children.size()); }
-    GObject* GetChildAt(int index) const;
+    Widget* GetChildAt(int index) const;
     // The first direct child of that name.
-    GObject* GetChild(std::string_view name) const;
+    Widget* GetChild(std::string_view name) const;
     template <class T>
     T* GetChild(std::string_view name) const {
-        GObject* child = GetChild(name);
+        Widget* child = GetChild(name);
         return child ? dynamic_cast<T*>(child) : nullptr;
     }
     // Names separated by '.', each a direct child of the previous component.
-    GObject* GetChildByPath(std::string_view path) const;
-    int GetChildIndex(const GObject* child) const;
+    Widget* GetChildByPath(std::string_view path) const;
+    int GetChildIndex(const Widget* child) const;
     // Moves a child within the children of its sorting order.
-    void SetChildIndex(GObject* child, int index);
-    bool IsAncestorOf(const GObject* object) const;
-    const std::vector<GPtr<GObject>>& Children() const { return children; }
+    void SetChildIndex(Widget* child, int index);
+    bool IsAncestorOf(const Widget* object) const;
+    const std::vector<WidgetPtr<Widget>>& Children() const { return children; }
 
     Controller* GetController(std::string_view name) const;
     Controller* GetControllerAt(int index) const;
@@ -67,9 +67,9 @@ public:
     bool IsOpaque() const { return opaque; }
     void SetOpaque(bool value) { opaque = value; }
     OverflowType GetOverflow() const { return overflow; }
-    ScrollPane* GetScrollPane() const { return scrollPane.get(); }
+    ScrollArea* GetScrollArea() const { return scrollArea.get(); }
     // Turns the component into a scrolling one (a no-op when it scrolls already).
-    ScrollPane* SetupScroll(ScrollType type);
+    ScrollArea* SetupScroll(ScrollType type);
     bool IsBatching() const { return batching; }
     void SetBatching(bool value) { batching = value; }
 
@@ -78,7 +78,7 @@ public:
     // Where the children's origin sits in this component (margin and scroll).
     Vector2 ContainerOffset() const;
 
-    GObject* HitTest(Vector2 local) override;
+    Widget* HitTest(Vector2 local) override;
     void SetOnStage(bool value) override;
 
     // Internal: builds the component's content from its package description.
@@ -86,8 +86,8 @@ public:
     // Internal: a controller of this component changed page.
     void ApplyController(Controller* controller);
     // Internal: a child's sorting order, size or position changed.
-    void ChildSortingOrderChanged(GObject* child);
-    virtual void ChildBoundsChanged(GObject* child);
+    void ChildSortingOrderChanged(Widget* child);
+    virtual void ChildBoundsChanged(Widget* child);
 
 protected:
     // Runs after the package content is built; subclasses made by a factory hook start here.
@@ -96,11 +96,11 @@ protected:
     virtual void ConstructExtension(const ComponentDesc& desc) { (void)desc; }
     void OnDispose() override;
     void HandleSizeChanged() override;
-    virtual void HandleChildAdded(GObject* child) { (void)child; }
-    virtual void HandleChildRemoved(GObject* child) { (void)child; }
+    virtual void HandleChildAdded(Widget* child) { (void)child; }
+    virtual void HandleChildRemoved(Widget* child) { (void)child; }
     void SetOverflow(OverflowType value) { overflow = value; }
 
-    std::vector<GPtr<GObject>> children;
+    std::vector<WidgetPtr<Widget>> children;
 
 private:
     int InsertIndexFor(int sortingOrder, int requested) const;
@@ -108,7 +108,7 @@ private:
 
     std::vector<std::unique_ptr<Controller>> controllers;
     std::vector<std::unique_ptr<Transition>> transitions;
-    std::unique_ptr<ScrollPane> scrollPane;
+    std::unique_ptr<ScrollArea> scrollArea;
     bool opaque = false;
     bool batching = false;
     bool constructing = false;  // content bounds are measured once the build ends
