@@ -8,7 +8,7 @@
 #include "channel/ads/GameLinks.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"

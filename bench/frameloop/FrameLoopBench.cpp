@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/routine/RoutineSystem.h"
 #include "engine/tween/Tweens.h"
 
@@ -32,10 +32,10 @@ Routine Ticking(int* counter) {
 }
 
 // The mix the game keeps alive: value tweens in ping-pong, repeating timers, moves and rotations.
-void StartTweens(const std::vector<GameObject*>& objects, int count, int* calls) {
+void StartTweens(const std::vector<SceneObject*>& objects, int count, int* calls) {
     Tweens::SetCapacity(2000);
     for (int i = 0; i < count; ++i) {
-        GameObject* o = objects[static_cast<std::size_t>(i) % objects.size()];
+        SceneObject* o = objects[static_cast<std::size_t>(i) % objects.size()];
         switch (i % 4) {
             case 0:
                 Tweens::Float(o, 0, 1, 3).SetLoops(-1, LoopType::Yoyo).OnUpdate([calls] { ++*calls; });
@@ -59,10 +59,10 @@ void BM_Frame(benchmark::State& state) {
     const int tweens = static_cast<int>(state.range(1));
     const int routines = static_cast<int>(state.range(2));
     auto engine = std::make_unique<Engine>();
-    std::vector<GameObject*> objects;
+    std::vector<SceneObject*> objects;
     objects.reserve(static_cast<std::size_t>(behaviours));
     for (int i = 0; i < behaviours; ++i) {
-        GameObject* o = GameObject::Create("obj");
+        SceneObject* o = SceneObject::Create("obj");
         o->AddComponent<Spinner>();
         objects.push_back(o);
     }

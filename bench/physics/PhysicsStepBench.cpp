@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -17,20 +17,20 @@ namespace {
 
 using namespace engine;
 
-GameObject* Car(const Vector3& position) {
-    GameObject* car = GameObject::Create("Car");
+SceneObject* Car(const Vector3& position) {
+    SceneObject* car = SceneObject::Create("Car");
     car->GetTransform()->SetPosition(position);
     car->SetLayer(10);
-    auto* body = car->AddComponent<Rigidbody>();
+    auto* body = car->AddComponent<RigidBody>();
     body->SetMass(1000);
-    body->SetConstraints(RigidbodyConstraints::FreezeRotationY);
+    body->SetConstraints(RigidBodyConstraints::FreezeRotationY);
     auto* shell = car->AddComponent<BoxCollider>();
     shell->SetSize({1.8f, 0.5f, 4});
     shell->SetCenter({0, 0.3f, 0});
     body->SetCenterOfMass({0, 0, 0});
     const Vector3 spots[] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
     for (int i = 0; i < 4; ++i) {
-        GameObject* w = GameObject::Create("Wheel", car->GetTransform());
+        SceneObject* w = SceneObject::Create("Wheel", car->GetTransform());
         w->GetTransform()->SetLocalPosition(spots[i]);
         w->SetLayer(11);
         auto* wheel = w->AddComponent<WheelCollider>();
@@ -50,11 +50,11 @@ struct RaceScene {
         EngineSettings settings;
         settings.frameTime = 0.02f;
         engine = std::make_unique<Engine>(settings);
-        GameObject* road = GameObject::Create("Road");
+        SceneObject* road = SceneObject::Create("Road");
         road->GetTransform()->SetPosition({0, -0.5f, 500});
         road->AddComponent<BoxCollider>()->SetSize({12, 1, 2000});
         for (const float x : {-6.5f, 6.5f}) {
-            GameObject* rail = GameObject::Create("Boundary");
+            SceneObject* rail = SceneObject::Create("Boundary");
             rail->GetTransform()->SetPosition({x, 1, 500});
             rail->AddComponent<BoxCollider>()->SetSize({1, 2, 2000});
         }
@@ -62,16 +62,16 @@ struct RaceScene {
             cars.push_back(
                 Car({-3.0f + 2.0f * static_cast<float>(i % 4), 0.6f, 8.0f * static_cast<float>(i / 4)}));
         for (int i = 0; i < 100; ++i) {
-            GameObject* prop = GameObject::Create("Prop");
+            SceneObject* prop = SceneObject::Create("Prop");
             prop->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
-            prop->AddComponent<Rigidbody>()->SetMass(4);
-            props.push_back(prop->GetComponent<Rigidbody>());
+            prop->AddComponent<RigidBody>()->SetMass(4);
+            props.push_back(prop->GetComponent<RigidBody>());
             Place(i);
         }
         for (int i = 0; i < 50; ++i) {
-            GameObject* shot = GameObject::Create("Projectile");
+            SceneObject* shot = SceneObject::Create("Projectile");
             shot->AddComponent<SphereCollider>()->SetRadius(0.15f);
-            auto* rb = shot->AddComponent<Rigidbody>();
+            auto* rb = shot->AddComponent<RigidBody>();
             rb->SetUseGravity(false);
             rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
             shots.push_back(rb);
@@ -82,7 +82,7 @@ struct RaceScene {
     }
     // Props stand in rows ahead of the start; each is put back every 100 steps.
     void Place(int i) {
-        Rigidbody* rb = props[static_cast<std::size_t>(i)];
+        RigidBody* rb = props[static_cast<std::size_t>(i)];
         rb->SetPosition(
             {-4.5f + static_cast<float>(i % 10), 0.4f, 40.0f + 6.0f * static_cast<float>(i / 10)});
         rb->SetRotation(Quat::identity);
@@ -91,14 +91,14 @@ struct RaceScene {
     }
     // Projectiles fly from the cars toward the props and are launched again after a second.
     void Launch(int i) {
-        Rigidbody* rb = shots[static_cast<std::size_t>(i)];
+        RigidBody* rb = shots[static_cast<std::size_t>(i)];
         rb->SetPosition({-4.0f + 0.16f * static_cast<float>(i), 1.2f, 2.0f + static_cast<float>(i % 5)});
         rb->SetVelocity({0, 0, 60});
     }
     void Step() {
         // Cars hold about 20 m/s and loop back along the road, through the props again.
-        for (GameObject* car : cars) {
-            auto* rb = car->GetComponent<Rigidbody>();
+        for (SceneObject* car : cars) {
+            auto* rb = car->GetComponent<RigidBody>();
             const float torque = rb->GetVelocity().z < 20 ? 600.0f : 0.0f;
             for (auto* w : car->GetComponentsInChildren<WheelCollider>())
                 if (w->GetWheelDampingRate() > 0.5f) w->SetMotorTorque(torque);
@@ -113,9 +113,9 @@ struct RaceScene {
 
     std::unique_ptr<Engine> engine;
     PhysicsWorld* world = nullptr;
-    std::vector<GameObject*> cars;
-    std::vector<Rigidbody*> props;
-    std::vector<Rigidbody*> shots;
+    std::vector<SceneObject*> cars;
+    std::vector<RigidBody*> props;
+    std::vector<RigidBody*> shots;
     int step = 0;
 };
 

@@ -7,7 +7,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/save/Archive.h"
 
 namespace {
@@ -21,11 +21,11 @@ struct BenchStore : bench_support::ScratchDb {
     explicit BenchStore(const std::string& name)
         : ScratchDb(bench_support::BenchDir("SAVE_BENCH_DIR", "save-bench") / name) {
         engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error));
-        engine::PlayerPrefs::Close();
-        engine::PlayerPrefs::SetStorePath(path);
+        engine::Prefs::Close();
+        engine::Prefs::SetStorePath(path);
         Archive::AllArchieveData.Clear();
     }
-    ~BenchStore() { engine::PlayerPrefs::Close(); }
+    ~BenchStore() { engine::Prefs::Close(); }
 };
 
 void BM_ArchiveSetFlushed(benchmark::State& state) {

@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/save/Archive.h"
 #include "foundation/startup/Launch.h"
@@ -40,7 +40,7 @@ void BM_ColdStartToFirstLogicScene(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
         Archive::AllArchieveData.Clear();
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);
@@ -58,7 +58,7 @@ void BM_ColdStartToFirstLogicScene(benchmark::State& state) {
         }
     }
     state.counters["frames"] = frames;
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     std::filesystem::remove_all(save);
 }
 BENCHMARK(BM_ColdStartToFirstLogicScene)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,8 @@
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/text/TextFormat.h"
 #include "foundation/design_tables/RewardItemSet.h"
 
@@ -81,13 +81,13 @@ std::string AdSdkManager::GameModeText(GameMode mode) {
     return std::to_string(static_cast<int>(mode));
 }
 
-void AdSdkManager::Awake() {
+void AdSdkManager::Wake() {
     if (AdSdkManager* current = instance.Get(); current && current != this) {
         engine::Object::Destroy(this);
         return;
     }
     instance = this;
-    engine::Engine::Instance().DontDestroyOnLoad(GetGameObject());
+    engine::Engine::Instance().KeepAcrossLoads(GetSceneObject());
 }
 
 void AdSdkManager::Update() {

@@ -151,7 +151,7 @@ public:
     static void CountInterstitial();
 
 protected:
-    void Awake() override;
+    void Wake() override;
     void Update() override;
 
 private:

@@ -5,5 +5,5 @@
 void IDFAHelper::RequestTrackingAuthorizationWithCompletionHandler(std::function<void(int)>) {}
 
 void IDFAHelper::OnSingletonStart() {
-    engine::Engine::Instance().DontDestroyOnLoad(GetGameObject());
+    engine::Engine::Instance().KeepAcrossLoads(GetSceneObject());
 }

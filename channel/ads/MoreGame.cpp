@@ -2,8 +2,8 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "channel/sdk/TolvoSdk.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 
@@ -14,17 +14,17 @@ bool ChannelHasMoreGame() {
 
 }  // namespace
 
-void MoreGame::Awake() {
+void MoreGame::Wake() {
     instance = this;
-    GetGameObject()->SetActive(ChannelHasMoreGame());
+    GetSceneObject()->SetActive(ChannelHasMoreGame());
 }
 
 void MoreGame::ShowMoreGame() {
-    if (ChannelHasMoreGame()) GetGameObject()->SetActive(true);
+    if (ChannelHasMoreGame()) GetSceneObject()->SetActive(true);
 }
 
 void MoreGame::HideMoreGame() {
-    GetGameObject()->SetActive(false);
+    GetSceneObject()->SetActive(false);
 }
 
 void MoreGame::OnPointerClick() {

@@ -15,7 +15,7 @@ public:
     void OnPointerClick();
 
 protected:
-    void Awake() override;
+    void Wake() override;
 
 private:
     static inline engine::Handle<MoreGame> instance;

@@ -2,7 +2,7 @@
 
 #include "channel/sdk/PersistentComponent.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 
 LocalHostCloudArchiveServer* LocalHostCloudArchiveServer::Instance() {
     if (LocalHostCloudArchiveServer* current = instance.Get()) return current;
@@ -12,14 +12,14 @@ LocalHostCloudArchiveServer* LocalHostCloudArchiveServer::Instance() {
 
 void LocalHostCloudArchiveServer::StartServer(float seconds) {
     isKilnEditor = false;
-    const std::string stored = engine::PlayerPrefs::GetString(kStorageKey);
+    const std::string stored = engine::Prefs::GetString(kStorageKey);
     if (!cloud.FromJson(stored)) {
         // The text is kept aside rather than lost: the next store overwrites the main key.
         engine::Log::Error(
             "[LocalHostCloudArchiveServer] 本地云存档无法完整读取，只载入可读的条目；原文本已另存到 " +
             std::string(kUnreadableKey));
-        engine::PlayerPrefs::SetString(kUnreadableKey, stored);
-        if (!engine::PlayerPrefs::Save())
+        engine::Prefs::SetString(kUnreadableKey, stored);
+        if (!engine::Prefs::Save())
             engine::Log::Error("[LocalHostCloudArchiveServer] 另存无法读取的文本失败");
     }
     cache = LocalHostCloudArchive{};
@@ -31,8 +31,8 @@ void LocalHostCloudArchiveServer::StartServer(float seconds) {
 }
 
 void LocalHostCloudArchiveServer::Save() {
-    engine::PlayerPrefs::SetString(kStorageKey, cloud.ToJson());
-    if (!engine::PlayerPrefs::Save()) engine::Log::Error("[LocalHostCloudArchiveServer] 云存档写入失败");
+    engine::Prefs::SetString(kStorageKey, cloud.ToJson());
+    if (!engine::Prefs::Save()) engine::Log::Error("[LocalHostCloudArchiveServer] 云存档写入失败");
 }
 
 void LocalHostCloudArchiveServer::SetData(const std::string& key, std::int64_t version,

@@ -6,9 +6,9 @@
 #include "channel/sdk/PersistentComponent.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/text/TextFormat.h"
 

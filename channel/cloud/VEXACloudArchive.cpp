@@ -5,10 +5,10 @@
 #include "channel/sdk/AppConfig.h"
 #include "channel/sdk/PersistentComponent.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/text/TextFormat.h"
 
 namespace {
@@ -72,7 +72,7 @@ void VEXACloudArchive::Initialize(std::int64_t id, std::int64_t serverTimeMillis
     syncBegin = std::move(begin);
     syncEnd = std::move(end);
     cache = Archive{};
-    const std::string stored = engine::PlayerPrefs::GetString(CacheKey());
+    const std::string stored = engine::Prefs::GetString(CacheKey());
     if (!stored.empty()) {
         const auto json = engine::JsonText::Parse(stored);
         if (auto read = json ? Archive::FromJson(*json) : std::nullopt)
@@ -155,8 +155,8 @@ void VEXACloudArchive::FinishCompare(const std::string* error) {
 }
 
 void VEXACloudArchive::WriteCache() {
-    engine::PlayerPrefs::SetString(CacheKey(), engine::JsonText::Write(cache.ToJson()));
-    if (!engine::PlayerPrefs::Save()) engine::Log::Error("[VEXACloudArchive] 云存档缓存写入失败");
+    engine::Prefs::SetString(CacheKey(), engine::JsonText::Write(cache.ToJson()));
+    if (!engine::Prefs::Save()) engine::Log::Error("[VEXACloudArchive] 云存档缓存写入失败");
 }
 
 void VEXACloudArchive::GetKeys(SdkActionOf<const CloudArchiveGetKeysResult&> success,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 // A new object of that name, kept across scene loads, carrying a new T; none (with an error line)
 // while no engine runs.
@@ -12,7 +12,7 @@ T* CreatePersistentComponent(const char* objectName) {
         engine::Log::Error(std::string("[") + objectName + "] 没有运行中的引擎");
         return nullptr;
     }
-    engine::GameObject* holder = engine::GameObject::Create(objectName);
-    engine::Engine::Instance().DontDestroyOnLoad(holder);
+    engine::SceneObject* holder = engine::SceneObject::Create(objectName);
+    engine::Engine::Instance().KeepAcrossLoads(holder);
     return holder->AddComponent<T>();
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/text/Guid.h"
 
 namespace {
@@ -35,11 +35,11 @@ DeviceType SdkDevice::CurrentDeviceType() {
 }
 
 std::string SdkDevice::DeviceUniqueIdentifier() {
-    std::string id = engine::PlayerPrefs::GetString(kUniqueIdKey);
+    std::string id = engine::Prefs::GetString(kUniqueIdKey);
     if (!id.empty()) return id;
     id = engine::Guid::NewText();
-    engine::PlayerPrefs::SetString(kUniqueIdKey, id);
-    if (!engine::PlayerPrefs::Save()) engine::Log::Warning("[SdkDevice] 设备标识未能写入存储");
+    engine::Prefs::SetString(kUniqueIdKey, id);
+    if (!engine::Prefs::Save()) engine::Log::Warning("[SdkDevice] 设备标识未能写入存储");
     return id;
 }
 

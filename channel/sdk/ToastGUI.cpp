@@ -5,8 +5,8 @@
 #include "channel/sdk/PersistentComponent.h"
 #include "channel/sdk/SdkDevice.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "channel/web/XHttpClient.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/routine/RoutineSystem.h"
 #include "engine/text/TextFormat.h"
 
@@ -86,7 +86,7 @@ TolvoSdk* TolvoSdk::Instance() {
         engine::Log::Error("[TolvoSdk] 没有运行中的引擎，无法创建渠道门面");
         return nullptr;
     }
-    engine::GameObject* holder = engine::GameObject::Create("TolvoSdk");
+    engine::SceneObject* holder = engine::SceneObject::Create("TolvoSdk");
     TolvoSdk* made = holder->AddComponent<TolvoSdk>();
     _instance = made;
     made->Initialise();
@@ -176,7 +176,7 @@ LocalHostCloudArchiveServer* TolvoSdk::LocalServer() const {
 }
 
 void TolvoSdk::Initialise() {
-    engine::Engine::Instance().DontDestroyOnLoad(GetGameObject());
+    engine::Engine::Instance().KeepAcrossLoads(GetSceneObject());
     try {
         if (UseLocalHostCloudArchiveServer()) {
             Log(TextFormat::Format("[TolvoSdk] 渠道：{0} 不支持云存档功能改用本地云存档服务器",

@@ -9,5 +9,5 @@ public:
     static constexpr const char* kOverrideType = "WXTouchInputOverride";
 
 protected:
-    void Awake() override;
+    void Wake() override;
 };

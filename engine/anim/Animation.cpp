@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 
 namespace engine {
@@ -41,7 +41,7 @@ AnimationState* Animation::GetState(const std::string& name) {
 
 bool Animation::Play() {
     if (defaultClip.empty()) {
-        Log::Warning("Animation on '" + GetGameObject()->GetName() + "': no default clip to play");
+        Log::Warning("Animation on '" + GetSceneObject()->GetName() + "': no default clip to play");
         return false;
     }
     return Play(defaultClip);
@@ -50,7 +50,7 @@ bool Animation::Play() {
 bool Animation::Play(const std::string& name) {
     AnimationState* target = GetState(name);
     if (!target) {
-        Log::Warning("Animation on '" + GetGameObject()->GetName() + "': no clip '" + name + "'");
+        Log::Warning("Animation on '" + GetSceneObject()->GetName() + "': no clip '" + name + "'");
         return false;
     }
     for (AnimationState& s : states) {

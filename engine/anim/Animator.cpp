@@ -4,8 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ void Animator::OnDisable() {
 }
 
 std::string Animator::ObjectName() const {
-    return GetGameObject() ? GetGameObject()->GetName() : std::string();
+    return GetSceneObject() ? GetSceneObject()->GetName() : std::string();
 }
 
 void Animator::WarnOnce(const std::string& message) const {
@@ -381,7 +381,7 @@ void Animator::Update(float deltaTime) {
     const float dt = deltaTime * speed;
     Handle<Component> self(this);
     for (int i = 0; i < LayerCount(); ++i) StepLayer(i, dt);
-    GameObject* owner = GetGameObject();
+    SceneObject* owner = GetSceneObject();
     if (!owner) return;
     for (int i = 0; i < LayerCount() && self; ++i) {
         if (!controller->layers[i].ikPass) continue;

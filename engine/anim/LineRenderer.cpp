@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ void LineRenderer::SetPositionCount(int count) {
 
 Vector3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= GetPositionCount()) {
-        Log::Error("LineRenderer on '" + GetGameObject()->GetName() + "': no position " +
+        Log::Error("LineRenderer on '" + GetSceneObject()->GetName() + "': no position " +
                    std::to_string(index));
         return Vec3::zero;
     }
@@ -23,7 +23,7 @@ Vector3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index < 0 || index >= GetPositionCount()) {
-        Log::Error("LineRenderer on '" + GetGameObject()->GetName() + "': no position " +
+        Log::Error("LineRenderer on '" + GetSceneObject()->GetName() + "': no position " +
                    std::to_string(index) + " to set (there are " + std::to_string(positions.size()) + ")");
         return;
     }

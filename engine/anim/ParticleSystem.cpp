@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/FieldReader.h"
 
@@ -11,7 +11,7 @@ namespace engine {
 
 void ParticleSystem::OnEnable() {
     AnimSystem::Get().Add(this, this);
-    if (playOnAwake) Play(false);
+    if (playOnWake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
@@ -20,11 +20,11 @@ void ParticleSystem::OnDisable() {
 
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
-    if (!withChildren || !GetGameObject()) {
+    if (!withChildren || !GetSceneObject()) {
         f(*this);
         return;
     }
-    for (ParticleSystem* p : GetGameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+    for (ParticleSystem* p : GetSceneObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -59,8 +59,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    if (!withChildren || !GetGameObject()) return playing || !particles.empty();
-    for (ParticleSystem* p : GetGameObject()->GetComponentsInChildren<ParticleSystem>(true))
+    if (!withChildren || !GetSceneObject()) return playing || !particles.empty();
+    for (ParticleSystem* p : GetSceneObject()->GetComponentsInChildren<ParticleSystem>(true))
         if (p->playing || !p->particles.empty()) return true;
     return false;
 }
@@ -105,7 +105,7 @@ void ParticleSystem::ReadFields(const FieldReader& fields) {
     startLifetime = fields.ReadFloat("startLifetime", startLifetime);
     rateOverTime = fields.ReadFloat("rateOverTime", rateOverTime);
     emissionEnabled = fields.ReadBool("emissionEnabled", emissionEnabled);
-    playOnAwake = fields.ReadBool("playOnAwake", playOnAwake);
+    playOnWake = fields.ReadBool("playOnWake", playOnWake);
     simulationSpeed = fields.ReadFloat("simulationSpeed", simulationSpeed);
     maxParticles = fields.ReadInt("maxParticles", maxParticles);
     simulationSpace = fields.ReadEnum("simulationSpace", simulationSpace,

@@ -25,7 +25,7 @@ public:
     float startLifetime = 5.0f;
     float rateOverTime = 10.0f;
     bool emissionEnabled = true;
-    bool playOnAwake = true;
+    bool playOnWake = true;
     float simulationSpeed = 1.0f;
     int maxParticles = 1000;
 
@@ -53,7 +53,7 @@ public:
     // Seconds into the current cycle.
     float GetTime() const { return time; }
 
-    // "duration", "loop", "startLifetime", "rateOverTime", "emissionEnabled", "playOnAwake",
+    // "duration", "loop", "startLifetime", "rateOverTime", "emissionEnabled", "playOnWake",
     // "simulationSpeed", "maxParticles", "simulationSpace" ("Local", "World", "Custom").
     void ReadFields(const FieldReader& fields) override;
 

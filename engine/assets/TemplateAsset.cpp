@@ -9,13 +9,13 @@ TemplateAsset::TemplateAsset(std::string p) : path(std::move(p)) {
     name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-GameObject* TemplateAsset::Instantiate(Transform* parent) const {
-    return Templates::Instantiate(path, parent);
+SceneObject* TemplateAsset::Copy(Transform* parent) const {
+    return Templates::Copy(path, parent);
 }
 
-GameObject* TemplateAsset::Instantiate(const Vector3& position, const Quaternion& rotation,
-                                       Transform* parent) const {
-    return Templates::Instantiate(path, position, rotation, parent);
+SceneObject* TemplateAsset::Copy(const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent) const {
+    return Templates::Copy(path, position, rotation, parent);
 }
 
 }  // namespace engine

@@ -6,10 +6,10 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 
-// An object template of the template store, by its path; each Instantiate builds a new copy.
+// An object template of the template store, by its path; each Copy builds a new copy.
 class TemplateAsset {
 public:
     explicit TemplateAsset(std::string path);
@@ -20,9 +20,8 @@ public:
 
     // A copy under `parent` (at the root of the active scene without one); none, logged, when the
     // template cannot be built.
-    GameObject* Instantiate(Transform* parent = nullptr) const;
-    GameObject* Instantiate(const Vector3& position, const Quaternion& rotation,
-                            Transform* parent = nullptr) const;
+    SceneObject* Copy(Transform* parent = nullptr) const;
+    SceneObject* Copy(const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) const;
 
 private:
     std::string path;

@@ -7,8 +7,8 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/scene/FieldReader.h"
 
@@ -21,7 +21,7 @@ constexpr float kEndTolerance = 1e-4f;
 AudioVoice AudioSource::Voice() const {
     AudioVoice v;
     v.sourceId = GetInstanceId();
-    v.objectName = GetGameObject() ? GetGameObject()->GetName() : std::string();
+    v.objectName = GetSceneObject() ? GetSceneObject()->GetName() : std::string();
     v.clipName = clip ? clip->GetName() : std::string();
     v.volume = mute ? 0.0f : volume;
     v.loop = loop;
@@ -54,12 +54,12 @@ void AudioSource::SetMute(bool value) {
 
 void AudioSource::Play() {
     if (!IsActiveAndEnabled()) {
-        Log::Warning("AudioSource on '" + (GetGameObject() ? GetGameObject()->GetName() : std::string()) +
+        Log::Warning("AudioSource on '" + (GetSceneObject() ? GetSceneObject()->GetName() : std::string()) +
                      "': cannot play while disabled or inactive");
         return;
     }
     if (!clip) {
-        Log::Warning("AudioSource on '" + GetGameObject()->GetName() + "': no clip to play");
+        Log::Warning("AudioSource on '" + GetSceneObject()->GetName() + "': no clip to play");
         return;
     }
     AudioSystem& system = AudioSystem::Get();
@@ -126,7 +126,7 @@ void AudioSource::Advance() {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+    if (playOnWake && clip) Play();
 }
 
 void AudioSource::OnDisable() {
@@ -138,7 +138,7 @@ void AudioSource::ReadFields(const FieldReader& fields) {
     SetVolume(fields.ReadFloat("volume", volume));
     loop = fields.ReadBool("loop", loop);
     mute = fields.ReadBool("mute", mute);
-    playOnAwake = fields.ReadBool("playOnAwake", playOnAwake);
+    playOnWake = fields.ReadBool("playOnWake", playOnWake);
 }
 
 }  // namespace engine

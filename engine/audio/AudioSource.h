@@ -25,8 +25,8 @@ public:
     void SetMute(bool value);
     // Starts the clip whenever the source becomes enabled; off by default, so pooled sources do
     // not replay their last clip when their object comes back.
-    bool GetPlayOnAwake() const { return playOnAwake; }
-    void SetPlayOnAwake(bool value) { playOnAwake = value; }
+    bool GetPlayOnWake() const { return playOnWake; }
+    void SetPlayOnWake(bool value) { playOnWake = value; }
 
     // From the start of the clip; nothing (with a warning) without a clip or while disabled.
     void Play();
@@ -39,7 +39,7 @@ public:
     float GetTime() const { return time; }
     void SetTime(float seconds);
 
-    // "clip": a WAV file path under the asset folder; "volume", "loop", "mute", "playOnAwake".
+    // "clip": a WAV file path under the asset folder; "volume", "loop", "mute", "playOnWake".
     void ReadFields(const FieldReader& fields) override;
 
 protected:
@@ -57,7 +57,7 @@ private:
     float volume = 1.0f;
     bool loop = false;
     bool mute = false;
-    bool playOnAwake = false;
+    bool playOnWake = false;
     bool playing = false;
     bool paused = false;
     float time = 0.0f;

@@ -1,7 +1,7 @@
 #include "engine/canvas/BaseMeshEffect.h"
 
 #include "engine/canvas/Text.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/canvas/BaseMeshEffect.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/text/Utf8.h"
 
@@ -57,7 +57,7 @@ void Text::Rebuild() {
             ++column;
         }
     }
-    if (GameObject* owner = GetGameObject())
+    if (SceneObject* owner = GetSceneObject())
         for (BaseMeshEffect* effect : owner->GetComponents<BaseMeshEffect>()) effect->ModifyMesh(mesh);
     rebuilding = false;
 }

@@ -38,7 +38,7 @@ public:
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void Awake() override { Rebuild(); }
+    void Wake() override { Rebuild(); }
 
 private:
     std::string text;

@@ -13,9 +13,9 @@ public:
 
 protected:
     virtual void Start() {}
-    virtual void FixedUpdate() {}
+    virtual void FixedStep() {}
     virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void LateFrame() {}
     virtual void OnApplicationFocus(bool focus) { (void)focus; }
     virtual void OnApplicationPause(bool pause) { (void)pause; }
     virtual void OnApplicationQuit() {}

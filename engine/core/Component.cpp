@@ -5,12 +5,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
 
 namespace engine {
 
-Transform* Component::GetTransform() const { return gameObject ? gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return sceneObject ? sceneObject->GetTransform() : nullptr;
+}
 
 std::string Component::TypeName() const {
     static std::map<std::type_index, std::string> cache;
@@ -20,23 +22,23 @@ std::string Component::TypeName() const {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && gameObject && gameObject->ActiveInHierarchy() && !IsDestroyRequested();
+    return enabled && sceneObject && sceneObject->ActiveInHierarchy() && !IsDestroyRequested();
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (!gameObject || !gameObject->ActiveInHierarchy()) return;
+    if (!sceneObject || !sceneObject->ActiveInHierarchy()) return;
     if (value)
         RunEnable();
     else
         RunDisable();
 }
 
-void Component::RunAwake() {
+void Component::RunWake() {
     if (awoken) return;
     awoken = true;
-    Awake();
+    Wake();
 }
 
 void Component::RunEnable() {
@@ -61,8 +63,8 @@ void Component::DestroyNow() {
     if (!self) return;
     MarkDead();
     if (auto* b = dynamic_cast<Behaviour*>(this); b && Engine::Exists()) Engine::Instance().Unregister(b);
-    if (gameObject) {
-        auto& list = gameObject->components;
+    if (sceneObject) {
+        auto& list = sceneObject->components;
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->get() == this) {
                 std::unique_ptr<Component> owned = std::move(*it);

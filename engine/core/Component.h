@@ -6,15 +6,15 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class FieldReader;
 
-// A part of a scene object. Lifecycle hooks run on the main thread; Awake runs once, the first time
+// A part of a scene object. Lifecycle hooks run on the main thread; Wake runs once, the first time
 // the object is active in the hierarchy (inside AddComponent when it already is).
 class Component : public Object {
 public:
-    GameObject* GetGameObject() const { return gameObject; }
+    SceneObject* GetSceneObject() const { return sceneObject; }
     Transform* GetTransform() const;
     // The class name without namespaces ("BoxCollider").
     std::string TypeName() const;
@@ -28,26 +28,26 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Fills serialized fields from a template before Awake; references read through the reader
-    // are filled once the whole template is built, still before Awake.
+    // Fills serialized fields from a template before Wake; references read through the reader
+    // are filled once the whole template is built, still before Wake.
     virtual void ReadFields(const FieldReader& fields) { (void)fields; }
 
 protected:
     Component() = default;
-    virtual void Awake() {}
+    virtual void Wake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     void DestroyNow() override;
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Engine;
-    void RunAwake();
+    void RunWake();
     void RunEnable();
     void RunDisable();
 
-    GameObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
     bool enabled = true;
     bool awoken = false;
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable

@@ -15,7 +15,7 @@ Engine* current = nullptr;
 Engine::Engine(EngineSettings s) : settings(s) {
     assert(!current && "only one engine lives at a time");
     current = this;
-    persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    persistent = std::make_unique<Scene>("KeepAcrossLoads");
     activeScene = CreateScene("Untitled");
 }
 
@@ -29,7 +29,7 @@ Engine::~Engine() {
         UnloadSceneNow(scenes.back().get());
     }
     {
-        auto roots = persistent->GetRootGameObjects();
+        auto roots = persistent->GetRootObjects();
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyImmediate(*it);
     }
     for (auto& e : systems) e.system->Shutdown();
@@ -42,12 +42,15 @@ Engine& Engine::Instance() {
     return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+    return current != nullptr;
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     systems.push_back({type, std::move(system)});
-    std::stable_sort(systems.begin(), systems.end(),
-                     [](const SystemEntry& a, const SystemEntry& b) { return a.system->Order() < b.system->Order(); });
+    std::stable_sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
+        return a.system->Order() < b.system->Order();
+    });
 }
 
 void Engine::Register(Behaviour* b) {
@@ -127,9 +130,10 @@ void Engine::Tick(float deltaTime) {
         clock.inFixedStep = true;
         clock.fixedTime += settings.fixedDeltaTime;
         ForEachBehaviour([](Behaviour* b) {
-            if (b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
+            if (b->started && b->IsActiveAndEnabled()) b->FixedStep();
         });
-        for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->FixedStep(settings.fixedDeltaTime);
+        for (std::size_t i = 0; i < systems.size(); ++i)
+            systems[i].system->FixedStep(settings.fixedDeltaTime);
         clock.inFixedStep = false;
     }
     if (clock.accumulator < 0) clock.accumulator = 0;
@@ -140,7 +144,7 @@ void Engine::Tick(float deltaTime) {
     });
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->Frame(clock.deltaTime);
     ForEachBehaviour([](Behaviour* b) {
-        if (b->started && b->IsActiveAndEnabled()) b->LateUpdate();
+        if (b->started && b->IsActiveAndEnabled()) b->LateFrame();
     });
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->LateFrame(clock.deltaTime);
 
@@ -200,7 +204,7 @@ Scene* Engine::CreateScene(const std::string& name) {
 void Engine::UnloadSceneNow(Scene* scene) {
     if (!scene || scene == persistent.get()) return;
     scene->loaded = false;
-    auto roots = scene->GetRootGameObjects();
+    auto roots = scene->GetRootObjects();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyImmediate(*it);
     auto it = std::find_if(scenes.begin(), scenes.end(), [scene](const auto& s) { return s.get() == scene; });
     if (it == scenes.end()) return;
@@ -227,11 +231,11 @@ Scene* Engine::FindScene(const std::string& name) const {
     return nullptr;
 }
 
-void Engine::DontDestroyOnLoad(GameObject* object) {
+void Engine::KeepAcrossLoads(SceneObject* object) {
     if (!Object::IsAlive(object)) return;
-    GameObject* root = object;
+    SceneObject* root = object;
     if (root->parent) {
-        Log::Warning("DontDestroyOnLoad only works for root objects; keeping the root of " + object->GetName());
+        Log::Warning("KeepAcrossLoads only works for root objects; keeping the root of " + object->GetName());
         while (root->parent) root = root->parent;
     }
     if (root->scene == persistent.get()) return;
@@ -239,30 +243,52 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     root->AttachTo(nullptr, persistent.get(), std::move(owned));
 }
 
-void Engine::ForEachGameObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
-    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+void Engine::ForEachSceneObject(const std::function<void(SceneObject*)>& visit, bool includeInactive) const {
+    std::function<void(SceneObject*)> walk = [&](SceneObject* g) {
         if (!Object::IsAlive(g) || g->IsDestroyRequested()) return;
         if (!includeInactive && !g->ActiveSelf()) return;
         visit(g);
-        std::vector<GameObject*> kids;
+        std::vector<SceneObject*> kids;
         for (const auto& k : g->Children()) kids.push_back(k.get());
-        for (GameObject* k : kids) walk(k);
+        for (SceneObject* k : kids) walk(k);
     };
     for (Scene* s : LoadedScenes())
-        for (GameObject* r : s->GetRootGameObjects()) walk(r);
+        for (SceneObject* r : s->GetRootObjects()) walk(r);
 }
 
 // Time reads the running engine's clock.
-float Time::DeltaTime() { return Engine::Instance().GetClock().deltaTime; }
-float Time::UnscaledDeltaTime() { return Engine::Instance().GetClock().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return Engine::Instance().Settings().fixedDeltaTime; }
-float Time::GetTime() { return Engine::Instance().GetClock().time; }
-float Time::UnscaledTime() { return Engine::Instance().GetClock().unscaledTime; }
-float Time::FixedTime() { return Engine::Instance().GetClock().fixedTime; }
-float Time::RealtimeSinceStartup() { return Engine::Instance().GetClock().unscaledTime; }
-float Time::TimeScale() { return Engine::Instance().GetClock().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Instance().GetClock().timeScale = std::max(0.0f, scale); }
-long Time::FrameCount() { return Engine::Instance().GetClock().frameCount; }
-bool Time::InFixedStep() { return Engine::Instance().GetClock().inFixedStep; }
+float Time::DeltaTime() {
+    return Engine::Instance().GetClock().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return Engine::Instance().GetClock().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return Engine::Instance().Settings().fixedDeltaTime;
+}
+float Time::GetTime() {
+    return Engine::Instance().GetClock().time;
+}
+float Time::UnscaledTime() {
+    return Engine::Instance().GetClock().unscaledTime;
+}
+float Time::FixedTime() {
+    return Engine::Instance().GetClock().fixedTime;
+}
+float Time::RealtimeSinceStartup() {
+    return Engine::Instance().GetClock().unscaledTime;
+}
+float Time::TimeScale() {
+    return Engine::Instance().GetClock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Instance().GetClock().timeScale = std::max(0.0f, scale);
+}
+long Time::FrameCount() {
+    return Engine::Instance().GetClock().frameCount;
+}
+bool Time::InFixedStep() {
+    return Engine::Instance().GetClock().inFixedStep;
+}
 
 }  // namespace engine

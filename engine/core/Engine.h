@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -78,15 +78,15 @@ public:
     Scene* PersistentScene() const { return persistent.get(); }
     std::vector<Scene*> LoadedScenes() const;  // persistent scene last
     Scene* FindScene(const std::string& name) const;
-    void DontDestroyOnLoad(GameObject* object);
+    void KeepAcrossLoads(SceneObject* object);
 
     // Every live object of the loaded scenes, roots first in scene order, depth first.
-    void ForEachGameObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const;
+    void ForEachSceneObject(const std::function<void(SceneObject*)>& visit, bool includeInactive) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachGameObject(
-            [&](GameObject* g) {
+        ForEachSceneObject(
+            [&](SceneObject* g) {
                 for (T* t : g->GetComponents<T>())
                     if (includeInactive || t->IsActiveAndEnabled()) out.push_back(t);
             },
@@ -112,7 +112,7 @@ public:
 
 private:
     friend class Object;
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
     friend class Behaviour;
 

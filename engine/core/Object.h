@@ -44,7 +44,7 @@ protected:
 
 private:
     friend class Engine;
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
     std::string name;
     std::uint64_t instanceId;

@@ -1,13 +1,13 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
 Scene::~Scene() = default;
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> Scene::GetRootObjects() const {
+    std::vector<SceneObject*> out;
     out.reserve(roots.size());
     for (const auto& r : roots)
         if (Object::IsAlive(r.get())) out.push_back(r.get());

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // A loaded scene: a name and the root objects it owns.
 class Scene {
@@ -17,16 +17,16 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& GetName() const { return name; }
-    std::vector<GameObject*> GetRootGameObjects() const;
+    std::vector<SceneObject*> GetRootObjects() const;
     int RootCount() const { return static_cast<int>(roots.size()); }
     bool IsLoaded() const { return loaded; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Engine;
     friend class Transform;
     std::string name;
-    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::unique_ptr<SceneObject>> roots;
     bool loaded = true;
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -18,7 +18,7 @@ Matrix4 Trs(const Vector3& p, const Quaternion& r, const Vector3& s) {
 }  // namespace
 
 Transform* Transform::GetParent() const {
-    GameObject* p = GetGameObject()->parent;
+    SceneObject* p = GetSceneObject()->parent;
     return p ? p->transform : nullptr;
 }
 
@@ -75,15 +75,21 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return p ? p->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(LocalToWorldMatrix() * Vector4(v, 0.0f)); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(v, 0.0f));
+}
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return Vector3(WorldToLocalMatrix() * Vector4(v, 0.0f));
@@ -125,10 +131,12 @@ Transform* Transform::GetRoot() const {
     return const_cast<Transform*>(t);
 }
 
-int Transform::ChildCount() const { return static_cast<int>(GetGameObject()->children.size()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(GetSceneObject()->children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
-    const auto& kids = GetGameObject()->children;
+    const auto& kids = GetSceneObject()->children;
     if (index < 0 || index >= static_cast<int>(kids.size())) return nullptr;
     return kids[index]->transform;
 }
@@ -138,9 +146,10 @@ Transform* Transform::Find(const std::string& path) const {
     std::size_t start = 0;
     while (current && start <= path.size()) {
         const auto slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
-        for (const auto& child : current->GetGameObject()->children)
+        for (const auto& child : current->GetSceneObject()->children)
             if (!child->IsDestroyRequested() && child->GetName() == part) {
                 next = child->transform;
                 break;
@@ -158,9 +167,8 @@ bool Transform::IsChildOf(const Transform* parent) const {
     return false;
 }
 
-
 int Transform::GetSiblingIndex() const {
-    GameObject* g = GetGameObject();
+    SceneObject* g = GetSceneObject();
     const auto& list = g->parent ? g->parent->children : g->scene->roots;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == g) return static_cast<int>(i);
@@ -168,17 +176,19 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    GameObject* g = GetGameObject();
-    GameObject* parent = g->parent;
+    SceneObject* g = GetSceneObject();
+    SceneObject* parent = g->parent;
     Scene* scene = g->scene;
     auto owned = g->DetachFromOwner();
     g->AttachTo(parent, scene, std::move(owned), std::max(0, index));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    GameObject* g = GetGameObject();
+    SceneObject* g = GetSceneObject();
     if (newParent == GetParent()) return;
     if (newParent && newParent->IsChildOf(this)) {
         Log::Error("Transform.SetParent: a parent cannot become a child of its own child: " + g->GetName());
@@ -190,12 +200,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = g->ActiveInHierarchy();
     Scene* scene = g->GetScene();
     auto owned = g->DetachFromOwner();
-    g->AttachTo(newParent ? newParent->GetGameObject() : nullptr, scene, std::move(owned));
+    g->AttachTo(newParent ? newParent->GetSceneObject() : nullptr, scene, std::move(owned));
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = newParent ? newParent->GetLossyScale() : Vec3::one;
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                      ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     Touch();

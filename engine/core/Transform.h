@@ -69,7 +69,7 @@ public:
     std::uint64_t ChangeVersion() const;
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     void Touch();
 
     Vector3 localPosition{0, 0, 0};

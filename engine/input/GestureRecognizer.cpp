@@ -1,7 +1,7 @@
 #include "engine/input/GestureRecognizer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Gesture.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/FieldReader.h"
@@ -36,12 +36,12 @@ void GestureRecognizer::ReadFields(const FieldReader& fields) {
     keepAcrossScenes = fields.ReadBool("keepAcrossScenes", keepAcrossScenes);
 }
 
-void GestureRecognizer::Awake() {
+void GestureRecognizer::Wake() {
     if (!keepAcrossScenes) return;
-    GameObject* root = GetGameObject();
+    SceneObject* root = GetSceneObject();
     while (root->GetParent()) root = root->GetParent();
     Engine& engine = Engine::Instance();
-    if (root->GetScene() != engine.PersistentScene()) engine.DontDestroyOnLoad(root);
+    if (root->GetScene() != engine.PersistentScene()) engine.KeepAcrossLoads(root);
 }
 
 void GestureRecognizer::OnEnable() {

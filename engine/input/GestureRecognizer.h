@@ -32,7 +32,7 @@ public:
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void Awake() override;
+    void Wake() override;
     void OnEnable() override;
     void OnDisable() override;
     virtual void Process(const FingerFrame& frame) = 0;

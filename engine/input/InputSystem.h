@@ -17,7 +17,7 @@ namespace engine {
 // The input of one engine. The state of a frame is taken from the source once per frame, before
 // any behaviour reads it (on the first read of the frame, or at the frame's first fixed step), so
 // behaviours see this frame's presses in Update. In the frame step (after Update, before
-// LateUpdate) it hands the frame's events to the event listeners and the fingers to the
+// LateFrame) it hands the frame's events to the event listeners and the fingers to the
 // gesture recognisers.
 class InputSystem final : public EngineSystem {
 public:

@@ -1,8 +1,8 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/InputCheck.h"
 #include "engine/physics/detail/ShapeQueries.h"
 #include "engine/scene/FieldReader.h"
@@ -19,9 +19,9 @@ void Collider::SetIsTrigger(bool value) {
     GeometryChanged();
 }
 
-Rigidbody* Collider::GetAttachedRigidbody() const {
-    for (GameObject* g = GetGameObject(); g; g = g->GetParent())
-        if (Rigidbody* rb = g->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+RigidBody* Collider::GetAttachedRigidBody() const {
+    for (SceneObject* g = GetSceneObject(); g; g = g->GetParent())
+        if (RigidBody* rb = g->GetComponent<RigidBody>(); rb && rb->IsActiveAndEnabled()) return rb;
     return nullptr;
 }
 
@@ -48,7 +48,7 @@ void Collider::OnDestroy() {
 }
 
 std::string Collider::ObjectName() const {
-    return GetGameObject() ? GetGameObject()->GetName() : std::string();
+    return GetSceneObject() ? GetSceneObject()->GetName() : std::string();
 }
 
 bool Collider::AcceptFinite(const Vector3& v, const char* what) const {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
+class RigidBody;
 namespace physics_detail {
 struct ColliderRecord;
 }
@@ -38,7 +38,7 @@ struct ColliderGeometry {
 };
 
 // Base of the shapes that take part in contacts, triggers and queries. A collider belongs to the
-// nearest enabled Rigidbody on its object or its parents and moves with it; without one it is
+// nearest enabled RigidBody on its object or its parents and moves with it; without one it is
 // static and follows its transform. The object's layer decides what it meets.
 class Collider : public Component {
 public:
@@ -46,8 +46,8 @@ public:
 
     bool IsTrigger() const { return isTrigger; }
     void SetIsTrigger(bool value);
-    // The live rigidbody this collider belongs to, or none when static.
-    Rigidbody* GetAttachedRigidbody() const;
+    // The live rigidBody this collider belongs to, or none when static.
+    RigidBody* GetAttachedRigidBody() const;
     // The point of the collider nearest to `position`; `position` itself when it lies inside.
     Vector3 ClosestPoint(const Vector3& position) const;
 

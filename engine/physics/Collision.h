@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 
 // One point of a contact, seen from the receiving collider.
 struct ContactPoint {
@@ -23,9 +23,9 @@ struct ContactPoint {
 // A contact between two colliders, as handed to one of them.
 struct Collision {
     Handle<Collider> collider;    // the other collider
-    Handle<Rigidbody> rigidbody;  // the other collider's rigidbody, none when it is static
-    // The other rigidbody's object, or the other collider's object when it has no rigidbody.
-    Handle<GameObject> gameObject;
+    Handle<RigidBody> rigidBody;  // the other collider's rigidBody, none when it is static
+    // The other rigidBody's object, or the other collider's object when it has no rigidBody.
+    Handle<SceneObject> sceneObject;
     Handle<Transform> transform;
     std::vector<ContactPoint> contacts;  // empty on exit
     Vector3 relativeVelocity{0, 0, 0};   // the other's velocity minus this one's, before the step

@@ -6,7 +6,7 @@ class Collider;
 struct Collision;
 
 // Implemented by components that want contact and trigger callbacks. The physics step calls every
-// listener on a collider's object and on the object of its rigidbody, after each fixed step, on the
+// listener on a collider's object and on the object of its rigidBody, after each fixed step, on the
 // main thread; disabled components are called too, inactive objects are not.
 class ICollisionListener {
 public:

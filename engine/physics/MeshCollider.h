@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// A triangle mesh, or its convex hull when `convex` is set. On a rigidbody the hull is always used:
+// A triangle mesh, or its convex hull when `convex` is set. On a rigidBody the hull is always used:
 // moving bodies collide as convex shapes only.
 class MeshCollider final : public Collider {
 public:

@@ -3,7 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -11,7 +11,7 @@
 namespace engine {
 
 void RegisterPhysicsComponents() {
-    ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    ComponentRegistry::Register<RigidBody>("RigidBody");
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<SphereCollider>("SphereCollider");
     ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Registers the bodies, colliders and wheels for template and scene files, each under its class
-// name ("Rigidbody", "BoxCollider", ...).
+// name ("RigidBody", "BoxCollider", ...).
 void RegisterPhysicsComponents();
 
 }  // namespace engine

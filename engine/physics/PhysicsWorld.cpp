@@ -8,8 +8,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -219,7 +219,7 @@ btTransform PhysicsWorld::Impl::ShapeWorldTransform(const ColliderRecord& rec) {
     return LiveShapePose(rec);
 }
 
-bool PhysicsWorld::Impl::BodyAwake(const BodyRecord* body) {
+bool PhysicsWorld::Impl::BodyActive(const BodyRecord* body) {
     return body && (body->rb->IsKinematic() || body->body->isActive());
 }
 
@@ -237,7 +237,7 @@ bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCol
         return false;
     const bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
     if (trigger) {
-        // A trigger reports only what involves a rigidbody, kinematic or not.
+        // A trigger reports only what involves a rigidBody, kinematic or not.
         if (!ownerA && !ownerB) return false;
     } else {
         const bool dynamicA = ba && !ba->rb->IsKinematic();
@@ -257,8 +257,8 @@ bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCol
 // Impl: structure
 
 PhysicsWorld::Impl::BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider* collider) const {
-    for (GameObject* g = collider->GetGameObject(); g; g = g->GetParent())
-        if (const Rigidbody* rb = g->GetComponent<Rigidbody>(); rb && rb->record && rb->world == &owner)
+    for (SceneObject* g = collider->GetSceneObject(); g; g = g->GetParent())
+        if (const RigidBody* rb = g->GetComponent<RigidBody>(); rb && rb->record && rb->world == &owner)
             return rb->record;
     return nullptr;
 }
@@ -315,8 +315,8 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
     if (!rec.built.shape || !(geometry == rec.geometry) || scale != rec.scale ||
         convexOnly != rec.convexOnly) {
         if (geometry.kind == ColliderGeometry::Kind::Mesh && convexOnly && !geometry.convex && geometry.mesh)
-            Log::Warning("MeshCollider on a rigidbody collides as its convex hull: " +
-                         c->GetGameObject()->GetName());
+            Log::Warning("MeshCollider on a rigidBody collides as its convex hull: " +
+                         c->GetSceneObject()->GetName());
         rec.built = physics_detail::BuildShape(geometry, scale, convexOnly);
         if (rec.built.shape) rec.built.shape->setUserPointer(&rec);
         rec.geometry = geometry;
@@ -324,7 +324,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
         rec.convexOnly = convexOnly;
     }
     rec.trigger = trigger;
-    rec.layer = c->GetGameObject()->GetLayer();
+    rec.layer = c->GetSceneObject()->GetLayer();
     rec.chain = ParentChain(c->GetTransform());
     rec.version = c->GetTransform()->ChangeVersion();
     rec.placed = true;
@@ -384,7 +384,7 @@ void PhysicsWorld::Impl::Flush() {
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyRecord& rec) {
-    Rigidbody* rb = rec.rb;
+    RigidBody* rb = rec.rb;
     btRigidBody* body = rec.body.get();
     const btTransform frame = BodyTransformPose(rec);
     const btTransform inverse = frame.inverse();
@@ -447,7 +447,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& rec) {
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
-    Rigidbody* rb = rec.rb;
+    RigidBody* rb = rec.rb;
     btRigidBody* body = rec.body.get();
     int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (rb->IsKinematic()) {
@@ -466,13 +466,13 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(btVector3(0, 0, 0));
     }
-    const RigidbodyConstraints c = rb->GetConstraints();
-    body->setLinearFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
-                                    HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
-                                    HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
-    body->setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
-                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
-                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    const RigidBodyConstraints c = rb->GetConstraints();
+    body->setLinearFactor(btVector3(HasConstraint(c, RigidBodyConstraints::FreezePositionX) ? 0 : 1,
+                                    HasConstraint(c, RigidBodyConstraints::FreezePositionY) ? 0 : 1,
+                                    HasConstraint(c, RigidBodyConstraints::FreezePositionZ) ? 0 : 1));
+    body->setAngularFactor(btVector3(HasConstraint(c, RigidBodyConstraints::FreezeRotationX) ? 0 : 1,
+                                     HasConstraint(c, RigidBodyConstraints::FreezeRotationY) ? 0 : 1,
+                                     HasConstraint(c, RigidBodyConstraints::FreezeRotationZ) ? 0 : 1));
     rec.ccdRadius = 0;
     if (rb->GetCollisionDetectionMode() != CollisionDetectionMode::Discrete && rec.compound) {
         btVector3 lo, hi;
@@ -501,7 +501,7 @@ void PhysicsWorld::Impl::ScanTransforms() {
     for (auto& [id, rec] : colliders) {
         const Collider* c = rec->collider;
         const Transform* t = c->GetTransform();
-        const int layer = c->GetGameObject()->GetLayer();
+        const int layer = c->GetSceneObject()->GetLayer();
         if (rec->placed && layer != rec->layer) {
             rec->layer = layer;
             RefreshProxy(CarrierOf(*rec));
@@ -551,7 +551,7 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::PushBodyPoses(float dt) {
     for (auto& [id, rec] : bodies) {
-        Rigidbody* rb = rec->rb;
+        RigidBody* rb = rec->rb;
         const Transform* t = rb->GetTransform();
         rec->movedKinematically = false;
         if (rec->teleported) {
@@ -575,10 +575,10 @@ void PhysicsWorld::Impl::PushBodyPoses(float dt) {
 
 void PhysicsWorld::Impl::StepWheels(float dt) {
     if (wheels.empty()) return;
-    std::vector<std::pair<WheelCollider*, Rigidbody*>> list;
-    std::map<const Rigidbody*, int> perBody;
+    std::vector<std::pair<WheelCollider*, RigidBody*>> list;
+    std::map<const RigidBody*, int> perBody;
     for (auto& [id, wheel] : wheels) {
-        Rigidbody* rb = wheel->GetAttachedRigidbody();
+        RigidBody* rb = wheel->GetAttachedRigidBody();
         if (rb && !rb->record) rb = nullptr;
         list.emplace_back(wheel, rb);
         if (rb) ++perBody[rb];
@@ -588,7 +588,7 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
 
 void PhysicsWorld::Impl::ApplyPendingVelocities(float dt) {
     for (auto& [id, rec] : bodies) {
-        Rigidbody* rb = rec->rb;
+        RigidBody* rb = rec->rb;
         btRigidBody* body = rec->body.get();
         const Vector3 linear = rb->pendingLinear, angular = rb->pendingAngular;
         rb->pendingLinear = rb->pendingAngular = Vector3(0, 0, 0);
@@ -618,7 +618,7 @@ void PhysicsWorld::Impl::ApplyPendingVelocities(float dt) {
 void PhysicsWorld::Impl::AfterStep() {
     std::vector<BodyRecord*> written;
     for (auto& [id, rec] : bodies) {
-        Rigidbody* rb = rec->rb;
+        RigidBody* rb = rec->rb;
         btRigidBody* body = rec->body.get();
         if (rb->IsKinematic()) {
             if (rec->movedKinematically) written.push_back(rec.get());
@@ -631,18 +631,18 @@ void PhysicsWorld::Impl::AfterStep() {
             body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
             body->setAngularVelocity(w * body->getAngularFactor());
             // Frozen axes stay exactly where they were.
-            const RigidbodyConstraints c = rb->GetConstraints();
-            if (c != RigidbodyConstraints::None) {
+            const RigidBodyConstraints c = rb->GetConstraints();
+            if (c != RigidBodyConstraints::None) {
                 btTransform pose = body->getWorldTransform();
                 btVector3 origin = pose.getOrigin();
-                if (HasConstraint(c, RigidbodyConstraints::FreezePositionX))
+                if (HasConstraint(c, RigidBodyConstraints::FreezePositionX))
                     origin.setX(rec->frozenOrigin.x());
-                if (HasConstraint(c, RigidbodyConstraints::FreezePositionY))
+                if (HasConstraint(c, RigidBodyConstraints::FreezePositionY))
                     origin.setY(rec->frozenOrigin.y());
-                if (HasConstraint(c, RigidbodyConstraints::FreezePositionZ))
+                if (HasConstraint(c, RigidBodyConstraints::FreezePositionZ))
                     origin.setZ(rec->frozenOrigin.z());
                 pose.setOrigin(origin);
-                if (HasConstraint(c, RigidbodyConstraints::FreezeRotation))
+                if (HasConstraint(c, RigidBodyConstraints::FreezeRotation))
                     pose.setRotation(rec->frozenRotation);
                 body->setWorldTransform(pose);
                 body->setInterpolationWorldTransform(pose);
@@ -869,7 +869,7 @@ void PhysicsWorld::ForgetCollider(Collider* collider) {
     std::erase_if(impl->ignoredPairs, [id](const auto& p) { return p.first == id || p.second == id; });
 }
 
-void PhysicsWorld::AddBody(Rigidbody* rb) {
+void PhysicsWorld::AddBody(RigidBody* rb) {
     if (rb->record) return;
     auto rec = std::make_unique<BodyRecord>();
     rec->id = impl->nextId++;
@@ -889,11 +889,11 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
         raw->body->setAngularVelocity(ToBt(rb->angularVelocity));
     }
     // Colliders on the object and below may belong to this body now.
-    for (Collider* c : rb->GetGameObject()->GetComponentsInChildren<Collider>())
+    for (Collider* c : rb->GetSceneObject()->GetComponentsInChildren<Collider>())
         if (c->record && c->world == this) impl->pendingColliders.insert(c->record->id);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+void PhysicsWorld::RemoveBody(RigidBody* rb) {
     BodyRecord* rec = rb->record;
     if (!rec) {
         rb->world = nullptr;
@@ -922,7 +922,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     impl->bodies.erase(rec->id);
 }
 
-void PhysicsWorld::BodyChanged(Rigidbody* rb, int what) {
+void PhysicsWorld::BodyChanged(RigidBody* rb, int what) {
     BodyRecord* rec = rb->record;
     if (!rec) return;
     using namespace physics_detail;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 class WheelCollider;
 
 // The engine's physics system: keeps the rigid bodies and colliders of the loaded scenes in one
@@ -71,7 +71,7 @@ public:
 
 private:
     friend class Collider;
-    friend class Rigidbody;
+    friend class RigidBody;
     friend class WheelCollider;
 
     // Registration from the components' enable and disable hooks.
@@ -79,14 +79,14 @@ private:
     void RemoveCollider(Collider* collider);
     void ColliderChanged(Collider* collider);
     void ForgetCollider(Collider* collider);
-    void AddBody(Rigidbody* body);
-    void RemoveBody(Rigidbody* body);
-    void BodyChanged(Rigidbody* body, int what);
+    void AddBody(RigidBody* body);
+    void RemoveBody(RigidBody* body);
+    void BodyChanged(RigidBody* body, int what);
     void AddWheel(WheelCollider* wheel);
     void RemoveWheel(WheelCollider* wheel);
     // The wheels' ground probe: solid colliders only, the wheel's own body skipped.
     bool WheelRay(const Vector3& origin, const Vector3& direction, float length, int layerMask,
-                  const Rigidbody* skip, RaycastHit& hit);
+                  const RigidBody* skip, RaycastHit& hit);
 
     std::unique_ptr<Impl> impl;
 };

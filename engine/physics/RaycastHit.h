@@ -7,7 +7,7 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 
 // Whether a query reports trigger colliders; UseGlobal follows Physics::GetQueriesHitTriggers.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
@@ -18,8 +18,8 @@ struct RaycastHit {
     Vector3 normal{0, 0, 0};  // surface normal of the hit collider, facing the caster
     float distance = 0;       // how far the ray or shape travelled to the hit
     Handle<Collider> collider;
-    Handle<Rigidbody> rigidbody;  // none for a static collider
-    Handle<Transform> transform;  // the rigidbody's transform, or the collider's when static
+    Handle<RigidBody> rigidBody;  // none for a static collider
+    Handle<Transform> transform;  // the rigidBody's transform, or the collider's when static
 };
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/InputCheck.h"
 #include "engine/scene/FieldReader.h"
 
@@ -63,7 +63,7 @@ void WheelCollider::OnDisable() {
 }
 
 bool WheelCollider::Check(float value, physics_detail::Range range, const char* what) const {
-    return physics_detail::CheckNumber(value, range, "WheelCollider", what, GetGameObject()->GetName());
+    return physics_detail::CheckNumber(value, range, "WheelCollider", what, GetSceneObject()->GetName());
 }
 
 bool WheelCollider::CheckCurve(const WheelFrictionCurve& value, const char* what) const {
@@ -112,7 +112,7 @@ void WheelCollider::SetSteerAngle(float value) {
 }
 
 void WheelCollider::SetCenter(const Vector3& value) {
-    if (physics_detail::CheckVector(value, "WheelCollider", "center", GetGameObject()->GetName()))
+    if (physics_detail::CheckVector(value, "WheelCollider", "center", GetSceneObject()->GetName()))
         center = value;
 }
 
@@ -156,9 +156,9 @@ float WheelCollider::GetRpm() const {
     return angularVelocity * 60.0f / (2 * Mathf::PI);
 }
 
-Rigidbody* WheelCollider::GetAttachedRigidbody() const {
-    for (GameObject* g = GetGameObject(); g; g = g->GetParent())
-        if (Rigidbody* rb = g->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+RigidBody* WheelCollider::GetAttachedRigidBody() const {
+    for (SceneObject* g = GetSceneObject(); g; g = g->GetParent())
+        if (RigidBody* rb = g->GetComponent<RigidBody>(); rb && rb->IsActiveAndEnabled()) return rb;
     return nullptr;
 }
 
@@ -207,14 +207,14 @@ void WheelCollider::SetAirborne(float dt) {
     SolveSpin(0, 0, 0, dt);
 }
 
-void WheelCollider::Simulate(PhysicsWorld& physics, Rigidbody* body, int wheelsOnBody, float dt) {
+void WheelCollider::Simulate(PhysicsWorld& physics, RigidBody* body, int wheelsOnBody, float dt) {
     const Transform* t = GetTransform();
     const Quaternion rot = t->GetRotation();
     const Vector3 up = rot * Vec3::up;
     const Vector3 top = t->TransformPoint(center);
     const float travel = suspensionDistance;
     RaycastHit hit;
-    const int mask = physics.GetLayerCollisionMask(GetGameObject()->GetLayer());
+    const int mask = physics.GetLayerCollisionMask(GetSceneObject()->GetLayer());
     if (!physics.WheelRay(top, -up, travel + radius, mask, body, hit)) {
         SetAirborne(dt);
         return;
@@ -234,7 +234,7 @@ void WheelCollider::Simulate(PhysicsWorld& physics, Rigidbody* body, int wheelsO
     const float preload = sprungMass * std::max(0.0f, glm::dot(-physics.GetGravity(), up));
     const float rest = suspensionSpring.targetPosition * travel;
     const Vector3 pointVelocity = body ? body->GetPointVelocity(hit.point) : Vec3::zero;
-    const Vector3 groundVelocity = hit.rigidbody ? hit.rigidbody->GetPointVelocity(hit.point) : Vec3::zero;
+    const Vector3 groundVelocity = hit.rigidBody ? hit.rigidBody->GetPointVelocity(hit.point) : Vec3::zero;
     const Vector3 rel = pointVelocity - groundVelocity;
     const float compressionSpeed = -glm::dot(rel, up);
     const float load = std::max(0.0f, preload + suspensionSpring.spring * (rest - extension) +
@@ -258,8 +258,8 @@ void WheelCollider::Simulate(PhysicsWorld& physics, Rigidbody* body, int wheelsO
     if (dynamicBody) {
         const Vector3 force = up * load + fwd * fx + side * fy;
         body->AddForceAtPosition(force, hit.point, ForceMode::Force);
-        if (hit.rigidbody && hit.rigidbody.Get() != body && !hit.rigidbody->IsKinematic())
-            hit.rigidbody->AddForceAtPosition(-force, hit.point, ForceMode::Force);
+        if (hit.rigidBody && hit.rigidBody.Get() != body && !hit.rigidBody->IsKinematic())
+            hit.rigidBody->AddForceAtPosition(-force, hit.point, ForceMode::Force);
     }
 
     groundHit.point = hit.point;

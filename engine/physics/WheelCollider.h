@@ -8,7 +8,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
-class Rigidbody;
+class RigidBody;
 namespace physics_detail {
 enum class Range;
 }
@@ -50,7 +50,7 @@ struct WheelHit {
 
 // A wheel of our own on a ray cast along the object's down axis: spring and damper suspension,
 // spin from motor torque, brake torque and damping, and forward and sideways tire friction. Each
-// fixed step it pushes the rigidbody it belongs to at the contact point. The object's position
+// fixed step it pushes the rigidBody it belongs to at the contact point. The object's position
 // plus `center` is the wheel centre at full compression; it hangs `suspensionDistance` lower when
 // fully extended. Ground is every solid collider the wheel's layer meets, except its own body.
 class WheelCollider final : public Component {
@@ -86,7 +86,7 @@ public:
     // Wheel centre and rotation, spin and steering included.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     float GetRpm() const;
-    Rigidbody* GetAttachedRigidbody() const;
+    RigidBody* GetAttachedRigidBody() const;
 
     // Settings from a template; absent fields keep their values, refused ones are logged.
     void ReadFields(const FieldReader& fields) override;
@@ -99,7 +99,7 @@ private:
     friend class PhysicsWorld;
     // One fixed step: suspension, spin and tire forces; `wheelsOnBody` counts the wheels sharing
     // the body, which share its weight.
-    void Simulate(PhysicsWorld& world, Rigidbody* body, int wheelsOnBody, float dt);
+    void Simulate(PhysicsWorld& world, RigidBody* body, int wheelsOnBody, float dt);
     void SetAirborne(float dt);
     // Spin for one step and the tire's longitudinal force on the ground (positive forward), for a
     // ground moving at `groundSpeed` along the wheel under `load`; `invBodyMass` is how readily

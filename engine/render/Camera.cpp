@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -25,7 +25,7 @@ float NonZero(float v) {
 
 Camera* Camera::Main() {
     for (Camera* c : RenderSystem::Get().Cameras())
-        if (c->IsActiveAndEnabled() && c->GetGameObject()->CompareTag(MainCameraTag)) return c;
+        if (c->IsActiveAndEnabled() && c->GetSceneObject()->CompareTag(MainCameraTag)) return c;
     return nullptr;
 }
 
@@ -159,7 +159,7 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 }
 
 void Camera::Render() {
-    GameObject* owner = GetGameObject();
+    SceneObject* owner = GetSceneObject();
     if (!owner) return;
     Handle<Camera> self(this);
     for (CameraRenderListener* l : owner->GetComponents<CameraRenderListener>()) l->OnPreRender(*this);
@@ -190,7 +190,8 @@ void Camera::ReadFields(const FieldReader& fields) {
             texture->Create();
             SetTargetTexture(std::move(texture));
         } else {
-            Log::Warning(fields.Where() + ": 'targetTexture' needs [width, height] within 1..4096; none made");
+            Log::Warning(fields.Where() +
+                         ": 'targetTexture' needs [width, height] within 1..4096; none made");
         }
     }
     if (fields.Has("rect")) {

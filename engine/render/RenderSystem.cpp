@@ -34,7 +34,7 @@ void RenderSystem::RecordRender(Camera& camera) {
         rendersFrame = frame;
     }
     renders.push_back(
-        {Handle<Camera>(&camera), camera.GetGameObject()->GetName(), renderSettings.fog, frame});
+        {Handle<Camera>(&camera), camera.GetSceneObject()->GetName(), renderSettings.fog, frame});
 }
 
 void RenderSystem::LateFrame(float) {

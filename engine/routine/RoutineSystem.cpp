@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
 bool OwnerRuns(const Behaviour* owner) {
-    return Object::IsAlive(owner) && owner->GetGameObject() && owner->GetGameObject()->ActiveInHierarchy();
+    return Object::IsAlive(owner) && owner->GetSceneObject() && owner->GetSceneObject()->ActiveInHierarchy();
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ RoutineHandle RoutineSystem::Start(Behaviour* owner, Routine routine) {
     }
     if (owner && !OwnerRuns(owner)) {
         Log::Error(Object::IsAlive(owner) ? "Routine not started: the object \"" +
-                                                owner->GetGameObject()->GetName() + "\" is inactive"
+                                                owner->GetSceneObject()->GetName() + "\" is inactive"
                                           : std::string("Routine not started: its owner is destroyed"));
         return {};
     }

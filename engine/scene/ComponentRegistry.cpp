@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
     return it == Entries().end() ? nullptr : it->second.factory();
 }
 
-Component* ComponentRegistry::FindOn(const GameObject* object, const std::string& typeName) {
+Component* ComponentRegistry::FindOn(const SceneObject* object, const std::string& typeName) {
     if (!Object::IsAlive(object)) return nullptr;
     auto it = Entries().find(typeName);
     if (it == Entries().end()) return object->GetComponentByTypeName(typeName);

@@ -34,7 +34,7 @@ public:
     static std::unique_ptr<Component> Create(const std::string& typeName);
     // The first live component of `object` of the type registered under the name (by the class name
     // when the name is not registered), or none.
-    static Component* FindOn(const GameObject* object, const std::string& typeName);
+    static Component* FindOn(const SceneObject* object, const std::string& typeName);
 };
 
 }  // namespace engine

@@ -242,7 +242,7 @@ void FieldReader::QueueRef(std::string_view name, ReferenceSink::Assign assign) 
 }
 
 void FieldReader::QueueRefs(std::string_view name, std::function<void(std::size_t)> resize,
-                            std::function<bool(std::size_t, GameObject*, Component*)> assign) const {
+                            std::function<bool(std::size_t, SceneObject*, Component*)> assign) const {
     const json* v = Find(name);
     if (!v) return;
     if (v->is_null()) {
@@ -256,7 +256,7 @@ void FieldReader::QueueRefs(std::string_view name, std::function<void(std::size_
     resize(v->size());
     for (std::size_t i = 0; i < v->size(); ++i)
         QueueOne((*v)[i], std::string(name) + "[" + std::to_string(i) + "]",
-                 [assign, i](GameObject* target, Component* named) { return assign(i, target, named); });
+                 [assign, i](SceneObject* target, Component* named) { return assign(i, target, named); });
 }
 
 }  // namespace engine

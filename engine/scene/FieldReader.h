@@ -13,8 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ class ReferenceSink {
 public:
     // `assign` gets the object found at `path` (none for a null reference) and the component named
     // by `componentType` (none when no type was named); it answers false when it cannot use them.
-    using Assign = std::function<bool(GameObject* target, Component* named)>;
+    using Assign = std::function<bool(SceneObject* target, Component* named)>;
     virtual void QueueReference(std::string path, std::string componentType, std::string where,
                                 Handle<Component> owner, Assign assign) = 0;
 
@@ -38,9 +38,9 @@ protected:
 //
 // References name another object of the same template by its path from the template root
 // ("Body/Wheel_FL", "." for the root), or, in a scene, by its path from a root object
-// ("Canvas/Slider"). They are filled after the whole tree is built, before any Awake runs.
+// ("Canvas/Slider"). They are filled after the whole tree is built, before any Wake runs.
 //
-// ReadFields runs once the component is on its (still inactive) object, so GetGameObject works;
+// ReadFields runs once the component is on its (still inactive) object, so GetSceneObject works;
 // components listed after it in the file are not there yet. A reader lives only for the
 // ReadFields call it is handed to.
 class FieldReader {
@@ -87,10 +87,10 @@ public:
     std::vector<FieldReader> Objects(std::string_view name) const;
 
     // A reference: "path", {"path": "...", "component": "Type"} or null. Absent leaves `out` as it
-    // is; null makes it none. T may be GameObject, Transform or a component type.
+    // is; null makes it none. T may be SceneObject, Transform or a component type.
     template <class T>
     void ReadRef(std::string_view name, Handle<T>& out) const {
-        QueueRef(name, [&out](GameObject* target, Component* named) {
+        QueueRef(name, [&out](SceneObject* target, Component* named) {
             T* picked = Pick<T>(target, named);
             out = picked;
             return picked != nullptr || target == nullptr;
@@ -101,7 +101,7 @@ public:
     void ReadRefs(std::string_view name, std::vector<Handle<T>>& out) const {
         QueueRefs(
             name, [&out](std::size_t count) { out.assign(count, Handle<T>()); },
-            [&out](std::size_t index, GameObject* target, Component* named) {
+            [&out](std::size_t index, SceneObject* target, Component* named) {
                 if (index >= out.size()) return true;  // the component reshaped its own list meanwhile
                 T* picked = Pick<T>(target, named);
                 out[index] = picked;
@@ -115,9 +115,9 @@ private:
                 Handle<Component> owner);
 
     template <class T>
-    static T* Pick(GameObject* target, Component* named) {
+    static T* Pick(SceneObject* target, Component* named) {
         if (!target) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>)
+        if constexpr (std::is_same_v<T, SceneObject>)
             return target;
         else if constexpr (std::is_same_v<T, Transform>)
             return target->GetTransform();
@@ -131,7 +131,7 @@ private:
                             std::span<const std::pair<std::string_view, long long>> names) const;
     void QueueRef(std::string_view name, ReferenceSink::Assign assign) const;
     void QueueRefs(std::string_view name, std::function<void(std::size_t)> resize,
-                   std::function<bool(std::size_t, GameObject*, Component*)> assign) const;
+                   std::function<bool(std::size_t, SceneObject*, Component*)> assign) const;
     void QueueOne(const nlohmann::json& value, const std::string& field, ReferenceSink::Assign assign) const;
     template <class T, class Convert>
     T ReadValue(std::string_view name, T fallback, const char* expected, Convert convert) const;

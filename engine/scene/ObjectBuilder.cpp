@@ -39,7 +39,7 @@ std::vector<ObjectBuilder::Root> ObjectBuilder::BuildScene(const FileDescription
     return roots;
 }
 
-GameObject* ObjectBuilder::BuildReferenced(const std::string& path, Transform* parent, bool* wantActive) {
+SceneObject* ObjectBuilder::BuildReferenced(const std::string& path, Transform* parent, bool* wantActive) {
     if (std::find(templateStack.begin(), templateStack.end(), path) != templateStack.end()) {
         Log::Error("template '" + path + "' includes itself: " + Chain(templateStack, path));
         return nullptr;
@@ -53,14 +53,14 @@ GameObject* ObjectBuilder::BuildReferenced(const std::string& path, Transform* p
     files.push_back(file);
     auto& document = *documents.emplace_back(std::make_unique<Document>(Document{file->label, false, {}}));
     templateStack.push_back(path);
-    GameObject* root = BuildNode(file->roots.front(), parent, document, true, wantActive);
+    SceneObject* root = BuildNode(file->roots.front(), parent, document, true, wantActive);
     templateStack.pop_back();
     return root;
 }
 
-GameObject* ObjectBuilder::BuildNode(const NodeDescription& node, Transform* parent, Document& document,
-                                     bool documentRoot, bool* wantActive) {
-    GameObject* object = nullptr;
+SceneObject* ObjectBuilder::BuildNode(const NodeDescription& node, Transform* parent, Document& document,
+                                      bool documentRoot, bool* wantActive) {
+    SceneObject* object = nullptr;
     if (!node.templatePath.empty()) {
         object = BuildReferenced(node.templatePath, parent, wantActive);
         if (!object) {
@@ -69,7 +69,7 @@ GameObject* ObjectBuilder::BuildNode(const NodeDescription& node, Transform* par
             return nullptr;
         }
     } else {
-        object = GameObject::Create(node.name.value_or("GameObject"), parent);
+        object = SceneObject::Create(node.name.value_or("SceneObject"), parent);
         // The top of a build stays inactive until every reference is filled.
         if (wantActive) object->SetActive(false);
     }
@@ -81,7 +81,7 @@ GameObject* ObjectBuilder::BuildNode(const NodeDescription& node, Transform* par
     return object;
 }
 
-void ObjectBuilder::ApplyProperties(GameObject* object, const NodeDescription& node, bool* wantActive) {
+void ObjectBuilder::ApplyProperties(SceneObject* object, const NodeDescription& node, bool* wantActive) {
     if (node.name) object->SetName(*node.name);
     if (node.layer) object->SetLayer(*node.layer);
     if (node.tag) object->SetTag(*node.tag);
@@ -97,7 +97,7 @@ void ObjectBuilder::ApplyProperties(GameObject* object, const NodeDescription& n
     }
 }
 
-void ObjectBuilder::AddComponents(GameObject* object, const NodeDescription& node, Document& document) {
+void ObjectBuilder::AddComponents(SceneObject* object, const NodeDescription& node, Document& document) {
     for (const auto& description : node.components) {
         const std::string where = document.label + " node '" + node.path + "' " + description.type;
         if (description.type == "Transform") {
@@ -138,20 +138,20 @@ void ObjectBuilder::QueueReference(std::string path, std::string componentType, 
                        std::move(assign)});
 }
 
-GameObject* ObjectBuilder::Find(const Document& document, const std::string& path) const {
+SceneObject* ObjectBuilder::Find(const Document& document, const std::string& path) const {
     if (!document.rootsByName) {
-        GameObject* root = document.roots.empty() ? nullptr : document.roots.front().Get();
+        SceneObject* root = document.roots.empty() ? nullptr : document.roots.front().Get();
         if (!root || path.empty() || path == ".") return root;
         Transform* t = root->GetTransform()->Find(path);
-        return t ? t->GetGameObject() : nullptr;
+        return t ? t->GetSceneObject() : nullptr;
     }
     const auto slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
     for (const auto& handle : document.roots) {
-        GameObject* root = handle.Get();
+        SceneObject* root = handle.Get();
         if (!root || root->GetName() != rootName) continue;
         if (slash == std::string::npos) return root;
-        if (Transform* t = root->GetTransform()->Find(path.substr(slash + 1))) return t->GetGameObject();
+        if (Transform* t = root->GetTransform()->Find(path.substr(slash + 1))) return t->GetSceneObject();
     }
     return nullptr;
 }
@@ -161,7 +161,7 @@ void ObjectBuilder::ResolveReferences() {
     pending.clear();
     for (auto& p : list) {
         if (!p.owner) continue;
-        GameObject* target = Find(*p.document, p.path);
+        SceneObject* target = Find(*p.document, p.path);
         if (!target) {
             Log::Warning(p.where + ": nothing at '" + p.path + "'; left empty");
             continue;

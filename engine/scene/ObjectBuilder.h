@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
 
 // Builds live object trees from parsed files. Trees are built inactive so that every component has
-// its fields before its Awake; references are filled by ResolveReferences once everything stands,
+// its fields before its Wake; references are filled by ResolveReferences once everything stands,
 // and the caller then activates the roots.
 class ObjectBuilder final : public ReferenceSink {
 public:
     struct Root {
-        Handle<GameObject> object;
+        Handle<SceneObject> object;
         bool wantActive = true;
     };
 
@@ -39,7 +39,7 @@ private:
     struct Document {
         std::string label;
         bool rootsByName = false;  // scenes: a path starts with a root's name
-        std::vector<Handle<GameObject>> roots;
+        std::vector<Handle<SceneObject>> roots;
     };
     struct PendingReference {
         const Document* document;
@@ -50,12 +50,12 @@ private:
         Assign assign;
     };
 
-    GameObject* BuildNode(const NodeDescription& node, Transform* parent, Document& document,
-                          bool documentRoot, bool* wantActive);
-    GameObject* BuildReferenced(const std::string& path, Transform* parent, bool* wantActive);
-    void ApplyProperties(GameObject* object, const NodeDescription& node, bool* wantActive);
-    void AddComponents(GameObject* object, const NodeDescription& node, Document& document);
-    GameObject* Find(const Document& document, const std::string& path) const;
+    SceneObject* BuildNode(const NodeDescription& node, Transform* parent, Document& document,
+                           bool documentRoot, bool* wantActive);
+    SceneObject* BuildReferenced(const std::string& path, Transform* parent, bool* wantActive);
+    void ApplyProperties(SceneObject* object, const NodeDescription& node, bool* wantActive);
+    void AddComponents(SceneObject* object, const NodeDescription& node, Document& document);
+    SceneObject* Find(const Document& document, const std::string& path) const;
 
     std::vector<std::unique_ptr<Document>> documents;
     std::vector<std::shared_ptr<const FileDescription>> files;  // kept while their fields may be read

@@ -21,11 +21,11 @@ std::string LastPart(const std::string& path) {
 
 // The name a node will most likely get, for the paths in log lines.
 std::string NameForLog(const json& node) {
-    if (!node.is_object()) return "GameObject";
+    if (!node.is_object()) return "SceneObject";
     if (auto it = node.find("name"); it != node.end() && it->is_string()) return it->get<std::string>();
     if (auto it = node.find("template"); it != node.end() && it->is_string())
         return LastPart(it->get<std::string>());
-    return "GameObject";
+    return "SceneObject";
 }
 
 class NodeParser {
@@ -74,7 +74,7 @@ public:
                 for (const auto& child : *it) {
                     NodeDescription node;
                     const std::string childName = NameForLog(child);
-                    if (Parse(child, path.empty() ? childName : path + "/" + childName, layer, "GameObject",
+                    if (Parse(child, path.empty() ? childName : path + "/" + childName, layer, "SceneObject",
                               node))
                         out.children.push_back(std::move(node));
                 }
@@ -248,7 +248,7 @@ std::shared_ptr<const FileDescription> ParseScene(const std::string& text, const
     NodeParser parser(label);
     for (const auto& j : *roots) {
         NodeDescription node;
-        if (parser.Parse(j, NameForLog(j), 0, "GameObject", node)) file->roots.push_back(std::move(node));
+        if (parser.Parse(j, NameForLog(j), 0, "SceneObject", node)) file->roots.push_back(std::move(node));
     }
     return file;
 }

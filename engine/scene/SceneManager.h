@@ -53,9 +53,9 @@ private:
 // takes effect at the end of the next frame.
 //
 // Single unloads every loaded scene but the one holding the objects kept with
-// Engine::DontDestroyOnLoad, and the new scene becomes the active one; Additive adds the scene and
+// Engine::KeepAcrossLoads, and the new scene becomes the active one; Additive adds the scene and
 // leaves the active scene as it is. Every root of the new scene has its fields and references
-// before any Awake runs, and every Awake and OnEnable of the scene runs before the sceneLoaded
+// before any Wake runs, and every Wake and OnEnable of the scene runs before the sceneLoaded
 // handlers and the completion callbacks; Start follows on the next frame.
 class SceneManager {
 public:

@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-GameObject* Build(const std::string& path, Transform* parent, const Vector3* position,
-                  const Quaternion* rotation) {
+SceneObject* Build(const std::string& path, Transform* parent, const Vector3* position,
+                   const Quaternion* rotation) {
     if (!Engine::Exists()) {
         Log::Error("template '" + path + "': no engine is running");
         return nullptr;
@@ -23,19 +23,19 @@ GameObject* Build(const std::string& path, Transform* parent, const Vector3* pos
     if (!root.object) return nullptr;
     builder.ResolveReferences();
     if (position) root.object->GetTransform()->SetPositionAndRotation(*position, *rotation);
-    // Awake may destroy the copy (a second singleton, say): the handle then reads as none.
+    // Wake may destroy the copy (a second singleton, say): the handle then reads as none.
     if (root.wantActive) root.object->SetActive(true);
     return root.object.Get();
 }
 
 }  // namespace
 
-GameObject* Templates::Instantiate(const std::string& path, Transform* parent) {
+SceneObject* Templates::Copy(const std::string& path, Transform* parent) {
     return Build(path, parent, nullptr, nullptr);
 }
 
-GameObject* Templates::Instantiate(const std::string& path, const Vector3& position,
-                                   const Quaternion& rotation, Transform* parent) {
+SceneObject* Templates::Copy(const std::string& path, const Vector3& position, const Quaternion& rotation,
+                             Transform* parent) {
     return Build(path, parent, &position, &rotation);
 }
 

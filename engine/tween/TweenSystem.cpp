@@ -42,8 +42,8 @@ double PartLength(double delay, double duration, long long loops) {
 }  // namespace
 
 const Object* TweenSystem::OwnerOf(const Object* object) {
-    if (const auto* t = dynamic_cast<const Transform*>(object); t && t->GetGameObject())
-        return t->GetGameObject();
+    if (const auto* t = dynamic_cast<const Transform*>(object); t && t->GetSceneObject())
+        return t->GetSceneObject();
     return object;
 }
 

@@ -198,7 +198,7 @@ void Loader::SetupBeforeAdd(const ChildDesc& desc) {
     if (!u.empty()) SetUrl(u);
 }
 
-void ModelLoader::SetWrapTarget(GameObject* value, bool owns, float scaleValue) {
+void ModelLoader::SetWrapTarget(SceneObject* value, bool owns, float scaleValue) {
     if (value == model.Get()) {
         ownsModel = owns;
         modelScale = scaleValue;
@@ -212,7 +212,7 @@ void ModelLoader::SetWrapTarget(GameObject* value, bool owns, float scaleValue) 
 
 void ModelLoader::ReleaseModel() {
     if (ownsModel)
-        if (GameObject* m = model.Get()) Object::Destroy(m);
+        if (SceneObject* m = model.Get()) Object::Destroy(m);
     model.Reset();
 }
 

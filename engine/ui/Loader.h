@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -107,8 +107,8 @@ public:
 
     // Shows a scene object; with `ownsModel` the object is destroyed when replaced or when the
     // loader is disposed.
-    void SetWrapTarget(GameObject* model, bool ownsModel = true, float modelScale = 1);
-    GameObject* GetWrapTarget() const { return model.Get(); }
+    void SetWrapTarget(SceneObject* model, bool ownsModel = true, float modelScale = 1);
+    SceneObject* GetWrapTarget() const { return model.Get(); }
     float GetModelScale() const { return modelScale; }
     void SetModelScale(float value) { modelScale = value; }
 
@@ -121,7 +121,7 @@ private:
     void ReleaseModel();
 
     std::string url;
-    Handle<GameObject> model;
+    Handle<SceneObject> model;
     bool ownsModel = false;
     float modelScale = 1;
 };

@@ -546,7 +546,7 @@ WidgetPtr<Widget> Package::CreateFromItem(const std::shared_ptr<PackageItem>& it
     }
     obj->SetPackageItem(item);
     obj->SetName(item->name);
-    obj->SetGameObjectName(item->name);
+    obj->SetSceneObjectName(item->name);
     if (auto* image = obj->As<Image>()) {
         image->SetUrl(item->GetURL());
         image->SetSize(item->width, item->height, true);

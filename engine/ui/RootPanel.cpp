@@ -9,7 +9,7 @@ namespace engine::ui {
 
 RootPanel::RootPanel() {
     SetName("RootPanel");
-    SetGameObjectName("RootPanel");
+    SetSceneObjectName("RootPanel");
 }
 
 RootPanel* RootPanel::Inst() {

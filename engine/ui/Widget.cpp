@@ -383,7 +383,7 @@ Widget* Widget::HitTest(Vector2 local) {
 
 void Widget::SetupBeforeAdd(const ChildDesc& desc) {
     SetName(desc.name);
-    gameObjectName = desc.name;
+    sceneObjectName = desc.name;
     if (desc.hasSize) SetSize(desc.size.x, desc.size.y, true);
     SetXY(desc.position);
     SetPivot(desc.pivot.x, desc.pivot.y, desc.pivotAsAnchor);

@@ -99,8 +99,8 @@ public:
     bool IsActive() const { return active; }
     void SetActive(bool value) { active = value; }
     bool IsActiveInHierarchy() const;
-    const std::string& GetGameObjectName() const { return gameObjectName; }
-    void SetGameObjectName(std::string value) { gameObjectName = std::move(value); }
+    const std::string& GetSceneObjectName() const { return sceneObjectName; }
+    void SetSceneObjectName(std::string value) { sceneObjectName = std::move(value); }
 
     // Drawing facts a backend reads: shader name and draw-call batching.
     const std::string& GetShader() const { return shader; }
@@ -239,7 +239,7 @@ private:
     bool disposed = false;
     bool draggable = false;
     int sortingOrder = 0;
-    std::string gameObjectName;
+    std::string sceneObjectName;
     std::string shader;
     std::string customData;
     std::shared_ptr<PackageItem> packageItem;  // kept: the package may be removed first

@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "engine/assets/RemoteContent.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 AADownloader* AADownloader::CreateInstance(std::vector<std::string> keys, engine::MergeMode mergeMode) {
-    engine::GameObject* go = engine::GameObject::Create("AADownloader_");
+    engine::SceneObject* go = engine::SceneObject::Create("AADownloader_");
     go->SetName(fmt::format("AADownloader_{0}", go->GetInstanceId()));
     auto* downloader = go->AddComponent<AADownloader>();
     downloader->Keys = std::move(keys);

@@ -13,10 +13,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/timing/TweenTimers.h"
@@ -27,11 +27,11 @@ constexpr float kMinDelay = 0.01f;
 
 struct ResState {
     std::shared_ptr<const engine::AssetTable> table;
-    engine::Handle<engine::GameObject> audioHolder;
+    engine::Handle<engine::SceneObject> audioHolder;
     engine::Handle<engine::Transform> audioParentTransform;
     engine::Handle<engine::AudioSource> bgAudioSource;
     // Last in, first out.
-    std::vector<engine::Handle<engine::GameObject>> audioGObjPool;
+    std::vector<engine::Handle<engine::SceneObject>> audioGObjPool;
     std::function<void(const std::string&)> buttonAudio;
 };
 
@@ -50,7 +50,7 @@ const SoundItem* SoundRow(int id) {
 }
 
 bool ReadSwitch(const char* key) {
-    return engine::PlayerPrefs::GetInt(key, 0) == 0;
+    return engine::Prefs::GetInt(key, 0) == 0;
 }
 
 void SetButtonAudio(const std::string& clipName) {
@@ -100,8 +100,8 @@ const engine::Asset* ResHelper::Lookup(const std::string& path) {
     return asset;
 }
 
-engine::GameObject* ResHelper::CopyTemplate(const std::string& path, engine::Transform* parent,
-                                            const char* missingText) {
+engine::SceneObject* ResHelper::CopyTemplate(const std::string& path, engine::Transform* parent,
+                                             const char* missingText) {
     const engine::Asset* asset = Lookup(path);
     if (!asset) return nullptr;
     auto tpl = asset->As<engine::TemplateAsset>();
@@ -109,49 +109,49 @@ engine::GameObject* ResHelper::CopyTemplate(const std::string& path, engine::Tra
         engine::Log::Error(missingText + path);
         return nullptr;
     }
-    return tpl->Instantiate(parent);
+    return tpl->Copy(parent);
 }
 
-engine::GameObject* ResHelper::Instantiate(const std::string& path) {
+engine::SceneObject* ResHelper::Instantiate(const std::string& path) {
     return Instantiate(path, nullptr);
 }
 
-engine::GameObject* ResHelper::Instantiate(const std::string& path, engine::Transform* parent) {
+engine::SceneObject* ResHelper::Instantiate(const std::string& path, engine::Transform* parent) {
     return CopyTemplate(path, parent, "不能找到资源:");
 }
 
-engine::GameObject* ResHelper::PlayEffect(const std::string& path, engine::Transform* parent,
-                                          float destoryTime) {
-    engine::GameObject* copy = CopyTemplate(path, parent, "不能找到资源:");
+engine::SceneObject* ResHelper::PlayEffect(const std::string& path, engine::Transform* parent,
+                                           float destoryTime) {
+    engine::SceneObject* copy = CopyTemplate(path, parent, "不能找到资源:");
     if (!copy) return nullptr;
     if (parent) copy->GetTransform()->SetPositionAndRotation(parent->GetPosition(), parent->GetRotation());
     engine::Object::Destroy(copy, destoryTime);
     return copy;
 }
 
-engine::GameObject* ResHelper::PlayEffect(const std::string& path, engine::Transform* parent,
-                                          const engine::Vector3& position, float destoryTime) {
+engine::SceneObject* ResHelper::PlayEffect(const std::string& path, engine::Transform* parent,
+                                           const engine::Vector3& position, float destoryTime) {
     // This form trusts the entry to be a template; a wrong kind still yields none rather than a crash.
-    engine::GameObject* copy = CopyTemplate(path, parent, "不能找到资源:");
+    engine::SceneObject* copy = CopyTemplate(path, parent, "不能找到资源:");
     if (!copy) return nullptr;
     copy->GetTransform()->SetPosition(position);
     engine::Object::Destroy(copy, destoryTime);
     return copy;
 }
 
-engine::GameObject* ResHelper::PlayEffect(const std::string& path, const engine::Vector3& position,
-                                          const engine::Quaternion& rotation, float destoryTime) {
-    engine::GameObject* copy = CopyTemplate(path, nullptr, "不能找到资源:");
+engine::SceneObject* ResHelper::PlayEffect(const std::string& path, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation, float destoryTime) {
+    engine::SceneObject* copy = CopyTemplate(path, nullptr, "不能找到资源:");
     if (!copy) return nullptr;
     copy->GetTransform()->SetPositionAndRotation(position, rotation);
     engine::Object::Destroy(copy, destoryTime);
     return copy;
 }
 
-engine::GameObject* ResHelper::PlayEffect(const std::string& path, const engine::Vector3& position,
-                                          float destoryTime) {
+engine::SceneObject* ResHelper::PlayEffect(const std::string& path, const engine::Vector3& position,
+                                           float destoryTime) {
     if (path.empty()) return nullptr;
-    engine::GameObject* copy = CopyTemplate(path, nullptr, "不能发现特效:");
+    engine::SceneObject* copy = CopyTemplate(path, nullptr, "不能发现特效:");
     if (!copy) return nullptr;
     copy->GetTransform()->SetPosition(position);
     engine::Object::Destroy(copy, destoryTime);
@@ -161,20 +161,20 @@ engine::GameObject* ResHelper::PlayEffect(const std::string& path, const engine:
 void ResHelper::Init() {
     ResState& s = State();
     if (s.audioHolder) return;  // one holder for the life of the process
-    engine::GameObject* holder = engine::GameObject::Create("_audioHolder");
-    engine::Engine::Instance().DontDestroyOnLoad(holder);
+    engine::SceneObject* holder = engine::SceneObject::Create("_audioHolder");
+    engine::Engine::Instance().KeepAcrossLoads(holder);
     holder->AddComponent<engine::AudioListener>();
     auto* music = holder->AddComponent<engine::AudioSource>();
-    music->SetPlayOnAwake(false);
+    music->SetPlayOnWake(false);
     music->SetLoop(true);
-    music->SetVolume(static_cast<float>(engine::PlayerPrefs::GetInt("MusicVolume", 100)) / 100.0f);
+    music->SetVolume(static_cast<float>(engine::Prefs::GetInt("MusicVolume", 100)) / 100.0f);
     s.audioHolder = holder;
     s.audioParentTransform = holder->GetTransform();
     s.bgAudioSource = music;
     s.audioGObjPool.clear();
 }
 
-engine::GameObject* ResHelper::audioHolder() {
+engine::SceneObject* ResHelper::audioHolder() {
     return State().audioHolder.Get();
 }
 engine::AudioSource* ResHelper::bgAudioSource() {
@@ -208,7 +208,7 @@ void ResHelper::PlaySound(const std::string& path, float volume, bool loop) {
         engine::Log::Info("Load " + path + " error");
         return;
     }
-    engine::GameObject* sound = TakeSoundObject();
+    engine::SceneObject* sound = TakeSoundObject();
     if (!sound) return;
     sound->SetActive(true);
     auto* source = sound->GetComponent<engine::AudioSource>();
@@ -219,30 +219,30 @@ void ResHelper::PlaySound(const std::string& path, float volume, bool loop) {
     source->Play();
     source->SetVolume(volume);
     TweenTimers::cancel(sound);
-    engine::Handle<engine::GameObject> keep = sound;
+    engine::Handle<engine::SceneObject> keep = sound;
     TweenTimers::delayedCall(sound, clip->Length(), [keep] {
         if (keep) ReturnSoundObject(keep.Get());
     });
 }
 
-engine::GameObject* ResHelper::TakeSoundObject() {
+engine::SceneObject* ResHelper::TakeSoundObject() {
     ResState& s = State();
     if (!s.audioParentTransform) {
         engine::Log::Error("ResHelper: sounds played before Init");
         return nullptr;
     }
     if (!s.audioGObjPool.empty()) {
-        engine::Handle<engine::GameObject> top = s.audioGObjPool.back();
+        engine::Handle<engine::SceneObject> top = s.audioGObjPool.back();
         s.audioGObjPool.pop_back();
         if (top && !top->IsDestroyRequested()) return top.Get();
     }
-    engine::GameObject* sound = engine::GameObject::Create("audio", s.audioParentTransform.Get());
+    engine::SceneObject* sound = engine::SceneObject::Create("audio", s.audioParentTransform.Get());
     auto* source = sound->AddComponent<engine::AudioSource>();
-    source->SetPlayOnAwake(false);
+    source->SetPlayOnWake(false);
     return sound;
 }
 
-void ResHelper::ReturnSoundObject(engine::GameObject* sound) {
+void ResHelper::ReturnSoundObject(engine::SceneObject* sound) {
     ResState& s = State();
     sound->SetActive(false);
     if (static_cast<int>(s.audioGObjPool.size()) >= MaxPooledSounds) {
@@ -253,12 +253,12 @@ void ResHelper::ReturnSoundObject(engine::GameObject* sound) {
 }
 
 void ResHelper::StopAllSound() {
-    engine::GameObject* holder = audioHolder();
+    engine::SceneObject* holder = audioHolder();
     if (!holder) return;
     TweenTimers::cancel(holder);
     const auto& children = holder->Children();
     for (auto i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
-        engine::GameObject* child = children[static_cast<std::size_t>(i)].get();
+        engine::SceneObject* child = children[static_cast<std::size_t>(i)].get();
         if (child->ActiveSelf()) engine::Object::Destroy(child);
     }
 }
@@ -276,7 +276,7 @@ void ResHelper::PlayBGM(int id) {
 }
 
 void ResHelper::PlayBGM(const std::string& path, float volume) {
-    if (engine::GameObject* holder = audioHolder()) TweenTimers::cancel(holder);
+    if (engine::SceneObject* holder = audioHolder()) TweenTimers::cancel(holder);
     const engine::Asset* asset = Lookup(path);
     if (!asset) return;
     auto clip = asset->As<engine::AudioClip>();
@@ -318,15 +318,15 @@ void ResHelper::DestroyAllSound() {
     State().audioGObjPool.clear();
 }
 
-engine::GameObject* ResHelper::CreateSound(int id) {
+engine::SceneObject* ResHelper::CreateSound(int id) {
     const SoundItem* row = SoundRow(id);
     if (!row || !State().audioParentTransform) return nullptr;
     const engine::Asset* asset = Lookup(row->clipPath());
     auto clip = asset ? asset->As<engine::AudioClip>() : nullptr;
     if (!clip) return nullptr;
-    engine::GameObject* sound = engine::GameObject::Create("audio", State().audioParentTransform.Get());
+    engine::SceneObject* sound = engine::SceneObject::Create("audio", State().audioParentTransform.Get());
     auto* source = sound->AddComponent<engine::AudioSource>();
-    source->SetPlayOnAwake(false);
+    source->SetPlayOnWake(false);
     source->SetClip(clip);
     source->SetVolume(row->volume());
     source->SetLoop(row->IsLoop());
@@ -338,8 +338,8 @@ engine::Asset ResHelper::GetLoadedAsset(const std::string& key) {
 }
 
 void ResHelper::StoreSwitch(const char* key, bool on) {
-    engine::PlayerPrefs::SetInt(key, on ? 0 : 1);
-    engine::PlayerPrefs::Save();
+    engine::Prefs::SetInt(key, on ? 0 : 1);
+    engine::Prefs::Save();
 }
 
 bool ResHelper::MusicFlag() {
@@ -386,10 +386,10 @@ void ResHelper::Haptic(int type) {
     engine::Haptics::Play(type);
 }
 
-engine::GameObject* ResHelper::AddChild(engine::GameObject* child, engine::GameObject* parent,
-                                        const engine::Vector3& localPos,
-                                        const engine::Quaternion& localRotation,
-                                        const engine::Vector3& localScale) {
+engine::SceneObject* ResHelper::AddChild(engine::SceneObject* child, engine::SceneObject* parent,
+                                         const engine::Vector3& localPos,
+                                         const engine::Quaternion& localRotation,
+                                         const engine::Vector3& localScale) {
     if (!child) return nullptr;
     engine::Transform* t = child->GetTransform();
     t->SetParent(parent ? parent->GetTransform() : nullptr, true);
@@ -399,28 +399,28 @@ engine::GameObject* ResHelper::AddChild(engine::GameObject* child, engine::GameO
     return child;
 }
 
-engine::GameObject* ResHelper::AddChild(engine::GameObject* child, engine::GameObject* parent) {
+engine::SceneObject* ResHelper::AddChild(engine::SceneObject* child, engine::SceneObject* parent) {
     return AddChild(child, parent, engine::Vector3(0, 0, 0), engine::Quaternion(1, 0, 0, 0),
                     engine::Vector3(1, 1, 1));
 }
 
-engine::GameObject* ResHelper::FindObjectByName(const engine::GameObject* parent, const std::string& name) {
+engine::SceneObject* ResHelper::FindObjectByName(const engine::SceneObject* parent, const std::string& name) {
     if (!parent) return nullptr;
     for (const auto& child : parent->Children())
         if (!child->IsDestroyRequested() && child->GetName() == name) return child.get();
     return nullptr;
 }
 
-engine::GameObject* ResHelper::FindObjectByNameInAllChildren(const engine::GameObject* parent,
-                                                             const std::string& name) {
+engine::SceneObject* ResHelper::FindObjectByNameInAllChildren(const engine::SceneObject* parent,
+                                                              const std::string& name) {
     if (!parent) return nullptr;
-    if (engine::GameObject* direct = FindObjectByName(parent, name)) return direct;
+    if (engine::SceneObject* direct = FindObjectByName(parent, name)) return direct;
     for (const auto& child : parent->Children())
-        if (engine::GameObject* deep = FindObjectByNameInAllChildren(child.get(), name)) return deep;
+        if (engine::SceneObject* deep = FindObjectByNameInAllChildren(child.get(), name)) return deep;
     return nullptr;
 }
 
-void ResHelper::ParticlesSimulationToCustom(engine::GameObject* node,
+void ResHelper::ParticlesSimulationToCustom(engine::SceneObject* node,
                                             engine::Transform* customSimulationSpace) {
     if (!node) return;
     for (auto* ps : node->GetComponentsInChildren<engine::ParticleSystem>(false)) {

@@ -15,7 +15,7 @@ namespace engine {
 class AssetTable;
 class AudioClip;
 class AudioSource;
-class GameObject;
+class SceneObject;
 class Transform;
 }  // namespace engine
 
@@ -33,18 +33,18 @@ public:
     static void SetAllAssets(std::shared_ptr<const engine::AssetTable> table);
     static const std::map<std::string, engine::Asset>& allAssets();
 
-    static engine::GameObject* Instantiate(const std::string& path);
-    static engine::GameObject* Instantiate(const std::string& path, engine::Transform* parent);
+    static engine::SceneObject* Instantiate(const std::string& path);
+    static engine::SceneObject* Instantiate(const std::string& path, engine::Transform* parent);
 
     // Each copy is destroyed `destoryTime` seconds later.
-    static engine::GameObject* PlayEffect(const std::string& path, engine::Transform* parent,
-                                          float destoryTime);
-    static engine::GameObject* PlayEffect(const std::string& path, engine::Transform* parent,
-                                          const engine::Vector3& position, float destoryTime);
-    static engine::GameObject* PlayEffect(const std::string& path, const engine::Vector3& position,
-                                          const engine::Quaternion& rotation, float destoryTime);
-    static engine::GameObject* PlayEffect(const std::string& path, const engine::Vector3& position,
-                                          float destoryTime);
+    static engine::SceneObject* PlayEffect(const std::string& path, engine::Transform* parent,
+                                           float destoryTime);
+    static engine::SceneObject* PlayEffect(const std::string& path, engine::Transform* parent,
+                                           const engine::Vector3& position, float destoryTime);
+    static engine::SceneObject* PlayEffect(const std::string& path, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation, float destoryTime);
+    static engine::SceneObject* PlayEffect(const std::string& path, const engine::Vector3& position,
+                                           float destoryTime);
 
     static void Init();
     static void PlaySound(int id);
@@ -58,7 +58,7 @@ public:
     static void SetAllSoundVolume(float volume);
     static void DestroyAllSound();
     // A stopped sound object holding the row's clip; none without the row or the clip.
-    static engine::GameObject* CreateSound(int id);
+    static engine::SceneObject* CreateSound(int id);
     // The asset only when the remote-content loader already holds it.
     static engine::Asset GetLoadedAsset(const std::string& key);
 
@@ -75,28 +75,28 @@ public:
 
     static void Haptic(int type);
 
-    static engine::GameObject* AddChild(engine::GameObject* child, engine::GameObject* parent,
-                                        const engine::Vector3& localPos,
-                                        const engine::Quaternion& localRotation,
-                                        const engine::Vector3& localScale);
-    static engine::GameObject* AddChild(engine::GameObject* child, engine::GameObject* parent);
-    static engine::GameObject* FindObjectByName(const engine::GameObject* parent, const std::string& name);
-    static engine::GameObject* FindObjectByNameInAllChildren(const engine::GameObject* parent,
-                                                             const std::string& name);
-    static void ParticlesSimulationToCustom(engine::GameObject* node,
+    static engine::SceneObject* AddChild(engine::SceneObject* child, engine::SceneObject* parent,
+                                         const engine::Vector3& localPos,
+                                         const engine::Quaternion& localRotation,
+                                         const engine::Vector3& localScale);
+    static engine::SceneObject* AddChild(engine::SceneObject* child, engine::SceneObject* parent);
+    static engine::SceneObject* FindObjectByName(const engine::SceneObject* parent, const std::string& name);
+    static engine::SceneObject* FindObjectByNameInAllChildren(const engine::SceneObject* parent,
+                                                              const std::string& name);
+    static void ParticlesSimulationToCustom(engine::SceneObject* node,
                                             engine::Transform* customSimulationSpace);
 
     // State for tests: the holder, the music source and the idle pool.
-    static engine::GameObject* audioHolder();
+    static engine::SceneObject* audioHolder();
     static engine::AudioSource* bgAudioSource();
     static int PoolCount();
 
 private:
     // The entry under `path`; none, with an error line, when the table lacks it.
     static const engine::Asset* Lookup(const std::string& path);
-    static engine::GameObject* CopyTemplate(const std::string& path, engine::Transform* parent,
-                                            const char* missingText);
-    static engine::GameObject* TakeSoundObject();
-    static void ReturnSoundObject(engine::GameObject* sound);
+    static engine::SceneObject* CopyTemplate(const std::string& path, engine::Transform* parent,
+                                             const char* missingText);
+    static engine::SceneObject* TakeSoundObject();
+    static void ReturnSoundObject(engine::SceneObject* sound);
     static void StoreSwitch(const char* key, bool on);
 };

@@ -4,8 +4,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
 
 // Base of scene components found on demand: the first access looks for one in the loaded scenes and
@@ -25,7 +25,7 @@ public:
             return found;
         }
         engine::Log::Error(name + "is nothing");
-        engine::GameObject* holder = engine::GameObject::Create();
+        engine::SceneObject* holder = engine::SceneObject::Create();
         T* made = holder->AddComponent<T>();
         instance = engine::Handle<T>(made);
         holder->SetName(name);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/DragRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -44,8 +44,8 @@ InputManager::~InputManager() {
 
 void InputManager::Init() {
     isInit = true;
-    if (engine::GameObject* copy = ResHelper::Instantiate(GestureTemplatePath))
-        engine::Engine::Instance().DontDestroyOnLoad(copy);  // gestures must outlive the splash scene
+    if (engine::SceneObject* copy = ResHelper::Instantiate(GestureTemplatePath))
+        engine::Engine::Instance().KeepAcrossLoads(copy);  // gestures must outlive the splash scene
     SubscribeRecognizers();
 }
 

@@ -1,13 +1,14 @@
 #include "foundation/render/SliderTest.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 void SliderTest::Start() {
-    slider = GetGameObject()->GetComponentInParent<engine::Slider>();
+    slider = GetSceneObject()->GetComponentInParent<engine::Slider>();
     if (!slider)
-        engine::Log::Warning("SliderTest on " + GetGameObject()->GetName() + ": no Slider on it or above it");
+        engine::Log::Warning("SliderTest on " + GetSceneObject()->GetName() +
+                             ": no Slider on it or above it");
 }
 
 void SliderTest::Update() {

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 
 void ValueUpdater::SetValueText() {
     engine::Text* text = valueText.Get();
     if (!text) {
-        engine::Log::Warning("ValueUpdater on " + GetGameObject()->GetName() + ": no Text to show " +
+        engine::Log::Warning("ValueUpdater on " + GetSceneObject()->GetName() + ": no Text to show " +
                              std::to_string(value) + " in");
         return;
     }

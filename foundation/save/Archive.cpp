@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/text/JsonText.h"
 #include "foundation/save/ArchiveDetail.h"
 
 using engine::Log;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 ArchiveMirror Archive::AllArchieveData;
 std::optional<std::string> Archive::regTime;
@@ -68,7 +68,7 @@ void Increment(const std::string& key) {
 }
 
 void FlushStore() {
-    PlayerPrefs::Save();
+    Prefs::Save();
 }
 
 }  // namespace archive_detail
@@ -78,21 +78,21 @@ void FlushStore() {
 template <ArchiveKind T>
 T Archive::Get(const std::string& key, T defaultValue) {
     // After HasKey the store's own default answers for a value of another kind.
-    const bool has = PlayerPrefs::HasKey(key);
+    const bool has = Prefs::HasKey(key);
     if constexpr (std::is_same_v<T, bool>) {
-        const bool v = has ? PlayerPrefs::GetInt(key) != 0 : defaultValue;
+        const bool v = has ? Prefs::GetInt(key) != 0 : defaultValue;
         AllArchieveData.Put(key, v);
         return v;
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        const std::int32_t v = has ? PlayerPrefs::GetInt(key) : defaultValue;
+        const std::int32_t v = has ? Prefs::GetInt(key) : defaultValue;
         AllArchieveData.Put(key, v);
         return v;
     } else if constexpr (std::is_same_v<T, float>) {
-        const float v = has ? PlayerPrefs::GetFloat(key) : defaultValue;
+        const float v = has ? Prefs::GetFloat(key) : defaultValue;
         AllArchieveData.Put(key, v);
         return v;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        std::string v = has ? PlayerPrefs::GetString(key) : std::move(defaultValue);
+        std::string v = has ? Prefs::GetString(key) : std::move(defaultValue);
         AllArchieveData.Put(key, v);
         return v;
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
@@ -100,13 +100,13 @@ T Archive::Get(const std::string& key, T defaultValue) {
             AllArchieveData.Put(key, std::monostate{});
             return std::nullopt;
         }
-        std::string v = has ? PlayerPrefs::GetString(key) : std::move(*defaultValue);
+        std::string v = has ? Prefs::GetString(key) : std::move(*defaultValue);
         AllArchieveData.Put(key, v);
         return v;
     } else {
         std::int64_t v = defaultValue;
         if (has) {
-            const std::string text = PlayerPrefs::GetString(key);
+            const std::string text = Prefs::GetString(key);
             if (const auto parsed = ParseInt64(text))
                 v = *parsed;
             else
@@ -120,31 +120,31 @@ T Archive::Get(const std::string& key, T defaultValue) {
 
 template <ArchiveKind T>
 bool Archive::Set(const std::string& key, T value) {
-    if (!PlayerPrefs::HasKey(kHasLocalDataKey)) PlayerPrefs::SetInt(kHasLocalDataKey, 1);
+    if (!Prefs::HasKey(kHasLocalDataKey)) Prefs::SetInt(kHasLocalDataKey, 1);
     if constexpr (std::is_same_v<T, bool>) {
-        PlayerPrefs::SetInt(key, value ? 1 : 0);
+        Prefs::SetInt(key, value ? 1 : 0);
         AllArchieveData.Put(key, value);
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        PlayerPrefs::SetInt(key, value);
+        Prefs::SetInt(key, value);
         AllArchieveData.Put(key, value);
     } else if constexpr (std::is_same_v<T, float>) {
-        PlayerPrefs::SetFloat(key, value);
+        Prefs::SetFloat(key, value);
         AllArchieveData.Put(key, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        PlayerPrefs::SetString(key, value);
+        Prefs::SetString(key, value);
         AllArchieveData.Put(key, std::move(value));
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
         if (value) {
-            PlayerPrefs::SetString(key, *value);
+            Prefs::SetString(key, *value);
             AllArchieveData.Put(key, std::move(*value));
         } else {
             AllArchieveData.Put(key, std::monostate{});
         }
     } else {
-        PlayerPrefs::SetString(key, std::to_string(value));
+        Prefs::SetString(key, std::to_string(value));
         AllArchieveData.Put(key, value);
     }
-    return PlayerPrefs::Save();
+    return Prefs::Save();
 }
 
 template bool Archive::Get<bool>(const std::string&, bool);
@@ -195,18 +195,18 @@ void Archive::CloudToLocal() {
             [&key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, bool>) {
-                    PlayerPrefs::SetInt(key, v ? 1 : 0);
+                    Prefs::SetInt(key, v ? 1 : 0);
                 } else if constexpr (std::is_same_v<T, std::string>) {
-                    PlayerPrefs::SetString(key, v);
+                    Prefs::SetString(key, v);
                 } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                    PlayerPrefs::SetInt(key, v);
+                    Prefs::SetInt(key, v);
                 } else if constexpr (std::is_same_v<T, float>) {
-                    PlayerPrefs::SetFloat(key, v);
+                    Prefs::SetFloat(key, v);
                 } else if constexpr (std::is_same_v<T, std::int64_t>) {
                     if (std::in_range<std::int32_t>(v))
-                        PlayerPrefs::SetInt(key, static_cast<std::int32_t>(v));
+                        Prefs::SetInt(key, static_cast<std::int32_t>(v));
                     else
-                        PlayerPrefs::SetString(key, std::to_string(v));
+                        Prefs::SetString(key, std::to_string(v));
                 }
                 // None and doubles have no store kind.
             },
@@ -217,13 +217,13 @@ void Archive::CloudToLocal() {
 std::string Archive::GetRegTime() {
     std::optional<std::string>& cache = regTime;
     if (cache) return *cache;
-    if (!PlayerPrefs::HasKey(kFirstLaunchTimeKey)) {
+    if (!Prefs::HasKey(kFirstLaunchTimeKey)) {
         const auto now = WallClock::Current().UtcNow() + std::chrono::hours(8);
         const std::int64_t ticks = now.time_since_epoch().count() * 10 + kUnixEpochTicks;
-        PlayerPrefs::SetString(kFirstLaunchTimeKey, std::to_string(ticks));
-        PlayerPrefs::Save();
+        Prefs::SetString(kFirstLaunchTimeKey, std::to_string(ticks));
+        Prefs::Save();
     }
-    const std::string stored = PlayerPrefs::GetString(kFirstLaunchTimeKey);
+    const std::string stored = Prefs::GetString(kFirstLaunchTimeKey);
     const std::optional<std::int64_t> ticks = ParseInt64(stored);
     if (!ticks || *ticks < 0 || *ticks > kMaxTicks) {
         // Keep the stored text as it is; the registration time just reads as unknown.

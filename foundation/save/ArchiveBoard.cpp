@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "foundation/save/ArchiveDetail.h"
@@ -15,7 +15,7 @@
 
 using archive_detail::Key;
 using engine::Log;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 namespace {
 
@@ -108,7 +108,7 @@ int Archive::GetDaFuWengGridAiCarZhanLi(int index) {
     const dafuwenGridItem* row = GetDaFuWengGridData(index);
     const int variant = row ? VariantPower(*row, k) : 0;
     const int power = ScaleEnemyZhanLi(variant, PlayerZhanLi(), 200);
-    PlayerPrefs::SetInt(PowerKey(index), power);
+    Prefs::SetInt(PowerKey(index), power);
     archive_detail::FlushStore();
     return power;
 }
@@ -130,8 +130,8 @@ void Archive::RandomAndSaveDaDuWengAiCarData(int gridIndex, bool lowZhanLi) {
     if (candidates.empty()) candidates.push_back(0);
     const int k =
         candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
-    PlayerPrefs::SetInt(VariantKey(gridIndex), k);
-    PlayerPrefs::SetInt(PowerKey(gridIndex), ScaleEnemyZhanLi(VariantPower(*row, k), player, 100));
+    Prefs::SetInt(VariantKey(gridIndex), k);
+    Prefs::SetInt(PowerKey(gridIndex), ScaleEnemyZhanLi(VariantPower(*row, k), player, 100));
     archive_detail::FlushStore();
 }
 
@@ -172,7 +172,7 @@ void Archive::RandomDaDuWengData() {
     const bool low = FirstRandomDaFuWeng();
     for (int cell = 1; cell <= kCellCount; ++cell) {
         const int rowId = cells[static_cast<std::size_t>(cell)];
-        PlayerPrefs::SetInt(CellKey(cell), rowId);
+        Prefs::SetInt(CellKey(cell), rowId);
         if (IsEnemy(grids.GetItem(rowId))) RandomAndSaveDaDuWengAiCarData(cell, low);
     }
     NotFirstRandomDaFuWeng();

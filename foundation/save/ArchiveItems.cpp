@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/text/Utf8.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
@@ -141,7 +141,7 @@ void Archive::SetTryOutCarCount(int carId, int value) {
 int Archive::GetCarBigBaoYangLastTime(int carId, int level, int totalTime) {
     const int now = NowArchiveSeconds();
     const std::string key = Key("bigbaoyangtime", carId) + std::to_string(level);
-    if (!engine::PlayerPrefs::HasKey(key)) Set(key, now);
+    if (!engine::Prefs::HasKey(key)) Set(key, now);
     const int start = Get(key, now);
     return ClampToInt(static_cast<std::int64_t>(totalTime) + start - now);
 }

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/save/Archive.h"
 #include "foundation/save/ArchiveDetail.h"
 
@@ -76,7 +76,7 @@ void Archive::SetTeJiaLiBaoItemIds(const std::vector<int>& ids) {
     }
     // Straight out of the store: the next flush takes the deletion along, and the mirror keeps the
     // last ids the run saw.
-    if (engine::PlayerPrefs::HasKey(kTeJiaIdsKey)) engine::PlayerPrefs::DeleteKey(kTeJiaIdsKey);
+    if (engine::Prefs::HasKey(kTeJiaIdsKey)) engine::Prefs::DeleteKey(kTeJiaIdsKey);
 }
 
 void Archive::SetTeJiaLiBaoNeedRefresh(bool v) {

@@ -2,6 +2,6 @@
 
 #include "engine/core/Engine.h"
 
-void DontDestroy::Awake() {
-    engine::Engine::Instance().DontDestroyOnLoad(GetGameObject());
+void DontDestroy::Wake() {
+    engine::Engine::Instance().KeepAcrossLoads(GetSceneObject());
 }

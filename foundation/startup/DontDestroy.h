@@ -5,5 +5,5 @@
 // Keeps its object alive across scene loads.
 class DontDestroy final : public engine::Behaviour {
 protected:
-    void Awake() override;
+    void Wake() override;
 };

@@ -20,7 +20,7 @@ void Launch::Start() {
     engine::Tweens::SetCapacity(2000);
     instance = this;
     ResHelper::Init();
-    engine::Engine::Instance().DontDestroyOnLoad(GetGameObject());
+    engine::Engine::Instance().KeepAcrossLoads(GetSceneObject());
 
     const auto& assets = ResHelper::allAssets();
     const auto design = assets.find("design");
@@ -44,7 +44,7 @@ void Launch::Start() {
     tickCount = 0;
     Archive::CheckCrossDay();
     TweenTimers::loopCall(
-        GetGameObject(), 1.0f, [this] { return Tick(); }, true);
+        GetSceneObject(), 1.0f, [this] { return Tick(); }, true);
     int openLastTime = 0, index = 0;
     Archive::UpdateOneLifePassActiveState(openLastTime, index);
     isInitCmp = true;
@@ -65,7 +65,7 @@ bool Launch::Tick() {
     return true;
 }
 
-void Launch::LateUpdate() {
+void Launch::LateFrame() {
     InputManager::Singleton().HandleInput(engine::Time::DeltaTime());
     CallHook(StartupHooks::uiUpdate);
 }

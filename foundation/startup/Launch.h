@@ -42,7 +42,7 @@ public:
 
 protected:
     void Start() override;
-    void LateUpdate() override;
+    void LateFrame() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool pause) override;

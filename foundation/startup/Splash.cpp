@@ -1,8 +1,8 @@
 #include "foundation/startup/Splash.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/assets/RemoteContent.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "foundation/assets/AADownloader.h"
 #include "foundation/assets/ResHelper.h"
@@ -10,7 +10,7 @@
 #include "foundation/startup/StartupHooks.h"
 #include "foundation/timing/TweenTimers.h"
 
-void Splash::Awake() {
+void Splash::Wake() {
     startLoad = false;
     _downloader = AADownloader::CreateInstance({"preload"}, engine::MergeMode::Union);
     _downloader->SubscribeListener(this);

@@ -35,7 +35,7 @@ public:
     float delayLaunchTime = 2.0f;
 
 protected:
-    void Awake() override;
+    void Wake() override;
     void Start() override;
     void Update() override;
 

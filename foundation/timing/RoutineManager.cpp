@@ -1,8 +1,8 @@
 #include "foundation/timing/RoutineManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/timing/IdAssginer.h"
 
 std::unordered_map<std::string, std::shared_ptr<RoutineManager::RoutineTask>> RoutineManager::mRoutines;
@@ -10,13 +10,13 @@ engine::Handle<RoutineManager> RoutineManager::instance;
 
 RoutineManager* RoutineManager::Singleton() {
     if (RoutineManager* live = instance.Get()) return live;
-    engine::GameObject* holder = engine::GameObject::Create("RoutineManager");
-    engine::Engine::Instance().DontDestroyOnLoad(holder);
+    engine::SceneObject* holder = engine::SceneObject::Create("RoutineManager");
+    engine::Engine::Instance().KeepAcrossLoads(holder);
     instance = holder->AddComponent<RoutineManager>();
     return instance.Get();
 }
 
-void RoutineManager::Awake() {
+void RoutineManager::Wake() {
     mRoutines = {};
 }
 
@@ -27,7 +27,7 @@ void RoutineManager::OnDestroy() {
 }
 
 std::int64_t RoutineManager::AddRoutine(engine::Routine routine) {
-    if (!GetGameObject()->ActiveInHierarchy()) return -1;
+    if (!GetSceneObject()->ActiveInHierarchy()) return -1;
     auto task = std::make_shared<RoutineTask>();
     task->Id = IdAssginer::getId(IdAssginer::IdType::RoutineId);
     task->Running = true;

@@ -40,7 +40,7 @@ public:
     std::int64_t DelayedCall(float delayedTime, std::function<void()> callback);
 
 protected:
-    void Awake() override;
+    void Wake() override;
     void OnDestroy() override;
 
 private:

@@ -8,33 +8,33 @@
 
 namespace {
 
-void SetLayerTree(engine::GameObject* go, int layer) {
+void SetLayerTree(engine::SceneObject* go, int layer) {
     go->SetLayer(layer);
     for (const auto& child : go->Children()) SetLayerTree(child.get(), layer);
 }
 
 }  // namespace
 
-engine::Component* SceneObjectExtension::GetComponentByName(engine::GameObject* go,
+engine::Component* SceneObjectExtension::GetComponentByName(engine::SceneObject* go,
                                                             const std::string& typeName) {
     return go->GetComponentByTypeName(typeName);
 }
 
-engine::Component* SceneObjectExtension::GetComponentInChildByName(engine::GameObject* go,
+engine::Component* SceneObjectExtension::GetComponentInChildByName(engine::SceneObject* go,
                                                                    const std::string& typeName) {
     for (const auto& child : go->Children())
         if (engine::Component* c = child->GetComponentByTypeName(typeName)) return c;
     return nullptr;
 }
 
-std::vector<engine::GameObject*> SceneObjectExtension::GetChilds(engine::GameObject* go) {
-    std::vector<engine::GameObject*> out;
+std::vector<engine::SceneObject*> SceneObjectExtension::GetChilds(engine::SceneObject* go) {
+    std::vector<engine::SceneObject*> out;
     out.reserve(go->Children().size());
     for (const auto& child : go->Children()) out.push_back(child.get());
     return out;
 }
 
-void SceneObjectExtension::SetLayer(engine::GameObject* go, const std::string& layerName, bool isCycle) {
+void SceneObjectExtension::SetLayer(engine::SceneObject* go, const std::string& layerName, bool isCycle) {
     const int layer = engine::LayerMask::NameToLayer(layerName);
     if (layer < 0) {
         engine::Log::Error("SetLayer: no layer named \"" + layerName + "\" for " + go->GetName());
@@ -50,7 +50,7 @@ void SceneObjectExtension::NotAnInterface(const std::string& typeName) {
     engine::Log::Error(typeName + ": is not an actual interface!");
 }
 
-engine::Component* SceneObjectExtension::GetOrAddComponent(engine::GameObject* go,
+engine::Component* SceneObjectExtension::GetOrAddComponent(engine::SceneObject* go,
                                                            const std::string& typeName) {
     if (engine::Component* existing = engine::ComponentRegistry::FindOn(go, typeName)) return existing;
     std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Create(typeName);
@@ -61,7 +61,7 @@ engine::Component* SceneObjectExtension::GetOrAddComponent(engine::GameObject* g
     return go->AddComponent(std::move(made));
 }
 
-void SceneObjectExtension::SetChildColor(engine::GameObject* go, const engine::Color& color) {
+void SceneObjectExtension::SetChildColor(engine::SceneObject* go, const engine::Color& color) {
     for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))
         r->GetMaterial()->SetMainColor(color);
 }

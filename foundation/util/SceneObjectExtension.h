@@ -4,9 +4,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
 
 // Component and layer helpers on scene objects; each takes the object first.
@@ -20,35 +20,35 @@ public:
     }
 
     template <class T>
-    static T* GetOrAddComponent(engine::GameObject* go) {
+    static T* GetOrAddComponent(engine::SceneObject* go) {
         if (T* existing = go->GetComponent<T>()) return existing;
         return go->AddComponent<T>();
     }
 
     // The second form names the type as a value: a type name of the component registry.
-    static engine::Component* GetOrAddComponent(engine::GameObject* go, const std::string& typeName);
+    static engine::Component* GetOrAddComponent(engine::SceneObject* go, const std::string& typeName);
 
     // Every renderer on the object and its descendants, inactive ones too, gets its own material's
     // colour set to `color`.
-    static void SetChildColor(engine::GameObject* go, const engine::Color& color);
+    static void SetChildColor(engine::SceneObject* go, const engine::Color& color);
 
     // The component, or none with the error "<object>can not find component : <type>".
     template <class T>
-    static T* GetComponent(engine::GameObject* go) {
+    static T* GetComponent(engine::SceneObject* go) {
         T* c = go->GetComponent<T>();
         if (!c) engine::Log::Error(go->GetName() + "can not find component : " + engine::TypeNameOf<T>());
         return c;
     }
 
     // By type name, as engine::Component::TypeName() spells it.
-    static engine::Component* GetComponentByName(engine::GameObject* go, const std::string& typeName);
+    static engine::Component* GetComponentByName(engine::SceneObject* go, const std::string& typeName);
     // The first direct child (in child order) carrying a component of that type name; neither the object
     // itself nor deeper descendants are searched.
-    static engine::Component* GetComponentInChildByName(engine::GameObject* go, const std::string& typeName);
+    static engine::Component* GetComponentInChildByName(engine::SceneObject* go, const std::string& typeName);
 
     // Interface types are abstract classes here. The first component implementing T, in component order.
     template <class T>
-    static T* GetInterface(engine::GameObject* go) {
+    static T* GetInterface(engine::SceneObject* go) {
         if constexpr (!std::is_abstract_v<T>) {
             NotAnInterface(engine::TypeNameOf<T>());
             return nullptr;
@@ -59,7 +59,7 @@ public:
         }
     }
     template <class T>
-    static std::vector<T*> GetInterfaces(engine::GameObject* go) {
+    static std::vector<T*> GetInterfaces(engine::SceneObject* go) {
         std::vector<T*> out;
         if constexpr (!std::is_abstract_v<T>) {
             NotAnInterface(engine::TypeNameOf<T>());
@@ -71,17 +71,17 @@ public:
     }
 
     // The direct children, in child order.
-    static std::vector<engine::GameObject*> GetChilds(engine::GameObject* go);
+    static std::vector<engine::SceneObject*> GetChilds(engine::SceneObject* go);
 
     // Destroys (at the end of the frame) the object's component of type T, when it has one.
     template <class T>
-    static void RemoveComponent(engine::GameObject* go) {
+    static void RemoveComponent(engine::SceneObject* go) {
         if (T* c = go->GetComponent<T>()) engine::Object::Destroy(c);
     }
 
     // The layer of that name on the object, or with isCycle on it and every descendant (inactive ones
     // too). An unknown name logs an error and changes nothing.
-    static void SetLayer(engine::GameObject* go, const std::string& layerName, bool isCycle);
+    static void SetLayer(engine::SceneObject* go, const std::string& layerName, bool isCycle);
 
 private:
     static void NotAnInterface(const std::string& typeName);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 using engine::Transform;
 using engine::Vector3;
@@ -238,7 +238,7 @@ void TransformExtension::rotateZ(Transform* t, float degrees) {
 }
 
 std::vector<Transform*> TransformExtension::getChilds(Transform* t) {
-    return t->GetGameObject()->GetComponentsInChildren<Transform>(false);
+    return t->GetSceneObject()->GetComponentsInChildren<Transform>(false);
 }
 
 void TransformExtension::resetLocal(Transform* t) {

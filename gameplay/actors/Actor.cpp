@@ -1,6 +1,6 @@
 #include "gameplay/actors/Actor.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
@@ -22,7 +22,7 @@ void Actor::rank(int value) {
 
 void Actor::Death(int reason) {
     (void)reason;
-    TweenTimers::cancel(GetGameObject());
+    TweenTimers::cancel(GetSceneObject());
     dead = true;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "foundation/events/HandlerList.h"
 
 // Why an actor died, as passed to Actor::Death.
@@ -24,7 +24,7 @@ public:
     bool isRobot = false;
     bool isHost = false;   // the player's car; gates every player-only event and effect
     bool joinRank = true;  // counts when the other actors' ranks are computed
-    engine::Handle<engine::Rigidbody> rigbody;
+    engine::Handle<engine::RigidBody> rigbody;
     HandlerList<> onRank = HandlerList<>::WithIdleHandler();  // every rank assignment
     HandlerList<> onCarInit = HandlerList<>::WithIdleHandler();
     HandlerList<float> onGetHurt = HandlerList<float>::WithIdleHandler();  // the damage

@@ -3,15 +3,15 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 
-engine::Vector3 GameUtils::CalcMapBlockSize(const engine::GameObject* object) {
+engine::Vector3 GameUtils::CalcMapBlockSize(const engine::SceneObject* object) {
     constexpr float largest = std::numeric_limits<float>::max();
     engine::Vector3 min(largest), max(-largest);
     if (object)
         for (const engine::MeshRenderer* renderer : object->GetComponentsInChildren<engine::MeshRenderer>()) {
-            if (renderer->GetGameObject()->GetName().find("dixing_") == std::string::npos) continue;
+            if (renderer->GetSceneObject()->GetName().find("dixing_") == std::string::npos) continue;
             const engine::Bounds bounds = renderer->GetBounds();
             min = glm::min(min, bounds.Min());
             max = glm::max(max, bounds.Max());
@@ -19,6 +19,6 @@ engine::Vector3 GameUtils::CalcMapBlockSize(const engine::GameObject* object) {
     return max - min;
 }
 
-float GameUtils::CalcMapBlockLength(const engine::GameObject* object) {
+float GameUtils::CalcMapBlockLength(const engine::SceneObject* object) {
     return CalcMapBlockSize(object).z;
 }

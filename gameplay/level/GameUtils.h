@@ -3,7 +3,7 @@
 #include "engine/math/Math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // Physics layer numbers the game uses directly, and the measuring of track blocks.
@@ -17,7 +17,7 @@ public:
     // Size of the box around the world bounds of every mesh renderer in `object` and its active
     // children whose object name contains "dixing_" (the terrain pieces). Without one, every axis is
     // -FLT_MAX - FLT_MAX, i.e. -infinity.
-    static engine::Vector3 CalcMapBlockSize(const engine::GameObject* object);
+    static engine::Vector3 CalcMapBlockSize(const engine::SceneObject* object);
     // The z of CalcMapBlockSize: a block's length over its terrain pieces.
-    static float CalcMapBlockLength(const engine::GameObject* object);
+    static float CalcMapBlockLength(const engine::SceneObject* object);
 };

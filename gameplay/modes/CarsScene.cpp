@@ -1,7 +1,7 @@
 #include "gameplay/modes/CarsScene.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -12,12 +12,12 @@
 void CarsScene::Init() {
     ExitDestory = false;
     sceneRoot = ResHelper::Instantiate(RootTemplate);
-    engine::GameObject* root = sceneRoot.Get();
+    engine::SceneObject* root = sceneRoot.Get();
     if (!root) return;  // the lookup has logged it; the garage shows an empty page
     root->GetTransform()->SetPosition({2000, 2000, -1000});
     engine::Transform* cameraObject = root->GetTransform()->Find("MainCamera");
     engine::Camera* camera =
-        cameraObject ? cameraObject->GetGameObject()->GetComponent<engine::Camera>() : nullptr;
+        cameraObject ? cameraObject->GetSceneObject()->GetComponent<engine::Camera>() : nullptr;
     if (!camera) {
         engine::Log::Error("CarsScene: the showroom has no \"MainCamera\" with a camera");
         return;
@@ -36,19 +36,19 @@ void CarsScene::Show() {
     for (const char* axis : {"_Global_WorldCurved_X", "_Global_WorldCurved_Y", "_Global_WorldCurved_Z"})
         engine::Shader::SetGlobalFloat(axis, 0);
     engine::RenderSettings::SetFog(false);
-    if (engine::GameObject* root = sceneRoot.Get()) root->SetActive(true);
+    if (engine::SceneObject* root = sceneRoot.Get()) root->SetActive(true);
 }
 
 void CarsScene::Hide() {
     engine::RenderSettings::SetFog(true);
-    if (engine::GameObject* root = sceneRoot.Get()) root->SetActive(false);
+    if (engine::SceneObject* root = sceneRoot.Get()) root->SetActive(false);
 }
 
 void CarsScene::Destroy() {
-    if (engine::GameObject* root = sceneRoot.Get()) engine::Object::Destroy(root);
+    if (engine::SceneObject* root = sceneRoot.Get()) engine::Object::Destroy(root);
 }
 
 engine::Transform* CarsScene::GetSceneRoot() {
-    engine::GameObject* root = sceneRoot.Get();
+    engine::SceneObject* root = sceneRoot.Get();
     return root ? root->GetTransform() : nullptr;
 }

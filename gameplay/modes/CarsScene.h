@@ -5,7 +5,7 @@
 #include "foundation/scenes/LogicSceneBase.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // The garage page's 3D showroom: a copy of "CarsSceneRoot" placed far from the track, drawn unbent
@@ -24,5 +24,5 @@ public:
     // safe area (pixels, origin bottom-left). The bottom is cut by twice the top inset.
     static engine::Rect ShowroomViewport(float screenHeight, const engine::Rect& safeArea);
 
-    engine::Handle<engine::GameObject> sceneRoot;
+    engine::Handle<engine::SceneObject> sceneRoot;
 };

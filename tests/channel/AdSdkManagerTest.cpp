@@ -6,8 +6,8 @@
 #include "channel/sdk/SdkClassRegistry.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/SceneObject.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/design_tables/RewardItemSet.h"
 #include "tests/channel/support/ChannelFixture.h"
 #include "tests/channel/support/ScriptedSdk.h"
@@ -63,7 +63,7 @@ protected:
         ScriptedSdk::Install();
         archive = std::make_shared<FakeArchive>();
         AdSdkManager::SetArchive(archive);
-        holder = engine::GameObject::Create("Splash");
+        holder = engine::SceneObject::Create("Splash");
         ads = holder->AddComponent<AdSdkManager>();
         channel = ScriptedSdk::Current();
     }
@@ -73,14 +73,14 @@ protected:
     }
 
     std::shared_ptr<FakeArchive> archive;
-    engine::GameObject* holder = nullptr;
+    engine::SceneObject* holder = nullptr;
     AdSdkManager* ads = nullptr;
     ScriptedSdk* channel = nullptr;
 };
 
 TEST_F(AdSdkManagerTest, OnlyTheFirstManagerStays) {
     EXPECT_EQ(AdSdkManager::Instance(), ads);
-    engine::Handle<AdSdkManager> second = engine::GameObject::Create("Later")->AddComponent<AdSdkManager>();
+    engine::Handle<AdSdkManager> second = engine::SceneObject::Create("Later")->AddComponent<AdSdkManager>();
     Frames(1);
     EXPECT_EQ(AdSdkManager::Instance(), ads);
     EXPECT_FALSE(second);
@@ -247,7 +247,7 @@ TEST_F(AdSdkManagerTest, VideoButtonsGetTheIconAndLeaveWhenGone) {
 
 TEST_F(AdSdkManagerTest, CloudSnapshotGoesToTheLocalServerUnderItsKey) {
     ads->UpdateCloudArchiveCache("whatever", 1234, R"({"coin":5})");
-    const std::string stored = engine::PlayerPrefs::GetString(LocalHostCloudArchiveServer::kStorageKey);
+    const std::string stored = engine::Prefs::GetString(LocalHostCloudArchiveServer::kStorageKey);
     EXPECT_EQ(
         stored,
         R"({"ZIRIRURE_ZUROVODUVEZUZ":{"Key":"ZIRIRURE_ZUROVODUVEZUZ","Version":1234,"Content":"{\"coin\":5}"}})");

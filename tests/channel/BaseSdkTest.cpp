@@ -6,7 +6,7 @@
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "tests/channel/support/ChannelFixture.h"
 
@@ -135,7 +135,7 @@ TEST_F(ToastTest, ANewToastReplacesTheOldOneWithTheNextId) {
     ToastGUI* toast = ToastGUI::Instance();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->Content(), "second");
-    EXPECT_EQ(toast->GetGameObject()->GetName(), "TOLVO_TOAST_GUI");
+    EXPECT_EQ(toast->GetSceneObject()->GetName(), "TOLVO_TOAST_GUI");
 }
 
 TEST_F(ToastTest, FontSizeIsTheFirstThatFits) {

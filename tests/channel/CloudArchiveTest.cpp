@@ -10,7 +10,7 @@
 #include "channel/sdk/ToastGUI.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "channel/web/ChannelHttp.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "tests/channel/support/ChannelFixture.h"
 #include "tests/engine/net/support/TestHttpServer.h"
 
@@ -28,7 +28,7 @@ protected:
     // Drops the engine and the open store, as a restart of the game does.
     void Restart() {
         engine.reset();
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
         engine = std::make_unique<engine::Engine>();
     }
 };
@@ -47,7 +47,7 @@ TEST_F(LocalCloudTest, NothingStoredYet) {
 
 TEST_F(LocalCloudTest, TheSnapshotIsStoredInItsExactFormAndSurvivesARestart) {
     Started()->SetData("ZIRIRURE_ZUROVODUVEZUZ", 100, "{}");
-    EXPECT_EQ(engine::PlayerPrefs::GetString(LocalHostCloudArchiveServer::kStorageKey),
+    EXPECT_EQ(engine::Prefs::GetString(LocalHostCloudArchiveServer::kStorageKey),
               R"({"ZIRIRURE_ZUROVODUVEZUZ":{"Key":"ZIRIRURE_ZUROVODUVEZUZ","Version":100,"Content":"{}"}})");
 
     Restart();
@@ -80,18 +80,18 @@ TEST_F(LocalCloudTest, UnreadableTextGivesAnEmptyStoreAndIsKeptAside) {
                  {"[1,2]", 0},
                  {R"({"good":{"Key":"good","Version":1,"Content":"c"},"bad":{"Version":"x"}})", 1}};
     for (const auto& c : cases) {
-        engine::PlayerPrefs::SetString(LocalHostCloudArchiveServer::kStorageKey, c.stored);
-        engine::PlayerPrefs::Save();
+        engine::Prefs::SetString(LocalHostCloudArchiveServer::kStorageKey, c.stored);
+        engine::Prefs::Save();
         log.Clear();
         LocalHostCloudArchiveServer* server = Started();
         EXPECT_EQ(server->Cloud().Data().size(), c.entries) << c.stored;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "本地云存档无法完整读取")) << c.stored;
-        EXPECT_EQ(engine::PlayerPrefs::GetString(LocalHostCloudArchiveServer::kUnreadableKey), c.stored);
+        EXPECT_EQ(engine::Prefs::GetString(LocalHostCloudArchiveServer::kUnreadableKey), c.stored);
     }
 }
 
 TEST_F(LocalCloudTest, BlankTextIsAnEmptyStoreWithoutComplaint) {
-    engine::PlayerPrefs::SetString(LocalHostCloudArchiveServer::kStorageKey, "  \n");
+    engine::Prefs::SetString(LocalHostCloudArchiveServer::kStorageKey, "  \n");
     EXPECT_TRUE(Started()->Cloud().Data().empty());
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "本地云存档"));
 }
@@ -298,7 +298,7 @@ TEST_F(VexaCloudTest, ANewerServerArchiveReplacesTheCache) {
     EXPECT_EQ(data->Content, "server");
     EXPECT_TRUE(log.Contains("[VEXACloudArchive] 本地版本 0 < 云端版本:500，采用云端版本"));
     // Kept in the preference store for the next run.
-    EXPECT_NE(engine::PlayerPrefs::GetString(c->CacheKey()).find("server"), std::string::npos);
+    EXPECT_NE(engine::Prefs::GetString(c->CacheKey()).find("server"), std::string::npos);
 }
 
 TEST_F(VexaCloudTest, AFailedFetchFailsEveryWaitingRequest) {
@@ -334,7 +334,7 @@ TEST_F(VexaCloudTest, AnUpToDateCacheSkipsTheFetchAndUploadsAfterAChange) {
 }
 
 TEST_F(VexaCloudTest, UnreadableCacheStartsAfresh) {
-    engine::PlayerPrefs::SetString(std::string(VEXACloudArchive::kCacheKeyPrefix) + "_5", "{oops");
+    engine::Prefs::SetString(std::string(VEXACloudArchive::kCacheKeyPrefix) + "_5", "{oops");
     VEXACloudArchive* c = Make(0);
     EXPECT_TRUE(c->Cache().Items.empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[VEXACloudArchive] 本地云存档缓存无法读取"));

@@ -8,7 +8,7 @@
 #include "channel/sdk/SdkRedact.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "channel/sdk/WXTouchInputAdapter.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/channel/support/ChannelFixture.h"
 #include "tests/channel/support/ScriptedSdk.h"
@@ -75,7 +75,7 @@ class SceneComponentsTest : public testing_support::ChannelFixture {};
 
 TEST_F(SceneComponentsTest, MoreGamesButtonFollowsTheChannel) {
     testing_support::ScriptedSdk::Install();
-    engine::GameObject* button = engine::GameObject::Create("MoreGame");
+    engine::SceneObject* button = engine::SceneObject::Create("MoreGame");
     MoreGame* more = button->AddComponent<MoreGame>();
     EXPECT_EQ(MoreGame::Instance(), more);
     EXPECT_FALSE(button->ActiveSelf());  // the base channel has no more-games page
@@ -94,7 +94,7 @@ TEST_F(SceneComponentsTest, MoreGamesButtonFollowsTheChannel) {
 }
 
 TEST_F(SceneComponentsTest, TrackingPermissionIsAlwaysAuthorised) {
-    IDFAHelper* helper = engine::GameObject::Create("IDFA")->AddComponent<IDFAHelper>();
+    IDFAHelper* helper = engine::SceneObject::Create("IDFA")->AddComponent<IDFAHelper>();
     Frames(1);
     EXPECT_EQ(IDFAHelper::Singleton(), helper);
     EXPECT_EQ(helper->GetAppTrackingAuthorizationStatus(), 3);
@@ -108,12 +108,12 @@ struct TouchOverride : engine::Behaviour {};
 
 TEST_F(SceneComponentsTest, TouchOverrideOnlyInWeChatBuilds) {
     engine::ComponentRegistry::Register<TouchOverride>(WXTouchInputAdapter::kOverrideType);
-    engine::GameObject* plain = engine::GameObject::Create("a");
+    engine::SceneObject* plain = engine::SceneObject::Create("a");
     plain->AddComponent<WXTouchInputAdapter>();
     EXPECT_EQ(plain->GetComponent<TouchOverride>(), nullptr);
 
     WriteConfig({{"CHANNEL", "WeChat_Lyr"}});
-    engine::GameObject* wx = engine::GameObject::Create("b");
+    engine::SceneObject* wx = engine::SceneObject::Create("b");
     wx->AddComponent<WXTouchInputAdapter>();
     EXPECT_NE(wx->GetComponent<TouchOverride>(), nullptr);
     EXPECT_TRUE(log.Contains("#tolvo sdk 创建：WXTouchInputOverride 成功"));

@@ -10,7 +10,7 @@
 #include "channel/sdk/TolvoSdk.h"
 #include "channel/sdk/TolvoTestSdk.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "tests/channel/support/ChannelFixture.h"
 #include "tests/channel/support/ScriptedSdk.h"
 
@@ -22,7 +22,7 @@ class TolvoSdkTest : public testing_support::ChannelFixture {
 protected:
     int CountObjects(const std::string& name) {
         int n = 0;
-        engine->ForEachGameObject([&](engine::GameObject* g) { n += g->GetName() == name; }, true);
+        engine->ForEachSceneObject([&](engine::SceneObject* g) { n += g->GetName() == name; }, true);
         return n;
     }
 };
@@ -37,7 +37,7 @@ TEST_F(TolvoSdkTest, MadeOnceWithTheChannelOfTheBuild) {
     EXPECT_TRUE(log.Contains("[TolvoSdk] Channel:Test"));
     EXPECT_TRUE(log.Contains("[TolvoTestSdk] OnCreate Done!"));
     // Kept across scene loads.
-    EXPECT_EQ(first->GetGameObject()->GetScene(), engine->PersistentScene());
+    EXPECT_EQ(first->GetSceneObject()->GetScene(), engine->PersistentScene());
 }
 
 TEST_F(TolvoSdkTest, AChannelCreatedOnce) {

@@ -8,9 +8,9 @@
 
 #include "app/GameBoot.h"
 #include "engine/assets/RemoteContent.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "foundation/startup/Launch.h"
@@ -108,14 +108,14 @@ TEST_F(StartupTest, TickRunsAtOnceThenSnapshotsEveryThirtiethAndStandsStillWhenP
 }
 
 TEST_F(StartupTest, ClickSoundSetWhenSwitchedOn) {
-    engine::PlayerPrefs::SetInt("SoundFlag", 0);
+    engine::Prefs::SetInt("SoundFlag", 0);
     ASSERT_NE(Boot(), nullptr);
     ASSERT_TRUE(buttonAudio.has_value());
     EXPECT_FALSE(buttonAudio->empty());
 }
 
 TEST_F(StartupTest, ClickSoundSilentWhenSwitchedOff) {
-    engine::PlayerPrefs::SetInt("SoundFlag", 1);
+    engine::Prefs::SetInt("SoundFlag", 1);
     ASSERT_NE(Boot(), nullptr);
     ASSERT_TRUE(buttonAudio.has_value());
     EXPECT_EQ(*buttonAudio, "");

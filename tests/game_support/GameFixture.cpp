@@ -3,7 +3,7 @@
 #include "app/GameBoot.h"
 #include "engine/assets/RemoteContent.h"
 #include "engine/core/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/events/SingletonBase.h"
 #include "foundation/save/Archive.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The store, the mirror and the services outlive an engine; each test must start from none of them.
 void ForgetProcessState() {
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     Archive::AllArchieveData.Clear();
     DropAllSingletons();
 }

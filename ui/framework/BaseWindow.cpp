@@ -67,7 +67,7 @@ BaseWindow::BaseWindow(const std::string& name) {
     onTouchBegin.AddCapture([this](engine::ui::EventContext&) {
         if (bringToFontOnClick && GetParent()) BringToFront();
     });
-    SetGameObjectName(name);
+    SetSceneObjectName(name);
     SetName(name);
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Package.h"
 #include "engine/ui/RootPanel.h"
@@ -72,8 +72,8 @@ void UIManager::Init() {
     if (isInit) return;
     isInit = true;
 
-    curLanguage = engine::PlayerPrefs::HasKey("curLanguage") ? engine::PlayerPrefs::GetString("curLanguage")
-                                                             : GetDefaultSysLanguage();
+    curLanguage = engine::Prefs::HasKey("curLanguage") ? engine::Prefs::GetString("curLanguage")
+                                                       : GetDefaultSysLanguage();
     ApplyTextDirection(curLanguage);
     engine::ui::WidgetFactory::SetLoaderExtension(
         [] { return WidgetPtr<engine::ui::Loader>(engine::ui::MakeObject<MyImageLoader>()); });
@@ -93,7 +93,7 @@ void UIManager::Init() {
                 engine::Log::Error("UILayer has no layer container " + name);
                 continue;
             }
-            container->SetGameObjectName(name);
+            container->SetSceneObjectName(name);
             container->SetSortingOrder(value);
             layerRoots[value] = engine::Handle<Panel>(container);
         }

@@ -18,7 +18,7 @@ void UIModelDepthSort::MarkSortOrdeChange(int eid, const std::any& para) {
     baseOrderChange = true;
 }
 
-void UIModelDepthSort::Awake() {
+void UIModelDepthSort::Wake() {
     EventDispatcher& bus = SingletonBase<EventDispatcher>::Singleton();
     bus.AddListener(EventID::WindowOpen, this, &UIModelDepthSort::MarkSortOrdeChange);
     bus.AddListener(EventID::WindowClose, this, &UIModelDepthSort::MarkSortOrdeChange);
@@ -31,7 +31,7 @@ void UIModelDepthSort::OnDestroy() {
     bus.RemoveListener(EventID::WindowClose, this, &UIModelDepthSort::MarkSortOrdeChange);
 }
 
-void UIModelDepthSort::LateUpdate() {
+void UIModelDepthSort::LateFrame() {
     if (!baseOrderChange) return;
     baseOrderChange = false;
     const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();

@@ -24,9 +24,9 @@ public:
     void MarkSortOrdeChange(int eid, const std::any& para);
 
 protected:
-    void Awake() override;
+    void Wake() override;
     void OnDestroy() override;
-    void LateUpdate() override;
+    void LateFrame() override;
 
 private:
     engine::Handle<engine::ui::Widget> parentUIObj;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ICollisionListener.h"
 #include "engine/physics/detail/WorldImpl.h"
@@ -108,12 +108,12 @@ void ContactTracker::AddEvent(PhysicsWorld::Impl& world, Kind kind, const Pair& 
     ColliderRecord* b = world.ColliderById(pair.b);
     if (!a || !b) return;
     // Resting bodies that sleep report no stays.
-    if (kind == Kind::Stay && !PhysicsWorld::Impl::BodyAwake(a->owner) &&
-        !PhysicsWorld::Impl::BodyAwake(b->owner))
+    if (kind == Kind::Stay && !PhysicsWorld::Impl::BodyActive(a->owner) &&
+        !PhysicsWorld::Impl::BodyActive(b->owner))
         return;
     events.push_back({kind, pair.trigger, a->handle, b->handle,
-                      a->owner ? a->owner->handle : Handle<Rigidbody>(),
-                      b->owner ? b->owner->handle : Handle<Rigidbody>(), VelocityOf(a->owner),
+                      a->owner ? a->owner->handle : Handle<RigidBody>(),
+                      b->owner ? b->owner->handle : Handle<RigidBody>(), VelocityOf(a->owner),
                       VelocityOf(b->owner), first, last});
 }
 
@@ -130,14 +130,14 @@ void ContactTracker::DeliverSide(const Event& e, bool second) {
     const Handle<Collider>& self = second ? e.b : e.a;
     const Handle<Collider>& other = second ? e.a : e.b;
     if (!self || !other) return;
-    const Handle<Rigidbody>& selfBody = second ? e.bodyB : e.bodyA;
-    const Handle<Rigidbody>& otherBody = second ? e.bodyA : e.bodyB;
+    const Handle<RigidBody>& selfBody = second ? e.bodyB : e.bodyA;
+    const Handle<RigidBody>& otherBody = second ? e.bodyA : e.bodyB;
 
-    // Listeners on the collider's object, then on its rigidbody's object.
+    // Listeners on the collider's object, then on its rigidBody's object.
     std::vector<Handle<Component>> listeners;
-    GameObject* own = self->GetGameObject();
-    GameObject* bodyObject = selfBody ? selfBody->GetGameObject() : nullptr;
-    for (GameObject* object : {own, bodyObject == own ? nullptr : bodyObject}) {
+    SceneObject* own = self->GetSceneObject();
+    SceneObject* bodyObject = selfBody ? selfBody->GetSceneObject() : nullptr;
+    for (SceneObject* object : {own, bodyObject == own ? nullptr : bodyObject}) {
         if (!object || !object->ActiveInHierarchy()) continue;
         for (const auto& c : object->Components())
             if (dynamic_cast<ICollisionListener*>(c.get())) listeners.emplace_back(c.get());
@@ -147,9 +147,9 @@ void ContactTracker::DeliverSide(const Event& e, bool second) {
     Collision collision;
     if (!e.trigger) {
         collision.collider = other;
-        collision.rigidbody = otherBody;
-        GameObject* hitObject = otherBody ? otherBody->GetGameObject() : other->GetGameObject();
-        collision.gameObject = hitObject;
+        collision.rigidBody = otherBody;
+        SceneObject* hitObject = otherBody ? otherBody->GetSceneObject() : other->GetSceneObject();
+        collision.sceneObject = hitObject;
         collision.transform = hitObject->GetTransform();
         const float sign = second ? -1.0f : 1.0f;
         collision.relativeVelocity = second ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;

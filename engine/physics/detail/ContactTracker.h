@@ -9,7 +9,7 @@
 
 namespace engine {
 class Collider;
-class Rigidbody;
+class RigidBody;
 }  // namespace engine
 
 namespace engine::physics_detail {
@@ -51,7 +51,7 @@ private:
         Kind kind;
         bool trigger;
         Handle<Collider> a, b;
-        Handle<Rigidbody> bodyA, bodyB;
+        Handle<RigidBody> bodyA, bodyB;
         Vector3 velocityA, velocityB;
         std::size_t first, last;  // contacts in `contacts`
     };

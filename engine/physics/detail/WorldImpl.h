@@ -15,14 +15,14 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 
 // The simulation side of the physics world. Everything here runs on the main thread.
 namespace engine::physics_detail {
 
-// What Rigidbody setters report to the world.
+// What RigidBody setters report to the world.
 enum BodyChange : int {
     kChangeKinematic = 1,
     kChangeMass = 2,
@@ -40,7 +40,7 @@ enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
 struct BodyRecord;
 
 // A registered collider: its built shape and where it sits in the simulation. Solid colliders of a
-// rigidbody are children of the body's compound shape; static solids and every trigger have a
+// rigidBody are children of the body's compound shape; static solids and every trigger have a
 // collision object of their own.
 struct ColliderRecord {
     int id = 0;  // registration order; orders pairs and events
@@ -63,11 +63,11 @@ struct ColliderRecord {
     std::vector<const Transform*> chain;  // parents when last resolved
 };
 
-// A registered rigidbody and its simulation body.
+// A registered rigidBody and its simulation body.
 struct BodyRecord {
     int id = 0;
-    Rigidbody* rb = nullptr;
-    Handle<Rigidbody> handle;
+    RigidBody* rb = nullptr;
+    Handle<RigidBody> handle;
     // Shapes of colliders that left the compound; it points at them until the next rebuild.
     std::vector<BuiltShape> retired;
     std::unique_ptr<btRigidBody> body;
@@ -132,7 +132,7 @@ struct PhysicsWorld::Impl {
     // The object that carries a collider in the simulation (its own, or its body's).
     static btCollisionObject* CarrierOf(const ColliderRecord& rec);
     static btTransform ShapeWorldTransform(const ColliderRecord& rec);
-    static bool BodyAwake(const BodyRecord* body);
+    static bool BodyActive(const BodyRecord* body);
 
     // Structure.
     void Flush();

@@ -6,10 +6,10 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ShapeQueries.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -160,7 +160,7 @@ PhysicsWorld::Impl::ColliderFilter PhysicsWorld::Impl::QueryFilter(int layerMask
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     return [layerMask, hitTriggers](const ColliderRecord& rec) {
         if (rec.trigger && !hitTriggers) return false;
-        const int layer = rec.collider->GetGameObject()->GetLayer();
+        const int layer = rec.collider->GetSceneObject()->GetLayer();
         return ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
     };
 }
@@ -267,7 +267,7 @@ RaycastHit PhysicsWorld::Impl::ToRaycastHit(const Hit& hit) {
     out.distance = hit.distance;
     out.collider = hit.rec->collider;
     if (hit.rec->owner) {
-        out.rigidbody = hit.rec->owner->rb;
+        out.rigidBody = hit.rec->owner->rb;
         out.transform = hit.rec->owner->rb->GetTransform();
     } else {
         out.transform = hit.rec->collider->GetTransform();
@@ -358,11 +358,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 }
 
 bool PhysicsWorld::WheelRay(const Vector3& origin, const Vector3& direction, float length, int layerMask,
-                            const Rigidbody* skip, RaycastHit& hit) {
+                            const RigidBody* skip, RaycastHit& hit) {
     const BodyRecord* skipBody = skip ? skip->record : nullptr;
     auto accept = [layerMask, skipBody](const ColliderRecord& rec) {
         if (rec.trigger || (skipBody && rec.owner == skipBody)) return false;
-        return ((static_cast<unsigned>(layerMask) >> rec.collider->GetGameObject()->GetLayer()) & 1u) != 0;
+        return ((static_cast<unsigned>(layerMask) >> rec.collider->GetSceneObject()->GetLayer()) & 1u) != 0;
     };
     const auto hits = impl->CastRay(origin, direction, length, accept, true);
     if (hits.empty()) return false;

@@ -12,7 +12,7 @@
 #include "channel/web/ChannelHttp.h"
 #include "channel/web/HttpApi.h"
 #include "engine/core/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "tests/engine/net/support/TestHttpServer.h"
 
 namespace testing_support {
@@ -49,7 +49,7 @@ void ResetChannelState() {
 
 void ChannelFixture::SetUp() {
     EngineFixture::SetUp();
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     ResetChannelState();
     assetDir = tempDir / "assets";
     std::filesystem::create_directories(assetDir);
@@ -64,7 +64,7 @@ void ChannelFixture::SetUp() {
 
 void ChannelFixture::TearDown() {
     engine.reset();
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
     ResetChannelState();
     EngineFixture::TearDown();
 }

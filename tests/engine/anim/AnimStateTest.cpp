@@ -6,7 +6,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/TextMesh.h"
 #include "engine/anim/TrailRenderer.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/FieldReader.h"
@@ -19,7 +19,7 @@ using namespace engine;
 class AnimStateTest : public testing_support::EngineFixture {};
 
 TEST_F(AnimStateTest, LegacyClipsPlayOneAtATimeAndOnceClipsStopAtTheirEnd) {
-    GameObject* go = GameObject::Create("shake");
+    SceneObject* go = SceneObject::Create("shake");
     go->SetActive(false);
     auto* anim = go->AddComponent<Animation>();
     anim->ReadFields(FieldReader(nlohmann::json::parse(R"({
@@ -43,14 +43,14 @@ TEST_F(AnimStateTest, LegacyClipsPlayOneAtATimeAndOnceClipsStopAtTheirEnd) {
 }
 
 TEST_F(AnimStateTest, AParticleSystemEmitsWhilePlayingAndItsParticlesOutliveTheStop) {
-    GameObject* root = GameObject::Create("smoke");
+    SceneObject* root = SceneObject::Create("smoke");
     root->SetActive(false);
     auto* ps = root->AddComponent<ParticleSystem>();
     ps->rateOverTime = 20;
     ps->startLifetime = 0.5f;
-    GameObject* child = GameObject::Create("sparks", root->GetTransform());
+    SceneObject* child = SceneObject::Create("sparks", root->GetTransform());
     auto* sparks = child->AddComponent<ParticleSystem>();
-    ps->playOnAwake = sparks->playOnAwake = false;
+    ps->playOnWake = sparks->playOnWake = false;
     root->SetActive(true);
     EXPECT_TRUE(ps->IsStopped());
 
@@ -72,14 +72,14 @@ TEST_F(AnimStateTest, AParticleSystemEmitsWhilePlayingAndItsParticlesOutliveTheS
 }
 
 TEST_F(AnimStateTest, AOneShotSystemStopsEmittingAfterItsDurationAndPausingHoldsIt) {
-    GameObject* go = GameObject::Create("boom");
+    SceneObject* go = SceneObject::Create("boom");
     go->SetActive(false);
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->loop = false;
     ps->duration = 0.5f;
     ps->startLifetime = 0.25f;
     ps->rateOverTime = 100;
-    go->SetActive(true);  // plays on awake
+    go->SetActive(true);  // plays on wake
     Seconds(0.3f);
     ps->Pause();
     const int held = ps->ParticleCount();
@@ -98,7 +98,7 @@ TEST_F(AnimStateTest, AOneShotSystemStopsEmittingAfterItsDurationAndPausingHolds
 }
 
 TEST_F(AnimStateTest, LineAndTrailKeepTheirPointsAndTextHoldsItsText) {
-    auto* line = GameObject::Create("skid")->AddComponent<LineRenderer>();
+    auto* line = SceneObject::Create("skid")->AddComponent<LineRenderer>();
     line->SetPositionCount(1);
     line->SetPosition(0, {1, 0, 2});
     line->SetPositionCount(line->GetPositionCount() + 1);
@@ -109,7 +109,7 @@ TEST_F(AnimStateTest, LineAndTrailKeepTheirPointsAndTextHoldsItsText) {
     line->SetPositionCount(-2);
     EXPECT_EQ(line->GetPositionCount(), 0);
 
-    GameObject* mover = GameObject::Create("mover");
+    SceneObject* mover = SceneObject::Create("mover");
     auto* trail = mover->AddComponent<TrailRenderer>();
     trail->time = 0.5f;
     trail->minVertexDistance = 1;
@@ -125,7 +125,7 @@ TEST_F(AnimStateTest, LineAndTrailKeepTheirPointsAndTextHoldsItsText) {
     Seconds(0.6f);
     EXPECT_EQ(trail->PositionCount(), 0);
 
-    auto* text = GameObject::Create("rank")->AddComponent<TextMesh>();
+    auto* text = SceneObject::Create("rank")->AddComponent<TextMesh>();
     text->ReadFields(FieldReader(nlohmann::json{{"text", "3"}, {"anchor", "MiddleCenter"}}));
     EXPECT_EQ(text->GetText(), "3");
     EXPECT_EQ(text->anchor, TextAnchor::MiddleCenter);

@@ -4,7 +4,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 #include "tests/support/EngineFixture.h"
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Application::SetAssetPath(ANIM_TEST_DATA_DIR);
-        GameObject* go = GameObject::Create("robot");
+        SceneObject* go = SceneObject::Create("robot");
         animator = go->AddComponent<Animator>();
         animator->ReadFields(FieldReader(nlohmann::json{{"controller", "robot"}}));
     }
@@ -134,7 +134,7 @@ public:
 };
 
 TEST_F(AnimatorTest, TheIkPassCallsReceiversOnTheObjectAndStartsEachPassFromNothing) {
-    auto* aimer = animator->GetGameObject()->AddComponent<Aimer>();
+    auto* aimer = animator->GetSceneObject()->AddComponent<Aimer>();
     Frames(2);
     EXPECT_EQ(aimer->layers, (std::vector<int>{0, 0}));
     const Animator::IkState& ik = animator->Ik();
@@ -150,7 +150,7 @@ TEST_F(AnimatorTest, TheIkPassCallsReceiversOnTheObjectAndStartsEachPassFromNoth
 }
 
 TEST_F(AnimatorTest, AnInlineControllerWithOneLayerAndAMissingFile) {
-    auto* fade = GameObject::Create("fade")->AddComponent<Animator>();
+    auto* fade = SceneObject::Create("fade")->AddComponent<Animator>();
     fade->ReadFields(FieldReader(nlohmann::json::parse(R"({
         "clips": [{"name": "bianshen", "length": 0.9}, {"name": "bianshen_idle", "length": 0}],
         "parameters": [{"name": "MultSpeed", "type": "Float", "default": 1}],
@@ -164,7 +164,7 @@ TEST_F(AnimatorTest, AnInlineControllerWithOneLayerAndAMissingFile) {
     EXPECT_NEAR(fade->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(fade->GetCurrentAnimatorStateInfo(0).speed, -1);
 
-    auto* none = GameObject::Create("none")->AddComponent<Animator>();
+    auto* none = SceneObject::Create("none")->AddComponent<Animator>();
     none->ReadFields(FieldReader(nlohmann::json{{"controller", "../robot"}}));
     EXPECT_FALSE(none->GetController());
     none->Play("run");  // no controller: logged, nothing happens

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -44,7 +44,7 @@ TEST_F(AssetTableTest, LoadsEveryKindByPathAndLeavesOutWhatCannotLoad) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->Kind(), AssetKind::Template);
     EXPECT_EQ(bar->As<AudioClip>(), nullptr);  // asking for another kind gives none
-    GameObject* copy = bar->As<TemplateAsset>()->Instantiate();
+    SceneObject* copy = bar->As<TemplateAsset>()->Copy();
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetName(), "HpBar");
     EXPECT_TRUE(copy->GetTransform()->Find("bar"));
@@ -102,7 +102,7 @@ TEST_F(AssetTableTest, TheResourceStoreFindsFilesWithoutTheirExtension) {
     EXPECT_NE(Resources::LoadText("BuildSettings"), settings);
 
     // A source in a template names its clip by file.
-    auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    auto* source = SceneObject::Create("speaker")->AddComponent<AudioSource>();
     source->ReadFields(
         FieldReader(nlohmann::json{{"clip", "sounds/click.wav"}, {"volume", 0.5}, {"loop", true}}));
     ASSERT_TRUE(source->GetClip());

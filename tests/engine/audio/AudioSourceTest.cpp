@@ -4,7 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -16,7 +16,7 @@ using Kind = NullAudioOutput::EventKind;
 class AudioSourceTest : public testing_support::EngineFixture {
 protected:
     AudioSource* MakeSource(const std::string& name, float clipLength, bool loop = false) {
-        GameObject* go = GameObject::Create(name);
+        SceneObject* go = SceneObject::Create(name);
         auto* source = go->AddComponent<AudioSource>();
         source->SetClip(std::make_shared<AudioClip>(name + "-clip", clipLength));
         source->SetLoop(loop);
@@ -86,9 +86,9 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingStopsAndAnInactiveSourceCannotPlay)
     AudioSource* b = MakeSource("b", 5.0f);
     a->Play();
     b->Play();
-    a->GetGameObject()->SetActive(false);
+    a->GetSceneObject()->SetActive(false);
     EXPECT_FALSE(a->IsPlaying());
-    Object::DestroyImmediate(b->GetGameObject());
+    Object::DestroyImmediate(b->GetSceneObject());
     EXPECT_TRUE(Out().Playing().empty());
 
     a->Play();
@@ -97,19 +97,19 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingStopsAndAnInactiveSourceCannotPlay)
     Frames(2);  // nothing left to advance
 }
 
-TEST_F(AudioSourceTest, PlayOnAwakeStartsAClipWhenEnabledAndAMissingClipLogs) {
-    GameObject* go = GameObject::Create("auto");
+TEST_F(AudioSourceTest, PlayOnWakeStartsAClipWhenEnabledAndAMissingClipLogs) {
+    SceneObject* go = SceneObject::Create("auto");
     go->SetActive(false);
     auto* s = go->AddComponent<AudioSource>();
     s->SetClip(std::make_shared<AudioClip>("hum", 1.0f));
     go->SetActive(true);
     EXPECT_FALSE(s->IsPlaying());  // off by default
     go->SetActive(false);
-    s->SetPlayOnAwake(true);
+    s->SetPlayOnWake(true);
     go->SetActive(true);
     EXPECT_TRUE(s->IsPlaying());
 
-    auto* empty = GameObject::Create("empty")->AddComponent<AudioSource>();
+    auto* empty = SceneObject::Create("empty")->AddComponent<AudioSource>();
     empty->Play();
     EXPECT_FALSE(empty->IsPlaying());
     EXPECT_TRUE(log.Contains("no clip to play"));

@@ -4,7 +4,7 @@
 
 #include "engine/canvas/CanvasComponents.h"
 #include "engine/canvas/Slider.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldReader.h"
 #include "tests/support/EngineFixture.h"
@@ -15,7 +15,7 @@ using engine::Slider;
 
 class CanvasSliderTest : public testing_support::EngineFixture {
 protected:
-    Slider* NewSlider() { return engine::GameObject::Create("slider")->AddComponent<Slider>(); }
+    Slider* NewSlider() { return engine::SceneObject::Create("slider")->AddComponent<Slider>(); }
 };
 
 TEST_F(CanvasSliderTest, ValueStaysInsideItsRange) {
@@ -46,7 +46,7 @@ TEST_F(CanvasSliderTest, RegisteredAndReadFromFields) {
     engine::RegisterCanvasComponents();
     ASSERT_TRUE(engine::ComponentRegistry::IsRegistered("Slider"));
     ASSERT_TRUE(engine::ComponentRegistry::IsRegistered("Text"));
-    engine::GameObject* go = engine::GameObject::Create("slider");
+    engine::SceneObject* go = engine::SceneObject::Create("slider");
     auto* s = static_cast<Slider*>(go->AddComponent(engine::ComponentRegistry::Create("Slider")));
     ASSERT_NE(s, nullptr);
     // The value is clamped into the range given beside it, whatever the member order.

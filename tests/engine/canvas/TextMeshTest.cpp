@@ -6,7 +6,7 @@
 #include "engine/canvas/BaseMeshEffect.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/VertexHelper.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -33,7 +33,7 @@ public:
 class TextMeshTest : public testing_support::EngineFixture {
 protected:
     Text* NewText(const std::string& text) {
-        Text* t = engine::GameObject::Create("label")->AddComponent<Text>();
+        Text* t = engine::SceneObject::Create("label")->AddComponent<Text>();
         t->SetText(text);
         return t;
     }
@@ -77,7 +77,7 @@ TEST_F(TextMeshTest, CharactersAdvanceAndLinesRestartBelow) {
 
 TEST_F(TextMeshTest, EffectsShapeEveryRebuildWhileActive) {
     Text* t = NewText("ab");
-    auto* lift = t->GetGameObject()->AddComponent<LiftEffect>();
+    auto* lift = t->GetSceneObject()->AddComponent<LiftEffect>();
     EXPECT_FLOAT_EQ(t->GetMesh().GetVertex(0).position.y, 1) << "adding the effect rebuilds";
     const int before = lift->calls;
 
@@ -95,10 +95,10 @@ TEST_F(TextMeshTest, EffectsShapeEveryRebuildWhileActive) {
     EXPECT_FLOAT_EQ(t->GetMesh().GetVertex(0).position.y, 1);
 
     // Tearing the label down runs the effect's disable beside a dying text.
-    engine::Object::DestroyImmediate(t->GetGameObject());
+    engine::Object::DestroyImmediate(t->GetSceneObject());
     Text* deferred = NewText("cd");
-    deferred->GetGameObject()->AddComponent<LiftEffect>();
-    engine::Object::Destroy(deferred->GetGameObject());
+    deferred->GetSceneObject()->AddComponent<LiftEffect>();
+    engine::Object::Destroy(deferred->GetSceneObject());
     Frames(1);
 }
 

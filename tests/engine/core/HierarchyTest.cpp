@@ -18,11 +18,11 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 }
 
 TEST_F(HierarchyTest, WorldPoseComposesThroughParents) {
-    GameObject* parent = GameObject::Create("parent");
+    SceneObject* parent = SceneObject::Create("parent");
     parent->GetTransform()->SetPosition({10, 0, 0});
     parent->GetTransform()->SetEulerAngles({0, 90, 0});
     parent->GetTransform()->SetLocalScale({2, 2, 2});
-    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    SceneObject* child = SceneObject::Create("child", parent->GetTransform());
     child->GetTransform()->SetLocalPosition({0, 0, 1});
     ExpectNear(child->GetTransform()->GetPosition(), {12, 0, 0});
     ExpectNear(child->GetTransform()->Forward(), {1, 0, 0});
@@ -31,14 +31,14 @@ TEST_F(HierarchyTest, WorldPoseComposesThroughParents) {
 }
 
 TEST_F(HierarchyTest, SetParentKeepsWorldPoseOrLocalPose) {
-    GameObject* a = GameObject::Create("a");
+    SceneObject* a = SceneObject::Create("a");
     a->GetTransform()->SetPosition({5, 0, 0});
-    GameObject* b = GameObject::Create("b");
+    SceneObject* b = SceneObject::Create("b");
     b->GetTransform()->SetPosition({1, 2, 3});
     b->GetTransform()->SetParent(a->GetTransform());
     ExpectNear(b->GetTransform()->GetPosition(), {1, 2, 3});
     ExpectNear(b->GetTransform()->GetLocalPosition(), {-4, 2, 3});
-    GameObject* c = GameObject::Create("c");
+    SceneObject* c = SceneObject::Create("c");
     c->GetTransform()->SetPosition({1, 0, 0});
     c->GetTransform()->SetParent(a->GetTransform(), false);
     ExpectNear(c->GetTransform()->GetPosition(), {6, 0, 0});
@@ -49,36 +49,36 @@ TEST_F(HierarchyTest, SetParentKeepsWorldPoseOrLocalPose) {
 }
 
 TEST_F(HierarchyTest, FindByNameAndPath) {
-    GameObject* root = GameObject::Create("Root");
-    GameObject* body = GameObject::Create("Body", root->GetTransform());
-    GameObject* wheel = GameObject::Create("Wheel", body->GetTransform());
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* body = SceneObject::Create("Body", root->GetTransform());
+    SceneObject* wheel = SceneObject::Create("Wheel", body->GetTransform());
     EXPECT_EQ(root->GetTransform()->Find("Body/Wheel"), wheel->GetTransform());
     EXPECT_EQ(root->GetTransform()->Find("Wheel"), nullptr);
-    EXPECT_EQ(GameObject::Find("Root/Body/Wheel"), wheel);
-    EXPECT_EQ(GameObject::Find("Wheel"), wheel);
+    EXPECT_EQ(SceneObject::Find("Root/Body/Wheel"), wheel);
+    EXPECT_EQ(SceneObject::Find("Wheel"), wheel);
     body->SetActive(false);
-    EXPECT_EQ(GameObject::Find("Wheel"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Wheel"), nullptr);
 }
 
 TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDisables) {
-    GameObject* off = GameObject::Create("off");
+    SceneObject* off = SceneObject::Create("off");
     off->SetActive(false);
-    GameObject* g = GameObject::Create("g");
+    SceneObject* g = SceneObject::Create("g");
     g->GetTransform()->SetParent(off->GetTransform());
     EXPECT_FALSE(g->ActiveInHierarchy());
     EXPECT_EQ(g->GetScene(), off->GetScene());
 }
 
 TEST_F(HierarchyTest, CycleIsRefused) {
-    GameObject* a = GameObject::Create("a");
-    GameObject* b = GameObject::Create("b", a->GetTransform());
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* b = SceneObject::Create("b", a->GetTransform());
     a->GetTransform()->SetParent(b->GetTransform());
     EXPECT_EQ(a->GetTransform()->GetParent(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "SetParent"));
 }
 
 TEST_F(HierarchyTest, ComponentLookupByTypeAndName) {
-    GameObject* a = GameObject::Create("a");
+    SceneObject* a = SceneObject::Create("a");
     EXPECT_NE(a->GetComponent<Transform>(), nullptr);
     EXPECT_EQ(a->GetComponentByTypeName("Transform"), a->GetTransform());
     EXPECT_EQ(a->GetComponentByTypeName("Nope"), nullptr);

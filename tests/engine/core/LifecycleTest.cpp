@@ -17,15 +17,15 @@ public:
     int frames = 0;
 
 protected:
-    void Awake() override { Note("Awake"); }
+    void Wake() override { Note("Wake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
-    void FixedUpdate() override { ++fixedSteps; }
+    void FixedStep() override { ++fixedSteps; }
     void Update() override {
         ++frames;
         Note("Update");
     }
-    void LateUpdate() override { Note("LateUpdate"); }
+    void LateFrame() override { Note("LateFrame"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
@@ -42,34 +42,35 @@ protected:
 };
 
 TEST_F(LifecycleTest, WakeAndEnableRunInsideAddComponentStartBeforeFirstFrame) {
-    GameObject* go = GameObject::Create("a");
+    SceneObject* go = SceneObject::Create("a");
     go->AddComponent<Probe>(&calls);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Wake", "p:OnEnable"}));
     Frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"p:Wake", "p:OnEnable", "p:Start", "p:Update", "p:LateFrame"}));
     Frames(1);
     EXPECT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[5], "p:Update");
-    EXPECT_EQ(calls[6], "p:LateUpdate");
+    EXPECT_EQ(calls[6], "p:LateFrame");
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersWakeUntilActivated) {
-    GameObject* parent = GameObject::Create("parent");
-    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent->GetTransform());
     parent->SetActive(false);
     child->AddComponent<Probe>(&calls);
     Frames(2);
     EXPECT_TRUE(calls.empty());
     parent->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Wake", "p:OnEnable"}));
     Frames(1);
     EXPECT_EQ(calls[2], "p:Start");
 }
 
 TEST_F(LifecycleTest, SetActivePropagatesDisableAndEnableThroughTheHierarchy) {
-    GameObject* root = GameObject::Create("root");
-    GameObject* mid = GameObject::Create("mid", root->GetTransform());
-    GameObject* leaf = GameObject::Create("leaf", mid->GetTransform());
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* mid = SceneObject::Create("mid", root->GetTransform());
+    SceneObject* leaf = SceneObject::Create("leaf", mid->GetTransform());
     auto* a = root->AddComponent<Probe>(&calls, "root");
     auto* b = leaf->AddComponent<Probe>(&calls, "leaf");
     Frames(1);
@@ -92,7 +93,7 @@ TEST_F(LifecycleTest, SetActivePropagatesDisableAndEnableThroughTheHierarchy) {
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
-    auto* p = GameObject::Create("a")->AddComponent<Probe>(&calls);
+    auto* p = SceneObject::Create("a")->AddComponent<Probe>(&calls);
     engine->RunFor(1.0f, 0.01f);  // 100 frames of 0.01 s
     EXPECT_EQ(p->fixedSteps, 50);
     Time::SetTimeScale(0.5f);
@@ -108,10 +109,10 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadNone) {
-    GameObject* go = GameObject::Create("a");
-    GameObject* child = GameObject::Create("child", go->GetTransform());
+    SceneObject* go = SceneObject::Create("a");
+    SceneObject* child = SceneObject::Create("child", go->GetTransform());
     auto* p = go->AddComponent<Probe>(&calls);
-    Handle<GameObject> h(go), hc(child);
+    Handle<SceneObject> h(go), hc(child);
     Handle<Probe> hp(p);
     Frames(1);
     calls.clear();
@@ -122,17 +123,17 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadNone) {
     EXPECT_FALSE(h);
     EXPECT_FALSE(hc);
     EXPECT_FALSE(hp);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "p:LateUpdate", "p:OnDisable", "p:OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "p:LateFrame", "p:OnDisable", "p:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, ImmediateAndDelayedDestroy) {
-    GameObject* a = GameObject::Create("a");
-    Handle<GameObject> ha(a);
+    SceneObject* a = SceneObject::Create("a");
+    Handle<SceneObject> ha(a);
     Object::DestroyImmediate(a);
     EXPECT_FALSE(ha);
 
-    GameObject* b = GameObject::Create("b");
-    Handle<GameObject> hb(b);
+    SceneObject* b = SceneObject::Create("b");
+    Handle<SceneObject> hb(b);
     Object::Destroy(b, 0.5f);
     Seconds(0.4f);
     EXPECT_TRUE(hb);
@@ -141,7 +142,7 @@ TEST_F(LifecycleTest, ImmediateAndDelayedDestroy) {
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
-    GameObject* go = GameObject::Create("a");
+    SceneObject* go = SceneObject::Create("a");
     auto* p = go->AddComponent<Probe>(&calls);
     Object::DestroyImmediate(p);
     EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
@@ -150,7 +151,7 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
 }
 
 TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsWhenEnabled) {
-    auto* p = GameObject::Create("a")->AddComponent<Probe>(&calls);
+    auto* p = SceneObject::Create("a")->AddComponent<Probe>(&calls);
     p->SetEnabled(false);
     Frames(2);
     EXPECT_EQ(p->frames, 0);
@@ -163,22 +164,22 @@ TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsWhenEnabled) {
 
 TEST_F(LifecycleTest, KeptObjectsSurviveSceneUnload) {
     Scene* first = engine->GetActiveScene();
-    GameObject* kept = GameObject::Create("kept");
-    GameObject* dropped = GameObject::Create("dropped");
-    engine->DontDestroyOnLoad(kept);
-    Handle<GameObject> hk(kept), hd(dropped);
+    SceneObject* kept = SceneObject::Create("kept");
+    SceneObject* dropped = SceneObject::Create("dropped");
+    engine->KeepAcrossLoads(kept);
+    Handle<SceneObject> hk(kept), hd(dropped);
     Scene* second = engine->CreateScene("second");
     engine->SetActiveScene(second);
     engine->UnloadSceneNow(first);
     EXPECT_TRUE(hk);
     EXPECT_FALSE(hd);
     EXPECT_EQ(kept->GetScene(), engine->PersistentScene());
-    EXPECT_EQ(GameObject::Find("kept"), kept);
+    EXPECT_EQ(SceneObject::Find("kept"), kept);
 }
 
 TEST_F(LifecycleTest, FocusReachesActiveBehaviours) {
-    GameObject::Create("a")->AddComponent<Probe>(&calls);
-    GameObject* off = GameObject::Create("b");
+    SceneObject::Create("a")->AddComponent<Probe>(&calls);
+    SceneObject* off = SceneObject::Create("b");
     off->AddComponent<Probe>(&calls, "off");
     off->SetActive(false);
     calls.clear();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/DragRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputComponents.h"
@@ -29,7 +29,7 @@ class GestureTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        GameObject* holder = GameObject::Create("gestures");
+        SceneObject* holder = SceneObject::Create("gestures");
         drag = holder->AddComponent<DragRecognizer>();
         pinch = holder->AddComponent<PinchRecognizer>();
         tap = holder->AddComponent<TapRecognizer>();
@@ -215,7 +215,7 @@ TEST_F(GestureTest, DoubleTapsSwipeDirectionsAndTheMouseAsAFinger) {
 
 TEST_F(GestureTest, RecognisersKeepWorkingAcrossSceneLoadsAndNoteTouchesOverTheInterface) {
     Engine& e = *engine;
-    EXPECT_EQ(drag->GetGameObject()->GetScene(), e.PersistentScene());
+    EXPECT_EQ(drag->GetSceneObject()->GetScene(), e.PersistentScene());
     e.UnloadSceneNow(e.GetActiveScene());
     Input::SetPointerOverUiQuery([](const Vector2& p) { return p.x < 50; });
     Run({{Step::Down, 1, {10, 10}, 2},
@@ -227,7 +227,7 @@ TEST_F(GestureTest, RecognisersKeepWorkingAcrossSceneLoadsAndNoteTouchesOverTheI
     EXPECT_FALSE(taps[1].startedOverUi);
 
     // A recogniser told to stay in its scene goes with it.
-    GameObject* local = GameObject::Create("local");
+    SceneObject* local = SceneObject::Create("local");
     local->SetActive(false);
     local->AddComponent<TapRecognizer>()->SetKeepAcrossScenes(false);
     local->SetActive(true);
@@ -237,7 +237,7 @@ TEST_F(GestureTest, RecognisersKeepWorkingAcrossSceneLoadsAndNoteTouchesOverTheI
 TEST_F(GestureTest, ATemplateCopiedOnceCarriesItsRecognisersThroughSceneLoads) {
     RegisterInputComponents();
     Application::SetAssetPath(INPUT_TEST_DATA_DIR);
-    GameObject* copy = Templates::Instantiate("Gestures");
+    SceneObject* copy = Templates::Copy("Gestures");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetScene(), engine->PersistentScene());
     auto* fromTemplate = copy->GetComponent<DragRecognizer>();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/EngineFixture.h"
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(InputPollingTest, BehavioursSeeAPressOnlyInTheFrameItHappened) {
-    auto* w = GameObject::Create("watcher")->AddComponent<Watcher>();
+    auto* w = SceneObject::Create("watcher")->AddComponent<Watcher>();
     Frames(1);
     Src().KeyDown(27);
     Src().MouseDown(1, {10, 10});

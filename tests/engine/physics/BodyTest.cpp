@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -17,8 +17,8 @@ class BodyTest : public PhysicsFixture {};
 
 TEST_F(BodyTest, FallingBoxComesToRestOnTheGroundAndSleeps) {
     Ground();
-    GameObject* box = Box({0, 3, 0});
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = Box({0, 3, 0});
+    auto* rb = box->GetComponent<RigidBody>();
     auto* heard = box->AddComponent<Recorder>();
     Steps(20);
     EXPECT_LT(rb->GetVelocity().y, -3.0f);  // falling freely at first
@@ -49,8 +49,8 @@ class ForceModeTest : public BodyTest, public ::testing::WithParamInterface<Forc
 
 TEST_P(ForceModeTest, ChangesVelocityByTheModesRule) {
     const ForceCase& c = GetParam();
-    GameObject* box = Box({0, 0, 0}, {1, 1, 1}, 2);
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = Box({0, 0, 0}, {1, 1, 1}, 2);
+    auto* rb = box->GetComponent<RigidBody>();
     rb->SetUseGravity(false);
     rb->SetAngularDrag(0);
     Steps(1);
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, DragTakesItsShareOfTheVelocityEachStep) {
-    GameObject* box = Box({0, 0, 0});
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = Box({0, 0, 0});
+    auto* rb = box->GetComponent<RigidBody>();
     rb->SetUseGravity(false);
     rb->SetDrag(5);
     rb->SetVelocity({10, 0, 0});
@@ -91,8 +91,8 @@ TEST_F(BodyTest, DragTakesItsShareOfTheVelocityEachStep) {
 
 TEST_F(BodyTest, SpunBodyNeverExceedsItsMaximumAngularVelocity) {
     Ground();
-    GameObject* box = Box({0, 0.5f, 0});
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = Box({0, 0.5f, 0});
+    auto* rb = box->GetComponent<RigidBody>();
     EXPECT_EQ(rb->GetMaxAngularVelocity(), 7.0f);
     rb->SetMaxAngularVelocity(5);
     rb->SetAngularVelocity({100, 0, 0});
@@ -106,8 +106,8 @@ TEST_F(BodyTest, SpunBodyNeverExceedsItsMaximumAngularVelocity) {
 }
 
 TEST_F(BodyTest, MaximumRaisedAfterSettingTheSpinStillApplies) {
-    GameObject* die = Box({0, 10, 0});
-    auto* rb = die->GetComponent<Rigidbody>();
+    SceneObject* die = Box({0, 10, 0});
+    auto* rb = die->GetComponent<RigidBody>();
     rb->SetUseGravity(false);
     rb->SetAngularDrag(0);
     rb->SetAngularVelocity({0, 89, 0});  // above the default maximum of 7
@@ -118,9 +118,9 @@ TEST_F(BodyTest, MaximumRaisedAfterSettingTheSpinStillApplies) {
 
 TEST_F(BodyTest, FrozenAxesHoldAgainstPushesAndContacts) {
     Ground();
-    GameObject* box = Box({0, 0.5f, 0});
-    auto* rb = box->GetComponent<Rigidbody>();
-    rb->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    SceneObject* box = Box({0, 0.5f, 0});
+    auto* rb = box->GetComponent<RigidBody>();
+    rb->SetConstraints(RigidBodyConstraints::FreezePositionX | RigidBodyConstraints::FreezeRotation);
     Steps(5);
     const Quaternion rotation = box->GetTransform()->GetRotation();
     for (int i = 0; i < 50; ++i) {
@@ -135,29 +135,29 @@ TEST_F(BodyTest, FrozenAxesHoldAgainstPushesAndContacts) {
     EXPECT_EQ(rb->GetVelocity().x, 0.0f);
 
     // Lifting the freeze lets the body turn again.
-    rb->SetConstraints(RigidbodyConstraints::None);
+    rb->SetConstraints(RigidBodyConstraints::None);
     rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
     Steps(2);
     EXPECT_GT(Quat::Angle(box->GetTransform()->GetRotation(), rotation), 1.0f);
 }
 
 TEST_F(BodyTest, UseGravityOffFloatsAndGravitySettingApplies) {
-    GameObject* floating = Box({0, 5, 0});
-    floating->GetComponent<Rigidbody>()->SetUseGravity(false);
-    GameObject* falling = Box({5, 5, 0});
+    SceneObject* floating = Box({0, 5, 0});
+    floating->GetComponent<RigidBody>()->SetUseGravity(false);
+    SceneObject* falling = Box({5, 5, 0});
     World().SetGravity({0, -2, 0});
     Steps(50);  // one second
     EXPECT_EQ(floating->GetTransform()->GetPosition().y, 5.0f);
-    EXPECT_NEAR(falling->GetComponent<Rigidbody>()->GetVelocity().y, -2.0f, 1e-3f);
+    EXPECT_NEAR(falling->GetComponent<RigidBody>()->GetVelocity().y, -2.0f, 1e-3f);
 }
 
 TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     for (const auto mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous}) {
-        GameObject* wall = GameObject::Create("Wall");
+        SceneObject* wall = SceneObject::Create("Wall");
         wall->GetTransform()->SetPosition({0, 0, 5});
         wall->AddComponent<BoxCollider>()->SetSize({10, 10, 0.1f});
-        GameObject* shot = Ball({0, 0, 0}, 0.1f, 0.1f);
-        auto* rb = shot->GetComponent<Rigidbody>();
+        SceneObject* shot = Ball({0, 0, 0}, 0.1f, 0.1f);
+        auto* rb = shot->GetComponent<RigidBody>();
         rb->SetUseGravity(false);
         rb->SetCollisionDetectionMode(mode);
         rb->SetVelocity({0, 0, 400});  // 8 m per step
@@ -173,10 +173,10 @@ TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
 
 TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesWithMovePosition) {
     Ground();
-    GameObject* pusher = Box({-2, 0.5f, 0});
-    auto* kin = pusher->GetComponent<Rigidbody>();
+    SceneObject* pusher = Box({-2, 0.5f, 0});
+    auto* kin = pusher->GetComponent<RigidBody>();
     kin->SetKinematic(true);
-    GameObject* box = Box({0, 0.5f, 0});
+    SceneObject* box = Box({0, 0.5f, 0});
     Steps(10);
     EXPECT_EQ(pusher->GetTransform()->GetPosition().x, -2.0f);  // no gravity on kinematic bodies
     for (int i = 0; i < 60; ++i) {
@@ -189,8 +189,8 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesWithMovePosition) {
 }
 
 TEST_F(BodyTest, KinematicSwitchKeepsPoseAndStartsStill) {
-    GameObject* box = Box({0, 5, 0});
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = Box({0, 5, 0});
+    auto* rb = box->GetComponent<RigidBody>();
     rb->SetVelocity({1, 0, 0});
     Steps(5);
     rb->SetKinematic(true);
@@ -205,36 +205,36 @@ TEST_F(BodyTest, KinematicSwitchKeepsPoseAndStartsStill) {
 }
 
 TEST_F(BodyTest, CentreOfMassFollowsCollidersUntilSet) {
-    GameObject* body = GameObject::Create("Body");
-    body->AddComponent<Rigidbody>();
-    GameObject* part = GameObject::Create("Part", body->GetTransform());
+    SceneObject* body = SceneObject::Create("Body");
+    body->AddComponent<RigidBody>();
+    SceneObject* part = SceneObject::Create("Part", body->GetTransform());
     part->GetTransform()->SetLocalPosition({2, 0, 0});
     part->AddComponent<BoxCollider>();
-    EXPECT_NEAR(body->GetComponent<Rigidbody>()->GetCenterOfMass().x, 2.0f, 1e-5f);
-    body->GetComponent<Rigidbody>()->SetCenterOfMass({0, -1, 0});
-    EXPECT_EQ(body->GetComponent<Rigidbody>()->GetCenterOfMass(), Vector3(0, -1, 0));
-    EXPECT_EQ(body->GetComponent<Rigidbody>()->GetWorldCenterOfMass(), Vector3(0, -1, 0));
-    body->GetComponent<Rigidbody>()->ResetCenterOfMass();
-    EXPECT_NEAR(body->GetComponent<Rigidbody>()->GetCenterOfMass().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(body->GetComponent<RigidBody>()->GetCenterOfMass().x, 2.0f, 1e-5f);
+    body->GetComponent<RigidBody>()->SetCenterOfMass({0, -1, 0});
+    EXPECT_EQ(body->GetComponent<RigidBody>()->GetCenterOfMass(), Vector3(0, -1, 0));
+    EXPECT_EQ(body->GetComponent<RigidBody>()->GetWorldCenterOfMass(), Vector3(0, -1, 0));
+    body->GetComponent<RigidBody>()->ResetCenterOfMass();
+    EXPECT_NEAR(body->GetComponent<RigidBody>()->GetCenterOfMass().x, 2.0f, 1e-5f);
 }
 
 TEST_F(BodyTest, ExplosionPushesAwayAndFadesWithDistance) {
-    GameObject* nearBox = Box({0, 0, 2});
-    GameObject* farBox = Box({0, 0, 8});
-    GameObject* outside = Box({0, 0, 12});
-    for (GameObject* g : {nearBox, farBox, outside}) {
-        g->GetComponent<Rigidbody>()->SetUseGravity(false);
-        g->GetComponent<Rigidbody>()->AddExplosionForce(10, {0, 0, 0}, 10, 0, ForceMode::VelocityChange);
+    SceneObject* nearBox = Box({0, 0, 2});
+    SceneObject* farBox = Box({0, 0, 8});
+    SceneObject* outside = Box({0, 0, 12});
+    for (SceneObject* g : {nearBox, farBox, outside}) {
+        g->GetComponent<RigidBody>()->SetUseGravity(false);
+        g->GetComponent<RigidBody>()->AddExplosionForce(10, {0, 0, 0}, 10, 0, ForceMode::VelocityChange);
     }
     Steps(1);
-    EXPECT_NEAR(nearBox->GetComponent<Rigidbody>()->GetVelocity().z, 8.0f, 1e-3f);
-    EXPECT_NEAR(farBox->GetComponent<Rigidbody>()->GetVelocity().z, 2.0f, 1e-3f);
-    EXPECT_EQ(outside->GetComponent<Rigidbody>()->GetVelocity().z, 0.0f);
+    EXPECT_NEAR(nearBox->GetComponent<RigidBody>()->GetVelocity().z, 8.0f, 1e-3f);
+    EXPECT_NEAR(farBox->GetComponent<RigidBody>()->GetVelocity().z, 2.0f, 1e-3f);
+    EXPECT_EQ(outside->GetComponent<RigidBody>()->GetVelocity().z, 0.0f);
 }
 
 TEST_F(BodyTest, BadValuesAreLoggedAndIgnored) {
-    GameObject* box = Box({0, 0, 0});
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = Box({0, 0, 0});
+    auto* rb = box->GetComponent<RigidBody>();
     rb->SetUseGravity(false);
     rb->SetVelocity({1, 0, 0});
     rb->SetVelocity({NAN, 0, 0});
@@ -245,16 +245,16 @@ TEST_F(BodyTest, BadValuesAreLoggedAndIgnored) {
     EXPECT_EQ(rb->GetVelocity().x, 1.0f);
     EXPECT_EQ(rb->GetMass(), 1.0f);
     EXPECT_EQ(box->GetComponent<BoxCollider>()->GetSize(), Vector3(1, 1, 1));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: velocity is not a finite vector"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: mass must be a positive number"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Rigidbody: force is not a finite vector"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "RigidBody: velocity is not a finite vector"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "RigidBody: mass must be a positive number"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "RigidBody: force is not a finite vector"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "BoxCollider: size is not a finite vector"));
 }
 
 // An empty mesh on a body belongs to none of its shapes, so it must keep no tie to a body that goes.
 TEST_F(BodyTest, EmptyMeshColliderOutlivesItsBody) {
-    GameObject* shell = GameObject::Create("Shell");
-    auto* rb = shell->AddComponent<Rigidbody>();
+    SceneObject* shell = SceneObject::Create("Shell");
+    auto* rb = shell->AddComponent<RigidBody>();
     rb->SetUseGravity(false);
     auto* mesh = shell->AddComponent<MeshCollider>();
     Steps(1);
@@ -265,14 +265,14 @@ TEST_F(BodyTest, EmptyMeshColliderOutlivesItsBody) {
     RaycastHit hit;
     ASSERT_TRUE(World().Raycast({0, 5, 0}, {0, -1, 0}, &hit, 10, ~0, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider.Get(), mesh);
-    EXPECT_FALSE(hit.rigidbody);
+    EXPECT_FALSE(hit.rigidBody);
     Object::DestroyImmediate(shell);
     EXPECT_EQ(World().ColliderCount(), 0);
 }
 
 TEST_F(BodyTest, BodyLeavesAndRejoinsTheWorldWithItsObject) {
     Ground();
-    GameObject* box = Box({0, 3, 0});
+    SceneObject* box = Box({0, 3, 0});
     Steps(5);
     EXPECT_EQ(World().BodyCount(), 1);
     box->SetActive(false);

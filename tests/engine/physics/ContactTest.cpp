@@ -6,7 +6,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -19,16 +19,16 @@ using ::testing::ElementsAre;
 class ContactTest : public PhysicsFixture {};
 
 TEST_F(ContactTest, CollisionEnterStayExitWithContactsAndRelativeVelocity) {
-    GameObject* ground = Ground();
+    SceneObject* ground = Ground();
     auto* groundLog = ground->AddComponent<Recorder>();
-    GameObject* ball = Ball({0, 2.5f, 0});
+    SceneObject* ball = Ball({0, 2.5f, 0});
     auto* ballLog = ball->AddComponent<Recorder>();
     Steps(60);
     ASSERT_GE(ballLog->Count("CollisionEnter"), 1);
     const Received& enter = ballLog->received.front();
     EXPECT_EQ(enter.kind, "CollisionEnter");
     EXPECT_EQ(enter.other, "Ground");
-    EXPECT_FALSE(enter.collision.rigidbody);  // the ground is static
+    EXPECT_FALSE(enter.collision.rigidBody);  // the ground is static
     // Fell 2 m: about sqrt(2 g h) = 6.3 m/s; the ground moves up relative to the ball.
     EXPECT_NEAR(enter.collision.relativeVelocity.y, 6.3f, 0.4f);
     ASSERT_GE(enter.collision.ContactCount(), 1);
@@ -43,11 +43,11 @@ TEST_F(ContactTest, CollisionEnterStayExitWithContactsAndRelativeVelocity) {
     ASSERT_GE(groundLog->Count("CollisionEnter"), 1);
     const Received& mirrored = groundLog->received.front();
     EXPECT_EQ(mirrored.other, "Ball");
-    EXPECT_EQ(mirrored.collision.rigidbody.Get(), ball->GetComponent<Rigidbody>());
+    EXPECT_EQ(mirrored.collision.rigidBody.Get(), ball->GetComponent<RigidBody>());
     EXPECT_NEAR(mirrored.collision.relativeVelocity.y, -enter.collision.relativeVelocity.y, 1e-4f);
     EXPECT_NEAR(mirrored.collision.GetContact(0).normal.y, -1.0f, 1e-3f);
 
-    ball->GetComponent<Rigidbody>()->SetPosition({0, 10, 0});
+    ball->GetComponent<RigidBody>()->SetPosition({0, 10, 0});
     Steps(2);
     EXPECT_THAT(ballLog->Sequence(), ElementsAre("CollisionEnter", "CollisionStay", "CollisionExit"));
     EXPECT_THAT(groundLog->Sequence(), ElementsAre("CollisionEnter", "CollisionStay", "CollisionExit"));
@@ -56,17 +56,17 @@ TEST_F(ContactTest, CollisionEnterStayExitWithContactsAndRelativeVelocity) {
 }
 
 TEST_F(ContactTest, TriggerSeesABodyMovedOnlyByItsTransform) {
-    GameObject* zone = GameObject::Create("Zone");
+    SceneObject* zone = SceneObject::Create("Zone");
     zone->GetTransform()->SetPosition({10, 0, 0});
     zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
     zone->GetComponent<BoxCollider>()->SetSize({2, 2, 2});
     auto* zoneLog = zone->AddComponent<Recorder>();
 
-    GameObject* car = Box({0, 0, 0});
-    car->GetComponent<Rigidbody>()->SetKinematic(true);
+    SceneObject* car = Box({0, 0, 0});
+    car->GetComponent<RigidBody>()->SetKinematic(true);
     auto* carLog = car->AddComponent<Recorder>();
-    // A collider without a rigidbody never makes a trigger speak.
-    GameObject* post = GameObject::Create("Post");
+    // A collider without a rigidBody never makes a trigger speak.
+    SceneObject* post = SceneObject::Create("Post");
     post->AddComponent<BoxCollider>();
     post->GetTransform()->SetPosition({0, 0, 5});
 
@@ -91,18 +91,18 @@ TEST_F(ContactTest, TriggerSeesABodyMovedOnlyByItsTransform) {
 }
 
 TEST_F(ContactTest, TriggerOnAChildReportsToTheBodyObjectToo) {
-    GameObject* car = Box({0, 0, 0});
-    car->GetComponent<Rigidbody>()->SetUseGravity(false);
+    SceneObject* car = Box({0, 0, 0});
+    car->GetComponent<RigidBody>()->SetUseGravity(false);
     auto* carLog = car->AddComponent<Recorder>();
-    GameObject* blade = GameObject::Create("Blade", car->GetTransform());
+    SceneObject* blade = SceneObject::Create("Blade", car->GetTransform());
     blade->GetTransform()->SetLocalPosition({0, 0, 2});
     blade->AddComponent<BoxCollider>()->SetIsTrigger(true);
     auto* bladeLog = blade->AddComponent<Recorder>();
-    GameObject* target = Box({0, 0, 6});
-    target->GetComponent<Rigidbody>()->SetUseGravity(false);
+    SceneObject* target = Box({0, 0, 6});
+    target->GetComponent<RigidBody>()->SetUseGravity(false);
     target->SetName("Target");
 
-    car->GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+    car->GetComponent<RigidBody>()->SetVelocity({0, 0, 5});
     Steps(60);  // the blade rides with the moving body into the target
     ASSERT_GE(bladeLog->Count("TriggerEnter"), 1);
     EXPECT_GE(carLog->Count("TriggerEnter"), 1);
@@ -120,9 +120,9 @@ TEST_F(ContactTest, LayerMatrixAndPairIgnoreFilterContacts) {
     };
     for (const Case c : {Case{"plain", false, false, true}, Case{"layers", true, false, false},
                          Case{"pair", false, true, false}}) {
-        GameObject* ground = Ground();
+        SceneObject* ground = Ground();
         ground->SetLayer(9);
-        GameObject* ball = Ball({0, 1, 0});
+        SceneObject* ball = Ball({0, 1, 0});
         ball->SetLayer(8);
         auto* logBall = ball->AddComponent<Recorder>();
         Physics::IgnoreLayerCollision(8, 9, c.ignoreLayers);
@@ -139,8 +139,8 @@ TEST_F(ContactTest, LayerMatrixAndPairIgnoreFilterContacts) {
 }
 
 TEST_F(ContactTest, ChangingTheMatrixOrLayerWhileTouchingTakesEffect) {
-    GameObject* ground = Ground();
-    GameObject* box = Box({0, 0.5f, 0});
+    SceneObject* ground = Ground();
+    SceneObject* box = Box({0, 0.5f, 0});
     Steps(20);
     const float rest = box->GetTransform()->GetPosition().y;
     EXPECT_NEAR(rest, 0.5f, 0.03f);
@@ -150,7 +150,7 @@ TEST_F(ContactTest, ChangingTheMatrixOrLayerWhileTouchingTakesEffect) {
     // Moving the falling box onto another layer makes the ground solid for it again.
     Physics::IgnoreLayerCollision(0, 0, false);
     Object::DestroyImmediate(ground);
-    GameObject* floor = Ground(-5);
+    SceneObject* floor = Ground(-5);
     floor->SetLayer(3);
     Physics::IgnoreLayerCollision(0, 3, true);
     Steps(5);
@@ -161,14 +161,14 @@ TEST_F(ContactTest, ChangingTheMatrixOrLayerWhileTouchingTakesEffect) {
 
 TEST_F(ContactTest, CompoundBodyTellsWhichOfItsCollidersTouched) {
     Ground();
-    GameObject* body = GameObject::Create("Cart");
+    SceneObject* body = SceneObject::Create("Cart");
     body->GetTransform()->SetPosition({0, 0.52f, 0});
-    body->AddComponent<Rigidbody>();
+    body->AddComponent<RigidBody>();
     auto* cartLog = body->AddComponent<Recorder>();
-    GameObject* left = GameObject::Create("Left", body->GetTransform());
+    SceneObject* left = SceneObject::Create("Left", body->GetTransform());
     left->GetTransform()->SetLocalPosition({-2, 0, 0});
     left->AddComponent<SphereCollider>();
-    GameObject* right = GameObject::Create("Right", body->GetTransform());
+    SceneObject* right = SceneObject::Create("Right", body->GetTransform());
     right->GetTransform()->SetLocalPosition({2, 0.5f, 0});
     right->AddComponent<SphereCollider>();
     auto* rightLog = right->AddComponent<Recorder>();
@@ -198,24 +198,24 @@ class Destroyer : public Behaviour, public ICollisionListener {
 public:
     void OnCollisionEnter(const Collision& c) override {
         ++calls;
-        if (c.gameObject) Object::DestroyImmediate(c.gameObject.Get());
+        if (c.sceneObject) Object::DestroyImmediate(c.sceneObject.Get());
     }
     void OnTriggerEnter(Collider* other) override {
         ++calls;
-        Object::DestroyImmediate(other->GetGameObject());
+        Object::DestroyImmediate(other->GetSceneObject());
     }
     int calls = 0;
 };
 
 TEST_F(ContactTest, ObjectsDestroyedInsideCallbacksAreSafe) {
-    GameObject* ground = Ground();
+    SceneObject* ground = Ground();
     ground->AddComponent<Destroyer>();
     std::vector<Recorder*> logs;
     for (int i = 0; i < 4; ++i) {
-        GameObject* ball = Ball({static_cast<float>(i) * 1.5f, 0.45f, 0});
+        SceneObject* ball = Ball({static_cast<float>(i) * 1.5f, 0.45f, 0});
         logs.push_back(ball->AddComponent<Recorder>());
     }
-    GameObject* zone = GameObject::Create("Zone");
+    SceneObject* zone = SceneObject::Create("Zone");
     zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
     zone->GetComponent<BoxCollider>()->SetSize({20, 0.5f, 20});
     zone->GetTransform()->SetPosition({0, 0.25f, 0});
@@ -236,13 +236,13 @@ public:
 };
 
 TEST_F(ContactTest, ColliderOfACompoundRemovedInsideACallbackIsSafe) {
-    GameObject* ground = Ground();
+    SceneObject* ground = Ground();
     ground->AddComponent<ColliderRemover>();
-    GameObject* cart = GameObject::Create("Cart");
+    SceneObject* cart = SceneObject::Create("Cart");
     cart->GetTransform()->SetPosition({0, 0.52f, 0});
-    cart->AddComponent<Rigidbody>();
+    cart->AddComponent<RigidBody>();
     for (const float x : {-1.0f, 1.0f}) {
-        GameObject* part = GameObject::Create("Part", cart->GetTransform());
+        SceneObject* part = SceneObject::Create("Part", cart->GetTransform());
         part->GetTransform()->SetLocalPosition({x, 0, 0});
         part->AddComponent<SphereCollider>();
     }
@@ -253,15 +253,15 @@ TEST_F(ContactTest, ColliderOfACompoundRemovedInsideACallbackIsSafe) {
 
 TEST_F(ContactTest, DeactivatedColliderEndsItsPairsQuietlyAndReentersOnReturn) {
     Ground();
-    GameObject* box = Box({0, 0.5f, 0});
+    SceneObject* box = Box({0, 0.5f, 0});
     auto* boxLog = box->AddComponent<Recorder>();
     Steps(5);
     EXPECT_EQ(boxLog->Count("CollisionEnter"), 1);
     box->GetComponent<BoxCollider>()->SetEnabled(false);
     Steps(2);
     EXPECT_EQ(boxLog->Count("CollisionExit"), 0);
-    box->GetComponent<Rigidbody>()->SetPosition({0, 0.5f, 0});
-    box->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    box->GetComponent<RigidBody>()->SetPosition({0, 0.5f, 0});
+    box->GetComponent<RigidBody>()->SetVelocity({0, 0, 0});
     box->GetComponent<BoxCollider>()->SetEnabled(true);
     Steps(2);
     EXPECT_EQ(boxLog->Count("CollisionEnter"), 2);

@@ -17,26 +17,26 @@ void PhysicsFixture::RestartEngine() {
     engine = std::make_unique<Engine>(settings);
 }
 
-GameObject* PhysicsFixture::Ground(float top, const Vector3& size) {
-    GameObject* g = GameObject::Create("Ground");
+SceneObject* PhysicsFixture::Ground(float top, const Vector3& size) {
+    SceneObject* g = SceneObject::Create("Ground");
     g->GetTransform()->SetPosition({0, top - size.y / 2, 0});
     g->AddComponent<BoxCollider>()->SetSize(size);
     return g;
 }
 
-GameObject* PhysicsFixture::Box(const Vector3& position, const Vector3& size, float mass) {
-    GameObject* g = GameObject::Create("Box");
+SceneObject* PhysicsFixture::Box(const Vector3& position, const Vector3& size, float mass) {
+    SceneObject* g = SceneObject::Create("Box");
     g->GetTransform()->SetPosition(position);
     g->AddComponent<BoxCollider>()->SetSize(size);
-    g->AddComponent<Rigidbody>()->SetMass(mass);
+    g->AddComponent<RigidBody>()->SetMass(mass);
     return g;
 }
 
-GameObject* PhysicsFixture::Ball(const Vector3& position, float radius, float mass) {
-    GameObject* g = GameObject::Create("Ball");
+SceneObject* PhysicsFixture::Ball(const Vector3& position, float radius, float mass) {
+    SceneObject* g = SceneObject::Create("Ball");
     g->GetTransform()->SetPosition(position);
     g->AddComponent<SphereCollider>()->SetRadius(radius);
-    g->AddComponent<Rigidbody>()->SetMass(mass);
+    g->AddComponent<RigidBody>()->SetMass(mass);
     return g;
 }
 
@@ -54,11 +54,11 @@ std::vector<std::string> Recorder::Sequence() const {
 }
 
 void Recorder::Add(const std::string& kind, const Collision& c) {
-    received.push_back({kind, GetGameObject()->GetName(), c.gameObject ? c.gameObject->GetName() : "", c});
+    received.push_back({kind, GetSceneObject()->GetName(), c.sceneObject ? c.sceneObject->GetName() : "", c});
 }
 
 void Recorder::Add(const std::string& kind, Collider* other) {
-    received.push_back({kind, GetGameObject()->GetName(), other->GetGameObject()->GetName(), {}});
+    received.push_back({kind, GetSceneObject()->GetName(), other->GetSceneObject()->GetName(), {}});
 }
 
 }  // namespace physics_test

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ICollisionListener.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/EngineFixture.h"
 
@@ -27,10 +27,10 @@ protected:
     engine::PhysicsWorld& World() { return engine::PhysicsWorld::Current(); }
 
     // A static box whose top face is at y = top.
-    engine::GameObject* Ground(float top = 0, const engine::Vector3& size = {100, 1, 100});
-    engine::GameObject* Box(const engine::Vector3& position, const engine::Vector3& size = {1, 1, 1},
-                            float mass = 1);
-    engine::GameObject* Ball(const engine::Vector3& position, float radius = 0.5f, float mass = 1);
+    engine::SceneObject* Ground(float top = 0, const engine::Vector3& size = {100, 1, 100});
+    engine::SceneObject* Box(const engine::Vector3& position, const engine::Vector3& size = {1, 1, 1},
+                             float mass = 1);
+    engine::SceneObject* Ball(const engine::Vector3& position, float radius = 0.5f, float mass = 1);
 };
 
 // One callback as it arrived.

@@ -6,7 +6,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -31,30 +31,30 @@ void SetFloorQuad(MeshCollider* mesh) {
 TEST_F(QueryTest, RaycastHitsEachShapeAtItsSurface) {
     struct Case {
         const char* name;
-        std::function<void(GameObject*)> make;
+        std::function<void(SceneObject*)> make;
         float distance;  // from an origin 10 m in front of the object's centre, straight at it
         Vector3 normal;
     };
     const std::vector<Case> cases = {
         {"box",
-         [](GameObject* g) {
+         [](SceneObject* g) {
              g->AddComponent<BoxCollider>()->SetSize({2, 2, 4});
          },
          8,
          {0, 0, -1}},
         {"scaled box",
-         [](GameObject* g) {
+         [](SceneObject* g) {
              g->GetTransform()->SetLocalScale({1, 1, 3});
              g->AddComponent<BoxCollider>();
          },
          8.5f,
          {0, 0, -1}},
         {"sphere",
-         [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(1.5f); },
+         [](SceneObject* g) { g->AddComponent<SphereCollider>()->SetRadius(1.5f); },
          8.5f,
          {0, 0, -1}},
         {"capsule on z",
-         [](GameObject* g) {
+         [](SceneObject* g) {
              auto* c = g->AddComponent<CapsuleCollider>();
              c->SetDirection(2);
              c->SetHeight(4);
@@ -63,13 +63,13 @@ TEST_F(QueryTest, RaycastHitsEachShapeAtItsSurface) {
          8,
          {0, 0, -1}},
         {"offset centre",
-         [](GameObject* g) {
+         [](SceneObject* g) {
              g->AddComponent<BoxCollider>()->SetCenter({0, 0, -3});
          },
          6.5f,
          {0, 0, -1}},
         {"convex mesh",
-         [](GameObject* g) {
+         [](SceneObject* g) {
              auto* m = g->AddComponent<MeshCollider>();
              m->SetMesh({{-1, -1, -1},
                          {1, -1, -1},
@@ -86,7 +86,7 @@ TEST_F(QueryTest, RaycastHitsEachShapeAtItsSurface) {
          {0, 0, -1}},
     };
     for (const Case& c : cases) {
-        GameObject* target = GameObject::Create(c.name);
+        SceneObject* target = SceneObject::Create(c.name);
         c.make(target);
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit)) << c.name;
@@ -104,7 +104,7 @@ TEST_F(QueryTest, RaycastHitsEachShapeAtItsSurface) {
 }
 
 TEST_F(QueryTest, MeshRaysHitFrontFacesOnly) {
-    GameObject* floor = GameObject::Create("Floor");
+    SceneObject* floor = SceneObject::Create("Floor");
     SetFloorQuad(floor->AddComponent<MeshCollider>());
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit));
@@ -112,27 +112,27 @@ TEST_F(QueryTest, MeshRaysHitFrontFacesOnly) {
     ExpectNear(hit.normal, {0, 1, 0}, 1e-3f, "floor normal");
     EXPECT_FALSE(Physics::Raycast({1, -5, 1}, {0, 1, 0}));
     // A body rests on it.
-    GameObject* box = Box({0, 2, 0});
+    SceneObject* box = Box({0, 2, 0});
     Steps(150);
     EXPECT_NEAR(box->GetTransform()->GetPosition().y, 0.5f, 0.05f);
 }
 
 TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndHonoursMasksAndTriggers) {
     for (int i = 0; i < 3; ++i) {
-        GameObject* g = GameObject::Create("Wall" + std::to_string(i));
+        SceneObject* g = SceneObject::Create("Wall" + std::to_string(i));
         g->GetTransform()->SetPosition({0, 0, 10.0f - static_cast<float>(i) * 3});  // created far to near
         g->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
         g->SetLayer(i + 5);  // layers 5 to 7
     }
-    GameObject* trigger = GameObject::Create("Zone");
+    SceneObject* trigger = SceneObject::Create("Zone");
     trigger->GetTransform()->SetPosition({0, 0, 2});
     trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
 
     auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
     ASSERT_EQ(hits.size(), 4u);
-    EXPECT_EQ(hits[0].collider->GetGameObject()->GetName(), "Zone");
-    EXPECT_EQ(hits[1].collider->GetGameObject()->GetName(), "Wall2");
-    EXPECT_EQ(hits[3].collider->GetGameObject()->GetName(), "Wall0");
+    EXPECT_EQ(hits[0].collider->GetSceneObject()->GetName(), "Zone");
+    EXPECT_EQ(hits[1].collider->GetSceneObject()->GetName(), "Wall2");
+    EXPECT_EQ(hits[3].collider->GetSceneObject()->GetName(), "Wall0");
     EXPECT_NEAR(hits[1].distance, 3.5f, 1e-3f);
 
     hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers,
@@ -147,39 +147,39 @@ TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndHonoursMasksAndTriggers) {
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, (1 << 5) | (1 << 6)));
-    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "Wall1");
+    EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Wall1");
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 9));
     // The layer matrix is for contacts and wheels; a query's mask alone decides what it sees.
     Physics::IgnoreLayerCollision(0, 7, true);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 7));
     // Objects on the "Ignore Raycast" layer are skipped by the default mask.
-    GameObject::Find("Wall2")->SetLayer(2);
+    SceneObject::Find("Wall2")->SetLayer(2);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
                                  QueryTriggerInteraction::Ignore));
-    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "Wall1");
+    EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Wall1");
 }
 
 TEST_F(QueryTest, BoxCastSkipsCollidersOverlappingAtTheStart) {
-    GameObject* inside = GameObject::Create("Inside");
+    SceneObject* inside = SceneObject::Create("Inside");
     inside->AddComponent<BoxCollider>()->SetSize({3, 3, 3});
-    GameObject* ahead = GameObject::Create("Ahead");
+    SceneObject* ahead = SceneObject::Create("Ahead");
     ahead->GetTransform()->SetPosition({0, 0, 10});
     ahead->AddComponent<BoxCollider>()->SetSize({4, 4, 2});
-    GameObject* beyond = GameObject::Create("Beyond");
+    SceneObject* beyond = SceneObject::Create("Beyond");
     beyond->GetTransform()->SetPosition({0, 0, 20});
     beyond->AddComponent<BoxCollider>()->SetSize({4, 4, 2});
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit));
-    EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "Ahead");
+    EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Ahead");
     EXPECT_NEAR(hit.distance, 8.5f, 0.02f);  // box front at 0.5 meets the face at 9
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 9.0f, 0.02f);
 
     const auto all = Physics::BoxCastAll({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1});
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].collider->GetGameObject()->GetName(), "Ahead");
-    EXPECT_EQ(all[1].collider->GetGameObject()->GetName(), "Beyond");
+    EXPECT_EQ(all[0].collider->GetSceneObject()->GetName(), "Ahead");
+    EXPECT_EQ(all[1].collider->GetSceneObject()->GetName(), "Beyond");
     EXPECT_NEAR(all[1].distance, 18.5f, 0.02f);
 
     // Rotated box: a 45-degree turn makes its corner lead.
@@ -192,23 +192,23 @@ TEST_F(QueryTest, BoxCastSkipsCollidersOverlappingAtTheStart) {
 
 TEST_F(QueryTest, BoxCastFindsCollidersOfMovingBodiesAndStripsOnTheRoad) {
     Ground();
-    GameObject* car = Box({0, 0.5f, 6}, {2, 1, 4}, 1000);
+    SceneObject* car = Box({0, 0.5f, 6}, {2, 1, 4}, 1000);
     car->SetLayer(10);
     Steps(2);
     RaycastHit hit;
     ASSERT_TRUE(
         Physics::BoxCast({0, 0.5f, 0}, {0.5f, 0.3f, 0.5f}, {0, 0, 1}, hit, Quat::identity, 30, 1 << 10));
-    EXPECT_EQ(hit.rigidbody.Get(), car->GetComponent<Rigidbody>());
+    EXPECT_EQ(hit.rigidBody.Get(), car->GetComponent<RigidBody>());
     EXPECT_EQ(hit.transform.Get(), car->GetTransform());
     EXPECT_NEAR(hit.distance, 3.5f, 0.05f);
 }
 
 TEST_F(QueryTest, OverlapsReportTouchingColliders) {
-    GameObject* a = GameObject::Create("A");
+    SceneObject* a = SceneObject::Create("A");
     a->AddComponent<BoxCollider>();
-    GameObject* b = Ball({3, 0, 0});
-    b->GetComponent<Rigidbody>()->SetKinematic(true);
-    GameObject* c = GameObject::Create("C");
+    SceneObject* b = Ball({3, 0, 0});
+    b->GetComponent<RigidBody>()->SetKinematic(true);
+    SceneObject* c = SceneObject::Create("C");
     c->GetTransform()->SetPosition({0, 0, 5});
     c->AddComponent<SphereCollider>()->SetIsTrigger(true);
 
@@ -227,30 +227,30 @@ TEST_F(QueryTest, OverlapsReportTouchingColliders) {
 TEST_F(QueryTest, ClosestPointOnEachShape) {
     struct Case {
         const char* name;
-        std::function<Collider*(GameObject*)> make;
+        std::function<Collider*(SceneObject*)> make;
         Vector3 query;
         Vector3 expected;
     };
     const std::vector<Case> cases = {
         {"box outside",
-         [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
+         [](SceneObject* g) { return g->AddComponent<BoxCollider>(); },
          {3, 0.2f, 0},
          {0.5f, 0.2f, 0}},
         {"box inside",
-         [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
+         [](SceneObject* g) { return g->AddComponent<BoxCollider>(); },
          {0.1f, 0.2f, 0},
          {0.1f, 0.2f, 0}},
-        {"sphere", [](GameObject* g) { return g->AddComponent<SphereCollider>(); }, {0, 4, 0}, {0, 0.5f, 0}},
+        {"sphere", [](SceneObject* g) { return g->AddComponent<SphereCollider>(); }, {0, 4, 0}, {0, 0.5f, 0}},
         {"capsule side",
-         [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
+         [](SceneObject* g) { return g->AddComponent<CapsuleCollider>(); },
          {2, 0.3f, 0},
          {0.5f, 0.3f, 0}},
         {"capsule cap",
-         [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
+         [](SceneObject* g) { return g->AddComponent<CapsuleCollider>(); },
          {0, 5, 0},
          {0, 1, 0}},
         {"mesh",
-         [](GameObject* g) {
+         [](SceneObject* g) {
              auto* m = g->AddComponent<MeshCollider>();
              SetFloorQuad(m);
              return m;
@@ -259,7 +259,7 @@ TEST_F(QueryTest, ClosestPointOnEachShape) {
          {5, 0, 0}},
     };
     for (const Case& c : cases) {
-        GameObject* g = GameObject::Create(c.name);
+        SceneObject* g = SceneObject::Create(c.name);
         g->GetTransform()->SetPosition({10, 0, 0});
         g->GetTransform()->SetRotation(Quat::Euler(0, 90, 0));
         Collider* collider = c.make(g);
@@ -274,7 +274,7 @@ TEST_F(QueryTest, ClosestPointOnEachShape) {
 }
 
 TEST_F(QueryTest, QueriesSeeMovedTransformsAfterTheStepOrWhenSynced) {
-    GameObject* wall = GameObject::Create("Wall");
+    SceneObject* wall = SceneObject::Create("Wall");
     wall->AddComponent<BoxCollider>();
     EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));  // new colliders are seen at once
     wall->GetTransform()->SetPosition({0, 10, 0});
@@ -290,7 +290,7 @@ TEST_F(QueryTest, QueriesSeeMovedTransformsAfterTheStepOrWhenSynced) {
 }
 
 TEST_F(QueryTest, BadQueriesAndMeshesAreLoggedAndAnswerNothing) {
-    GameObject* wall = GameObject::Create("Wall");
+    SceneObject* wall = SceneObject::Create("Wall");
     wall->AddComponent<BoxCollider>();
     EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 0}));
     EXPECT_FALSE(Physics::Raycast({NAN, 0, -5}, {0, 0, 1}));
@@ -298,7 +298,7 @@ TEST_F(QueryTest, BadQueriesAndMeshesAreLoggedAndAnswerNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "zero direction"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a finite number"));
 
-    GameObject* broken = GameObject::Create("Broken");
+    SceneObject* broken = SceneObject::Create("Broken");
     broken->GetTransform()->SetPosition({0, 0, 20});
     auto* mesh = broken->AddComponent<MeshCollider>();
     mesh->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 5});

@@ -57,19 +57,19 @@ protected:
         RegisterPhysicsComponents();
     }
 
-    static std::vector<WheelCollider*> Wheels(GameObject* car) {
+    static std::vector<WheelCollider*> Wheels(SceneObject* car) {
         std::vector<WheelCollider*> out;
         for (const char* name : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"})
             if (Transform* t = car->GetTransform()->Find(name))
-                out.push_back(t->GetGameObject()->GetComponent<WheelCollider>());
+                out.push_back(t->GetSceneObject()->GetComponent<WheelCollider>());
         return out;
     }
 };
 
 TEST_F(TemplateFieldsTest, CarTemplateReadsEveryBodyAndWheelField) {
-    GameObject* car = Templates::Instantiate("Car");
+    SceneObject* car = Templates::Copy("Car");
     ASSERT_NE(car, nullptr);
-    auto* body = car->GetComponent<Rigidbody>();
+    auto* body = car->GetComponent<RigidBody>();
     auto* shell = car->GetComponent<BoxCollider>();
     ASSERT_TRUE(body && shell);
     const std::vector<WheelCollider*> wheels = Wheels(car);
@@ -81,11 +81,11 @@ TEST_F(TemplateFieldsTest, CarTemplateReadsEveryBodyAndWheelField) {
         {"angularDrag", {body->GetAngularDrag()}, {0.3f}},
         {"maxAngularVelocity", {body->GetMaxAngularVelocity()}, {20}},
         {"constraints", V(body->GetConstraints()),
-         V(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ)},
+         V(RigidBodyConstraints::FreezeRotationX | RigidBodyConstraints::FreezeRotationZ)},
         {"centerOfMass", V(body->GetCenterOfMass()), {0, -0.1f, 0.2f}},
         {"collisionDetectionMode", V(body->GetCollisionDetectionMode()),
          V(CollisionDetectionMode::ContinuousDynamic)},
-        {"interpolation", V(body->GetInterpolation()), V(RigidbodyInterpolation::Interpolate)},
+        {"interpolation", V(body->GetInterpolation()), V(RigidBodyInterpolation::Interpolate)},
         {"useGravity kept", V(body->GetUseGravity()), {1}},
         {"isKinematic kept", V(body->IsKinematic()), {0}},
         {"box center", V(shell->GetCenter()), {0, 0.3f, 0}},
@@ -93,7 +93,7 @@ TEST_F(TemplateFieldsTest, CarTemplateReadsEveryBodyAndWheelField) {
         {"box isTrigger kept", V(shell->IsTrigger()), {0}},
     });
     for (WheelCollider* w : wheels) {
-        SCOPED_TRACE(w->GetGameObject()->GetName());
+        SCOPED_TRACE(w->GetSceneObject()->GetName());
         const JointSpring spring = w->GetSuspensionSpring();
         ExpectFields({
             {"radius", {w->GetRadius()}, {0.35f}},
@@ -105,15 +105,15 @@ TEST_F(TemplateFieldsTest, CarTemplateReadsEveryBodyAndWheelField) {
             {"forwardFriction", V(w->GetForwardFriction()), {0.3f, 1.2f, 0.9f, 0.6f, 1.5f}},
             {"sidewaysFriction", V(w->GetSidewaysFriction()), {0.25f, 1.1f, 0.6f, 0.7f, 0.8f}},
         });
-        EXPECT_EQ(w->GetAttachedRigidbody(), body);
+        EXPECT_EQ(w->GetAttachedRigidBody(), body);
     }
     for (const LogRecord& r : log.Records()) EXPECT_LT(r.level, LogLevel::Warning) << r.text;
 }
 
 TEST_F(TemplateFieldsTest, GadgetTemplateReadsTheRemainingSettings) {
-    GameObject* gadget = Templates::Instantiate("Gadget");
+    SceneObject* gadget = Templates::Copy("Gadget");
     ASSERT_NE(gadget, nullptr);
-    auto* body = gadget->GetComponent<Rigidbody>();
+    auto* body = gadget->GetComponent<RigidBody>();
     auto* sphere = gadget->GetComponent<SphereCollider>();
     auto* capsule = gadget->GetComponent<CapsuleCollider>();
     auto* mesh = gadget->GetComponent<MeshCollider>();
@@ -125,7 +125,7 @@ TEST_F(TemplateFieldsTest, GadgetTemplateReadsTheRemainingSettings) {
         {"isKinematic", V(body->IsKinematic()), {1}},
         {"detectCollisions", V(body->GetDetectCollisions()), {0}},
         // FreezePosition by name, then freezeRotation adds the rest.
-        {"constraints", V(body->GetConstraints()), V(RigidbodyConstraints::FreezeAll)},
+        {"constraints", V(body->GetConstraints()), V(RigidBodyConstraints::FreezeAll)},
         {"sphere isTrigger", V(sphere->IsTrigger()), {1}},
         {"sphere center", V(sphere->GetCenter()), {0, 1, 0}},
         {"sphere radius", {sphere->GetRadius()}, {0.25f}},
@@ -146,42 +146,42 @@ struct BadField {
     const char* type;
     const char* fields;
     const char* logged;
-    std::function<bool(GameObject*)> keptDefault;
+    std::function<bool(SceneObject*)> keptDefault;
 };
 
 TEST_F(TemplateFieldsTest, BadValuesAreLoggedAndKeepTheDefault) {
-    const auto body = [](GameObject* g) { return g->GetComponent<Rigidbody>(); };
-    const auto wheel = [](GameObject* g) { return g->GetComponent<WheelCollider>(); };
+    const auto body = [](SceneObject* g) { return g->GetComponent<RigidBody>(); };
+    const auto wheel = [](SceneObject* g) { return g->GetComponent<WheelCollider>(); };
     const std::vector<BadField> cases = {
-        {"Rigidbody", R"({"collisionDetectionMode": "Sideways"})", "unknown value \"Sideways\"",
-         [&](GameObject* g) {
+        {"RigidBody", R"({"collisionDetectionMode": "Sideways"})", "unknown value \"Sideways\"",
+         [&](SceneObject* g) {
              return body(g)->GetCollisionDetectionMode() == CollisionDetectionMode::Discrete;
          }},
-        {"Rigidbody", R"({"interpolation": 7})", "interpolation: 7 is not a known value",
-         [&](GameObject* g) { return body(g)->GetInterpolation() == RigidbodyInterpolation::None; }},
-        {"Rigidbody", R"({"constraints": "FreezeEverything"})", "unknown value \"FreezeEverything\"",
-         [&](GameObject* g) { return body(g)->GetConstraints() == RigidbodyConstraints::None; }},
-        {"Rigidbody", R"({"constraints": 3})", "constraints: 3 is not a known value",
-         [&](GameObject* g) { return body(g)->GetConstraints() == RigidbodyConstraints::None; }},
-        {"Rigidbody", R"({"mass": -5})", "mass must be a positive number",
-         [&](GameObject* g) { return body(g)->GetMass() == 1; }},
+        {"RigidBody", R"({"interpolation": 7})", "interpolation: 7 is not a known value",
+         [&](SceneObject* g) { return body(g)->GetInterpolation() == RigidBodyInterpolation::None; }},
+        {"RigidBody", R"({"constraints": "FreezeEverything"})", "unknown value \"FreezeEverything\"",
+         [&](SceneObject* g) { return body(g)->GetConstraints() == RigidBodyConstraints::None; }},
+        {"RigidBody", R"({"constraints": 3})", "constraints: 3 is not a known value",
+         [&](SceneObject* g) { return body(g)->GetConstraints() == RigidBodyConstraints::None; }},
+        {"RigidBody", R"({"mass": -5})", "mass must be a positive number",
+         [&](SceneObject* g) { return body(g)->GetMass() == 1; }},
         // A broken centre of mass must not pin it at zero: it keeps following the raised box.
-        {"Rigidbody", R"({"centerOfMass": [1, 2]})", "centerOfMass: expected [x, y, z]",
-         [&](GameObject* g) { return body(g)->GetCenterOfMass().y > 0.1f; }},
+        {"RigidBody", R"({"centerOfMass": [1, 2]})", "centerOfMass: expected [x, y, z]",
+         [&](SceneObject* g) { return body(g)->GetCenterOfMass().y > 0.1f; }},
         {"WheelCollider", R"({"radius": "big"})", "radius: expected a number",
-         [&](GameObject* g) { return wheel(g)->GetRadius() == 0.5f; }},
+         [&](SceneObject* g) { return wheel(g)->GetRadius() == 0.5f; }},
         {"WheelCollider", R"({"suspensionSpring": {"spring": 1, "damper": -1}})", "damper must be a number",
-         [&](GameObject* g) { return wheel(g)->GetSuspensionSpring().spring == JointSpring{}.spring; }},
+         [&](SceneObject* g) { return wheel(g)->GetSuspensionSpring().spring == JointSpring{}.spring; }},
         {"CapsuleCollider", R"({"direction": 3})", "direction 3 is not 0, 1 or 2",
-         [](GameObject* g) { return g->GetComponent<CapsuleCollider>()->GetDirection() == 1; }},
+         [](SceneObject* g) { return g->GetComponent<CapsuleCollider>()->GetDirection() == 1; }},
         {"MeshCollider", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "indices": [0, 1, 5]})",
          "an index is out of range",
-         [](GameObject* g) { return g->GetComponent<MeshCollider>()->GetSharedMesh() == nullptr; }},
+         [](SceneObject* g) { return g->GetComponent<MeshCollider>()->GetSharedMesh() == nullptr; }},
     };
     for (const BadField& c : cases) {
         SCOPED_TRACE(c.fields);
-        GameObject* g = GameObject::Create("Gadget");
-        g->AddComponent<Rigidbody>();
+        SceneObject* g = SceneObject::Create("Gadget");
+        g->AddComponent<RigidBody>();
         g->AddComponent<BoxCollider>()->SetCenter({0, 1, 0});
         g->AddComponent<WheelCollider>();
         g->AddComponent<CapsuleCollider>();
@@ -198,7 +198,7 @@ TEST_F(TemplateFieldsTest, BadValuesAreLoggedAndKeepTheDefault) {
 // JSON cannot carry these, but code can; a wheel fed them would cast NaN rays and forces.
 TEST_F(TemplateFieldsTest, WheelRefusesCentreAndFrictionThatAreNotFinite) {
     const float inf = std::numeric_limits<float>::infinity();
-    auto* wheel = GameObject::Create("Wheel")->AddComponent<WheelCollider>();
+    auto* wheel = SceneObject::Create("Wheel")->AddComponent<WheelCollider>();
     wheel->SetCenter({0, inf, 0});
     WheelFrictionCurve curve;
     curve.stiffness = std::numeric_limits<float>::quiet_NaN();
@@ -215,9 +215,9 @@ TEST_F(TemplateFieldsTest, WheelRefusesCentreAndFrictionThatAreNotFinite) {
         EXPECT_TRUE(log.Contains(LogLevel::Warning, what)) << what;
 }
 
-TEST_F(TemplateFieldsTest, InstantiatedCarFallsOntoTheGroundAndStandsOnItsWheels) {
-    GameObject* ground = Ground(0);
-    GameObject* car = Templates::Instantiate("Car", {0, 1.5f, 0}, Quat::identity);
+TEST_F(TemplateFieldsTest, CopiedCarFallsOntoTheGroundAndStandsOnItsWheels) {
+    SceneObject* ground = Ground(0);
+    SceneObject* car = Templates::Copy("Car", {0, 1.5f, 0}, Quat::identity);
     ASSERT_NE(car, nullptr);
     const std::vector<WheelCollider*> wheels = Wheels(car);
     ASSERT_EQ(wheels.size(), 4u);
@@ -226,7 +226,7 @@ TEST_F(TemplateFieldsTest, InstantiatedCarFallsOntoTheGroundAndStandsOnItsWheels
 
     Steps(200);
     for (WheelCollider* w : wheels) {
-        SCOPED_TRACE(w->GetGameObject()->GetName());
+        SCOPED_TRACE(w->GetSceneObject()->GetName());
         EXPECT_TRUE(w->IsGrounded());
         WheelHit hit;
         ASSERT_TRUE(w->GetGroundHit(hit));
@@ -234,7 +234,7 @@ TEST_F(TemplateFieldsTest, InstantiatedCarFallsOntoTheGroundAndStandsOnItsWheels
         EXPECT_NEAR(hit.point.y, 0, 1e-3f);
     }
     // Resting on the springs, the shell clear of the ground.
-    auto* body = car->GetComponent<Rigidbody>();
+    auto* body = car->GetComponent<RigidBody>();
     const float y = car->GetTransform()->GetPosition().y;
     EXPECT_GT(y, 0.3f);
     EXPECT_LT(y, 0.7f);

@@ -5,7 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -19,8 +19,8 @@ constexpr float kWheelDamping = 20;
 
 // A 1000 kg car on four wheels; rear wheels drive.
 struct TestCar {
-    GameObject* root = nullptr;
-    Rigidbody* body = nullptr;
+    SceneObject* root = nullptr;
+    RigidBody* body = nullptr;
     std::vector<WheelCollider*> wheels;  // front left, front right, rear left, rear right
 
     void Motor(float torque) {
@@ -35,17 +35,17 @@ struct TestCar {
 
 class WheelTest : public PhysicsFixture {
 protected:
-    GameObject* Road() {
-        GameObject* road = Ground(0, {20, 1, 4000});
+    SceneObject* Road() {
+        SceneObject* road = Ground(0, {20, 1, 4000});
         road->SetName("Road");
         return road;
     }
 
     TestCar Car(const Vector3& position) {
         TestCar car;
-        car.root = GameObject::Create("Car");
+        car.root = SceneObject::Create("Car");
         car.root->GetTransform()->SetPosition(position);
-        car.body = car.root->AddComponent<Rigidbody>();
+        car.body = car.root->AddComponent<RigidBody>();
         car.body->SetMass(1000);
         car.body->SetAngularDrag(0.05f);
         auto* shell = car.root->AddComponent<BoxCollider>();
@@ -54,7 +54,7 @@ protected:
         car.body->SetCenterOfMass({0, 0, 0});
         const Vector3 spots[] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
         for (const Vector3& spot : spots) {
-            GameObject* w = GameObject::Create("Wheel", car.root->GetTransform());
+            SceneObject* w = SceneObject::Create("Wheel", car.root->GetTransform());
             w->GetTransform()->SetLocalPosition(spot);
             w->SetLayer(11);
             auto* wheel = w->AddComponent<WheelCollider>();
@@ -78,7 +78,7 @@ TEST_F(WheelTest, CarSettlesOnItsSuspensionAtTheRestPoint) {
         WheelHit hit;
         ASSERT_TRUE(w->GetGroundHit(hit));
         EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 30.0f);
-        EXPECT_EQ(hit.collider->GetGameObject()->GetName(), "Road");
+        EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Road");
         EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
         Vector3 position;
         Quaternion rotation;
@@ -146,7 +146,7 @@ TEST_F(WheelTest, ZeroSidewaysFrictionKeepsTheLateralVelocitySetByCode) {
             EXPECT_NEAR(car.body->GetVelocity().x, 0.0f, 0.05f);
         }
         Object::DestroyImmediate(car.root);
-        Object::DestroyImmediate(GameObject::Find("Road"));
+        Object::DestroyImmediate(SceneObject::Find("Road"));
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(WheelTest, SteeringTurnsTheWheelPoseAndSpinFollowsTheRoad) {
 }
 
 TEST_F(WheelTest, WheelsMeetOnlyWhatTheirLayerMeets) {
-    GameObject* road = Road();
+    SceneObject* road = Road();
     road->SetLayer(9);
     Physics::IgnoreLayerCollision(11, 9, true);
     TestCar car = Car({0, 0.6f, 0});
@@ -183,18 +183,18 @@ std::vector<Vector3> RunBusyScene(const std::function<TestCar(const Vector3&)>& 
                                   const std::function<void(int)>& steps) {
     TestCar car = makeCar({0, 0.6f, 0});
     car.Motor(800);
-    std::vector<GameObject*> crates;
+    std::vector<SceneObject*> crates;
     for (int i = 0; i < 6; ++i) {
-        GameObject* crate = GameObject::Create("Crate");
+        SceneObject* crate = SceneObject::Create("Crate");
         crate->GetTransform()->SetPosition({-1 + 0.4f * static_cast<float>(i), 3 + static_cast<float>(i), 8});
         crate->GetTransform()->SetRotation(Quat::Euler(10.0f * static_cast<float>(i), 20, 0));
         crate->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
-        crate->AddComponent<Rigidbody>()->SetMass(20);
+        crate->AddComponent<RigidBody>()->SetMass(20);
         crates.push_back(crate);
     }
     steps(250);
     std::vector<Vector3> out{car.root->GetTransform()->GetPosition()};
-    for (GameObject* c : crates) out.push_back(c->GetTransform()->GetPosition());
+    for (SceneObject* c : crates) out.push_back(c->GetTransform()->GetPosition());
     return out;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -24,7 +24,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
 class CameraTest : public testing_support::EngineFixture {
 protected:
     Camera* MakeCamera(const std::string& name, const Vector3& position, const Vector3& euler) {
-        GameObject* go = GameObject::Create(name);
+        SceneObject* go = SceneObject::Create(name);
         go->GetTransform()->SetPosition(position);
         go->GetTransform()->SetEulerAngles(euler);
         return go->AddComponent<Camera>();
@@ -86,12 +86,12 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     Camera* other = MakeCamera("other", {}, {});
     Camera* a = MakeCamera("a", {}, {});
     Camera* b = MakeCamera("b", {}, {});
-    a->GetGameObject()->SetTag("MainCamera");
-    b->GetGameObject()->SetTag("MainCamera");
+    a->GetSceneObject()->SetTag("MainCamera");
+    b->GetSceneObject()->SetTag("MainCamera");
     EXPECT_EQ(Camera::Main(), a);
-    a->GetGameObject()->SetActive(false);
+    a->GetSceneObject()->SetActive(false);
     EXPECT_EQ(Camera::Main(), b);
-    Object::DestroyImmediate(b->GetGameObject());
+    Object::DestroyImmediate(b->GetSceneObject());
     EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_EQ(Camera::AllCameras(), std::vector<Camera*>{other});
 }
@@ -115,7 +115,7 @@ TEST_F(CameraTest, CamerasDrawLateInTheFrameByDepthWithTheirListenersAround) {
     Camera* world = MakeCamera("world", {}, {});
     ui->SetDepth(5);
     world->SetDepth(-1);
-    world->GetGameObject()->AddComponent<FogForThisCamera>();
+    world->GetSceneObject()->AddComponent<FogForThisCamera>();
     RenderSettings::SetFog(false);
     Frames(1);
     const auto& renders = RenderSystem::Get().Renders();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -80,8 +80,8 @@ TEST_F(RenderStateTest, ARendererGetsItsOwnMaterialOnFirstUseAndSharedOnesStaySh
     auto shared = std::make_shared<Material>("Unlit");
     shared->SetName("bar");
     shared->SetColor("_TintColor", {1, 1, 1, 1});
-    auto* a = GameObject::Create("a")->AddComponent<MeshRenderer>();
-    auto* b = GameObject::Create("b")->AddComponent<MeshRenderer>();
+    auto* a = SceneObject::Create("a")->AddComponent<MeshRenderer>();
+    auto* b = SceneObject::Create("b")->AddComponent<MeshRenderer>();
     a->SetSharedMaterial(shared);
     b->SetSharedMaterial(shared);
     a->GetMaterial()->SetColor("_TintColor", {0, 1, 0, 1});
@@ -93,12 +93,12 @@ TEST_F(RenderStateTest, ARendererGetsItsOwnMaterialOnFirstUseAndSharedOnesStaySh
     EXPECT_FALSE(a->GetMaterial()->HasProperty("_Other"));
     EXPECT_EQ(a->GetMaterial()->GetColor("_Other"), (Color{0, 0, 0, 0}));
 
-    auto* none = GameObject::Create("none")->AddComponent<MeshRenderer>();
+    auto* none = SceneObject::Create("none")->AddComponent<MeshRenderer>();
     EXPECT_TRUE(none->GetMaterial());  // a renderer without material gets a new one
 }
 
 TEST_F(RenderStateTest, WorldBoundsFollowTheMeshAndTheTransform) {
-    GameObject* go = GameObject::Create("dixing_1");
+    SceneObject* go = SceneObject::Create("dixing_1");
     go->AddComponent<MeshFilter>()->SetMesh(Mesh::Cube({2, 2, 4}));
     auto* r = go->AddComponent<MeshRenderer>();
     go->GetTransform()->SetPosition({10, 0, 0});
@@ -109,7 +109,7 @@ TEST_F(RenderStateTest, WorldBoundsFollowTheMeshAndTheTransform) {
     EXPECT_NEAR(b.Size().x, 8, 1e-4f);  // the long side now lies along x
     EXPECT_NEAR(b.Size().z, 2, 1e-4f);
 
-    auto* noMesh = GameObject::Create("plain")->AddComponent<MeshRenderer>();
+    auto* noMesh = SceneObject::Create("plain")->AddComponent<MeshRenderer>();
     noMesh->ReadFields(
         FieldReader(nlohmann::json{{"bounds", {{"center", {0, 1, 0}}, {"size", {4, 2, 6}}}},
                                    {"castShadows", "Off"},

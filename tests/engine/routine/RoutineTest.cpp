@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineSystem.h"
 #include "tests/support/EngineFixture.h"
@@ -28,7 +28,7 @@ protected:
         if (notes) notes->push_back("update");
         if (onFirstUpdate) std::exchange(onFirstUpdate, nullptr)();
     }
-    void LateUpdate() override {
+    void LateFrame() override {
         if (notes) notes->push_back("late");
     }
 
@@ -99,7 +99,7 @@ Routine DestroysItsOwner(Behaviour* owner, bool* gone, int* resumes) {
     Guard guard(gone);
     co_await Wait::NextFrame();
     ++*resumes;
-    Object::DestroyImmediate(owner->GetGameObject());
+    Object::DestroyImmediate(owner->GetSceneObject());
     co_await Wait::NextFrame();
     ++*resumes;
 }
@@ -108,7 +108,7 @@ class RoutineTest : public testing_support::EngineFixture {
 protected:
     void Step(int frames, float dt = 0.25f) { engine->RunFrames(frames, dt); }
     Probe* MakeOwner(Notes* notes = nullptr) {
-        return GameObject::Create("owner")->AddComponent<Probe>(notes);
+        return SceneObject::Create("owner")->AddComponent<Probe>(notes);
     }
 };
 
@@ -155,7 +155,7 @@ TEST_F(RoutineTest, EachWaitEndsOnItsOwnClock) {
             ++ticks;
         }
         EXPECT_EQ(resumed ? ticks : -1, c.ticks);
-        Object::DestroyImmediate(owner->GetGameObject());
+        Object::DestroyImmediate(owner->GetSceneObject());
     }
 }
 
@@ -208,19 +208,19 @@ TEST_F(RoutineTest, OwnerDeathDeactivationOrStopEndsTheRoutineAndFreesItsLocals)
         {"handle stop", [](Probe*, const RoutineHandle& h) { h.Stop(); }, true, true},
         {"stop all", [](Probe* p, const RoutineHandle&) { RoutineSystem::Get().StopAll(p); }, true, true},
         {"destroy owner", [](Probe* p, const RoutineHandle&) { Object::DestroyImmediate(p); }, true, false},
-        {"destroy object", [](Probe* p, const RoutineHandle&) { Object::Destroy(p->GetGameObject()); }, true,
+        {"destroy object", [](Probe* p, const RoutineHandle&) { Object::Destroy(p->GetSceneObject()); }, true,
          false},
         {"deactivate parent",
          [](Probe* p, const RoutineHandle&) {
-             p->GetTransform()->GetParent()->GetGameObject()->SetActive(false);
+             p->GetTransform()->GetParent()->GetSceneObject()->SetActive(false);
          },
          true, false},
         {"disable behaviour", [](Probe* p, const RoutineHandle&) { p->SetEnabled(false); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* parent = GameObject::Create("parent");
-        Probe* owner = GameObject::Create("owner", parent->GetTransform())->AddComponent<Probe>();
+        SceneObject* parent = SceneObject::Create("parent");
+        Probe* owner = SceneObject::Create("owner", parent->GetTransform())->AddComponent<Probe>();
         bool gone = false;
         int resumes = 0;
         const RoutineHandle h = RoutineSystem::Get().Start(owner, Forever(&gone, &resumes));
@@ -242,7 +242,7 @@ TEST_F(RoutineTest, OwnerDeathDeactivationOrStopEndsTheRoutineAndFreesItsLocals)
 }
 
 TEST_F(RoutineTest, InactiveOwnerGetsNoRoutineAndAnErrorLine) {
-    GameObject* obj = GameObject::Create("sleeper");
+    SceneObject* obj = SceneObject::Create("sleeper");
     Probe* owner = obj->AddComponent<Probe>();
     obj->SetActive(false);
     Notes notes;

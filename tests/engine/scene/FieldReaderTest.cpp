@@ -137,7 +137,7 @@ TEST(FieldReaderTest, WarningNamesTheFieldAndWhatWasExpected) {
 TEST(FieldReaderTest, ReferencesOutsideABuildAreLeftAloneWithAWarning) {
     LogCapture log;
     const auto fields = nlohmann::json::parse(R"({"target": "Body"})");
-    Handle<GameObject> target;
+    Handle<SceneObject> target;
     FieldReader(fields, "Probe").ReadRef("target", target);
     EXPECT_FALSE(target);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Probe.target: references are only filled"));

@@ -15,44 +15,44 @@ protected:
 TEST_F(SceneManagerTest, SingleLoadTakesEffectAtFrameEndAndReplacesTheOpenScenes) {
     ASSERT_TRUE(SceneManager::LoadScene("Alpha"));
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Untitled");
-    EXPECT_EQ(GameObject::Find("World"), nullptr);
+    EXPECT_EQ(SceneObject::Find("World"), nullptr);
     Frames(1);
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Alpha");
-    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Alpha", "DontDestroyOnLoad"}));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Alpha", "KeepAcrossLoads"}));
 
-    GameObject* world = GameObject::Find("World");
+    SceneObject* world = SceneObject::Find("World");
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->GetScene(), SceneManager::GetActiveScene());
     // A reference from one root into another, filled before the first root woke.
     auto* probe = world->GetComponent<Probe>();
-    EXPECT_EQ(probe->peerAtAwake, GameObject::Find("Hud/Slider")->GetComponent<Probe>());
-    EXPECT_EQ(probe->peerLabelAtAwake, "slider");
+    EXPECT_EQ(probe->peerAtWake, SceneObject::Find("Hud/Slider")->GetComponent<Probe>());
+    EXPECT_EQ(probe->peerLabelAtWake, "slider");
     // A template placed in the scene, renamed, with its own references.
-    GameObject* wheel = GameObject::Find("SceneWheel");
+    SceneObject* wheel = SceneObject::Find("SceneWheel");
     ASSERT_NE(wheel, nullptr);
-    EXPECT_EQ(wheel->GetComponent<Probe>()->targetAtAwake, Child(wheel, "Hub"));
+    EXPECT_EQ(wheel->GetComponent<Probe>()->targetAtWake, Child(wheel, "Hub"));
 
     // Every root wakes before any starts, and starts come on the next frame.
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"World:Awake", "World:OnEnable", "Slider:Awake", "Slider:OnEnable",
-                                        "SceneWheel:Awake", "SceneWheel:OnEnable"}));
+              (std::vector<std::string>{"World:Wake", "World:OnEnable", "Slider:Wake", "Slider:OnEnable",
+                                        "SceneWheel:Wake", "SceneWheel:OnEnable"}));
     Frames(1);
     EXPECT_GT(JournalIndex("World:Start"), JournalIndex("SceneWheel:OnEnable"));
 
     journal.clear();
     ASSERT_TRUE(SceneManager::LoadScene("Beta"));
     Frames(1);
-    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Beta", "DontDestroyOnLoad"}));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Beta", "KeepAcrossLoads"}));
     EXPECT_TRUE(Journaled("World:OnDestroy"));
-    EXPECT_LT(JournalIndex("World:OnDestroy"), JournalIndex("BetaRoot:Awake"));
-    EXPECT_EQ(GameObject::Find("World"), nullptr);
+    EXPECT_LT(JournalIndex("World:OnDestroy"), JournalIndex("BetaRoot:Wake"));
+    EXPECT_EQ(SceneObject::Find("World"), nullptr);
 }
 
 TEST_F(SceneManagerTest, ObjectsKeptAcrossLoadsSurviveASingleLoad) {
     ASSERT_TRUE(SceneManager::LoadScene("Keep"));
     Frames(1);
-    Handle<GameObject> kept(GameObject::Find("Kept"));
-    Handle<GameObject> temp(GameObject::Find("Temp"));
+    Handle<SceneObject> kept(SceneObject::Find("Kept"));
+    Handle<SceneObject> temp(SceneObject::Find("Temp"));
     ASSERT_TRUE(kept && temp);
     EXPECT_EQ(kept->GetScene(), engine->PersistentScene());
 
@@ -73,22 +73,22 @@ TEST_F(SceneManagerTest, AdditiveLoadAddsTheSceneAndKeepsTheActiveOne) {
     Frames(1);
     ASSERT_TRUE(SceneManager::LoadScene("Beta", LoadSceneMode::Additive));
     Frames(1);
-    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Alpha", "Beta", "DontDestroyOnLoad"}));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Alpha", "Beta", "KeepAcrossLoads"}));
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Alpha");
-    EXPECT_EQ(GameObject::Find("BetaRoot")->GetScene()->GetName(), "Beta");
-    EXPECT_NE(GameObject::Find("World"), nullptr);
+    EXPECT_EQ(SceneObject::Find("BetaRoot")->GetScene()->GetName(), "Beta");
+    EXPECT_NE(SceneObject::Find("World"), nullptr);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Alpha single", "Beta additive"}));
 }
 
 TEST_F(SceneManagerTest, ABehaviourMayLoadASceneThatUnloadsItsOwn) {
     ASSERT_TRUE(SceneManager::LoadScene("Switcher"));
     Frames(1);
-    ASSERT_NE(GameObject::Find("Switch"), nullptr);
+    ASSERT_NE(SceneObject::Find("Switch"), nullptr);
     Frames(1);  // the switcher asks for "Beta" in its first frame and returns normally
     EXPECT_TRUE(Journaled("Switch:asked Beta"));
     EXPECT_TRUE(Journaled("Switch:OnDestroy"));
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Beta");
-    EXPECT_EQ(GameObject::Find("Switch"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Switch"), nullptr);
     Frames(1);
     EXPECT_TRUE(Journaled("BetaRoot:Start"));
 }
@@ -100,7 +100,7 @@ TEST_F(SceneManagerTest, AsyncLoadCompletesOnALaterFrameWithItsCallback) {
     auto op = SceneManager::LoadSceneAsync("Beta", LoadSceneMode::Single, [&](SceneLoadOperation& done) {
         ++calls;
         order.push_back(std::string("completed ") + (done.Succeeded() ? "ok" : "failed"));
-        EXPECT_NE(GameObject::Find("BetaRoot"), nullptr);
+        EXPECT_NE(SceneObject::Find("BetaRoot"), nullptr);
     });
     ASSERT_NE(op, nullptr);
     EXPECT_FALSE(op->IsDone());
@@ -108,7 +108,7 @@ TEST_F(SceneManagerTest, AsyncLoadCompletesOnALaterFrameWithItsCallback) {
     Frames(1);
     EXPECT_FALSE(op->IsDone());
     EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
-    EXPECT_EQ(GameObject::Find("BetaRoot"), nullptr);
+    EXPECT_EQ(SceneObject::Find("BetaRoot"), nullptr);
     Frames(1);
     EXPECT_TRUE(op->IsDone());
     EXPECT_TRUE(op->Succeeded());
@@ -155,7 +155,7 @@ TEST_F(SceneManagerTest, AMissingOrBrokenSceneLoadsNothing) {
         EXPECT_EQ(op->GetScene(), nullptr);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "scene"));
         EXPECT_EQ(LoadedNames(), before);
-        EXPECT_NE(GameObject::Find("World"), nullptr);
+        EXPECT_NE(SceneObject::Find("World"), nullptr);
     }
 }
 

@@ -26,17 +26,17 @@ class Probe : public Behaviour {
 public:
     int count = -1;
     std::string label = "unset";
-    Handle<GameObject> target;
+    Handle<SceneObject> target;
     Handle<Transform> node;
     Handle<Probe> peer;
     std::vector<Handle<Transform>> nodes;
 
-    // Seen in Awake.
-    int countAtAwake = -1;
-    GameObject* targetAtAwake = nullptr;
-    Probe* peerAtAwake = nullptr;
-    std::string peerLabelAtAwake;
-    Vector3 positionAtAwake{};
+    // Seen in Wake.
+    int countAtWake = -1;
+    SceneObject* targetAtWake = nullptr;
+    Probe* peerAtWake = nullptr;
+    std::string peerLabelAtWake;
+    Vector3 positionAtWake{};
 
     void ReadFields(const FieldReader& fields) override {
         count = fields.ReadInt("count", count);
@@ -48,20 +48,20 @@ public:
     }
 
 protected:
-    void Awake() override {
-        countAtAwake = count;
-        targetAtAwake = target.Get();
-        peerAtAwake = peer.Get();
-        peerLabelAtAwake = peer ? peer->label : "";
-        positionAtAwake = GetTransform()->GetPosition();
-        Note("Awake");
+    void Wake() override {
+        countAtWake = count;
+        targetAtWake = target.Get();
+        peerAtWake = peer.Get();
+        peerLabelAtWake = peer ? peer->label : "";
+        positionAtWake = GetTransform()->GetPosition();
+        Note("Wake");
     }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
 private:
-    void Note(const char* what) { journal.push_back(GetGameObject()->GetName() + ":" + what); }
+    void Note(const char* what) { journal.push_back(GetSceneObject()->GetName() + ":" + what); }
 };
 
 class Marker : public Component {};
@@ -69,13 +69,13 @@ class Marker : public Component {};
 // Keeps its object across scene loads as it wakes.
 class Keeper : public Component {
 protected:
-    void Awake() override { Engine::Instance().DontDestroyOnLoad(GetGameObject()); }
+    void Wake() override { Engine::Instance().KeepAcrossLoads(GetSceneObject()); }
 };
 
 // Destroys its own object at once as it wakes.
 class SelfDestroyer : public Component {
 protected:
-    void Awake() override { Object::DestroyImmediate(GetGameObject()); }
+    void Wake() override { Object::DestroyImmediate(GetSceneObject()); }
 };
 
 // On its first frame asks for the scene `next`, then keeps using its own state.
@@ -88,7 +88,7 @@ protected:
     void Update() override {
         if (asked) return;
         asked = SceneManager::LoadScene(next);
-        journal.push_back(GetGameObject()->GetName() + (asked ? ":asked " : ":refused ") + next);
+        journal.push_back(GetSceneObject()->GetName() + (asked ? ":asked " : ":refused ") + next);
     }
 
 private:
@@ -113,9 +113,9 @@ protected:
         journal.clear();
     }
 
-    static GameObject* Child(GameObject* parent, const std::string& path) {
+    static SceneObject* Child(SceneObject* parent, const std::string& path) {
         Transform* t = parent ? parent->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetGameObject() : nullptr;
+        return t ? t->GetSceneObject() : nullptr;
     }
     static bool Journaled(const std::string& entry) {
         return std::find(journal.begin(), journal.end(), entry) != journal.end();

@@ -14,20 +14,20 @@ bool Near(const Vector3& a, const Vector3& b) {
     return Vec3::Distance(a, b) < 1e-4f;
 }
 
-TEST_F(TemplatesTest, FieldsAndReferencesAreReadyBeforeAnyAwake) {
-    GameObject* robot = Templates::Instantiate("Robot");
+TEST_F(TemplatesTest, FieldsAndReferencesAreReadyBeforeAnyWake) {
+    SceneObject* robot = Templates::Copy("Robot");
     ASSERT_NE(robot, nullptr);
-    GameObject* head = Child(robot, "Body/Head");
-    GameObject* wheel = Child(robot, "Body/Wheel_FL");
+    SceneObject* head = Child(robot, "Body/Head");
+    SceneObject* wheel = Child(robot, "Body/Wheel_FL");
     ASSERT_TRUE(head && wheel);
     auto* probe = robot->GetComponent<Probe>();
     ASSERT_NE(probe, nullptr);
 
-    EXPECT_EQ(probe->countAtAwake, 7);
-    EXPECT_EQ(probe->targetAtAwake, head);
+    EXPECT_EQ(probe->countAtWake, 7);
+    EXPECT_EQ(probe->targetAtWake, head);
     // The head's own fields were read before the root woke, though the head wakes later.
-    EXPECT_EQ(probe->peerAtAwake, head->GetComponent<Probe>());
-    EXPECT_EQ(probe->peerLabelAtAwake, "head");
+    EXPECT_EQ(probe->peerAtWake, head->GetComponent<Probe>());
+    EXPECT_EQ(probe->peerLabelAtWake, "head");
     EXPECT_EQ(probe->node.Get(), wheel->GetTransform());
     ASSERT_EQ(probe->nodes.size(), 4u);
     EXPECT_EQ(probe->nodes[0].Get(), wheel->GetTransform());
@@ -37,16 +37,16 @@ TEST_F(TemplatesTest, FieldsAndReferencesAreReadyBeforeAnyAwake) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Probe.nodes[3]: nothing at 'Body/Nowhere'"));
 
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"Robot:Awake", "Robot:OnEnable", "Head:Awake", "Head:OnEnable"}));
+              (std::vector<std::string>{"Robot:Wake", "Robot:OnEnable", "Head:Wake", "Head:OnEnable"}));
     EXPECT_FALSE(Child(robot, "Body/Hidden")->GetComponent<Probe>()->HasAwoken());
     Frames(1);
     EXPECT_TRUE(Journaled("Robot:Start"));
 }
 
 TEST_F(TemplatesTest, NodesGetNameLayerTagAndPlacementFromTheFile) {
-    GameObject* parent = GameObject::Create("parent");
+    SceneObject* parent = SceneObject::Create("parent");
     parent->GetTransform()->SetPosition({10, 0, 0});
-    GameObject* robot = Templates::Instantiate("Robot", parent->GetTransform());
+    SceneObject* robot = Templates::Copy("Robot", parent->GetTransform());
     ASSERT_NE(robot, nullptr);
     EXPECT_EQ(robot->GetName(), "Robot");
     EXPECT_EQ(robot->GetTransform()->GetParent(), parent->GetTransform());
@@ -61,33 +61,33 @@ TEST_F(TemplatesTest, NodesGetNameLayerTagAndPlacementFromTheFile) {
 }
 
 TEST_F(TemplatesTest, PlacedCopyIsInPlaceWhenItWakes) {
-    GameObject* robot = Templates::Instantiate("Robot", Vector3{5, 0, -5}, Quat::Euler(0, 180, 0));
+    SceneObject* robot = Templates::Copy("Robot", Vector3{5, 0, -5}, Quat::Euler(0, 180, 0));
     ASSERT_NE(robot, nullptr);
-    EXPECT_TRUE(Near(robot->GetComponent<Probe>()->positionAtAwake, {5, 0, -5}));
+    EXPECT_TRUE(Near(robot->GetComponent<Probe>()->positionAtWake, {5, 0, -5}));
     EXPECT_TRUE(Near(robot->GetTransform()->Forward(), Vec3::back));
 }
 
 TEST_F(TemplatesTest, UnderAnInactiveParentFieldsAreReadAndWakeWaits) {
-    GameObject* parent = GameObject::Create("parent");
+    SceneObject* parent = SceneObject::Create("parent");
     parent->SetActive(false);
-    GameObject* robot = Templates::Instantiate("Robot", parent->GetTransform());
+    SceneObject* robot = Templates::Copy("Robot", parent->GetTransform());
     ASSERT_NE(robot, nullptr);
     auto* probe = robot->GetComponent<Probe>();
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(probe->count, 7);
     parent->SetActive(true);
-    EXPECT_EQ(probe->countAtAwake, 7);
-    EXPECT_EQ(probe->targetAtAwake, Child(robot, "Body/Head"));
+    EXPECT_EQ(probe->countAtWake, 7);
+    EXPECT_EQ(probe->targetAtWake, Child(robot, "Body/Head"));
 }
 
 TEST_F(TemplatesTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
-    GameObject* car = Templates::Instantiate("Car");
+    SceneObject* car = Templates::Copy("Car");
     ASSERT_NE(car, nullptr);
-    GameObject* trunk = Child(car, "trunk");
+    SceneObject* trunk = Child(car, "trunk");
     ASSERT_EQ(trunk->GetTransform()->ChildCount(), 3);
-    GameObject* fl = Child(car, "trunk/Wheel_FL");
-    GameObject* fr = Child(car, "trunk/Wheel_FR");
-    GameObject* spare = Child(car, "trunk/Wheel");
+    SceneObject* fl = Child(car, "trunk/Wheel_FL");
+    SceneObject* fr = Child(car, "trunk/Wheel_FR");
+    SceneObject* spare = Child(car, "trunk/Wheel");
     ASSERT_TRUE(fl && fr && spare);
 
     // Overridden position; the nested file's own rotation and layer stay.
@@ -104,19 +104,19 @@ TEST_F(TemplatesTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_NE(Child(spare, "Bolt"), nullptr);
 
     // Each copy's "Hub" reference is its own hub.
-    EXPECT_EQ(fl->GetComponent<Probe>()->targetAtAwake, Child(fl, "Hub"));
-    EXPECT_EQ(spare->GetComponent<Probe>()->targetAtAwake, Child(spare, "Hub"));
+    EXPECT_EQ(fl->GetComponent<Probe>()->targetAtWake, Child(fl, "Hub"));
+    EXPECT_EQ(spare->GetComponent<Probe>()->targetAtWake, Child(spare, "Hub"));
     EXPECT_EQ(fl->GetComponent<Probe>()->label, "wheel");
     // The outer file reaches into its nested copies by their overridden names.
     auto* probe = car->GetComponent<Probe>();
-    EXPECT_EQ(probe->targetAtAwake, Child(fl, "Hub"));
+    EXPECT_EQ(probe->targetAtWake, Child(fl, "Hub"));
     ASSERT_EQ(probe->nodes.size(), 2u);
     EXPECT_EQ(probe->nodes[0].Get(), fr->GetTransform());
     EXPECT_EQ(probe->nodes[1].Get(), Child(spare, "Bolt")->GetTransform());
 }
 
 TEST_F(TemplatesTest, UnknownComponentIsSkippedWithAnError) {
-    GameObject* odd = Templates::Instantiate("Odd");
+    SceneObject* odd = Templates::Copy("Odd");
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->GetName(), "Odd");  // the file name when the root has none
     EXPECT_TRUE(
@@ -148,7 +148,7 @@ TEST_F(TemplatesTest, MissingBrokenOrUnsafeTemplatesGiveNoneAndAnError) {
         SCOPED_TRACE(c.path);
         log.Clear();
         const auto before = SceneManager::GetActiveScene()->RootCount();
-        EXPECT_EQ(Templates::Instantiate(c.path), nullptr);
+        EXPECT_EQ(Templates::Copy(c.path), nullptr);
         EXPECT_FALSE(Templates::Has(c.path));
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.logFragment));
         EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), before);
@@ -156,13 +156,13 @@ TEST_F(TemplatesTest, MissingBrokenOrUnsafeTemplatesGiveNoneAndAnError) {
 }
 
 TEST_F(TemplatesTest, ABrokenOrLoopingNestedTemplateDropsOnlyThatNode) {
-    GameObject* holder = Templates::Instantiate("HasBrokenChild");
+    SceneObject* holder = Templates::Copy("HasBrokenChild");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(Child(holder, "Lost"), nullptr);
     EXPECT_NE(Child(holder, "Fine"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "node 'Lost': template 'Broken' could not be built"));
 
-    GameObject* loop = Templates::Instantiate("LoopA");
+    SceneObject* loop = Templates::Copy("LoopA");
     ASSERT_NE(loop, nullptr);
     EXPECT_NE(Child(loop, "LoopB/AfterLoop"), nullptr);
     EXPECT_EQ(Child(loop, "LoopB/LoopA"), nullptr);
@@ -176,9 +176,9 @@ TEST_F(TemplatesTest, AFileIsReadOnceAndEveryCopyIsItsOwnTree) {
     Application::SetAssetPath(dir.string());
     const auto write = [&](const char* text) { std::ofstream(dir / "templates" / "Box.json") << text; };
     write(R"({"name": "First", "children": [{"name": "Lid"}]})");
-    GameObject* a = Templates::Instantiate("Box");
+    SceneObject* a = Templates::Copy("Box");
     write(R"({"name": "Second"})");
-    GameObject* b = Templates::Instantiate("Box");
+    SceneObject* b = Templates::Copy("Box");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_EQ(b->GetName(), "First");
@@ -186,7 +186,7 @@ TEST_F(TemplatesTest, AFileIsReadOnceAndEveryCopyIsItsOwnTree) {
 }
 
 TEST_F(TemplatesTest, ACopyThatDestroysItselfAsItWakesGivesNone) {
-    EXPECT_EQ(Templates::Instantiate("Doomed"), nullptr);
+    EXPECT_EQ(Templates::Copy("Doomed"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "tests/engine/tween/ExpectVector.h"
 #include "tests/support/EngineFixture.h"
@@ -18,9 +18,9 @@ protected:
 };
 
 TEST_F(TransformTweenTest, MoveRotateAndScaleStartWhereTheTransformStandsWhenTheyStart) {
-    GameObject* parent = GameObject::Create("parent");
+    SceneObject* parent = SceneObject::Create("parent");
     parent->GetTransform()->SetPosition({10, 0, 0});
-    GameObject* obj = GameObject::Create("obj", parent->GetTransform());
+    SceneObject* obj = SceneObject::Create("obj", parent->GetTransform());
     Transform* t = obj->GetTransform();
 
     Tweens::MoveLocal(t, {0, 0, 4}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
@@ -49,10 +49,10 @@ TEST_F(TransformTweenTest, MoveRotateAndScaleStartWhereTheTransformStandsWhenThe
 }
 
 TEST_F(TransformTweenTest, LocalPathWithFacingEndsOnItsLastPointFacingAlongTheWay) {
-    GameObject* car = GameObject::Create("car");
+    SceneObject* car = SceneObject::Create("car");
     car->GetTransform()->SetPosition({0, 0, 50});
     car->GetTransform()->SetRotation(Quat::Euler(0, 90, 0));
-    GameObject* gem = GameObject::Create("gem", car->GetTransform());
+    SceneObject* gem = SceneObject::Create("gem", car->GetTransform());
     gem->GetTransform()->SetLocalPosition({4, 0, -6});
     const Vector3 end{0, 1.5f, 0};
     const Vector3 mid = Vec3::Lerp({4, 0, -6}, end, 0.6f) + Vector3{2, 1, 0};
@@ -78,7 +78,7 @@ TEST_F(TransformTweenTest, LocalPathWithFacingEndsOnItsLastPointFacingAlongTheWa
 }
 
 TEST_F(TransformTweenTest, WorldPathHopRisesOverItsApexAndLandsAtConstantSpeed) {
-    GameObject* robot = GameObject::Create("robot");
+    SceneObject* robot = SceneObject::Create("robot");
     const Vector3 S{0, 0, 0}, E{8, 0, 6};
     const Vector3 A = S + (E - S) * 0.5f + Vector3{0, Vec3::Magnitude(E - S) * 0.82f, 0};
     Tweens::Path(robot->GetTransform(), {S, A, E, E}, 1.0f).SetEase(Ease::Linear);
@@ -98,8 +98,8 @@ TEST_F(TransformTweenTest, WorldPathHopRisesOverItsApexAndLandsAtConstantSpeed) 
 }
 
 TEST_F(TransformTweenTest, DestroyedTransformEndsItsTweenQuietly) {
-    GameObject* parent = GameObject::Create("parent");
-    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent->GetTransform());
     int updates = 0, completes = 0;
     // Owned by the parent, moving the child: the child's end still ends it.
     Tweens::Move(child->GetTransform(), {5, 0, 0}, 1.0f)
@@ -116,7 +116,7 @@ TEST_F(TransformTweenTest, DestroyedTransformEndsItsTweenQuietly) {
 }
 
 TEST_F(TransformTweenTest, GetterSetterHookDrivesAnyValueKind) {
-    GameObject* holder = GameObject::Create("holder");
+    SceneObject* holder = SceneObject::Create("holder");
     struct Widget {
         float alpha = 1.0f;
         Color tint{1, 1, 1, 1};

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
@@ -26,10 +26,10 @@ protected:
 class TweenTest : public testing_support::EngineFixture {
 protected:
     void Step(int frames, float dt = kQuarter) { engine->RunFrames(frames, dt); }
-    GameObject* owner = nullptr;
+    SceneObject* owner = nullptr;
     void SetUp() override {
         EngineFixture::SetUp();
-        owner = GameObject::Create("owner");
+        owner = SceneObject::Create("owner");
     }
 };
 
@@ -158,7 +158,7 @@ TEST_F(TweenTest, DelayAndClocksFollowTheTimeScaleUnlessUnscaled) {
 }
 
 TEST_F(TweenTest, KillingByIdOrOwnerEndsWithoutCallbacks) {
-    GameObject* other = GameObject::Create("other");
+    SceneObject* other = SceneObject::Create("other");
     int calls = 0;
     const auto count = [&] { ++calls; };
     const Tween one = Tweens::DelayedCall(owner, kQuarter, count);
@@ -182,7 +182,7 @@ TEST_F(TweenTest, KillingByIdOrOwnerEndsWithoutCallbacks) {
 TEST_F(TweenTest, DestroyingTheOwnerEndsItsTweensWithoutALastCall) {
     for (const bool immediate : {false, true}) {
         SCOPED_TRACE(immediate);
-        GameObject* holder = GameObject::Create("holder");
+        SceneObject* holder = SceneObject::Create("holder");
         int calls = 0;
         const Tween t = Tweens::DelayedCall(holder, kQuarter, [&] { ++calls; }).SetLoops(-1);
         Tweens::Float(holder, 0, 1, 10).OnUpdate([&] { ++calls; }).OnComplete([&] { calls += 100; });
@@ -263,7 +263,7 @@ TEST_F(TweenTest, SequencePlaysPartsInTurnAndTogether) {
     float a = 0, b = 0, c = 0;
     const Tween ta = Tweens::Float(owner, 0, 1, 1, [&](const float& v) { a = v; }).SetEase(Ease::Linear);
     const Tween tb = Tweens::Float(owner, 0, 1, 1, [&](const float& v) { b = v; }).SetEase(Ease::Linear);
-    GameObject* partOwner = GameObject::Create("part owner");
+    SceneObject* partOwner = SceneObject::Create("part owner");
     const Tween tc = Tweens::Float(partOwner, 0, 1, 1, [&](const float& v) { c = v; }).SetEase(Ease::Linear);
     const Sequence seq = Tweens::NewSequence(owner)
                              .Append(ta)

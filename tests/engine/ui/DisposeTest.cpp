@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Loader.h"
 #include "engine/ui/ProgressBar.h"
@@ -81,8 +81,8 @@ TEST_F(DisposeTest, RelationsToADisposedTargetAreDropped) {
 TEST_F(DisposeTest, OwnedModelGoesWithTheLoader) {
     auto* win = Show("Window");
     auto* holder = win->GetChild<ModelLoader>("model");
-    engine::GameObject* model = engine::GameObject::Create("EnergyFly");
-    engine::Handle<engine::GameObject> modelHandle = model;
+    engine::SceneObject* model = engine::SceneObject::Create("EnergyFly");
+    engine::Handle<engine::SceneObject> modelHandle = model;
     holder->SetWrapTarget(model, true, 0.2f);
     EXPECT_EQ(holder->GetWrapTarget(), model);
     win->Dispose();

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/RemoteContent.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/assets/ResHelper.h"
 #include "tests/support/EngineFixture.h"
 
@@ -51,8 +51,8 @@ protected:
 TEST_F(AADownloaderTest, FirstRunDownloadsWithProgressThenNothingIsLeft) {
     Recorder rec;
     AADownloader* d = AADownloader::CreateInstance({"preload"}, engine::MergeMode::Union);
-    EXPECT_EQ(d->GetGameObject()->GetName(),
-              "AADownloader_" + std::to_string(d->GetGameObject()->GetInstanceId()));
+    EXPECT_EQ(d->GetSceneObject()->GetName(),
+              "AADownloader_" + std::to_string(d->GetSceneObject()->GetInstanceId()));
     d->SubscribeListener(&rec);
     d->StartDownload();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"start"})) << "start is reported inside the call";
@@ -102,7 +102,7 @@ TEST_F(AADownloaderTest, DestroyedDownloaderReportsNothingMore) {
     AADownloader* d = AADownloader::CreateInstance({"preload"}, engine::MergeMode::Union);
     d->SubscribeListener(&rec);
     d->StartDownload();
-    engine::Object::Destroy(d->GetGameObject());
+    engine::Object::Destroy(d->GetSceneObject());
     Frames(60);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"start"}));
 }

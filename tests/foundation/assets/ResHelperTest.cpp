@@ -8,22 +8,22 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 
 class ResHelperTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
         engine::RegisterAnimComponents();
         static const bool designLoaded =
             ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes");
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
     }
     engine::NullAudioOutput& Out() { return *engine::AudioSystem::Get().Recorder(); }
     int Starts(const std::string& clip) { return Out().StartCount(clip); }
@@ -63,12 +63,12 @@ TEST_F(ResHelperTest, SwitchesAreStoredInvertedAndDefaultOn) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(c.read());
         c.write(false);
-        EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -1), 1);
+        EXPECT_EQ(engine::Prefs::GetInt(c.key, -1), 1);
         EXPECT_FALSE(c.read());
         c.write(true);
-        EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -1), 0);
+        EXPECT_EQ(engine::Prefs::GetInt(c.key, -1), 0);
         EXPECT_TRUE(c.read());
-        engine::PlayerPrefs::SetInt(c.key, 7);  // any non-zero value means off
+        engine::Prefs::SetInt(c.key, 7);  // any non-zero value means off
         EXPECT_FALSE(c.read());
     }
 }
@@ -183,13 +183,13 @@ TEST_F(ResHelperTest, WrongOrMissingEntriesLogAndYieldNothing) {
 }
 
 TEST_F(ResHelperTest, EffectsArePlacedAndRemovedAfterTheirTime) {
-    GameObject* parent = GameObject::Create("parent");
+    SceneObject* parent = SceneObject::Create("parent");
     parent->GetTransform()->SetPosition(engine::Vector3(1, 2, 3));
-    engine::Handle<GameObject> underParent =
+    engine::Handle<SceneObject> underParent =
         ResHelper::PlayEffect("Effect/Ebb/baozha", parent->GetTransform(), 0.5f);
-    engine::Handle<GameObject> atPoint =
+    engine::Handle<SceneObject> atPoint =
         ResHelper::PlayEffect("Effect/Explode/Explode", engine::Vector3(5, 0, 9), 1.0f);
-    engine::Handle<GameObject> inParentAt =
+    engine::Handle<SceneObject> inParentAt =
         ResHelper::PlayEffect("Effect/Ebb/levelup", parent->GetTransform(), engine::Vector3(0, 7, 0), 1.0f);
     ASSERT_TRUE(underParent && atPoint && inParentAt);
     EXPECT_EQ(underParent->GetTransform()->GetParent(), parent->GetTransform());
@@ -217,17 +217,17 @@ TEST_F(ResHelperTest, HapticPatternsFollowTheVibrationSwitch) {
 }
 
 TEST_F(ResHelperTest, ChildLookupsCheckEachLevelBeforeGoingDeeper) {
-    GameObject* root = GameObject::Create("root");
-    GameObject* first = GameObject::Create("first", root->GetTransform());
-    GameObject* deep = GameObject::Create("x", first->GetTransform());
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* first = SceneObject::Create("first", root->GetTransform());
+    SceneObject* deep = SceneObject::Create("x", first->GetTransform());
     EXPECT_EQ(ResHelper::FindObjectByName(root, "x"), nullptr);
     EXPECT_EQ(ResHelper::FindObjectByNameInAllChildren(root, "x"), deep);
-    GameObject* direct = GameObject::Create("x", root->GetTransform());
+    SceneObject* direct = SceneObject::Create("x", root->GetTransform());
     EXPECT_EQ(ResHelper::FindObjectByName(root, "x"), direct);
     EXPECT_EQ(ResHelper::FindObjectByNameInAllChildren(root, "x"), direct);
     EXPECT_EQ(ResHelper::FindObjectByNameInAllChildren(nullptr, "x"), nullptr);
 
-    GameObject* moved = GameObject::Create("moved");
+    SceneObject* moved = SceneObject::Create("moved");
     moved->GetTransform()->SetPosition(engine::Vector3(9, 9, 9));
     ResHelper::AddChild(moved, first);
     EXPECT_EQ(moved->GetParent(), first);
@@ -235,11 +235,11 @@ TEST_F(ResHelperTest, ChildLookupsCheckEachLevelBeforeGoingDeeper) {
 }
 
 TEST_F(ResHelperTest, WorldParticlesSwitchToTheCustomSpace) {
-    GameObject* root = GameObject::Create("fx");
-    auto* world = GameObject::Create("w", root->GetTransform())->AddComponent<engine::ParticleSystem>();
+    SceneObject* root = SceneObject::Create("fx");
+    auto* world = SceneObject::Create("w", root->GetTransform())->AddComponent<engine::ParticleSystem>();
     world->SetSimulationSpace(engine::ParticleSystemSimulationSpace::World);
     auto* local = root->AddComponent<engine::ParticleSystem>();
-    GameObject* space = GameObject::Create("space");
+    SceneObject* space = SceneObject::Create("space");
     ResHelper::ParticlesSimulationToCustom(root, space->GetTransform());
     EXPECT_EQ(world->GetSimulationSpace(), engine::ParticleSystemSimulationSpace::Custom);
     EXPECT_EQ(world->GetCustomSimulationSpace(), space->GetTransform());

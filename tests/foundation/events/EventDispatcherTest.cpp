@@ -228,7 +228,7 @@ class DeadOwnerTest : public testing_support::EngineFixture {};
 TEST_F(DeadOwnerTest, HandlerOfADestroyedComponentIsNeverCalled) {
     calls.clear();
     EventDispatcher bus;
-    auto* go = engine::GameObject::Create("listener");
+    auto* go = engine::SceneObject::Create("listener");
     auto* first = go->AddComponent<Forgetful>();
     bus.AddListener(1, first, &Forgetful::OnNoPara);
     engine::Object::DestroyImmediate(first);

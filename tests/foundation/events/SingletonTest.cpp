@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/events/LazySingletonBehaviour.h"
 #include "foundation/events/SingletonBehaviour.h"
 #include "tests/support/EngineFixture.h"
@@ -27,7 +27,7 @@ protected:
 class SingletonBehaviourTest : public testing_support::EngineFixture {};
 
 TEST_F(SingletonBehaviourTest, FirstComponentRegistersWhenItStarts) {
-    auto* first = engine::GameObject::Create("a")->AddComponent<Runtime>();
+    auto* first = engine::SceneObject::Create("a")->AddComponent<Runtime>();
     EXPECT_EQ(Runtime::Singleton(), nullptr);  // reading never creates or registers
     Frames(1);
     EXPECT_EQ(Runtime::Singleton(), first);
@@ -35,9 +35,9 @@ TEST_F(SingletonBehaviourTest, FirstComponentRegistersWhenItStarts) {
 }
 
 TEST_F(SingletonBehaviourTest, SecondLiveComponentDestroysItselfAndStops) {
-    auto* first = engine::GameObject::Create("a")->AddComponent<Runtime>();
+    auto* first = engine::SceneObject::Create("a")->AddComponent<Runtime>();
     Frames(1);
-    auto* holder = engine::GameObject::Create("b");
+    auto* holder = engine::SceneObject::Create("b");
     engine::Handle<Runtime> second = holder->AddComponent<Runtime>();
     Frames(2);
     EXPECT_FALSE(second);
@@ -48,11 +48,11 @@ TEST_F(SingletonBehaviourTest, SecondLiveComponentDestroysItselfAndStops) {
 }
 
 TEST_F(SingletonBehaviourTest, ADestroyedRegistrationCountsAsAbsent) {
-    auto* first = engine::GameObject::Create("a")->AddComponent<Runtime>();
+    auto* first = engine::SceneObject::Create("a")->AddComponent<Runtime>();
     Frames(1);
-    engine::Object::DestroyImmediate(first->GetGameObject());
+    engine::Object::DestroyImmediate(first->GetSceneObject());
     EXPECT_EQ(Runtime::Singleton(), nullptr);
-    auto* next = engine::GameObject::Create("b")->AddComponent<Runtime>();
+    auto* next = engine::SceneObject::Create("b")->AddComponent<Runtime>();
     Frames(1);
     EXPECT_EQ(Runtime::Singleton(), next);
     EXPECT_FALSE(log.Contains("already exists"));
@@ -66,7 +66,7 @@ TEST_F(LazySingletonTest, FirstAccessCreatesAnObjectNamedAfterTheType) {
     Settings* made = Settings::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Settingsis nothing"));
-    EXPECT_EQ(made->GetGameObject()->GetName(), "Settings");
+    EXPECT_EQ(made->GetSceneObject()->GetName(), "Settings");
     EXPECT_EQ(Settings::Instance(), made);
     EXPECT_EQ(log.Count("is nothing"), 1);
     Frames(1);
@@ -74,17 +74,17 @@ TEST_F(LazySingletonTest, FirstAccessCreatesAnObjectNamedAfterTheType) {
 }
 
 TEST_F(LazySingletonTest, FindsAnActiveComponentOfTheLoadedScenes) {
-    auto* hidden = engine::GameObject::Create("hidden");
+    auto* hidden = engine::SceneObject::Create("hidden");
     hidden->SetActive(false);
     hidden->AddComponent<Settings>();
-    auto* placed = engine::GameObject::Create("placed")->AddComponent<Settings>();
+    auto* placed = engine::SceneObject::Create("placed")->AddComponent<Settings>();
     EXPECT_EQ(Settings::Instance(), placed);
     EXPECT_FALSE(log.Contains("is nothing"));
 }
 
 TEST_F(LazySingletonTest, ExtraInstancesDestroyThemselvesOnStart) {
-    auto* first = engine::GameObject::Create("one")->AddComponent<Settings>();
-    engine::Handle<Settings> extra = engine::GameObject::Create("two")->AddComponent<Settings>();
+    auto* first = engine::SceneObject::Create("one")->AddComponent<Settings>();
+    engine::Handle<Settings> extra = engine::SceneObject::Create("two")->AddComponent<Settings>();
     Frames(2);
     EXPECT_FALSE(extra);
     EXPECT_EQ(Settings::Instance(), first);

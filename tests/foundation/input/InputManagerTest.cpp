@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetTable.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/DragRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputComponents.h"
@@ -187,7 +187,7 @@ TEST_F(InputManagerTest, ZoomStepsFromTheFingerDistanceAndRunsEveryFrame) {
 }
 
 TEST_F(InputManagerTest, InitSubscribesToTheLiveRecognisers) {
-    engine::GameObject* go = engine::GameObject::Create("gestures");
+    engine::SceneObject* go = engine::SceneObject::Create("gestures");
     go->AddComponent<engine::TapRecognizer>();
     im->RegisterSceneTapHandle({&l, &Listener::Tap});
     im->Init();
@@ -210,7 +210,7 @@ TEST_F(InputManagerTest, InitBringsTheGameGesturesAndKeepsThem) {
     ASSERT_TRUE(table);
     ResHelper::SetAllAssets(table);
     im->Init();
-    engine::GameObject* gestures = engine::GameObject::Find("Gestures");
+    engine::SceneObject* gestures = engine::SceneObject::Find("Gestures");
     ASSERT_NE(gestures, nullptr);
     EXPECT_NE(gestures->GetComponent<engine::DragRecognizer>(), nullptr);
     EXPECT_NE(gestures->GetComponent<engine::TapRecognizer>(), nullptr);

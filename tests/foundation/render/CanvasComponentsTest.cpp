@@ -9,7 +9,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/VertexHelper.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "foundation/render/RenderComponents.h"
 #include "foundation/render/SliderTest.h"
@@ -19,14 +19,14 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Text;
 
 class CanvasComponentsTest : public testing_support::EngineFixture {
 protected:
     // A label with the text, spaced by `spacing` when it is given.
     static Text* NewLabel(const std::string& text, const float* spacing) {
-        GameObject* go = GameObject::Create("label");
+        SceneObject* go = SceneObject::Create("label");
         Text* t = go->AddComponent<Text>();
         t->SetText(text);
         if (spacing) {
@@ -98,7 +98,7 @@ TEST_F(CanvasComponentsTest, InactiveSpacingOrEmptyMeshChangesNothing) {
     const float spacing = 3;
     Text* spaced = NewLabel("abc", &spacing);
     const Text* plain = NewLabel("abc", nullptr);
-    auto* effect = spaced->GetGameObject()->GetComponent<TextSpacing>();
+    auto* effect = spaced->GetSceneObject()->GetComponent<TextSpacing>();
     effect->SetEnabled(false);
     EXPECT_EQ(spaced->GetMesh().Vertices(), plain->GetMesh().Vertices());
 
@@ -115,7 +115,7 @@ TEST_F(CanvasComponentsTest, InactiveSpacingOrEmptyMeshChangesNothing) {
 }
 
 TEST_F(CanvasComponentsTest, SpacingWithoutTextLogsAndLeavesTheMesh) {
-    auto* effect = GameObject::Create("lonely")->AddComponent<TextSpacing>();
+    auto* effect = SceneObject::Create("lonely")->AddComponent<TextSpacing>();
     effect->_textSpacing = 5;
     engine::VertexHelper mesh = NewLabel("ab", nullptr)->GetMesh();
     const std::vector<engine::CanvasVertex> before = mesh.Vertices();
@@ -128,12 +128,12 @@ class SliderTestTest : public testing_support::EngineFixture {
 protected:
     // A slider on a parent and SliderTest on its child.
     engine::Slider* Build(float start) {
-        GameObject* top = GameObject::Create("top");
+        SceneObject* top = SceneObject::Create("top");
         top->AddComponent<engine::Slider>()->SetValue(0.3f);  // a farther ancestor, never picked
-        GameObject* bar = GameObject::Create("bar", top->GetTransform());
+        SceneObject* bar = SceneObject::Create("bar", top->GetTransform());
         auto* slider = bar->AddComponent<engine::Slider>();
         slider->SetValue(start);
-        GameObject::Create("fill", bar->GetTransform())->AddComponent<SliderTest>();
+        SceneObject::Create("fill", bar->GetTransform())->AddComponent<SliderTest>();
         return slider;
     }
 };
@@ -167,7 +167,7 @@ TEST_F(SliderTestTest, SliderAlreadyPastTheMarkIsLeftAlone) {
 }
 
 TEST_F(SliderTestTest, NoSliderAboveLogsAndDoesNothing) {
-    GameObject::Create("fill")->AddComponent<SliderTest>();
+    SceneObject::Create("fill")->AddComponent<SliderTest>();
     Frames(3);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no Slider"));
     EXPECT_EQ(log.Count("no Slider"), 1);
@@ -175,14 +175,14 @@ TEST_F(SliderTestTest, NoSliderAboveLogsAndDoesNothing) {
 
 TEST_F(CanvasComponentsTest, ValueUpdaterWritesItsNumber) {
     Text* label = NewLabel("", nullptr);
-    auto* updater = GameObject::Create("counter")->AddComponent<ValueUpdater>();
+    auto* updater = SceneObject::Create("counter")->AddComponent<ValueUpdater>();
     updater->value = -17;
     updater->valueText = label;
     updater->SetValueText();
     EXPECT_EQ(label->GetText(), "-17");
     EXPECT_EQ(label->GetMesh().VertexCount(), 3 * 4);
 
-    engine::Object::DestroyImmediate(label->GetGameObject());
+    engine::Object::DestroyImmediate(label->GetSceneObject());
     updater->SetValueText();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no Text"));
 }
@@ -206,20 +206,20 @@ TEST_F(CanvasComponentsTest, TemplateBuildsTheCanvasComponents) {
     })";
     engine::Application::SetAssetPath((tempDir / "assets").string());
 
-    GameObject* canvas = engine::Templates::Instantiate("Canvas/Loading");
+    SceneObject* canvas = engine::Templates::Copy("Canvas/Loading");
     ASSERT_NE(canvas, nullptr);
     Frames(1);
-    auto* fill = canvas->GetTransform()->Find("Fill")->GetGameObject()->GetComponent<SliderTest>();
+    auto* fill = canvas->GetTransform()->Find("Fill")->GetSceneObject()->GetComponent<SliderTest>();
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->slider.Get(), canvas->GetComponent<engine::Slider>());
     EXPECT_GT(fill->slider->GetValue(), 0.1f);
 
-    Text* label = canvas->GetTransform()->Find("Label")->GetGameObject()->GetComponent<Text>();
+    Text* label = canvas->GetTransform()->Find("Label")->GetSceneObject()->GetComponent<Text>();
     ASSERT_NE(label, nullptr);
     const float advance = label->CharacterAdvance();
     EXPECT_FLOAT_EQ(label->GetMesh().GetVertex(2 * 4).position.x, 2 * advance + 4);
 
-    auto* counter = canvas->GetTransform()->Find("Counter")->GetGameObject()->GetComponent<ValueUpdater>();
+    auto* counter = canvas->GetTransform()->Find("Counter")->GetSceneObject()->GetComponent<ValueUpdater>();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->value, 42);
     EXPECT_EQ(counter->valueText.Get(), label);

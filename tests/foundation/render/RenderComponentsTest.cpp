@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -26,7 +26,7 @@ TEST_F(RenderComponentsTest, EnableAppliesAndDisableRestoresFogAndShadows) {
 
     for (bool shadowsToo : {false, true}) {
         SCOPED_TRACE(shadowsToo);
-        engine::GameObject* go = engine::GameObject::Create("render");
+        engine::SceneObject* go = engine::SceneObject::Create("render");
         go->SetActive(false);
         auto* p = go->AddComponent<GlobalRenderParam>();
         p->enableFog = false;
@@ -61,7 +61,7 @@ TEST_F(RenderComponentsTest, ConditionalShadowValuesApplyOnlyPastTheirThresholds
         const engine::Vector3 before = QualitySettings::GetShadowCascade4Split();
         const float nearBefore = QualitySettings::GetShadowNearPlaneOffset();
         const float split2Before = QualitySettings::GetShadowCascade2Split();
-        engine::GameObject* go = engine::GameObject::Create("render");
+        engine::SceneObject* go = engine::SceneObject::Create("render");
         go->SetActive(false);
         auto* p = go->AddComponent<GlobalRenderParam>();
         p->ChangeShadowPara = true;
@@ -76,7 +76,7 @@ TEST_F(RenderComponentsTest, ConditionalShadowValuesApplyOnlyPastTheirThresholds
 }
 
 TEST_F(RenderComponentsTest, CameraFogHoldsForThatCameraOnly) {
-    engine::GameObject* go = engine::GameObject::Create("cam");
+    engine::SceneObject* go = engine::SceneObject::Create("cam");
     auto* cam = go->AddComponent<engine::Camera>();
     auto* fog = go->AddComponent<FogEnableForCamera>();
     RenderSettings::SetFog(false);

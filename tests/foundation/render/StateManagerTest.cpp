@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/render/LookAtPosition.h"
 #include "tests/support/EngineFixture.h"
 
@@ -64,7 +64,7 @@ TEST_F(StateManagerTest, UnknownOrRepeatedNamesAreRefused) {
 class LookAtPositionTest : public testing_support::EngineFixture {};
 
 TEST_F(LookAtPositionTest, FacesTheTargetEachFrame) {
-    engine::GameObject* go = engine::GameObject::Create("eye");
+    engine::SceneObject* go = engine::SceneObject::Create("eye");
     auto* look = go->AddComponent<LookAtPosition>();
     look->targetPos = engine::Vector3(10, 0, 0);
     Frames(1);

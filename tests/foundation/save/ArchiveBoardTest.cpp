@@ -2,7 +2,7 @@
 #include <map>
 
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/save/Archive.h"
 #include "tests/foundation/save/ArchiveTestSupport.h"
 
@@ -180,7 +180,7 @@ TEST_F(Board, LowPowerWithNoWeakVariantTakesTheFirst) {
 
 TEST_F(Board, StoredPowerIsComputedOnceWithTheGentlerDivisor) {
     Archive::SetDaFuWengGridToItemCfgId(3, 6);
-    engine::PlayerPrefs::SetInt("dfwg3_p", 1);
+    engine::Prefs::SetInt("dfwg3_p", 1);
     EXPECT_EQ(Archive::GetDaFuWengGridAiCarZhanLi(3), 601);
     EXPECT_EQ(FileInt("dfwgaizhanli3"), 601);
     const ArchiveValue* mirrored = Archive::AllArchieveData.Find("dfwgaizhanli3");

@@ -1,5 +1,5 @@
 // Boss progress, the one-time markers, offer id lists and the first-purchase days.
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/save/Archive.h"
 #include "tests/foundation/save/ArchiveTestSupport.h"
 
@@ -8,7 +8,7 @@ namespace {
 using archive_test::ArchiveFixture;
 using archive_test::March5;
 using engine::Json;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 class Boss : public ArchiveFixture {
 protected:
@@ -85,7 +85,7 @@ TEST_F(ArchiveFixture, IdListsParseSkippingEmptyParts) {
     const ListCase cases[] = {{"5_9", {5, 9}},   {"", {}},       {"7", {7}},   {"__3__4_", {3, 4}},
                               {"-2_8", {-2, 8}}, {"4_x_6", {4}}, {"1_2a", {1}}};
     for (const ListCase& c : cases) {
-        PlayerPrefs::SetString("tejiajianglicaiids", c.stored);
+        Prefs::SetString("tejiajianglicaiids", c.stored);
         EXPECT_EQ(Archive::GetTeJiaLiBaoItemIds(), c.ids) << c.stored;
     }
     EXPECT_EQ(log.Count("which is no id"), 2);
@@ -95,7 +95,7 @@ TEST_F(ArchiveFixture, ClearingTheOfferListDeletesItButTheSnapshotKeepsTheLastId
     Archive::SetTeJiaLiBaoItemIds({5, 9});
     EXPECT_EQ(Archive::GetTeJiaLiBaoItemIds(), (std::vector<int>{5, 9}));
     Archive::SetTeJiaLiBaoItemIds({});
-    EXPECT_FALSE(PlayerPrefs::HasKey("tejiajianglicaiids"));
+    EXPECT_FALSE(Prefs::HasKey("tejiajianglicaiids"));
     EXPECT_TRUE(FileHasKey("tejiajianglicaiids")) << "the deletion waits for the next flush";
     EXPECT_EQ(Archive::CloudSnapshotText(), R"({"tejiajianglicaiids":"5_9"})");
     Archive::SetTeJiaLiBaoNeedRefresh(true);
@@ -104,14 +104,14 @@ TEST_F(ArchiveFixture, ClearingTheOfferListDeletesItButTheSnapshotKeepsTheLastId
 }
 
 TEST_F(ArchiveFixture, LimitedTimeListRemovesTheFirstOccurrence) {
-    PlayerPrefs::SetString("LimitTimeLiBaoItemIds", "7_3_7");
+    Prefs::SetString("LimitTimeLiBaoItemIds", "7_3_7");
     Archive::RemoveLimitTimeLiBaoItemId(7);
-    EXPECT_EQ(PlayerPrefs::GetString("LimitTimeLiBaoItemIds"), "3_7");
+    EXPECT_EQ(Prefs::GetString("LimitTimeLiBaoItemIds"), "3_7");
     Archive::RemoveLimitTimeLiBaoItemId(4);
-    EXPECT_EQ(PlayerPrefs::GetString("LimitTimeLiBaoItemIds"), "3_7");
+    EXPECT_EQ(Prefs::GetString("LimitTimeLiBaoItemIds"), "3_7");
     Archive::SetLimitTimeLiBaoItemIds({});
     EXPECT_TRUE(FileHasKey("LimitTimeLiBaoItemIds")) << "an empty list keeps the key";
-    EXPECT_EQ(PlayerPrefs::GetString("LimitTimeLiBaoItemIds", "x"), "");
+    EXPECT_EQ(Prefs::GetString("LimitTimeLiBaoItemIds", "x"), "");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "3_7"));
 }
 

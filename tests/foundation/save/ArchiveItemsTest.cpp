@@ -2,7 +2,7 @@
 #include <climits>
 #include <functional>
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
 #include "tests/foundation/save/ArchiveTestSupport.h"
@@ -11,7 +11,7 @@ namespace {
 
 using archive_test::ArchiveFixture;
 using archive_test::EventRecorder;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 struct CountCase {
     const char* what;
@@ -85,7 +85,7 @@ TEST_F(ArchiveFixture, GrantedCarWithoutRowIsStillOwned) {
 TEST_F(ArchiveFixture, SelectedCarDefaultsToTheFirstGarageCarWithoutStoringIt) {
     archive_test::LoadTables({{"AnythingSet", {{{"id", 7}, {"intArray", {1003, 1001}}}}}});
     EXPECT_EQ(Archive::GetCurSelectCarId(), 1003);
-    EXPECT_FALSE(PlayerPrefs::HasKey("selectCar"));
+    EXPECT_FALSE(Prefs::HasKey("selectCar"));
     Archive::SetCurSelectCarId(1001);
     EXPECT_EQ(Archive::GetCurSelectCarId(), 1001);
     EXPECT_EQ(Archive::GetBossHostCarId(), 1001) << "the boss car follows the selected car";
@@ -127,7 +127,7 @@ TEST_F(ArchiveFixture, CarCountersCountUp) {
     EXPECT_EQ(Archive::GetTryOutCarCount(1003), 2);
     Archive::SetTryOutCarCount(1003, 0);
     EXPECT_EQ(FileInt("try_out_car1003"), 0);
-    PlayerPrefs::SetInt("car_level_9", INT_MAX);
+    Prefs::SetInt("car_level_9", INT_MAX);
     Archive::AddCarLevel(9);
     EXPECT_EQ(Archive::GetCarLevel(9), INT_MAX);
 }

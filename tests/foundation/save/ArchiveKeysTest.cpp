@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/save/Archive.h"
 #include "tests/foundation/save/ArchiveTestSupport.h"
 
@@ -28,8 +28,8 @@ protected:
     // Runs each case on a fresh store and mirror; a writing case leaves its key in the file.
     void Check(const std::vector<KeyCase>& cases, bool written) {
         for (const KeyCase& c : cases) {
-            engine::PlayerPrefs::DeleteAll();
-            engine::PlayerPrefs::Save();
+            engine::Prefs::DeleteAll();
+            engine::Prefs::Save();
             Archive::AllArchieveData.Clear();
             c.run();
             EXPECT_EQ(Archive::CloudSnapshotText(), c.snapshot) << c.what;

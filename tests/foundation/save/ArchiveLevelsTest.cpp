@@ -1,5 +1,5 @@
 // The theme and level sequence, stars and rank tiers.
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/events/EventID.h"

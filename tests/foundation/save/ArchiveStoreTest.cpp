@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/save/Archive.h"
 #include "tests/foundation/save/ArchiveTestSupport.h"
 #include "tests/support/KilledWriter.h"
@@ -10,15 +10,15 @@
 namespace {
 
 using archive_test::ArchiveFixture;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 using ArchiveStore = ArchiveFixture;
 
 TEST_F(ArchiveStore, ReadOfAbsentKeyMirrorsTheDefaultAndWritesNothing) {
     EXPECT_EQ(Archive::Get("loginDay", 0), 0);
-    EXPECT_FALSE(PlayerPrefs::HasKey("loginDay"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("HasLocalData"));
-    EXPECT_EQ(PlayerPrefs::Store().PendingCount(), 0u);
+    EXPECT_FALSE(Prefs::HasKey("loginDay"));
+    EXPECT_FALSE(Prefs::HasKey("HasLocalData"));
+    EXPECT_EQ(Prefs::Store().PendingCount(), 0u);
     EXPECT_EQ(Archive::CloudSnapshotText(), R"({"loginDay":0})");
 }
 
@@ -27,17 +27,17 @@ TEST_F(ArchiveStore, SetMarksLocalDataAndIsOnDiskWhenItReturns) {
     // A second connection sees the committed file, so nothing is left pending in memory.
     EXPECT_EQ(FileInt("HasLocalData"), 1);
     EXPECT_EQ(FileInt("RateLike"), 1);
-    EXPECT_EQ(PlayerPrefs::Store().PendingCount(), 0u);
+    EXPECT_EQ(Prefs::Store().PendingCount(), 0u);
     EXPECT_EQ(Archive::CloudSnapshotText(), R"({"RateLike":true})");
 }
 
 // What a read yields for what the store holds: the store's own default for a value of another kind.
 TEST_F(ArchiveStore, ReadsByKind) {
-    PlayerPrefs::SetInt("int5", 5);
-    PlayerPrefs::SetInt("int0", 0);
-    PlayerPrefs::SetString("text", "abc");
-    PlayerPrefs::SetFloat("float", 2.5f);
-    PlayerPrefs::SetString("long", "-9000000000");
+    Prefs::SetInt("int5", 5);
+    Prefs::SetInt("int0", 0);
+    Prefs::SetString("text", "abc");
+    Prefs::SetFloat("float", 2.5f);
+    Prefs::SetString("long", "-9000000000");
 
     EXPECT_TRUE(Archive::Get("int5", false));
     EXPECT_FALSE(Archive::Get("int0", true));
@@ -55,7 +55,7 @@ TEST_F(ArchiveStore, ReadsByKind) {
 }
 
 TEST_F(ArchiveStore, MirrorKeepsFirstTouchOrderAndLastValues) {
-    PlayerPrefs::SetInt("b", 1);
+    Prefs::SetInt("b", 1);
     Archive::Get("a", 0);
     Archive::Get("b", 0);
     Archive::Set("a", 3);
@@ -76,20 +76,20 @@ TEST_F(ArchiveStore, MirrorKeepsFirstTouchOrderAndLastValues) {
 
 TEST_F(ArchiveStore, NoneStringWritesNothingButIsMirroredAndFlushed) {
     Archive::Set("name", "kept");
-    PlayerPrefs::SetInt("other", 1);  // an unflushed change that the next Set takes along
+    Prefs::SetInt("other", 1);  // an unflushed change that the next Set takes along
     EXPECT_TRUE(Archive::Set<std::optional<std::string>>("name", std::nullopt));
-    EXPECT_EQ(PlayerPrefs::GetString("name"), "kept");
-    EXPECT_EQ(PlayerPrefs::Store().PendingCount(), 0u);
+    EXPECT_EQ(Prefs::GetString("name"), "kept");
+    EXPECT_EQ(Prefs::Store().PendingCount(), 0u);
     EXPECT_EQ(Archive::CloudSnapshotText(), R"({"name":null})");
     EXPECT_EQ(Archive::Get<std::optional<std::string>>("name", std::nullopt), std::nullopt);
     EXPECT_EQ(Archive::Get<std::optional<std::string>>("name", std::string("x")), "kept");
 }
 
 TEST_F(ArchiveStore, BrokenLongTextReadsAsTheDefaultAndStaysStored) {
-    PlayerPrefs::SetString("long", "12ab");
+    Prefs::SetString("long", "12ab");
     EXPECT_EQ(Archive::Get<std::int64_t>("long", 4), 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'12ab' of 'long'"));
-    EXPECT_EQ(PlayerPrefs::GetString("long"), "12ab");
+    EXPECT_EQ(Prefs::GetString("long"), "12ab");
 }
 
 TEST_F(ArchiveStore, SnapshotGoesToTheSinkWithUnixTimeVersion) {
@@ -122,16 +122,16 @@ TEST_F(ArchiveStore, CloudRestoreWritesStoreKindsAndSkipsFractions) {
     EXPECT_EQ(Archive::AllArchieveData.Find("list"), nullptr);
     Archive::CloudToLocal();
 
-    EXPECT_EQ(PlayerPrefs::GetInt("flag"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("off", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetString("name"), "x");
-    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
-    EXPECT_EQ(PlayerPrefs::GetString("big"), "9000000000");
+    EXPECT_EQ(Prefs::GetInt("flag"), 1);
+    EXPECT_EQ(Prefs::GetInt("off", -1), 0);
+    EXPECT_EQ(Prefs::GetString("name"), "x");
+    EXPECT_EQ(Prefs::GetInt("level"), 12);
+    EXPECT_EQ(Prefs::GetString("big"), "9000000000");
     for (const char* skipped : {"ratio", "whole", "none", "list"})
-        EXPECT_FALSE(PlayerPrefs::HasKey(skipped)) << skipped;
+        EXPECT_FALSE(Prefs::HasKey(skipped)) << skipped;
     // Neither marked nor flushed: the caller decides when the restore is kept.
-    EXPECT_FALSE(PlayerPrefs::HasKey("HasLocalData"));
-    EXPECT_GT(PlayerPrefs::Store().PendingCount(), 0u);
+    EXPECT_FALSE(Prefs::HasKey("HasLocalData"));
+    EXPECT_GT(Prefs::Store().PendingCount(), 0u);
     EXPECT_EQ(Archive::Get("level", 0), 12);
 }
 
@@ -151,7 +151,7 @@ TEST_F(ArchiveStore, RegistrationTimeIsStoredOnceAsTicksOfUtcPlusEight) {
     clock->Set(WallClock::UtcInstant(2024, 3, 5, 20, 7, 9));
     EXPECT_EQ(Archive::GetRegTime(), "2024-03-06 04:07:09");
     // Ticks since 0001-01-01 of 2024-03-06 04:07:09.
-    EXPECT_EQ(PlayerPrefs::GetString("firstLaunchTime"), "638452948290000000");
+    EXPECT_EQ(Prefs::GetString("firstLaunchTime"), "638452948290000000");
     EXPECT_EQ(FileHasKey("firstLaunchTime"), true);
     EXPECT_FALSE(Archive::AllArchieveData.Find("firstLaunchTime"));
     clock->Advance(std::chrono::hours(30));
@@ -165,10 +165,10 @@ TEST_F(ArchiveStore, RegistrationTimeIsStoredOnceAsTicksOfUtcPlusEight) {
 
 TEST_F(ArchiveStore, UnreadableRegistrationTimeIsKept) {
     Archive::regTime.reset();
-    PlayerPrefs::SetString("firstLaunchTime", "soon");
+    Prefs::SetString("firstLaunchTime", "soon");
     EXPECT_EQ(Archive::GetRegTime(), "");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'soon'"));
-    EXPECT_EQ(PlayerPrefs::GetString("firstLaunchTime"), "soon");
+    EXPECT_EQ(Prefs::GetString("firstLaunchTime"), "soon");
     Archive::regTime.reset();
 }
 
@@ -194,7 +194,7 @@ TEST_F(ArchiveStore, UnreadableStoreFileIsMovedAsideAndTheGameStartsFresh) {
 TEST_F(ArchiveStore, EverySetThatReturnedSurvivesSigkill) {
     Archive::Set("before", 1);
     // The child opens its own connection.
-    PlayerPrefs::Close();
+    Prefs::Close();
     const auto run = testing_support::RunWriterUntilKilled(
         {},
         [](std::int32_t i) {

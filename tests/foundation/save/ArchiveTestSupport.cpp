@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
@@ -105,8 +105,8 @@ void ArchiveFixture::SetUp() {
     engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
     dir = testing_support::MakeTempDir("archive-test");
     storePath = (dir / "prefs.sqlite3").string();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::SetStorePath(storePath);
+    engine::Prefs::Close();
+    engine::Prefs::SetStorePath(storePath);
     Archive::AllArchieveData.Clear();
     Archive::cloudSnapshotSink = nullptr;
     TableExtension::currentLanguage = nullptr;
@@ -118,15 +118,15 @@ void ArchiveFixture::SetUp() {
 }
 
 void ArchiveFixture::TearDown() {
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::SetStorePath("");
+    engine::Prefs::Close();
+    engine::Prefs::SetStorePath("");
     WallClock::Install(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 
 void ArchiveFixture::Reopen() {
-    engine::PlayerPrefs::Close();
+    engine::Prefs::Close();
 }
 
 bool ArchiveFixture::FileHasKey(const std::string& key) const {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
 #include "tests/foundation/save/ArchiveTestSupport.h"
@@ -12,7 +12,7 @@ namespace {
 using archive_test::ArchiveFixture;
 using archive_test::EventRecorder;
 using archive_test::March5;
-using engine::PlayerPrefs;
+using engine::Prefs;
 using std::chrono::hours;
 using std::chrono::milliseconds;
 using std::chrono::minutes;

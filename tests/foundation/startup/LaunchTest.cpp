@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/SceneObject.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/startup/Launch.h"
 #include "foundation/startup/StartupHooks.h"
 #include "tests/support/EngineFixture.h"
@@ -23,7 +23,7 @@ protected:
         EngineFixture::TearDown();
     }
     Launch* StartLaunch() {
-        auto* go = engine::GameObject::Create("Launch");
+        auto* go = engine::SceneObject::Create("Launch");
         auto* launch = go->AddComponent<Launch>();
         Frames(1);
         return launch;
@@ -33,7 +33,7 @@ protected:
 
 // A player who switched sounds off gets silent buttons at start-up.
 TEST_F(LaunchTest, SoundOffGivesSilentButtons) {
-    engine::PlayerPrefs::SetInt("SoundFlag", 1);
+    engine::Prefs::SetInt("SoundFlag", 1);
     auto* launch = StartLaunch();
     ASSERT_TRUE(buttonAudio.has_value());
     EXPECT_EQ(*buttonAudio, "");
@@ -44,7 +44,7 @@ TEST_F(LaunchTest, SoundOffGivesSilentButtons) {
 TEST_F(LaunchTest, CheckOfflineDoesNothingBeforeStartUp) {
     int popups = 0;
     StartupHooks::uiRegisterPopup = [&](const std::string&, int, int, const std::any&) { ++popups; };
-    auto* go = engine::GameObject::Create("Launch");
+    auto* go = engine::SceneObject::Create("Launch");
     auto* launch = go->AddComponent<Launch>();
     launch->CheckOffline();
     EXPECT_EQ(popups, 0);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "foundation/timing/RoutineManager.h"
 #include "tests/support/EngineFixture.h"
@@ -54,7 +54,7 @@ TEST_F(RoutineManagerTest, SingletonLivesOnOneObjectKeptAcrossSceneLoads) {
     RoutineManager* runner = RoutineManager::Singleton();
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(RoutineManager::Singleton(), runner);
-    EXPECT_EQ(runner->GetGameObject()->GetScene(), engine->PersistentScene());
+    EXPECT_EQ(runner->GetSceneObject()->GetScene(), engine->PersistentScene());
     engine->UnloadSceneNow(engine->GetActiveScene());
     EXPECT_EQ(RoutineManager::Singleton(), runner);
 }
@@ -158,7 +158,7 @@ TEST_F(RoutineManagerTest, RemovingStopsTheRoutineAtOnceAndFreesIt) {
 
 TEST_F(RoutineManagerTest, InactiveRunnerStartsNothing) {
     RoutineManager* runner = RoutineManager::Singleton();
-    runner->GetGameObject()->SetActive(false);
+    runner->GetSceneObject()->SetActive(false);
     bool gone = false;
     int steps = 0;
     EXPECT_EQ(runner->AddRoutine(Holding(&gone, &steps)), -1);
@@ -174,7 +174,7 @@ TEST_F(RoutineManagerTest, DestroyingTheRunnerEndsEveryTask) {
     int steps = 0;
     const std::int64_t id = runner->AddRoutine(Holding(&gone, &steps));
     const auto task = RoutineManager::mRoutines.at(std::to_string(id));
-    Object::DestroyImmediate(runner->GetGameObject());
+    Object::DestroyImmediate(runner->GetSceneObject());
     EXPECT_TRUE(RoutineManager::mRoutines.empty());
     EXPECT_FALSE(task->Running);
     Step(2);

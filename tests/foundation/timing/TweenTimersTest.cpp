@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/timing/TweenTimers.h"
@@ -23,10 +23,10 @@ class TweenTimersTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        owner = GameObject::Create("owner");
+        owner = SceneObject::Create("owner");
     }
     void Step(int frames, float dt = 0.25f) { engine->RunFrames(frames, dt); }
-    GameObject* owner = nullptr;
+    SceneObject* owner = nullptr;
 };
 
 TEST_F(TweenTimersTest, LoopCallRunsEveryIntervalUntilItsActionSaysStop) {

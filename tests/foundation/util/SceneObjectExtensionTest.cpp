@@ -11,7 +11,7 @@
 #include "foundation/util/SceneObjectExtension.h"
 #include "tests/support/EngineFixture.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 
 namespace {
 
@@ -34,7 +34,7 @@ public:
 class SceneObjectExtensionTest : public testing_support::EngineFixture {};
 
 TEST_F(SceneObjectExtensionTest, GetComponentLogsTheObjectAndTypeWhenMissing) {
-    GameObject* go = GameObject::Create("car");
+    SceneObject* go = SceneObject::Create("car");
     EXPECT_EQ(SceneObjectExtension::GetComponent<Plain>(go), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "carcan not find component : Plain"));
     Plain* added = SceneObjectExtension::GetOrAddComponent<Plain>(go);
@@ -44,10 +44,10 @@ TEST_F(SceneObjectExtensionTest, GetComponentLogsTheObjectAndTypeWhenMissing) {
 }
 
 TEST_F(SceneObjectExtensionTest, ComponentsByTypeNameOnTheObjectOrItsDirectChildren) {
-    GameObject* root = GameObject::Create("root");
-    GameObject* first = GameObject::Create("first", root->GetTransform());
-    GameObject* second = GameObject::Create("second", root->GetTransform());
-    GameObject* grandchild = GameObject::Create("grandchild", first->GetTransform());
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* first = SceneObject::Create("first", root->GetTransform());
+    SceneObject* second = SceneObject::Create("second", root->GetTransform());
+    SceneObject* grandchild = SceneObject::Create("grandchild", first->GetTransform());
     grandchild->AddComponent<Shield>();
     root->AddComponent<Armour>();
     EXPECT_EQ(SceneObjectExtension::GetComponentByName(root, "Armour"), root->GetComponent<Armour>());
@@ -57,11 +57,11 @@ TEST_F(SceneObjectExtensionTest, ComponentsByTypeNameOnTheObjectOrItsDirectChild
     EXPECT_EQ(SceneObjectExtension::GetComponentInChildByName(root, "Shield"), nullptr);
     Shield* onSecond = second->AddComponent<Shield>();
     EXPECT_EQ(SceneObjectExtension::GetComponentInChildByName(root, "Shield"), onSecond);
-    EXPECT_EQ(SceneObjectExtension::GetChilds(root), (std::vector<GameObject*>{first, second}));
+    EXPECT_EQ(SceneObjectExtension::GetChilds(root), (std::vector<SceneObject*>{first, second}));
 }
 
 TEST_F(SceneObjectExtensionTest, InterfacesAreAbstractClassesInComponentOrder) {
-    GameObject* go = GameObject::Create("car");
+    SceneObject* go = SceneObject::Create("car");
     go->AddComponent<Plain>();
     Shield* shield = go->AddComponent<Shield>();
     Armour* armour = go->AddComponent<Armour>();
@@ -75,7 +75,7 @@ TEST_F(SceneObjectExtensionTest, InterfacesAreAbstractClassesInComponentOrder) {
 }
 
 TEST_F(SceneObjectExtensionTest, RemoveComponentAndIsNull) {
-    GameObject* go = GameObject::Create("car");
+    SceneObject* go = SceneObject::Create("car");
     engine::Handle<Plain> plain = go->AddComponent<Plain>();
     EXPECT_FALSE(SceneObjectExtension::IsNull(plain.Get()));
     SceneObjectExtension::RemoveComponent<Plain>(go);
@@ -87,9 +87,9 @@ TEST_F(SceneObjectExtensionTest, RemoveComponentAndIsNull) {
 }
 
 TEST_F(SceneObjectExtensionTest, SetLayerOnTheObjectOrTheWholeTreeInactiveIncluded) {
-    GameObject* root = GameObject::Create("car");
-    GameObject* wheel = GameObject::Create("wheel", root->GetTransform());
-    GameObject* hub = GameObject::Create("hub", wheel->GetTransform());
+    SceneObject* root = SceneObject::Create("car");
+    SceneObject* wheel = SceneObject::Create("wheel", root->GetTransform());
+    SceneObject* hub = SceneObject::Create("hub", wheel->GetTransform());
     wheel->SetActive(false);
     const int water = engine::LayerMask::NameToLayer("Water");
     const int ui = engine::LayerMask::NameToLayer("UI");
@@ -113,9 +113,9 @@ class SceneObjectColourTest : public testing_support::EngineFixture {};
 
 TEST_F(SceneObjectColourTest, SetChildColorReachesInactiveDescendantsThroughTheirOwnMaterials) {
     auto shared = std::make_shared<engine::Material>("shared");
-    engine::GameObject* root = engine::GameObject::Create("root");
-    engine::GameObject* off = engine::GameObject::Create("off", root->GetTransform());
-    engine::GameObject* deep = engine::GameObject::Create("deep", off->GetTransform());
+    engine::SceneObject* root = engine::SceneObject::Create("root");
+    engine::SceneObject* off = engine::SceneObject::Create("off", root->GetTransform());
+    engine::SceneObject* deep = engine::SceneObject::Create("deep", off->GetTransform());
     off->SetActive(false);
     auto* a = root->AddComponent<engine::MeshRenderer>();
     auto* b = deep->AddComponent<engine::MeshRenderer>();
@@ -130,7 +130,7 @@ TEST_F(SceneObjectColourTest, SetChildColorReachesInactiveDescendantsThroughThei
 
 TEST_F(SceneObjectColourTest, GetOrAddComponentByTypeName) {
     engine::ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
-    engine::GameObject* go = engine::GameObject::Create("go");
+    engine::SceneObject* go = engine::SceneObject::Create("go");
     engine::Component* made = SceneObjectExtension::GetOrAddComponent(go, "MeshRenderer");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(SceneObjectExtension::GetOrAddComponent(go, "MeshRenderer"), made);

@@ -6,7 +6,7 @@
 #include "foundation/util/TransformExtension.h"
 #include "tests/support/EngineFixture.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
 using TE = TransformExtension;
@@ -23,10 +23,10 @@ class TransformExtensionTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        parent = GameObject::Create("parent")->GetTransform();
+        parent = SceneObject::Create("parent")->GetTransform();
         parent->SetPosition(Vector3(10, 0, 0));
         parent->SetLocalScale(Vector3(2, 2, 2));
-        t = GameObject::Create("t", parent)->GetTransform();
+        t = SceneObject::Create("t", parent)->GetTransform();
     }
     Transform* parent = nullptr;
     Transform* t = nullptr;
@@ -85,7 +85,7 @@ TEST_F(TransformExtensionTest, ResetParentWithoutParentOnlyResetsThePlacement) {
     ExpectNear(t->GetLocalScale(), Vector3(1, 1, 1));
     ExpectNear(t->GetLocalEulerAngles(), Vector3(0, 0, 0));
 
-    Transform* other = GameObject::Create("other")->GetTransform();
+    Transform* other = SceneObject::Create("other")->GetTransform();
     TE::ResetParent(t, other, Vector3(0, 1, 0));
     EXPECT_EQ(t->GetParent(), other);
     ExpectNear(t->GetLocalPosition(), Vector3(0, 1, 0));
@@ -101,11 +101,11 @@ TEST_F(TransformExtensionTest, ResetGlobalClearsTheWorldPlacement) {
 }
 
 TEST_F(TransformExtensionTest, GetChildsSkipsInactiveBranches) {
-    Transform* a = GameObject::Create("a", t)->GetTransform();
-    Transform* a1 = GameObject::Create("a1", a)->GetTransform();
-    Transform* b = GameObject::Create("b", t)->GetTransform();
-    GameObject::Create("b1", b);
-    b->GetGameObject()->SetActive(false);
+    Transform* a = SceneObject::Create("a", t)->GetTransform();
+    Transform* a1 = SceneObject::Create("a1", a)->GetTransform();
+    Transform* b = SceneObject::Create("b", t)->GetTransform();
+    SceneObject::Create("b1", b);
+    b->GetSceneObject()->SetActive(false);
     EXPECT_EQ(TE::getChilds(t), (std::vector<Transform*>{t, a, a1}));
 }
 

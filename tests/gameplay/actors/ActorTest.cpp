@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Templates.h"
 #include "foundation/events/EventDispatcher.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Transform;
 
 // A subscriber component that writes what reaches it into a shared record.
@@ -35,7 +35,7 @@ class ActorTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        actor = GameObject::Create("car")->AddComponent<Actor>();
+        actor = SceneObject::Create("car")->AddComponent<Actor>();
         EventDispatcher::Singleton().AddListener(EventID::HostRankChange, this, &ActorTest::OnRankEvent);
     }
     void TearDown() override {
@@ -47,7 +47,7 @@ protected:
         EXPECT_FALSE(payload.has_value());
         record.push_back("event");
     }
-    Recorder* AddRecorder(GameObject* on) {
+    Recorder* AddRecorder(SceneObject* on) {
         auto* r = on->AddComponent<Recorder>();
         r->record = &record;
         return r;
@@ -72,9 +72,9 @@ TEST_F(ActorTest, EveryRankAssignmentNotifiesAndOnlyAHostChangeReachesTheBus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Actor* a = GameObject::Create(c.name)->AddComponent<Actor>();
+        Actor* a = SceneObject::Create(c.name)->AddComponent<Actor>();
         a->isHost = c.isHost;
-        a->onRank.Add({AddRecorder(a->GetGameObject()), &Recorder::OnRank});
+        a->onRank.Add({AddRecorder(a->GetSceneObject()), &Recorder::OnRank});
         record.clear();
         ASSERT_EQ(a->rank(), 1);  // every actor starts first
         a->rank(c.assigned);
@@ -85,7 +85,7 @@ TEST_F(ActorTest, EveryRankAssignmentNotifiesAndOnlyAHostChangeReachesTheBus) {
 
 TEST_F(ActorTest, ASubscriberThatDestroysTheHostStopsTheRankEvent) {
     actor->isHost = true;
-    actor->onRank.Add({actor, [this] { engine::Object::DestroyImmediate(actor->GetGameObject()); }});
+    actor->onRank.Add({actor, [this] { engine::Object::DestroyImmediate(actor->GetSceneObject()); }});
     engine::Handle<Actor> watch(actor);
     actor->rank(2);
     EXPECT_FALSE(watch);
@@ -94,7 +94,7 @@ TEST_F(ActorTest, ASubscriberThatDestroysTheHostStopsTheRankEvent) {
 
 TEST_F(ActorTest, BulletHitPointFallsBackToTheActorsOwnTransform) {
     EXPECT_EQ(actor->bulletHitPoint(), actor->GetTransform());
-    GameObject* aim = GameObject::Create("aim", actor->GetTransform());
+    SceneObject* aim = SceneObject::Create("aim", actor->GetTransform());
     actor->bulletHitPoint(aim->GetTransform());
     EXPECT_EQ(actor->bulletHitPoint(), aim->GetTransform());
     engine::Object::DestroyImmediate(aim);
@@ -112,8 +112,8 @@ TEST_F(ActorTest, TemplatesPlaceActorsWithOrWithoutTheirAimPoint) {
         "children": [{"name": "Body", "children": [{"name": "Aim", "position": [0, 1.5, 0]}]}]})";
     std::ofstream(dir / "templates" / "Plain.json") << R"({"components": [{"type": "Actor"}]})";
 
-    GameObject* aimed = engine::Templates::Instantiate("Aimed");
-    GameObject* plain = engine::Templates::Instantiate("Plain");
+    SceneObject* aimed = engine::Templates::Copy("Aimed");
+    SceneObject* plain = engine::Templates::Copy("Plain");
     ASSERT_TRUE(aimed && plain);
     Actor* a = aimed->GetComponent<Actor>();
     Actor* p = plain->GetComponent<Actor>();
@@ -150,8 +150,8 @@ TEST_F(ActorTest, FreshNotificationsHoldOnlyTheIdleHandlerAndInvokeSafely) {
 }
 
 TEST_F(ActorTest, SubscribersRunInOrderAndGoQuietWithTheirOwner) {
-    Recorder* first = AddRecorder(actor->GetGameObject());
-    GameObject* bar = GameObject::Create("hpBar", actor->GetTransform());
+    Recorder* first = AddRecorder(actor->GetSceneObject());
+    SceneObject* bar = SceneObject::Create("hpBar", actor->GetTransform());
     Recorder* second = AddRecorder(bar);
     actor->onGetHurt.Add({first, &Recorder::OnHurt});
     actor->onGetHurt.Add({second, &Recorder::OnHurt});
@@ -171,7 +171,7 @@ TEST_F(ActorTest, SubscribersRunInOrderAndGoQuietWithTheirOwner) {
 }
 
 TEST_F(ActorTest, AListChangedDuringACallKeepsThatCallAsItWas) {
-    Recorder* r = AddRecorder(actor->GetGameObject());
+    Recorder* r = AddRecorder(actor->GetSceneObject());
     const HandlerList<>::Handler dead(r, &Recorder::OnDead);
     actor->onCarDead.Add({r, [&] {
                               record.push_back("first");
@@ -187,10 +187,10 @@ TEST_F(ActorTest, AListChangedDuringACallKeepsThatCallAsItWas) {
 
 TEST_F(ActorTest, DeathCancelsTheObjectsTimersAndMarksItDead) {
     int own = 0, other = 0;
-    GameObject* elsewhere = GameObject::Create("other");
-    TweenTimers::delayedCall(actor->GetGameObject(), 0.5f, [&] { ++own; });
+    SceneObject* elsewhere = SceneObject::Create("other");
+    TweenTimers::delayedCall(actor->GetSceneObject(), 0.5f, [&] { ++own; });
     TweenTimers::loopCall(
-        actor->GetGameObject(), 0.25f, [&] { return ++own < 100; }, false);
+        actor->GetSceneObject(), 0.25f, [&] { return ++own < 100; }, false);
     TweenTimers::delayedCall(elsewhere, 0.5f, [&] { ++other; });
 
     actor->Death(ActorDeathReason::DeadlyProp);
@@ -227,7 +227,7 @@ public:
 };
 
 TEST_F(ActorTest, AKindsOperationsAreReachedThroughTheBase) {
-    auto* shielded = GameObject::Create("boss")->AddComponent<ShieldedActor>();
+    auto* shielded = SceneObject::Create("boss")->AddComponent<ShieldedActor>();
     Actor* base = shielded;
     base->hp(1);
     base->maxHP(2);

@@ -4,14 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 #include "gameplay/actors/AnimatorIKHolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 
 // Stands in for a robot weapon that aims the arms.
 class ArmAimer final : public engine::Component {
@@ -24,7 +24,7 @@ class AnimatorIKHolderTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        robot = GameObject::Create("robot");
+        robot = SceneObject::Create("robot");
         auto* animator = robot->AddComponent<engine::Animator>();
         // Three layers; the middle one runs no IK pass.
         const auto layer = [](const char* name, bool ik) {
@@ -35,7 +35,7 @@ protected:
             nlohmann::json{{"layers", {layer("Base", true), layer("Arms", false), layer("Head", true)}}}));
         holder = robot->AddComponent<AnimatorIKHolder>();
     }
-    GameObject* robot = nullptr;
+    SceneObject* robot = nullptr;
     AnimatorIKHolder* holder = nullptr;
 };
 
@@ -46,7 +46,7 @@ TEST_F(AnimatorIKHolderTest, WithoutAHandlerThePassIsIgnored) {
 }
 
 TEST_F(AnimatorIKHolderTest, RelaysEachIkLayerOfItsOwnObjectsAnimator) {
-    auto* aimer = GameObject::Create("weapon")->AddComponent<ArmAimer>();
+    auto* aimer = SceneObject::Create("weapon")->AddComponent<ArmAimer>();
     const HandlerList<int>::Handler relay(aimer, &ArmAimer::OnIk);
     holder->onIkCall.Remove(relay);  // a weapon takes itself out first so it is never there twice
     holder->onIkCall.Add(relay);
@@ -59,12 +59,12 @@ TEST_F(AnimatorIKHolderTest, RelaysEachIkLayerOfItsOwnObjectsAnimator) {
 }
 
 TEST_F(AnimatorIKHolderTest, AnotherObjectsAnimatorDoesNotReachTheHolder) {
-    GameObject* other = GameObject::Create("car");
+    SceneObject* other = SceneObject::Create("car");
     other->AddComponent<engine::Animator>()->ReadFields(
         engine::FieldReader(nlohmann::json{{"states", {{{"name", "idle"}, {"length", 1}}}}}));
     auto* elsewhere = other->AddComponent<AnimatorIKHolder>();
-    auto* robotArms = GameObject::Create("weapon")->AddComponent<ArmAimer>();
-    auto* carArms = GameObject::Create("weapon")->AddComponent<ArmAimer>();
+    auto* robotArms = SceneObject::Create("weapon")->AddComponent<ArmAimer>();
+    auto* carArms = SceneObject::Create("weapon")->AddComponent<ArmAimer>();
     holder->onIkCall.Add({robotArms, &ArmAimer::OnIk});
     elsewhere->onIkCall.Add({carArms, &ArmAimer::OnIk});
     Frames(1);

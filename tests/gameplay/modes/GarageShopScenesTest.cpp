@@ -3,7 +3,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetTable.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
@@ -56,10 +56,10 @@ TEST_F(GarageShopScenesTest, TheShowroomIsPlacedFarAwayWithWhatTheGaragePageLook
     EXPECT_EQ(root->GetPosition(), engine::Vector3(2000, 2000, -1000));
     EXPECT_NE(root->Find("CarRoot"), nullptr);
     EXPECT_NE(root->Find("LevelUpEftRoot"), nullptr);
-    auto* turntable = root->GetGameObject()->GetComponent<engine::Animation>();
+    auto* turntable = root->GetSceneObject()->GetComponent<engine::Animation>();
     ASSERT_NE(turntable, nullptr);
     EXPECT_TRUE(turntable->Play("car_show_rotate"));
-    engine::Camera* camera = root->Find("MainCamera")->GetGameObject()->GetComponent<engine::Camera>();
+    engine::Camera* camera = root->Find("MainCamera")->GetSceneObject()->GetComponent<engine::Camera>();
     ASSERT_NE(camera, nullptr);
     // No unsafe band: the whole screen.
     const engine::Rect rect = camera->GetRect();
@@ -90,7 +90,7 @@ TEST_F(GarageShopScenesTest, TheGarageDrawsUnbentWithoutFogAndIsKeptHiddenWhenTh
     engine::RenderSettings::SetFog(true);
     scenes->EnterScene("CarsScene");
     LogicSceneBase* garage = scenes->GetCurScene();
-    engine::GameObject* root = garage->GetSceneRoot()->GetGameObject();
+    engine::SceneObject* root = garage->GetSceneRoot()->GetSceneObject();
     EXPECT_EQ(engine::Shader::GetGlobalFloat("_Global_WorldCurved_X"), 0);
     EXPECT_EQ(engine::Shader::GetGlobalFloat("_Global_WorldCurved_Y"), 0);
     EXPECT_EQ(engine::Shader::GetGlobalFloat("_Global_WorldCurved_Z"), 0);
@@ -104,7 +104,7 @@ TEST_F(GarageShopScenesTest, TheGarageDrawsUnbentWithoutFogAndIsKeptHiddenWhenTh
     // The second visit shows the same showroom again.
     scenes->EnterScene("CarsScene");
     EXPECT_EQ(scenes->GetCurScene(), garage);
-    EXPECT_EQ(garage->GetSceneRoot()->GetGameObject(), root);
+    EXPECT_EQ(garage->GetSceneRoot()->GetSceneObject(), root);
     EXPECT_TRUE(root->ActiveSelf());
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "tests/ui/framework/WindowFixture.h"
 #include "ui/framework/UIModelDepthSort.h"
@@ -15,7 +15,7 @@ TEST_F(DepthSortTest, ModelsFollowTheirWindowsStackingPosition) {
     manager.Init();
     manager.ReqisterWindowType("A", Factory("A", "PlainWindow"), "Main", false, false, false);
     manager.ReqisterWindowType("B", Factory("B", "PlainWindow"), "Main", false, false, false);
-    engine::GameObject* model = engine::GameObject::Create("model");
+    engine::SceneObject* model = engine::SceneObject::Create("model");
     model->GetTransform()->SetLocalPosition({1, 2, 3});
     auto* sort = model->AddComponent<UIModelDepthSort>();
 

@@ -80,7 +80,7 @@ TEST_F(ExtensionTest, RewardsReachTheSaveBeforeTheyAreShownFlyingOrListed) {
         {"unknown items are kept but not granted", {{999, 7}, {2, 1}}, false, false, 1, 0, 0},
     };
     for (const auto& c : cases) {
-        engine::PlayerPrefs::DeleteAll();
+        engine::Prefs::DeleteAll();
         auto listed = Watch("RewardWindow", UILayer::HUD3);
         auto flown = Watch("ItemFlyWindow", UILayer::Notice);
         UIManagerExtension::ShowRewards(*ui, c.datas, Vector2{10, 20}, Vector2{30, 40}, "test", c.forceNoFly);
@@ -158,7 +158,7 @@ TEST_F(ExtensionTest, ChestListsMergeByItemOnlyBeyondNineEntries) {
         std::size_t shown;
     } cases[] = {{9, 9}, {10, 3}};
     for (const auto& c : cases) {
-        engine::PlayerPrefs::DeleteAll();
+        engine::Prefs::DeleteAll();
         Rewards datas;
         for (int i = 0; i < c.entries; ++i) datas.push_back({1 + i % 3, 10});
         auto chest = Watch("OpenBaoXiangWindow", UILayer::HUD3);

@@ -26,7 +26,7 @@ TEST_F(UIManagerTest, InitBuildsTheNineLayersInDrawingOrder) {
         const auto layer = static_cast<UILayer>(value);
         engine::ui::Panel* container = ui->GetLayerRoot(layer);
         ASSERT_NE(container, nullptr) << value;
-        EXPECT_EQ(container->GetGameObjectName(), UILayerName(layer));
+        EXPECT_EQ(container->GetSceneObjectName(), UILayerName(layer));
         EXPECT_EQ(container->GetSortingOrder(), value);
     }
     EXPECT_EQ(ui->GetUIRoot()->GetParent(), engine::ui::RootPanel::Inst());
@@ -51,8 +51,8 @@ TEST_F(UIManagerTest, LanguageComesFromThePreferenceOrTheDevice) {
     };
     for (const auto& c : cases) {
         engine::Application::SetSystemLanguage(c.device);
-        engine::PlayerPrefs::DeleteAll();
-        if (c.stored) engine::PlayerPrefs::SetString("curLanguage", c.stored);
+        engine::Prefs::DeleteAll();
+        if (c.stored) engine::Prefs::SetString("curLanguage", c.stored);
         UIManager fresh;
         EXPECT_EQ(fresh.curLanguage, "english");
         fresh.Init();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/UiSettings.h"
@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetAssetPath(UI_FRAMEWORK_TEST_DATA_DIR);
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
         engine::ui::UiSettings::Reset();
         engine::ui::Stage::SetScreenSize(750, 1334);
         CSWindowRegister::RemoveAllWindowClasses();
@@ -88,7 +88,7 @@ protected:
         ui.reset();
         CSWindowRegister::RemoveAllWindowClasses();
         EngineFixture::TearDown();
-        engine::PlayerPrefs::Close();
+        engine::Prefs::Close();
     }
 
     static EventDispatcher& Bus() { return SingletonBase<EventDispatcher>::Singleton(); }

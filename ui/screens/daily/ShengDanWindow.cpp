@@ -1,8 +1,8 @@
 #include "ui/screens/daily/ShengDanWindow.h"
 
 #include "channel/ads/AdSdkManager.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
@@ -99,11 +99,11 @@ void ShengDanWindow::OnPageBuilt() {
 }
 
 void ShengDanWindow::BuildScene() {
-    engine::GameObject* scene = ResHelper::Instantiate(kSceneTemplate);
+    engine::SceneObject* scene = ResHelper::Instantiate(kSceneTemplate);
     if (!scene) return;
-    sceneRoot = engine::Handle<engine::GameObject>(scene);
+    sceneRoot = engine::Handle<engine::SceneObject>(scene);
     scene->GetTransform()->SetPosition(kScenePosition);
-    engine::GameObject* cameraObject = ResHelper::FindObjectByNameInAllChildren(scene, "MainCamera");
+    engine::SceneObject* cameraObject = ResHelper::FindObjectByNameInAllChildren(scene, "MainCamera");
     const engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     const auto& texture = camera ? camera->GetTargetTexture() : nullptr;
     if (!texture) {
@@ -209,7 +209,7 @@ void ShengDanWindow::OnSystemBackKey() {
 }
 
 void ShengDanWindow::DestroyScene() {
-    if (engine::GameObject* scene = sceneRoot.Get()) engine::Object::Destroy(scene);
+    if (engine::SceneObject* scene = sceneRoot.Get()) engine::Object::Destroy(scene);
     sceneRoot = {};
 }
 

@@ -9,7 +9,7 @@
 #include "ui/framework/BoundWindow.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 class MainShengDanItemCollect;
 class MainShengDanWindowCollect;
@@ -53,7 +53,7 @@ public:
     // The display order of rows by their marks: positions into `marks`.
     static std::vector<int> DisplayOrder(const std::vector<RowMark>& marks);
 
-    engine::Handle<engine::GameObject> sceneRoot;
+    engine::Handle<engine::SceneObject> sceneRoot;
     std::vector<std::unique_ptr<TaskRow>> rows;
 
 protected:

@@ -116,7 +116,7 @@ void IAPBuyWindow::BuildTeJiaLiBao() {
         SetChildText(*cell, "desc2Txt", TableExtension::GetLanguageText(offer->desc2Id()));
         SetLoader(*cell, "bgLoader", offer->Iconbg());
         if (auto* effect = cell->GetChild<engine::ui::ModelLoader>("eft3DLoader"))
-            if (engine::GameObject* copy = ResHelper::Instantiate(kOfferEffect))
+            if (engine::SceneObject* copy = ResHelper::Instantiate(kOfferEffect))
                 effect->SetWrapTarget(copy, true);
     }
     list->ResizeToFit();

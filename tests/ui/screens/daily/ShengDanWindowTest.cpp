@@ -177,7 +177,7 @@ TEST_F(ShengDanWindowTest, TheDoneFlagBelongsToTheTablePositionNotTheTask) {
 TEST_F(ShengDanWindowTest, TheStageIsDrawnIntoTheLoaderAndGoesWithTheWindow) {
     ShengDanWindow* window = Open<ShengDanWindow>();
     ASSERT_NE(window, nullptr);
-    engine::GameObject* stage = window->sceneRoot.Get();
+    engine::SceneObject* stage = window->sceneRoot.Get();
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->GetTransform()->GetPosition(), engine::Vector3(-1000, -500, -500));
     const auto& picture = window->uis->sceneLoader->GetTexture();
@@ -185,7 +185,7 @@ TEST_F(ShengDanWindowTest, TheStageIsDrawnIntoTheLoaderAndGoesWithTheWindow) {
     EXPECT_EQ(picture->width, 512);
     EXPECT_EQ(window->rows.size(), ConfigsManager::Instance().shengdanSet.Count());
     EXPECT_EQ(AdSdkManager::Instance()->CurrentScene(), AdSdkManager::SceneName::newUserEvent);
-    const engine::Handle<engine::GameObject> gone(stage);
+    const engine::Handle<engine::SceneObject> gone(stage);
     BackKey();
     Frames(1);
     EXPECT_FALSE(Ui().IsOpen("ShengDanWindow"));

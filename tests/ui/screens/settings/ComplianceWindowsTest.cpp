@@ -4,7 +4,7 @@
 
 #include "channel/ads/IDFAHelper.h"
 #include "channel/sdk/AppConfig.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/TextField.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -109,7 +109,7 @@ class TrackingNoticeTest : public SettingsFixture {
 protected:
     void SetUp() override {
         SettingsFixture::SetUp();
-        auto* holder = engine::GameObject::Create("IDFAHelper");
+        auto* holder = engine::SceneObject::Create("IDFAHelper");
         holder->AddComponent<IDFAHelper>();
         Frames(1);
         ASSERT_NE(IDFAHelper::Singleton(), nullptr);

@@ -17,7 +17,7 @@ enum class Range;
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // Axes a body may not move along or turn about, in world axes.
-enum class RigidbodyConstraints : int {
+enum class RigidBodyConstraints : int {
     None = 0,
     FreezePositionX = 2,
     FreezePositionY = 4,
@@ -29,13 +29,13 @@ enum class RigidbodyConstraints : int {
     FreezeRotation = 112,
     FreezeAll = 126,
 };
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+constexpr RigidBodyConstraints operator|(RigidBodyConstraints a, RigidBodyConstraints b) {
+    return static_cast<RigidBodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
-constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
+constexpr RigidBodyConstraints operator&(RigidBodyConstraints a, RigidBodyConstraints b) {
+    return static_cast<RigidBodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
-constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
+constexpr bool HasConstraint(RigidBodyConstraints set, RigidBodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
@@ -44,13 +44,13 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 // Kept for the game's settings; every body is shown at its last step's pose.
-enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+enum class RigidBodyInterpolation { None, Interpolate, Extrapolate };
 
 // A body moved by the physics step (or, when kinematic, by its transform and MovePosition), with
 // the colliders on its object and its children as its shape.
-class Rigidbody final : public Component {
+class RigidBody final : public Component {
 public:
-    ~Rigidbody() override;
+    ~RigidBody() override;
 
     Vector3 GetVelocity() const;
     void SetVelocity(const Vector3& value);
@@ -74,16 +74,16 @@ public:
     void SetMaxAngularVelocity(float value);
     bool GetDetectCollisions() const { return detectCollisions; }
     void SetDetectCollisions(bool value);
-    RigidbodyConstraints GetConstraints() const { return constraints; }
-    void SetConstraints(RigidbodyConstraints value);
+    RigidBodyConstraints GetConstraints() const { return constraints; }
+    void SetConstraints(RigidBodyConstraints value);
     bool GetFreezeRotation() const {
-        return HasConstraint(constraints, RigidbodyConstraints::FreezeRotation);
+        return HasConstraint(constraints, RigidBodyConstraints::FreezeRotation);
     }
     void SetFreezeRotation(bool value);
     CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode; }
     void SetCollisionDetectionMode(CollisionDetectionMode value);
-    RigidbodyInterpolation GetInterpolation() const { return interpolation; }
-    void SetInterpolation(RigidbodyInterpolation value) { interpolation = value; }
+    RigidBodyInterpolation GetInterpolation() const { return interpolation; }
+    void SetInterpolation(RigidBodyInterpolation value) { interpolation = value; }
 
     // Centre of mass in the body's local axes (unscaled, relative to its position). It follows the
     // colliders until it is set; ResetCenterOfMass returns to that.
@@ -139,9 +139,9 @@ private:
     bool useGravity = true;
     float maxAngularVelocity = 7;
     bool detectCollisions = true;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    RigidBodyConstraints constraints = RigidBodyConstraints::None;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+    RigidBodyInterpolation interpolation = RigidBodyInterpolation::None;
     bool centerOfMassSet = false;
     Vector3 centerOfMass{0, 0, 0};
 

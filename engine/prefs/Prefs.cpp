@@ -1,4 +1,4 @@
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 
 #include <memory>
 
@@ -8,36 +8,36 @@
 namespace engine {
 namespace {
 
-struct PlayerPrefsState {
+struct PrefsState {
     // Touching the log first makes it outlive this state, so closing the store at exit may still log.
-    PlayerPrefsState() { Log::Debug("prefs: process-wide store ready"); }
+    PrefsState() { Log::Debug("prefs: process-wide store ready"); }
 
     std::string pathSetting;
     std::unique_ptr<PrefsStore> store;
 };
 
-PlayerPrefsState& State() {
-    static PlayerPrefsState state;
+PrefsState& State() {
+    static PrefsState state;
     return state;
 }
 
 }  // namespace
 
-void PlayerPrefs::SetStorePath(std::string path) {
+void Prefs::SetStorePath(std::string path) {
     State().pathSetting = std::move(path);
 }
 
-std::string PlayerPrefs::StorePath() {
-    const PlayerPrefsState& s = State();
+std::string Prefs::StorePath() {
+    const PrefsState& s = State();
     return s.pathSetting.empty() ? Application::PersistentDataPath() + "/prefs.sqlite3" : s.pathSetting;
 }
 
-void PlayerPrefs::Close() {
+void Prefs::Close() {
     State().store.reset();
 }
 
-PrefsStore& PlayerPrefs::Store() {
-    PlayerPrefsState& s = State();
+PrefsStore& Prefs::Store() {
+    PrefsState& s = State();
     if (!s.store) s.store = std::make_unique<PrefsStore>(StorePath());
     return *s.store;
 }

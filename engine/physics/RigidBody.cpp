@@ -1,6 +1,6 @@
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/FieldRead.h"
@@ -23,37 +23,37 @@ bool IsZero(const Vector3& v) {
 
 }  // namespace
 
-bool Rigidbody::CheckVector(const Vector3& value, const char* what) const {
-    return physics_detail::CheckVector(value, "Rigidbody", what, GetGameObject()->GetName());
+bool RigidBody::CheckVector(const Vector3& value, const char* what) const {
+    return physics_detail::CheckVector(value, "RigidBody", what, GetSceneObject()->GetName());
 }
 
-bool Rigidbody::CheckNumber(float value, physics_detail::Range range, const char* what) const {
-    return physics_detail::CheckNumber(value, range, "Rigidbody", what, GetGameObject()->GetName());
+bool RigidBody::CheckNumber(float value, physics_detail::Range range, const char* what) const {
+    return physics_detail::CheckNumber(value, range, "RigidBody", what, GetSceneObject()->GetName());
 }
 
-Rigidbody::~Rigidbody() {
+RigidBody::~RigidBody() {
     if (world) world->RemoveBody(this);
 }
 
-void Rigidbody::OnEnable() {
+void RigidBody::OnEnable() {
     PhysicsWorld::Current().AddBody(this);
 }
 
-void Rigidbody::OnDisable() {
+void RigidBody::OnDisable() {
     if (world) world->RemoveBody(this);
 }
 
-void Rigidbody::MarkChanged(int what) {
+void RigidBody::MarkChanged(int what) {
     if (world) world->BodyChanged(this, what);
 }
 
-Vector3 Rigidbody::GetVelocity() const {
+Vector3 RigidBody::GetVelocity() const {
     if (!record) return velocity;
     if (kinematic) return record->preStepVelocity;
     return FromBt(record->body->getLinearVelocity());
 }
 
-void Rigidbody::SetVelocity(const Vector3& value) {
+void RigidBody::SetVelocity(const Vector3& value) {
     if (!CheckVector(value, "velocity")) return;
     if (kinematic) return;  // a kinematic body's velocity comes from its movement
     velocity = value;
@@ -62,13 +62,13 @@ void Rigidbody::SetVelocity(const Vector3& value) {
     if (!IsZero(value)) record->body->activate(true);
 }
 
-Vector3 Rigidbody::GetAngularVelocity() const {
+Vector3 RigidBody::GetAngularVelocity() const {
     if (!record) return angularVelocity;
     if (kinematic) return Vector3(0, 0, 0);
     return FromBt(record->body->getAngularVelocity());
 }
 
-void Rigidbody::SetAngularVelocity(const Vector3& value) {
+void RigidBody::SetAngularVelocity(const Vector3& value) {
     if (!CheckVector(value, "angular velocity")) return;
     if (kinematic) return;
     // The step caps it at the maximum, so a maximum raised right after still applies.
@@ -78,11 +78,11 @@ void Rigidbody::SetAngularVelocity(const Vector3& value) {
     if (!IsZero(value)) record->body->activate(true);
 }
 
-Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
+Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
     return GetVelocity() + glm::cross(GetAngularVelocity(), worldPoint - GetWorldCenterOfMass());
 }
 
-void Rigidbody::SetKinematic(bool value) {
+void RigidBody::SetKinematic(bool value) {
     if (kinematic == value) return;
     kinematic = value;
     velocity = angularVelocity = Vector3(0, 0, 0);
@@ -90,56 +90,56 @@ void Rigidbody::SetKinematic(bool value) {
     MarkChanged(physics_detail::kChangeKinematic);
 }
 
-void Rigidbody::SetMass(float value) {
+void RigidBody::SetMass(float value) {
     if (!CheckNumber(value, Range::Positive, "mass")) return;
     mass = value;
     MarkChanged(physics_detail::kChangeMass);
 }
 
-void Rigidbody::SetDrag(float value) {
+void RigidBody::SetDrag(float value) {
     if (!CheckNumber(value, Range::NonNegative, "drag")) return;
     drag = value;
 }
 
-void Rigidbody::SetAngularDrag(float value) {
+void RigidBody::SetAngularDrag(float value) {
     if (!CheckNumber(value, Range::NonNegative, "angular drag")) return;
     angularDrag = value;
 }
 
-void Rigidbody::SetUseGravity(bool value) {
+void RigidBody::SetUseGravity(bool value) {
     if (useGravity == value) return;
     useGravity = value;
     MarkChanged(physics_detail::kChangeGravity);
 }
 
-void Rigidbody::SetMaxAngularVelocity(float value) {
+void RigidBody::SetMaxAngularVelocity(float value) {
     if (!CheckNumber(value, Range::NonNegative, "maximum angular velocity")) return;
     maxAngularVelocity = value;
 }
 
-void Rigidbody::SetDetectCollisions(bool value) {
+void RigidBody::SetDetectCollisions(bool value) {
     if (detectCollisions == value) return;
     detectCollisions = value;
     MarkChanged(physics_detail::kChangeDetect);
 }
 
-void Rigidbody::SetConstraints(RigidbodyConstraints value) {
+void RigidBody::SetConstraints(RigidBodyConstraints value) {
     constraints = value;
     MarkChanged(physics_detail::kChangeConstraints);
 }
 
-void Rigidbody::SetFreezeRotation(bool value) {
-    const int rest = static_cast<int>(constraints) & ~static_cast<int>(RigidbodyConstraints::FreezeRotation);
-    SetConstraints(static_cast<RigidbodyConstraints>(
-        rest | (value ? static_cast<int>(RigidbodyConstraints::FreezeRotation) : 0)));
+void RigidBody::SetFreezeRotation(bool value) {
+    const int rest = static_cast<int>(constraints) & ~static_cast<int>(RigidBodyConstraints::FreezeRotation);
+    SetConstraints(static_cast<RigidBodyConstraints>(
+        rest | (value ? static_cast<int>(RigidBodyConstraints::FreezeRotation) : 0)));
 }
 
-void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode value) {
+void RigidBody::SetCollisionDetectionMode(CollisionDetectionMode value) {
     collisionDetectionMode = value;
     MarkChanged(physics_detail::kChangeCcd);
 }
 
-Vector3 Rigidbody::GetCenterOfMass() const {
+Vector3 RigidBody::GetCenterOfMass() const {
     if (record) {
         world->impl->Flush();
         return record->com;
@@ -147,24 +147,24 @@ Vector3 Rigidbody::GetCenterOfMass() const {
     return centerOfMassSet ? centerOfMass : Vector3(0, 0, 0);
 }
 
-void Rigidbody::SetCenterOfMass(const Vector3& value) {
+void RigidBody::SetCenterOfMass(const Vector3& value) {
     if (!CheckVector(value, "centre of mass")) return;
     centerOfMass = value;
     centerOfMassSet = true;
     MarkChanged(physics_detail::kChangeCenterOfMass);
 }
 
-void Rigidbody::ResetCenterOfMass() {
+void RigidBody::ResetCenterOfMass() {
     centerOfMassSet = false;
     MarkChanged(physics_detail::kChangeCenterOfMass);
 }
 
-Vector3 Rigidbody::GetWorldCenterOfMass() const {
+Vector3 RigidBody::GetWorldCenterOfMass() const {
     const Transform* t = GetTransform();
     return t->GetPosition() + t->GetRotation() * GetCenterOfMass();
 }
 
-Vector3 Rigidbody::GetInertiaTensor() const {
+Vector3 RigidBody::GetInertiaTensor() const {
     if (record) {
         world->impl->Flush();
         return record->unitInertia * mass;
@@ -172,45 +172,45 @@ Vector3 Rigidbody::GetInertiaTensor() const {
     return Vector3(mass / 6);
 }
 
-Vector3 Rigidbody::GetPosition() const {
+Vector3 RigidBody::GetPosition() const {
     return GetTransform()->GetPosition();
 }
 
-void Rigidbody::SetPosition(const Vector3& value) {
+void RigidBody::SetPosition(const Vector3& value) {
     if (!CheckVector(value, "position")) return;
     GetTransform()->SetPosition(value);
     if (world) world->BodyChanged(this, physics_detail::kChangePose);
 }
 
-Quaternion Rigidbody::GetRotation() const {
+Quaternion RigidBody::GetRotation() const {
     return GetTransform()->GetRotation();
 }
 
-void Rigidbody::SetRotation(const Quaternion& value) {
+void RigidBody::SetRotation(const Quaternion& value) {
     GetTransform()->SetRotation(physics_detail::SafeRotation(value));
     if (world) world->BodyChanged(this, physics_detail::kChangePose);
 }
 
-void Rigidbody::MovePosition(const Vector3& position) {
+void RigidBody::MovePosition(const Vector3& position) {
     if (!CheckVector(position, "MovePosition target")) return;
     movePosition = position;
     hasMovePosition = true;
 }
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) {
+void RigidBody::MoveRotation(const Quaternion& rotation) {
     moveRotation = physics_detail::SafeRotation(rotation);
     hasMoveRotation = true;
 }
 
-bool Rigidbody::IsSleeping() const {
+bool RigidBody::IsSleeping() const {
     return record && !kinematic && record->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::WakeUp() {
+void RigidBody::WakeUp() {
     if (record && !kinematic) record->body->activate(true);
 }
 
-void Rigidbody::Sleep() {
+void RigidBody::Sleep() {
     if (!record || kinematic) return;
     btRigidBody* b = record->body.get();
     b->setLinearVelocity(btVector3(0, 0, 0));
@@ -218,7 +218,7 @@ void Rigidbody::Sleep() {
     b->setActivationState(ISLAND_SLEEPING);
 }
 
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
     if (!CheckVector(force, "force")) return;
     if (!record || kinematic || IsZero(force)) return;
     const float dt = Time::FixedDeltaTime();
@@ -239,11 +239,11 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     record->body->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) {
     AddForce(GetTransform()->GetRotation() * force, mode);
 }
 
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!CheckVector(torque, "torque")) return;
     if (!record || kinematic || IsZero(torque)) return;
     world->impl->Flush();
@@ -271,17 +271,17 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     record->body->activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
     AddTorque(GetTransform()->GetRotation() * torque, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     if (!CheckVector(force, "force") || !CheckVector(position, "position")) return;
     AddForce(force, mode);
     AddTorque(glm::cross(position - GetWorldCenterOfMass(), force), mode);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
+void RigidBody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (!CheckNumber(force, Range::Any, "explosion force") ||
         !CheckNumber(radius, Range::Any, "explosion radius") ||
@@ -297,10 +297,10 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
     AddForce(dir * (force * falloff), mode);
 }
 
-void Rigidbody::ReadFields(const FieldReader& fields) {
-    using C = RigidbodyConstraints;
+void RigidBody::ReadFields(const FieldReader& fields) {
+    using C = RigidBodyConstraints;
     using M = CollisionDetectionMode;
-    using I = RigidbodyInterpolation;
+    using I = RigidBodyInterpolation;
     SetMass(fields.ReadFloat("mass", mass));
     SetDrag(fields.ReadFloat("drag", drag));
     SetAngularDrag(fields.ReadFloat("angularDrag", angularDrag));

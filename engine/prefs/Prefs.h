@@ -9,7 +9,7 @@ namespace engine {
 
 // The process-wide preference store. It opens on first use at StorePath(); set the path (or the
 // application's data folder) before that, or Close() to have the next use open it afresh.
-class PlayerPrefs {
+class Prefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0) {
         return Store().GetInt(key, defaultValue);

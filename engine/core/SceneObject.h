@@ -14,11 +14,11 @@ class Scene;
 
 // A scene object: a transform, components, children, an active flag, a layer and a tag.
 // Roots belong to a scene; children belong to their parent.
-class GameObject final : public Object {
+class SceneObject final : public Object {
 public:
     // A new active object at the root of the active scene (or under `parent`).
-    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
-    ~GameObject() override;
+    static SceneObject* Create(std::string name = "SceneObject", Transform* parent = nullptr);
+    ~SceneObject() override;
 
     Transform* GetTransform() const { return transform; }
     Scene* GetScene() const;
@@ -31,8 +31,8 @@ public:
         AddComponent(std::move(owned));
         return Object::IsAlive(raw) ? raw : nullptr;
     }
-    // Takes ownership; runs Awake and OnEnable when the object is active. Returns the component
-    // (none when its own Awake destroyed it).
+    // Takes ownership; runs Wake and OnEnable when the object is active. Returns the component
+    // (none when its own Wake destroyed it).
     Component* AddComponent(std::unique_ptr<Component> component);
 
     template <class T>
@@ -64,7 +64,7 @@ public:
     }
     template <class T>
     T* GetComponentInParent() const {
-        for (const GameObject* g = this; g; g = g->parent)
+        for (const SceneObject* g = this; g; g = g->parent)
             if (T* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -81,11 +81,11 @@ public:
     void SetTag(std::string value) { tag = std::move(value); }
     bool CompareTag(const std::string& value) const { return tag == value; }
 
-    GameObject* GetParent() const { return parent; }
-    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
+    SceneObject* GetParent() const { return parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children; }
 
     // First active object of that name in the loaded scenes; a name with '/' is a path from a root.
-    static GameObject* Find(const std::string& nameOrPath);
+    static SceneObject* Find(const std::string& nameOrPath);
 
 protected:
     void DestroyNow() override;
@@ -95,7 +95,7 @@ private:
     friend class Engine;
     friend class Component;
     friend class Scene;
-    GameObject();
+    SceneObject();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -105,16 +105,16 @@ private:
     }
 
     // Moves this object out of its owner (parent or scene) and hands ownership back.
-    std::unique_ptr<GameObject> DetachFromOwner();
-    void AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<GameObject> self, int index = -1);
+    std::unique_ptr<SceneObject> DetachFromOwner();
+    void AttachTo(SceneObject* newParent, Scene* scene, std::unique_ptr<SceneObject> self, int index = -1);
     void PropagateActive(bool nowActive);
     void RunDestroyCallbacks();
     void MarkTreeDead();
 
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;
-    std::vector<std::unique_ptr<GameObject>> children;
-    GameObject* parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children;
+    SceneObject* parent = nullptr;
     Scene* scene = nullptr;  // set on roots only
     bool activeSelf = true;
     int layer = 0;
@@ -123,7 +123,7 @@ private:
 
 template <class T>
 T* Component::GetComponent() const {
-    return gameObject ? gameObject->GetComponent<T>() : nullptr;
+    return sceneObject ? sceneObject->GetComponent<T>() : nullptr;
 }
 
 }  // namespace engine

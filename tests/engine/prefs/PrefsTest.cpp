@@ -1,0 +1,66 @@
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/prefs/Prefs.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Application;
+using engine::Prefs;
+
+class PrefsTest : public prefs_test::PrefsFixture {
+protected:
+    void SetUp() override {
+        PrefsFixture::SetUp();
+        savedDataPath = Application::PersistentDataPath();
+        Prefs::Close();
+        Prefs::SetStorePath("");
+    }
+    void TearDown() override {
+        Prefs::Close();
+        Prefs::SetStorePath("");
+        Application::SetPersistentDataPath(savedDataPath);
+        PrefsFixture::TearDown();
+    }
+    std::string savedDataPath;
+};
+
+TEST_F(PrefsTest, OpensInTheDataFolderCreatingIt) {
+    const fs::path data = dir / "not" / "yet";
+    Application::SetPersistentDataPath(data.string());
+    EXPECT_EQ(Prefs::StorePath(), (data / "prefs.sqlite3").string());
+
+    Prefs::SetInt("MusicFlag", 1);
+    Prefs::SetString("curLanguage", "中文");
+    EXPECT_EQ(Prefs::GetInt("MusicFlag"), 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite3"));
+
+    Prefs::SetFloat("MusicVolume", 0.5f);
+    Prefs::Close();
+    EXPECT_EQ(Prefs::GetString("curLanguage"), "中文");
+    EXPECT_FALSE(Prefs::HasKey("MusicVolume"));
+    Prefs::DeleteAll();
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::HasKey("MusicFlag"));
+}
+
+TEST_F(PrefsTest, StorePathSettingWinsAfterClose) {
+    Application::SetPersistentDataPath((dir / "data").string());
+    Prefs::SetInt("where", 1);
+    ASSERT_TRUE(Prefs::Save());
+
+    Prefs::SetStorePath(path);
+    EXPECT_EQ(Prefs::Store().Path(), (dir / "data" / "prefs.sqlite3").string());
+    Prefs::Close();
+    EXPECT_EQ(Prefs::Store().Path(), path);
+    EXPECT_FALSE(Prefs::HasKey("where"));
+    Prefs::SetInt("where", 2);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(engine::PrefsStore(path).GetInt("where"), 2);
+}
+
+}  // namespace
