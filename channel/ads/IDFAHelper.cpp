@@ -4,6 +4,6 @@
 
 void IDFAHelper::RequestTrackingAuthorizationWithCompletionHandler(std::function<void(int)>) {}
 
-void IDFAHelper::OnSingletonStart() {
+void IDFAHelper::OnSingletonWake() {
     engine::Engine::Instance().KeepAcrossLoads(GetSceneObject());
 }

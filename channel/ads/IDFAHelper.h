@@ -15,5 +15,5 @@ public:
     int GetAppTrackingAuthorizationStatus() const { return kAuthorized; }
 
 protected:
-    void OnSingletonStart() override;
+    void OnSingletonWake() override;
 };

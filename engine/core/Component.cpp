@@ -36,13 +36,13 @@ void Component::SetEnabled(bool value) {
 }
 
 void Component::RunWake() {
-    if (awoken) return;
-    awoken = true;
+    if (woken) return;
+    woken = true;
     Wake();
 }
 
 void Component::RunEnable() {
-    if (enabledCalled || !awoken || !Object::IsAlive(this)) return;
+    if (enabledCalled || !woken || !Object::IsAlive(this)) return;
     enabledCalled = true;
     OnEnable();
     if (auto* b = dynamic_cast<Behaviour*>(this); b && !b->started && Engine::Exists())
@@ -59,7 +59,7 @@ void Component::DestroyNow() {
     if (dynamic_cast<Transform*>(this)) return;  // a transform dies with its object
     Handle<Component> self(this);
     RunDisable();
-    if (awoken && self) OnDestroy();
+    if (woken && self) OnDestroy();
     if (!self) return;
     MarkDead();
     if (auto* b = dynamic_cast<Behaviour*>(this); b && Engine::Exists()) Engine::Instance().Unregister(b);

@@ -23,7 +23,7 @@ public:
     void SetEnabled(bool value);
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
-    bool HasAwoken() const { return awoken; }
+    bool HasWoken() const { return woken; }
 
     template <class T>
     T* GetComponent() const;
@@ -49,7 +49,7 @@ private:
 
     SceneObject* sceneObject = nullptr;
     bool enabled = true;
-    bool awoken = false;
+    bool woken = false;
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
 };
 

@@ -13,7 +13,7 @@ SceneObject::SceneObject() {
     auto t = std::unique_ptr<Transform>(new Transform());
     transform = t.get();
     transform->sceneObject = this;
-    transform->awoken = true;
+    transform->woken = true;
     components.push_back(std::move(t));
 }
 
@@ -161,7 +161,7 @@ void SceneObject::RunDestroyCallbacks() {
             if (c->enabled) c->RunDisable();
     }
     for (auto& c : components)
-        if (c->awoken && !dynamic_cast<Transform*>(c.get())) c->OnDestroy();
+        if (c->woken && !dynamic_cast<Transform*>(c.get())) c->OnDestroy();
     std::vector<Handle<SceneObject>> kids;
     for (auto& k : children) kids.emplace_back(k.get());
     for (auto& k : kids)

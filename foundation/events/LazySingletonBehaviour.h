@@ -9,7 +9,8 @@
 #include "engine/core/TypeName.h"
 
 // Base of scene components found on demand: the first access looks for one in the loaded scenes and
-// makes one on an object of its own when there is none; extra instances destroy themselves on start.
+// makes one on an object of its own when there is none; extra instances destroy themselves in their wake
+// step.
 template <class T>
 class LazySingletonBehaviour : public engine::Behaviour {
 public:
@@ -40,11 +41,11 @@ public:
     }
 
 protected:
-    // Derived classes put their own start-up in OnSingletonStart, which runs only for the instance.
-    void Start() final {
-        if (CheckInstance()) OnSingletonStart();
+    // Derived classes put their own wake step in OnSingletonWake, which runs only for the instance.
+    void Wake() final {
+        if (CheckInstance()) OnSingletonWake();
     }
-    virtual void OnSingletonStart() {}
+    virtual void OnSingletonWake() {}
 
 private:
     static inline engine::Handle<T> instance;

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 
 // Base of scene components that must exist once (level runtime, follow camera). A component registers
-// itself when it starts; a second live one destroys itself instead.
+// itself in its wake step, so a sibling's wake already reads it; a second live one destroys itself instead.
 template <class T>
 class SingletonBehaviour : public engine::Behaviour {
 public:
@@ -14,9 +14,9 @@ public:
     static void SetSingleton(T* value) { singleton = engine::Handle<T>(value); }
 
 protected:
-    // Derived classes put their own start-up in OnSingletonStart, which runs only for the component
+    // Derived classes put their own wake step in OnSingletonWake, which runs only for the component
     // that registered.
-    void Start() final {
+    void Wake() final {
         T* self = static_cast<T*>(this);
         if (T* current = singleton.Get(); current && current != self) {
             engine::Object::Destroy(this);
@@ -24,9 +24,9 @@ protected:
             return;
         }
         singleton = engine::Handle<T>(self);
-        OnSingletonStart();
+        OnSingletonWake();
     }
-    virtual void OnSingletonStart() {}
+    virtual void OnSingletonWake() {}
 
 private:
     static inline engine::Handle<T> singleton;

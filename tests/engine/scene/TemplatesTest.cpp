@@ -38,7 +38,7 @@ TEST_F(TemplatesTest, FieldsAndReferencesAreReadyBeforeAnyWake) {
 
     EXPECT_EQ(journal,
               (std::vector<std::string>{"Robot:Wake", "Robot:OnEnable", "Head:Wake", "Head:OnEnable"}));
-    EXPECT_FALSE(Child(robot, "Body/Hidden")->GetComponent<Probe>()->HasAwoken());
+    EXPECT_FALSE(Child(robot, "Body/Hidden")->GetComponent<Probe>()->HasWoken());
     Frames(1);
     EXPECT_TRUE(Journaled("Robot:Start"));
 }
@@ -95,7 +95,7 @@ TEST_F(TemplatesTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_TRUE(Near(fl->GetTransform()->Up(), Vec3::left));
     EXPECT_EQ(fl->GetLayer(), 0);
     EXPECT_FALSE(fr->ActiveSelf());
-    EXPECT_FALSE(fr->GetComponent<Probe>()->HasAwoken());
+    EXPECT_FALSE(fr->GetComponent<Probe>()->HasWoken());
     EXPECT_TRUE(Near(spare->GetTransform()->GetLocalPosition(), {0, 0.5f, 0}));
     EXPECT_TRUE(Near(spare->GetTransform()->GetLocalScale(), {2, 2, 2}));
     EXPECT_EQ(spare->GetLayer(), LayerMask::NameToLayer("Water"));

@@ -13,7 +13,16 @@ public:
     int started = 0;
 
 protected:
-    void OnSingletonStart() override { ++started; }
+    void OnSingletonWake() override { ++started; }
+};
+
+// Reads the runtime singleton from its own wake step.
+class RuntimeReader : public engine::Behaviour {
+public:
+    Runtime* seen = nullptr;
+
+protected:
+    void Wake() override { seen = Runtime::Singleton(); }
 };
 
 class Settings : public LazySingletonBehaviour<Settings> {
@@ -21,16 +30,21 @@ public:
     int started = 0;
 
 protected:
-    void OnSingletonStart() override { ++started; }
+    void OnSingletonWake() override { ++started; }
 };
 
 class SingletonBehaviourTest : public testing_support::EngineFixture {};
 
-TEST_F(SingletonBehaviourTest, FirstComponentRegistersWhenItStarts) {
-    auto* first = engine::SceneObject::Create("a")->AddComponent<Runtime>();
+TEST_F(SingletonBehaviourTest, FirstComponentRegistersInItsWakeStep) {
     EXPECT_EQ(Runtime::Singleton(), nullptr);  // reading never creates or registers
-    Frames(1);
+    auto* holder = engine::SceneObject::Create("a");
+    holder->SetActive(false);
+    auto* first = holder->AddComponent<Runtime>();
+    EXPECT_EQ(Runtime::Singleton(), nullptr);  // no wake while inactive
+    auto* reader = holder->AddComponent<RuntimeReader>();
+    holder->SetActive(true);
     EXPECT_EQ(Runtime::Singleton(), first);
+    EXPECT_EQ(reader->seen, first);  // a sibling's wake reads the singleton
     EXPECT_EQ(first->started, 1);
 }
 
@@ -69,7 +83,6 @@ TEST_F(LazySingletonTest, FirstAccessCreatesAnObjectNamedAfterTheType) {
     EXPECT_EQ(made->GetSceneObject()->GetName(), "Settings");
     EXPECT_EQ(Settings::Instance(), made);
     EXPECT_EQ(log.Count("is nothing"), 1);
-    Frames(1);
     EXPECT_EQ(made->started, 1);
 }
 
@@ -82,7 +95,7 @@ TEST_F(LazySingletonTest, FindsAnActiveComponentOfTheLoadedScenes) {
     EXPECT_FALSE(log.Contains("is nothing"));
 }
 
-TEST_F(LazySingletonTest, ExtraInstancesDestroyThemselvesOnStart) {
+TEST_F(LazySingletonTest, ExtraInstancesDestroyThemselvesInTheirWakeStep) {
     auto* first = engine::SceneObject::Create("one")->AddComponent<Settings>();
     engine::Handle<Settings> extra = engine::SceneObject::Create("two")->AddComponent<Settings>();
     Frames(2);
