@@ -1,0 +1,28 @@
+#include "gameplay/props/MapPropsMarkers.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+
+void MapPropsAccelerator::Enter() {
+    MapProps::Enter();
+    autoDestory = false;
+}
+
+float MapPropsObstacle::localZ() const {
+    return MapProps::localZ() + 150;
+}
+
+void MapPropsObstacle::Enter() {
+    _isRunning = true;
+    for (engine::RigidBody* body : GetSceneObject()->GetComponentsInChildren<engine::RigidBody>(true)) {
+        body->SetKinematic(false);
+        body->SetMass(4);
+        body->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+    }
+    for (engine::Collider* collider : GetSceneObject()->GetComponentsInChildren<engine::Collider>(true))
+        collider->SetIsTrigger(false);
+}
+
+void ObstacleCollisionHolder::Wake() {
+    rigbody = GetComponent<engine::RigidBody>();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes every road prop placeable in templates.
+void RegisterPropsComponents();
