@@ -90,6 +90,28 @@ const std::string& TableExtension::ProductId(const iapItem& bean) {
     return bean.productId_android();
 }
 
+float TableExtension::AttributePower(const CarAttributeItem& a, const std::vector<float>& w) {
+    return w[0] * a.maxRPM() + w[1] * a.maxMotorTorque() + w[2] * a.HP() + w[3] * a.KnockDamage() +
+           w[4] * a.romoteDamage();
+}
+
+float TableExtension::PowerWeight(WeaponType type, const std::vector<float>& w) {
+    switch (type) {
+        case WeaponType::Defense:
+            return w[2];
+        case WeaponType::Remote:
+            return w[4];
+        case WeaponType::Melee:
+            return w[3];
+        case WeaponType::AddSpeed:
+            return w[0];
+        case WeaponType::AddMotor:
+            return w[1];
+        default:
+            return 0.0f;
+    }
+}
+
 int TableExtension::GetCurZhanLi(const CarItem& carCfg) {
     const ConfigsManager& manager = ConfigsManager::Instance();
     const AnythingItem* weightsRow = manager.AnythingSet.GetItem(AnythingId::PowerWeights);
@@ -102,9 +124,7 @@ int TableExtension::GetCurZhanLi(const CarItem& carCfg) {
     double sum = 0.0;
     if (const CarAttributeItem* a = GetCarAttribute(manager, carCfg, Archive::GetCarLevel(carCfg.id()))) {
         // Single precision for the base, then the running sum goes on in double.
-        const float base = w[0] * a->maxRPM() + w[1] * a->maxMotorTorque() + w[2] * a->HP() +
-                           w[3] * a->KnockDamage() + w[4] * a->romoteDamage();
-        sum = base;
+        sum = AttributePower(*a, w);
     } else {
         Log::Error(
             fmt::format("TableExtension: car {} has no attribute row; its base power is 0", carCfg.id()));
@@ -114,26 +134,7 @@ int TableExtension::GetCurZhanLi(const CarItem& carCfg) {
         const WeaponLevelItem* level =
             GetWeaponLevelItem(manager, weaponId, Archive::GetPlayerWeaponLevel(carCfg.id(), weaponId));
         if (!weapon || !level) continue;
-        float weight = 0.0f;
-        switch (weapon->type()) {
-            case WeaponType::Defense:
-                weight = w[2];
-                break;
-            case WeaponType::Remote:
-                weight = w[4];
-                break;
-            case WeaponType::Melee:
-                weight = w[3];
-                break;
-            case WeaponType::AddSpeed:
-                weight = w[0];
-                break;
-            case WeaponType::AddMotor:
-                weight = w[1];
-                break;
-            default:
-                continue;
-        }
+        const float weight = PowerWeight(weapon->type(), w);
         const float term = weight * level->effectValue();
         sum += term;
     }

@@ -55,6 +55,10 @@ public:
     // The combat power of the player's car of that row: tuning row 31 weights on the saved level's
     // attributes, plus each weapon's level effect times the weight of its type.
     static int GetCurZhanLi(const CarItem& carCfg);
+    // The five weights of tuning row 31 on an attribute row, summed in single precision.
+    static float AttributePower(const CarAttributeItem& row, const std::vector<float>& weights);
+    // The weight of a weapon type among those five (0 for a type that adds no power).
+    static float PowerWeight(WeaponType type, const std::vector<float>& weights);
 
     static engine::Vector3 ToVector3(const Vec3& vec3) { return {vec3.x, vec3.y, vec3.z}; }
 };

@@ -31,13 +31,13 @@ public:
     CarBase();
     ~CarBase() override;
 
-    bool idlingDrive = false;  // wheels aim at idleRPM with 30 % torque
+    bool idlingDrive = false;                               // wheels aim at idleRPM with 30 % torque
     engine::Handle<engine::Transform> weaponVirtualTarget;  // display cars' weapons aim at it
     engine::Handle<AnimatorIKHolder> robotIkHolder;
     engine::Handle<engine::Transform> particleTraceNode;  // simulation space of projectile trails
-    bool isShowCase = false;                                // display car
-    engine::Handle<engine::Transform> carTruck;             // the car-form body "trunk"
-    engine::Handle<engine::Transform> robotTruck;           // the robot-form body
+    bool isShowCase = false;                              // display car
+    engine::Handle<engine::Transform> carTruck;           // the car-form body "trunk"
+    engine::Handle<engine::Transform> robotTruck;         // the robot-form body
     engine::Handle<engine::Collider> robotCollider;
     float weaponAddRpm = 0;    // speed-boost weapons, on both speed limits
     float weaponAddMotor = 0;  // power-boost weapons, on both torque limits
@@ -184,9 +184,10 @@ public:
     void SyncAccelerateEffect();
     void OnOutControlEnter(float time);
     void OnOutControlUpdate();
-    bool BoxCast(const engine::Vector3& direction, const engine::Vector3& halfExtents, engine::RaycastHit& hit,
-                 float distance, int layerMask) const;
-    bool BoxCast(const engine::Vector3& direction, engine::RaycastHit& hit, float distance, int layerMask) const;
+    bool BoxCast(const engine::Vector3& direction, const engine::Vector3& halfExtents,
+                 engine::RaycastHit& hit, float distance, int layerMask) const;
+    bool BoxCast(const engine::Vector3& direction, engine::RaycastHit& hit, float distance,
+                 int layerMask) const;
     float ClampTargetX();
     float RayCastAccelerationPoint(const engine::Vector3& direction) const;
     void HorizontalMove(float deltaTime);
@@ -213,5 +214,6 @@ protected:
     void SetRotationIdentity();
     void MakeCarDebris(const engine::Vector3& velocity, engine::Transform*& payload);
     void MakeRobotDebris(const engine::Vector3& velocity, engine::Transform*& payload);
+    void DestroyWeapons();
     float FrameTime() const;
 };

@@ -1,4 +1,4 @@
 #pragma once
 
-// Names the project's physics layers and makes the car kinds placeable in templates.
+// Makes the car kinds and the follow camera placeable in templates.
 void RegisterCarComponents();
