@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/text/TextFormat.h"
 #include "foundation/design_tables/RewardItemSet.h"
+#include "foundation/save/Archive.h"
 
 namespace {
 
@@ -327,4 +328,38 @@ void AdSdkManager::CountInterstitial() {
 std::int64_t AdSdkManager::GetTimeStamp() {
     // The save archive's clock, so tests that set the time see it here too.
     return WallClock::UnixSeconds();
+}
+
+void AdSdkManager::SetPassUseTimeSource(std::function<float()> source) {
+    passUseTimeSource = std::move(source);
+}
+
+int AdSdkManager::LevelCount() const {
+    switch (_currentGameMode) {
+        case GameMode::boss:
+            return ::Archive::GetBossLevel();
+        case GameMode::onelife:
+            return ::Archive::GetOneLifePassCmpLevelCount();
+        case GameMode::normal:
+            break;
+    }
+    IAdArchive* archive = Archive();
+    return archive ? archive->TotalPassLevelCount() : 0;
+}
+
+void AdSdkManager::ReportLevelStart() {
+    KVItems items;
+    items.Add("id", std::int32_t{LevelCount() + 1});
+    items.Add("mode", GameModeText(_currentGameMode));
+    ReportEvent("level_start", items);
+}
+
+void AdSdkManager::ReportLevelEnd(bool isWin) {
+    KVItems items;
+    items.Add("is_exception", std::int32_t{0});
+    items.Add("iswin", std::int32_t{isWin ? 1 : 0});
+    items.Add("duration", passUseTimeSource ? passUseTimeSource() : 0.0f);
+    items.Add("id", std::int32_t{LevelCount() + (isWin ? 0 : 1)});
+    items.Add("mode", GameModeText(_currentGameMode));
+    ReportEvent("level_end", items);
 }

@@ -140,6 +140,11 @@ public:
         if (sent) ReportUserInfo();
     }
     void ReportUserInfo();
+    // "level_start" / "level_end" of the level being played, numbered by the mode's saved level count.
+    void ReportLevelStart();
+    void ReportLevelEnd(bool isWin);
+    // Where "level_end" reads the running level's play time (the level runtime sits above us).
+    static void SetPassUseTimeSource(std::function<float()> source);
 
     void UpdateCloudArchiveCache(const std::string& key, std::int64_t version, const std::string& content);
     void LoadCloudArchive(const std::string& key, SdkActionOf<const CloudArchiveGetDateResult&> success,
@@ -158,6 +163,9 @@ private:
     // One "resources_change" event; false (nothing sent) for items other than diamonds and coins.
     bool TrackResourceChange(const std::string& reason, int num, int resType, int changeType);
     static IAdArchive* Archive();
+    // The saved level count of the current mode.
+    int LevelCount() const;
+    static inline std::function<float()> passUseTimeSource;
 
     static inline engine::Handle<AdSdkManager> instance;
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 
@@ -21,4 +22,20 @@ engine::Vector3 GameUtils::CalcMapBlockSize(const engine::SceneObject* object) {
 
 float GameUtils::CalcMapBlockLength(const engine::SceneObject* object) {
     return CalcMapBlockSize(object).z;
+}
+
+void GameUtils::RegisterLayers() {
+    using engine::LayerMask;
+    LayerMask::SetLayerName(LayerRoad, "Road");
+    LayerMask::SetLayerName(LayerBoundary, "Boundary");
+    LayerMask::SetLayerName(LayerCarBody, "CarBody");
+    LayerMask::SetLayerName(LayerWheel, "Wheel");
+    LayerMask::SetLayerName(LayerEnergon, "Energon");
+    LayerMask::SetLayerName(LayerDead, "Dead");
+    LayerMask::SetLayerName(LayerBullet, "Bullet");
+    LayerMask::SetLayerName(LayerMeleeWeapon, "MeleeWeapon");
+    LayerMask::SetLayerName(LayerDefenseWeapon, "DefenseWeapon");
+    LayerMask::SetLayerName(LayerShouLei, "ShouLei");
+    LayerMask::SetLayerName(LayerAcceleration, "Acceleration");
+    LayerMask::SetLayerName(LayerObstacle, "Obstacle");
 }

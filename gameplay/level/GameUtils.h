@@ -13,6 +13,18 @@ public:
     static constexpr int LayerWheel = 11;
     static constexpr int LayerAcceleration = 18;
     static constexpr int LayerObstacle = 20;
+    // The other named layers of the game.
+    static constexpr int LayerRoad = 8;
+    static constexpr int LayerBoundary = 9;
+    static constexpr int LayerEnergon = 12;
+    static constexpr int LayerDead = 13;
+    static constexpr int LayerBullet = 14;
+    static constexpr int LayerMeleeWeapon = 15;
+    static constexpr int LayerDefenseWeapon = 16;
+    static constexpr int LayerShouLei = 17;
+
+    // Names the game's physics layers (a project setting; templates name layers by these names).
+    static void RegisterLayers();
 
     // Size of the box around the world bounds of every mesh renderer in `object` and its active
     // children whose object name contains "dixing_" (the terrain pieces). Without one, every axis is

@@ -2,9 +2,31 @@
 
 #include <cmath>
 
+#include "channel/ads/AdSdkManager.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/FieldReader.h"
+#include "engine/scene/Templates.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/assets/ResHelper.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/design_tables/LevelSet.h"
+#include "foundation/design_tables/TableExtension.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventID.h"
+#include "foundation/timing/TweenTimers.h"
+#include "foundation/util/Utils.h"
 #include "gameplay/actors/Actor.h"
+#include "gameplay/level/RebirthProbe.h"
+#include "gameplay/props/MapProps.h"
+#include "ui/framework/UIManager.h"
 
 engine::Transform* LevelRuntime::mapBlockRoot() {
     if (!_mapBlockNode)
@@ -93,16 +115,101 @@ void LevelRuntime::UpdateRank() {
     }
 }
 
+namespace {
+
+// The asset of a level-row path, or none (logged) when the table lacks it.
+const engine::Asset* LevelAsset(const std::string& path) {
+    const auto& all = ResHelper::allAssets();
+    const auto it = all.find(path);
+    if (it == all.end()) {
+        engine::Log::Error("level asset not in the asset table: " + path);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+}  // namespace
+
 bool LevelRuntime::Load(const LevelItem* cfg, GameLevelType type) {
     levelCfg = cfg;
     levelType = type;
-    return false;
+    if (!cfg) {
+        engine::Log::Error("LevelRuntime::Load without a level row");
+        return false;
+    }
+    const engine::Asset* layoutAsset = LevelAsset(cfg->configPath());
+    const auto layoutText = layoutAsset ? layoutAsset->As<engine::TextAsset>() : nullptr;
+    auto config = std::make_unique<LevelSceneConfig>();
+    if (!layoutText || !config->FromJson(Utils::DecryptString(layoutText->Text())) ||
+        config->mapBlocks.empty()) {
+        engine::Log::Error("level " + std::to_string(cfg->id()) + ": broken layout " + cfg->configPath());
+        return false;
+    }
+    sceneConfig = std::move(config);
+
+    mapBlocks.clear();
+    for (const auto& block : sceneConfig->mapBlocks) {
+        engine::SceneObject* copy = engine::Templates::Copy(block.path, mapBlockRoot());
+        if (!copy) {
+            engine::Log::Error("level " + std::to_string(cfg->id()) + ": no block template " + block.path);
+            return false;
+        }
+        copy->GetTransform()->SetLocalPosition({0, 0, block.z});
+        mapBlocks.push_back({block.len, copy->GetTransform()});
+    }
+    mapLength = cycleMapFillLength =
+        mapBlocks.back().transform->GetLocalPosition().z + mapBlocks.back().length;
+
+    propsCount = static_cast<int>(sceneConfig->mapProps.size());
+    totalLength = FLT_MAX;
+    mapPropss.assign(sceneConfig->mapProps.size(), {});
+    for (std::size_t i = 0; i < sceneConfig->mapProps.size(); ++i) {
+        const auto& info = sceneConfig->mapProps[i];
+        engine::SceneObject* copy = engine::Templates::Copy(info.path, mapPropsRoot());
+        if (!copy) continue;
+        MapProps* prop = copy->GetComponent<MapProps>();
+        if (!prop) {
+            engine::Log::Error("prop template without a road prop: " + info.path);
+            continue;
+        }
+        engine::Transform* t = copy->GetTransform();
+        t->SetPosition(info.pos);
+        t->SetEulerAngles(info.angle);
+        t->SetLocalScale(info.scale);
+        mapPropss[i] = prop;
+        if (prop->type() == MapPropsType::End) totalLength = std::min(totalLength, t->GetPosition().z + 1);
+        if (prop->type() == MapPropsType::AIStartPoint) {
+            aiInitPos.push_back(t->GetPosition());
+            copy->SetActive(false);
+        }
+    }
+
+    CreateHost();
+    if (cfg->type() != LevelType::BOSS) {
+        const auto* row = ConfigsManager::Instance().AnythingSet.GetItem(13);
+        const float interval = row ? row->floatValue() : 1.0f;
+        TweenTimers::loopCall(
+            GetSceneObject(), interval, [this] { return ExtraCarCheck(); }, false);
+        const auto& ai = cfg->aiCars();
+        for (std::size_t i = 0; i < ai.size(); ++i) {
+            const engine::Vector3 start =
+                aiInitPos.size() > i
+                    ? aiInitPos[i]
+                    : engine::Vector3(4.0f * static_cast<float>(engine::Random::Range(-1, 2)), 0,
+                                      aiGenerateGridHeight + aiGenerateOffsetZ * static_cast<float>(i));
+            CreateAICar(ai[i], start, true);
+        }
+    }
+    PointCamera();
+    ApplyRenderParams();
+    return true;
 }
 
 void LevelRuntime::Play() {
     isPlaying = true;
     for (const auto& car : cars)
         if (car) car->Play();
+    if (AdSdkManager* ads = AdSdkManager::Instance()) ads->ReportLevelStart();
 }
 
 void LevelRuntime::Stop(bool keepVel) {
@@ -110,18 +217,190 @@ void LevelRuntime::Stop(bool keepVel) {
     isPlaying = false;
 }
 
+void LevelRuntime::LateFrame() {
+    Actor* hostCar = HostActor();
+    if (isPlaying && hostCar) {
+        const float hz = hostCar->GetTransform()->GetLocalPosition().z;
+        RemoveOnePropBehind(hz);
+        EnterNextProp(hz);
+        if (!isEnd && levelCfg && levelCfg->type() != LevelType::BOSS) {
+            gameProgress = hz / totalLength;
+            if (gameProgress >= 1) GameEnd(true, false);
+        }
+        LayTrack(hz);
+        statistics->passUseTime += engine::Time::DeltaTime();
+        statistics->lastHostPos = hostCar->GetTransform()->GetPosition();
+        statistics->hostMileage = std::clamp(statistics->lastHostPos.z / totalLength, 0.0f, 1.0f);
+        EventDispatcher::Singleton().DispatchEvent(EventID::HostMileageChange);
+    }
+    SampleCurve();
+    if (isEnd) return;
+    UpdateRank();
+    const int steps = static_cast<int>(statistics->hostMileage * 100) / 5;
+    if (curAiAutoEnergyCount < steps) {
+        curAiAutoEnergyCount = steps;
+        for (const auto& entry : cars) {
+            Actor* car = entry.Get();
+            if (!car || car == HostActor()) continue;
+            if (engine::Random::Range(0, 100) >= 50) car->energy(car->energy() + 10);
+        }
+    }
+    if (Actor* h = HostActor()) {
+        statistics->hostRank = h->rank();
+        statistics->hostEnergyBeforeDead = h->energy();
+        statistics->lastHostIsRobot = h->isRobot;
+    }
+}
+
+void LevelRuntime::RemoveOnePropBehind(float hz) {
+    const std::size_t count = activateds.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        MapProps* prop = activateds[i].Get();
+        const bool behind = prop && hz - prop->localZ() > DestroyRange;
+        if (prop && prop->autoDestory && !behind) continue;
+        activateds.erase(activateds.begin() + static_cast<std::ptrdiff_t>(i));
+        if (prop && prop->autoDestory && behind) engine::Object::Destroy(prop->GetSceneObject());
+        return;
+    }
+}
+
+void LevelRuntime::EnterNextProp(float hz) {
+    if (mapPropsIndex >= propsCount) return;
+    MapProps* prop = mapPropss[static_cast<std::size_t>(mapPropsIndex)].Get();
+    if (!prop) {
+        ++mapPropsIndex;
+        return;
+    }
+    // Entering goes by where the prop stands; localZ (which some kinds push far ahead) only decides removal.
+    if (prop->GetTransform()->GetLocalPosition().z - hz < ActivateRange) {
+        prop->Enter();
+        activateds.emplace_back(prop);
+        ++mapPropsIndex;
+    }
+}
+
+void LevelRuntime::LayTrack(float hz) {
+    if (mapBlocks.empty()) return;
+    while (cycleMapFillLength < hz + cycleMapViewDistance) {
+        MapBlock& block = mapBlocks[static_cast<std::size_t>(mapBlockIndex) % mapBlocks.size()];
+        if (block.transform) block.transform->SetLocalPosition({0, 0, cycleMapFillLength});
+        cycleMapFillLength += block.length;
+        ++mapBlockIndex;
+        if (block.length <= 0) break;  // a broken layout must not hang the frame
+    }
+}
+
+void LevelRuntime::SampleCurve() {
+    if (curvedTex) {
+        const float cameraZ = mainCameraTransform ? mainCameraTransform->GetPosition().z : 0.0f;
+        const engine::Color c = curvedTex->GetPixelBilinear(0.5f, cameraZ * sampleFactor);
+        curCurveValue.x = c.r - 0.5f;
+        curCurveValue.z = c.g - 0.5f;
+        engine::Shader::SetGlobalFloat(curvedXShaderId, curCurveValue.x);
+        engine::Shader::SetGlobalFloat(curvedZShaderId, curCurveValue.z);
+    }
+    engine::Shader::SetGlobalFloat(curvedYShaderId, curCurveValue.y);
+}
+
+void LevelRuntime::GameEnd(bool changeCamera, bool immediatelyStop) {
+    isEnd = true;
+    gameProgress = 1;
+    StopDrive(immediatelyStop);
+    if (changeCamera) {
+        EndView();
+        if (engine::Transform* light = sceneLightTrans.Get())
+            engine::Tweens::Rotate(light, engine::Quat::Euler({58.884f, 27.34f, 209.244f}), 0.5f);
+    }
+    EventDispatcher::Singleton().DispatchEvent(EventID::GameEnd);
+    if (AdSdkManager* ads = AdSdkManager::Instance()) ads->ReportLevelEnd(true);
+}
+
+void LevelRuntime::CreateTryOutCar(int id) {
+    tryOutCarId = id;
+    CreateHost();
+}
+
+void LevelRuntime::ClearDeadModel() {
+    if (deadModelRoot) engine::Object::DestroyImmediate(deadModelRoot->GetSceneObject());
+    deadModelRoot = engine::SceneObject::Create("_deadModelRoot", GetTransform())->GetTransform();
+}
+
+void LevelRuntime::Rebirth() {
+    engine::Log::Error("Rebirth 1");
+    statistics->rebirthCount += 1;
+    ClearDeadModel();
+    CreateHost();
+    const float dir = levelCfg && levelCfg->rebirthForward() ? 1.0f : -1.0f;
+    const RebirthProbe::Spot spot = RebirthProbe::Find(statistics->lastHostPos.z, dir);
+    Actor* h = HostActor();
+    if (!h) return;
+    h->GetTransform()->SetPosition(spot.z <= 0 ? engine::Vector3(0, 0.1f, 0)
+                                               : engine::Vector3(0, spot.y, spot.z));
+    RestoreRevivedHost();
+    UIManager::Singleton().OpenWithMsg("BattleWindow", UILayer::HUD1, 1);
+}
+
+void LevelRuntime::OnEnable() {
+    ApplyRenderParams();
+    if (lightObj) lightObj->SetActive(true);
+}
+
+void LevelRuntime::OnDisable() {
+    ClearRenderParams();
+    if (lightObj) lightObj->SetActive(false);
+}
+
+void LevelRuntime::ApplyRenderParams() {
+    if (!sceneConfig || !levelCfg) return;
+    curvedXShaderId = engine::Shader::PropertyToID("_Global_WorldCurved_X");
+    curvedYShaderId = engine::Shader::PropertyToID("_Global_WorldCurved_Y");
+    curvedZShaderId = engine::Shader::PropertyToID("_Global_WorldCurved_Z");
+    if (!levelCfg->curveMapPath().empty()) {
+        const engine::Asset* asset = LevelAsset(levelCfg->curveMapPath());
+        curvedTex = asset ? asset->As<engine::Texture2D>() : nullptr;
+        sampleFactor = 1 / std::max(mapLength, 1.0f);
+    }
+    mainCameraTransform = CameraTransform();
+    engine::Shader::SetGlobalFloat(curvedYShaderId, levelCfg->curveY());
+    curCurveValue.y = levelCfg->curveY();
+    const engine::Asset* sky = LevelAsset(levelCfg->skybox());
+    engine::RenderSettings::SetSkybox(sky ? sky->As<engine::Material>() : nullptr);
+    engine::RenderSettings::SetFogColor({static_cast<float>(levelCfg->fogR()) / 255,
+                                         static_cast<float>(levelCfg->fogG()) / 255,
+                                         static_cast<float>(levelCfg->fogB()) / 255, 1});
+    const auto& all = ResHelper::allAssets();
+    const auto shadow = all.find(sceneConfig->shadowMapPath);
+    const auto shadowTex = shadow == all.end() ? nullptr : shadow->second.As<engine::Texture2D>();
+    if (shadowTex && sceneConfig->haveShadowMap) {
+        engine::Shader::SetGlobalTexture("_Global_ShadowMap", shadowTex);
+        engine::Shader::SetGlobalFloat("_Global_ShadowMap_Width", sceneConfig->shadowMapWidth);
+        engine::Shader::SetGlobalFloat("_Global_ShadowMap_Height", sceneConfig->shadowMapHeight);
+        engine::Shader::SetGlobalFloat("_Global_ShadowMap_Offset", sceneConfig->shadowMapOffset);
+    } else {
+        SetShadowGlobalsNone();
+    }
+}
+
+void LevelRuntime::SetShadowGlobalsNone() {
+    engine::Shader::SetGlobalTexture("_Global_ShadowMap", nullptr);
+    engine::Shader::SetGlobalFloat("_Global_ShadowMap_Width", 1);
+    engine::Shader::SetGlobalFloat("_Global_ShadowMap_Height", 1);
+    engine::Shader::SetGlobalFloat("_Global_ShadowMap_Offset", 0);
+}
+
+void LevelRuntime::ClearRenderParams() {
+    engine::Shader::SetGlobalFloat("_Global_WorldCurved_X", 0);
+    engine::Shader::SetGlobalFloat("_Global_WorldCurved_Y", 0);
+    engine::Shader::SetGlobalFloat("_Global_WorldCurved_Z", 0);
+    SetShadowGlobalsNone();
+}
+
+// Car creation, the cars' stop and the camera wait for the car classes; until then a level holds only
+// the combatants added to it.
 void LevelRuntime::StopDrive(bool immediatelyStop) {
     (void)immediatelyStop;
     isPlaying = false;
 }
-
-void LevelRuntime::GameEnd(bool changeCamera, bool immediatelyStop) {
-    (void)changeCamera;
-    isEnd = true;
-    gameProgress = 1;
-    StopDrive(immediatelyStop);
-}
-
 void LevelRuntime::CreateHost() {}
 CarPlayer* LevelRuntime::CreateHost(const CarItem* cfg, bool fullLevel) {
     (void)cfg;
@@ -134,24 +413,15 @@ CarAI* LevelRuntime::CreateAICar(int cfgId, const engine::Vector3& initPos, bool
     (void)joinRank;
     return nullptr;
 }
-void LevelRuntime::CreateTryOutCar(int id) {
-    tryOutCarId = id;
-    CreateHost();
-}
-void LevelRuntime::ClearDeadModel() {
-    if (deadModelRoot) engine::Object::DestroyImmediate(deadModelRoot->GetSceneObject());
-    deadModelRoot = engine::SceneObject::Create("_deadModelRoot", GetTransform())->GetTransform();
-}
 void LevelRuntime::UpdateHostCarData() {}
-void LevelRuntime::Rebirth() {}
-engine::Vector3 LevelRuntime::FindRebirthSpot(float z0, float dir) const {
-    return {0, 20, z0 + 1870 * dir};
-}
-void LevelRuntime::OnEnable() {}
-void LevelRuntime::OnDisable() {}
-void LevelRuntime::LateFrame() {}
 bool LevelRuntime::ExtraCarCheck() {
-    return false;
+    return true;
 }
-void LevelRuntime::ApplyRenderParams() {}
-void LevelRuntime::ClearRenderParams() {}
+void LevelRuntime::PointCamera() {}
+void LevelRuntime::EndView() {}
+engine::Transform* LevelRuntime::CameraTransform() const {
+    return mainCameraTransform.Get();
+}
+void LevelRuntime::RestoreRevivedHost() {
+    if (Actor* h = HostActor()) h->energy(statistics->hostEnergyBeforeDead);
+}

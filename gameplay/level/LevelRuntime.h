@@ -15,7 +15,7 @@
 #include "gameplay/level/LevelStatistics.h"
 
 namespace engine {
-class Texture;
+class Texture2D;
 }
 class Actor;
 class CarAI;
@@ -57,7 +57,7 @@ public:
     std::vector<MapBlock> mapBlocks;
     int mapBlockIndex = 0;         // blocks recycled so far
     float cycleMapFillLength = 0;  // track is laid up to here
-    const engine::Texture* curvedTex = nullptr;
+    std::shared_ptr<engine::Texture2D> curvedTex;
     int curvedXShaderId = 0;
     int curvedYShaderId = 0;
     int curvedZShaderId = 0;
@@ -99,8 +99,6 @@ public:
     void UpdateRank();
     void UpdateHostCarData();
     void Rebirth();
-    // The revive spot search from z0 (forward when dir > 0); the z and y of the spot.
-    engine::Vector3 FindRebirthSpot(float z0, float dir) const;
 
     // The host seen as a combatant (none without one), for code that needs no car operations.
     Actor* HostActor() const { return hostActor.Get(); }
@@ -117,6 +115,15 @@ private:
     bool ExtraCarCheck();
     void ApplyRenderParams();
     void ClearRenderParams();
+    void SetShadowGlobalsNone();
+    void RemoveOnePropBehind(float hz);
+    void EnterNextProp(float hz);
+    void LayTrack(float hz);
+    void SampleCurve();
+    void PointCamera();
+    void EndView();
+    engine::Transform* CameraTransform() const;
+    void RestoreRevivedHost();
 
     engine::Handle<Actor> hostActor;  // the same car as host
     engine::Handle<engine::Transform> _mapBlockNode;

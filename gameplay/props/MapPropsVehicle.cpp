@@ -11,10 +11,6 @@
 #include "foundation/util/SceneObjectExtension.h"
 #include "gameplay/actors/Actor.h"
 #include "gameplay/level/LevelRuntime.h"
-#if __has_include("gameplay/camera/FollowCamera.h")
-#include "gameplay/camera/FollowCamera.h"
-#define LEVEL_HAS_FOLLOW_CAMERA 1
-#endif
 
 void MapPropsVehicle::Wake() {
     if (!LevelRuntime::Singleton()) return;
@@ -27,9 +23,6 @@ void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
     if (!actor) return;
     LevelRuntime* level = LevelRuntime::Singleton();
     if (actor->isHost) {
-#ifdef LEVEL_HAS_FOLLOW_CAMERA
-        if (FollowCamera* camera = FollowCamera::Singleton()) camera->Shake();
-#endif
         ResHelper::Haptic(static_cast<int>(engine::HapticTypes::MediumImpact));
     }
     const engine::Vector3 baseVel = actor->rigbody ? actor->rigbody->GetVelocity() : engine::Vec3::zero;
