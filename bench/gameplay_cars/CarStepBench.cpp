@@ -25,18 +25,12 @@
 #include "gameplay/cars/CarAI.h"
 #include "gameplay/cars/CarComponents.h"
 #include "gameplay/cars/CarPlayer.h"
+#include "gameplay/level/GameUtils.h"
 #include "gameplay/level/LevelRuntime.h"
 
 namespace {
 
 constexpr int kCars = 12;
-
-void NameLayers() {
-    const std::pair<int, const char*> layers[] = {{8, "Road"},          {10, "CarBody"}, {11, "Wheel"},
-                                                  {12, "Energon"},      {13, "Dead"},    {9, "Boundary"},
-                                                  {18, "Acceleration"}, {20, "Obstacle"}};
-    for (const auto& [layer, name] : layers) engine::LayerMask::SetLayerName(layer, name);
-}
 
 // Twelve cars driving on a road: one host and eleven computer cars, a few seconds into the run.
 struct Race {
@@ -54,12 +48,12 @@ struct Race {
         engine::RegisterRenderComponents();
         RegisterActorComponents();
         RegisterCarComponents();
-        NameLayers();
+        GameUtils::RegisterLayers();
         ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
         ConfigsManager::Instance().loadAllFromFile(std::filesystem::path(bench_support::AssetDir()) /
                                                    "design.bytes");
         engine::SceneObject* road = engine::SceneObject::Create("Road");
-        road->SetLayer(8);
+        road->SetLayer(GameUtils::LayerRoad);
         auto* box = road->AddComponent<engine::BoxCollider>();
         box->SetSize({12, 1, 4000});
         box->SetCenter({0, -0.5f, 1950});

@@ -19,14 +19,6 @@
 
 namespace cars_test {
 
-void NameLayers() {
-    const std::pair<int, const char*> layers[] = {
-        {8, "Road"},           {9, "Boundary"}, {10, "CarBody"},      {11, "Wheel"},
-        {12, "Energon"},       {13, "Dead"},    {14, "Bullet"},       {15, "MeleeWeapon"},
-        {16, "DefenseWeapon"}, {17, "ShouLei"}, {18, "Acceleration"}, {20, "Obstacle"}};
-    for (const auto& [layer, name] : layers) engine::LayerMask::SetLayerName(layer, name);
-}
-
 void CarFixture::SetUp() {
     EngineFixture::SetUp();
     engine::RegisterPhysicsComponents();
@@ -35,7 +27,7 @@ void CarFixture::SetUp() {
     RegisterActorComponents();
     RegisterCarComponents();
     RegisterPropsComponents();
-    NameLayers();
+    GameUtils::RegisterLayers();
     ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
     static const bool loaded =
         ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes");
@@ -61,7 +53,7 @@ void CarFixture::Record(std::initializer_list<int> ids) {
 
 engine::SceneObject* CarFixture::Road(float length) {
     engine::SceneObject* road = engine::SceneObject::Create("Road");
-    road->SetLayer(engine::LayerMask::NameToLayer("Road"));
+    road->SetLayer(GameUtils::LayerRoad);
     auto* box = road->AddComponent<engine::BoxCollider>();
     box->SetSize({12, 1, length});
     box->SetCenter({0, -0.5f, length * 0.5f - 50});

@@ -17,9 +17,6 @@ namespace cars_test {
 
 // A headless engine with the built assets and design tables, a level runtime and a straight road
 // of its own (12 m wide, 3 km long, top at y = 0) for real cars to drive on through the fixed step.
-// Names the game's physics layers as the project does.
-void NameLayers();
-
 class CarFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override;
