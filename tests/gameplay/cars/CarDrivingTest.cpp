@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Templates.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "tests/gameplay/cars/CarFixture.h"
 
@@ -156,6 +157,36 @@ TEST_F(CarDrivingTest, TheCoastingStopDriftsTowardX2AndHaltsAfterItsDistance) {
     EXPECT_GT(Pos(host).z, z0 + 41);
     EXPECT_LT(Pos(host).z, z0 + 41 + 15);
     EXPECT_LT(std::fabs(Vel(host).z), 0.3f);
+}
+
+TEST_F(CarDrivingTest, CarsStayOnTheFirstDefaultLayoutWhileTheHostSwervesEdgeToEdge) {
+    engine::Object::DestroyImmediate(runtime->GetSceneObject());
+    engine::SceneObject* level = engine::Templates::Copy("LevelRoot");
+    ASSERT_NE(level, nullptr);
+    runtime = level->GetComponent<LevelRuntime>();
+    ASSERT_NE(runtime, nullptr);
+    ASSERT_TRUE(runtime->Load(ConfigsManager::Instance().LevelSet.getList().front(), GameLevelType::Normal));
+    CarPlayer* host = Host(1001, {0, 0, 10});
+    CarAI* ai = Computer(5010, {-3, 0, 22});
+    ASSERT_TRUE(host && ai);
+    runtime->Play();
+    const engine::Handle<CarBase> cars[] = {host, ai};
+    float lowest = 0, widest = 0, reached = 0;
+    for (int second = 0; second < 30 && cars[0]; ++second) {
+        cars[0]->targetX(second % 4 < 2 ? 5 : -5);
+        for (int f = 0; f < 60 && !runtime->isEnd; ++f) {
+            Frames(1);
+            for (const auto& car : cars) {
+                if (!car) continue;  // a deadly prop may end a car: it leaves the road as debris
+                lowest = std::min(lowest, Pos(car.Get()).y);
+                widest = std::max(widest, std::fabs(Pos(car.Get()).x));
+            }
+            if (cars[0]) reached = Pos(cars[0].Get()).z;
+        }
+    }
+    EXPECT_GT(lowest, -0.5f);
+    EXPECT_LT(widest, CarBase::roadWidth + 0.5f);
+    EXPECT_GT(reached, 300);
 }
 
 }  // namespace

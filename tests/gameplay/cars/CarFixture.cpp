@@ -14,6 +14,7 @@
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarComponents.h"
 #include "gameplay/level/GameUtils.h"
+#include "gameplay/level/LevelComponents.h"
 #include "gameplay/props/MapPropsMarkers.h"
 #include "gameplay/props/PropsComponents.h"
 
@@ -27,6 +28,7 @@ void CarFixture::SetUp() {
     RegisterActorComponents();
     RegisterCarComponents();
     RegisterPropsComponents();
+    RegisterLevelComponents();
     GameUtils::RegisterLayers();
     ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
     static const bool loaded =
