@@ -2,6 +2,7 @@
 
 #include "engine/assets/RemoteContent.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/scene/FieldReader.h"
@@ -10,6 +11,11 @@
 #include "foundation/input/InputManager.h"
 #include "foundation/startup/StartupHooks.h"
 #include "foundation/timing/TweenTimers.h"
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { Splash::startLoad = false; });
+}  // namespace
 
 void Splash::ReadFields(const engine::FieldReader& fields) {
     fields.ReadRef("slider", slider);
