@@ -23,6 +23,7 @@
 #include "gameplay/modes/ModeScenes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/WindowComponents.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
@@ -59,6 +60,7 @@ void BootGame() {
     RegisterGameRenderComponents();
     RegisterChannelComponents();
     RegisterStartupComponents();
+    RegisterWindowComponents();
     RegisterActorComponents();
     RegisterModeScenes();
     // Window classes join before the window manager initialises during the splash.

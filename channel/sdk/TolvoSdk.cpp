@@ -19,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routine/RoutineSystem.h"
 #include "engine/text/TextFormat.h"
@@ -1181,3 +1182,15 @@ int SdkToast::Toast(const std::string& text, bool blocksRaycasts, float duration
     TolvoSdk* sdk = TolvoSdk::Instance();
     return sdk ? sdk->ShowToast(text, blocksRaycasts, duration) : 0;
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    TolvoSdk::LOG_MODE = false;
+    TolvoSdk::UserPropertyIsEnable = true;
+    TolvoSdk::OnVideoRewardSuccessEvent.Clear();
+    TolvoSdk::OnIOSPauseGameEvent.Clear();
+    TolvoSdk::OnRecordCompleteEvent.Clear();
+    TolvoSdk::OnCloudArchiveSyncBeginEvent.Clear();
+    TolvoSdk::OnCloudArchiveSyncEndEvent.Clear();
+});
+}  // namespace

@@ -47,9 +47,12 @@ bool Engine::Exists() {
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    assert(std::none_of(systems.begin(), systems.end(),
+                        [&](const SystemEntry& e) { return e.system->Phase() == system->Phase(); }) &&
+           "two services share a frame phase");
     systems.push_back({type, std::move(system)});
-    std::stable_sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
-        return a.system->Order() < b.system->Order();
+    std::sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
+        return a.system->Phase() < b.system->Phase();
     });
 }
 
@@ -228,6 +231,12 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 Scene* Engine::FindScene(const std::string& name) const {
     for (const auto& s : scenes)
         if (s->GetName() == name) return s.get();
+    return nullptr;
+}
+
+Scene* Engine::FindSceneById(std::uint64_t id) const {
+    for (Scene* s : LoadedScenes())
+        if (s->GetId() == id) return s;
     return nullptr;
 }
 

@@ -58,6 +58,7 @@ public:
     // Blocks up to `limit` until some request has network activity or a time-out falls due.
     void WaitForActivity(std::chrono::milliseconds limit);
 
+    FramePhase Phase() const override { return FramePhase::Network; }
     void Frame(float deltaTime) override;
     // Requests still running when the engine goes are aborted without callbacks.
     void Shutdown() override { AbortAll(); }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ProcessState.h"
+
 // Calls start-up makes into the window manager and the ad manager, which sit above this layer. The
 // app fills them at boot; an empty hook does nothing.
 struct StartupHooks {
@@ -39,6 +41,7 @@ struct StartupHooks {
         adReportEventFloat = {};
         adReportUserInfo = {};
     }
+    static inline const bool resetRegistered = engine::ProcessState::OnReset(&Reset);
 };
 
 // Runs a hook when it is set.

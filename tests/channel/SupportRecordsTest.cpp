@@ -8,7 +8,9 @@
 #include "channel/sdk/SdkRedact.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "channel/sdk/WXTouchInputAdapter.h"
+#include "engine/canvas/CanvasButton.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/channel/support/ChannelFixture.h"
 #include "tests/channel/support/ScriptedSdk.h"
@@ -91,6 +93,41 @@ TEST_F(SceneComponentsTest, MoreGamesButtonFollowsTheChannel) {
     more->OnPointerClick();
     more->OnPointerClick();
     EXPECT_EQ(log.Count("打开更多精彩"), 2);
+}
+
+// A press reaches the button through the canvas button under it, as a player's tap would.
+TEST_F(SceneComponentsTest, PressingTheMoreGamesButtonOpensThePageEachTime) {
+    testing_support::ScriptedSdk::Install();
+    testing_support::ScriptedSdk* channel = testing_support::ScriptedSdk::Current();
+    channel->moreGame = true;
+    engine::SceneObject* button = engine::SceneObject::Create("MoreGame");
+    auto* area = button->AddComponent<engine::CanvasButton>();
+    area->SetArea({0.5f, 0.5f, 0.5f, 0.5f});  // the top-right quarter
+    button->AddComponent<MoreGame>();
+    ASSERT_TRUE(button->ActiveSelf());
+    Frames(1);
+    const engine::Rect px = area->ScreenArea();
+    const engine::Vector2 inside = px.Center(), outside{px.x - 10, px.y - 10};
+    auto press = [this](engine::Vector2 down, engine::Vector2 up) {
+        engine::Input::Source().MouseDown(0, down);
+        Frames(1);
+        engine::Input::Source().MouseUp(0, up);
+        Frames(1);
+    };
+
+    press(inside, inside);
+    press(inside, inside);
+    EXPECT_EQ(channel->moreGameOpened, 2);
+    EXPECT_EQ(log.Count("打开更多精彩"), 2);
+    press(outside, outside);
+    press(inside, outside);  // dragged off before letting go
+    press(outside, inside);
+    EXPECT_EQ(channel->moreGameOpened, 2);
+
+    // A hidden button takes no press.
+    MoreGame::Instance()->HideMoreGame();
+    press(inside, inside);
+    EXPECT_EQ(channel->moreGameOpened, 2);
 }
 
 TEST_F(SceneComponentsTest, TrackingPermissionIsAlwaysAuthorised) {
