@@ -116,7 +116,7 @@ TEST_F(LevelRuntimeTest, TheReviveProbeFindsLaidRoadOnEveryDefaultLayout) {
         const float dir = row->rebirthForward() ? 1.0f : -1.0f;
         for (float z0 : {0.0f, laidEnd * 0.5f, laidEnd - 5}) {
             const RebirthProbe::Spot spot = RebirthProbe::Find(z0, dir);
-            EXPECT_GE(spot.z, 0.0f) << "z0 " << z0;
+            EXPECT_GE(spot.z, config.mapBlocks.front().z) << "z0 " << z0;
             EXPECT_LE(spot.z, laidEnd) << "z0 " << z0;
             if (dir > 0 && z0 <= laidEnd - 60) {
                 EXPECT_TRUE(spot.clear) << "z0 " << z0;
@@ -158,7 +158,7 @@ TEST_F(LevelRuntimeTest, ALevelRacedToItsFinishEntersAndRemovesPropsRecyclesTrac
     LevelRuntime* level = LoadLevel(1001);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->totalLength, 521);  // the finish line at 520, plus 1
-    EXPECT_EQ(level->mapLength, 400);
+    EXPECT_EQ(level->mapLength, 350);    // eight 50 m blocks from z = -50
     EXPECT_EQ(level->aiInitPos.size(), 4u);
     EXPECT_EQ(level->propsCount, 18);  // 4 start points, 13 props, the finish
     ClearCars(level);
