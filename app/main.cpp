@@ -36,6 +36,8 @@ void OnStopSignal(int signal) {
 void CatchStopSignals() {
     struct sigaction action = {};
     action.sa_handler = &OnStopSignal;
+    // A second signal is not caught, so a run stuck in its shut-down can still be stopped.
+    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -129,8 +131,9 @@ int main(int argc, char** argv) {
     }
 
     if (!bootFailure.empty()) {
+        // Nothing of a run that could not start is saved.
         engine.reset();
-        CloseStore();
+        engine::Prefs::Close();
         return Fail("cannot start: " + bootFailure);
     }
     PrintRoad(*engine);
