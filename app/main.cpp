@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(o.content, ec))
         return Fail("the content folder '" + o.content +
-                    "' does not exist; build it with scripts/build.sh "
-                    "default --target game_assets or pass --content");
+                    "' does not exist; build it with scripts/build.sh default --target game_assets or pass "
+                    "--content DIR");
 
     // One game at a time per save folder: a second one would save over the first one's progress.
     std::unique_ptr<engine::FolderLock> saveLock;
@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
         saveLock = engine::FolderLock::Take(o.saveDir, outcome, problem);
         if (outcome == engine::FolderLock::Outcome::Busy)
             return Fail("another game is using the save folder '" + o.saveDir +
-                        "'; close it or pass another "
-                        "--save-dir");
+                        "'; close it or pass another --save-dir");
         if (!saveLock)
             engine::Log::Warning("game: the save folder '" + o.saveDir + "' cannot be locked (" + problem +
                                  "); playing on without the lock");
