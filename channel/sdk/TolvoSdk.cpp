@@ -1061,11 +1061,15 @@ void TolvoSdk::HttpPost(const std::string& url, const std::string& data,
     }
 }
 
+engine::HttpRequest TolvoSdk::CdnRequest(const std::string& url, int timeOut) {
+    engine::HttpRequest request = engine::HttpRequest::Get(GetUrl(url));
+    request.timeout = std::chrono::seconds(timeOut > 0 ? timeOut : CdnTimeoutSeconds);
+    return request;
+}
+
 engine::Routine TolvoSdk::CdnRoutine(std::string url, SdkActionOf<const engine::Json&> complete,
                                      int timeOut) {
-    engine::HttpRequest request = engine::HttpRequest::Get(GetUrl(url));
-    if (timeOut > 0) request.timeout = std::chrono::seconds(timeOut);
-    ChannelHttp::PendingRequest pending = ChannelHttp::Start(std::move(request));
+    ChannelHttp::PendingRequest pending = ChannelHttp::Start(CdnRequest(url, timeOut));
     co_await engine::Wait::Until([&pending] { return pending.Done(); });
     engine::Json config = engine::Json::object();
     const engine::HttpResponse& response = pending.Response();

@@ -163,7 +163,7 @@ void Engine::RunFrames(int count, float deltaTime) {
 
 void Engine::RunFor(float seconds, float deltaTime) {
     if (deltaTime < 0) deltaTime = settings.frameTime;
-    const float end = clock.unscaledTime + seconds - deltaTime * 0.5f;
+    const double end = clock.unscaledTime + seconds - deltaTime * 0.5;
     while (clock.unscaledTime < end && !quitRequested) Tick(deltaTime);
 }
 
@@ -276,16 +276,16 @@ float Time::FixedDeltaTime() {
     return Engine::Instance().Settings().fixedDeltaTime;
 }
 float Time::GetTime() {
-    return Engine::Instance().GetClock().time;
+    return static_cast<float>(Engine::Instance().GetClock().time);
 }
 float Time::UnscaledTime() {
-    return Engine::Instance().GetClock().unscaledTime;
+    return static_cast<float>(Engine::Instance().GetClock().unscaledTime);
 }
 float Time::FixedTime() {
-    return Engine::Instance().GetClock().fixedTime;
+    return static_cast<float>(Engine::Instance().GetClock().fixedTime);
 }
 float Time::RealtimeSinceStartup() {
-    return Engine::Instance().GetClock().unscaledTime;
+    return static_cast<float>(Engine::Instance().GetClock().unscaledTime);
 }
 float Time::TimeScale() {
     return Engine::Instance().GetClock().timeScale;

@@ -106,7 +106,9 @@ public:
 
     // Time state, read through Time.
     struct Clock {
-        float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, fixedTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0;
+        // Running sums stay double: a float sum of 1/60 s steps drifts by hours over a long run.
+        double time = 0, unscaledTime = 0, fixedTime = 0;
         float timeScale = 1, accumulator = 0;
         long frameCount = 0;
         bool inFixedStep = false;
@@ -144,7 +146,7 @@ private:
     std::vector<Handle<Behaviour>> pendingStarts;
     struct PendingDestroy {
         Handle<Object> object;
-        float dueTime;
+        double dueTime;
     };
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<std::unique_ptr<Scene>> scenes;

@@ -28,6 +28,8 @@ struct StartupHooks {
     static inline std::function<void(const std::string& eventName, const std::string& field, float value)>
         adReportEventFloat;
     static inline std::function<void()> adReportUserInfo;
+    // Start-up cannot go on; the one sentence says why. The app ends the run with it.
+    static inline std::function<void(const std::string& why)> bootFailed;
 
     static void Reset() {
         uiInit = {};
@@ -40,6 +42,7 @@ struct StartupHooks {
         adReportEventInt = {};
         adReportEventFloat = {};
         adReportUserInfo = {};
+        bootFailed = {};
     }
     static inline const bool resetRegistered = engine::ProcessState::OnReset(&Reset);
 };

@@ -64,13 +64,35 @@ TEST(KVItemsTest, KeysStayInOrderAndRepeatsReplace) {
 
 TEST(SdkRedactTest, SecretsNeverShow) {
     EXPECT_EQ(SdkRedact::Body(R"({"user_id":1,"user_token":"t","data":{"key":"k","AccessToken":"a"}})"),
-              R"({"user_id":1,"user_token":"***","data":{"key":"k","AccessToken":"***"}})");
+              R"({"user_id":1,"user_token":"***","data":{"key":"***","AccessToken":"***"}})");
     EXPECT_EQ(SdkRedact::Body("a=1&user_token=t"), "a=1&user_token=***");
     EXPECT_EQ(SdkRedact::Body("plain text"), "plain text");
     EXPECT_EQ(SdkRedact::Headers({{"Authorization", "Bearer t"}, {"X-Empty", ""}}),
               R"({"Authorization":"***","X-Empty":""})");
     EXPECT_EQ(SdkRedact::Url("https://h/p?token=t&x=1#f"), "https://h/p?token=***&x=1#f");
     EXPECT_EQ(SdkRedact::Url("https://h/p"), "https://h/p");
+}
+
+// Bodies that are not JSON, and addresses with a user part, hide what they carry.
+TEST(SdkRedactTest, FormBodiesAndAddressesHideTheirSecrets) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case bodies[] = {
+        {"a=1\npassword=p\r\nx=2", "a=1\npassword=***\r\nx=2"},
+        {"data={\"a\":1}&token=t", "data={\"a\":1}&token=***"},
+        {"data={broken&sign=s", "data={broken&sign=***"},
+        {"auth=a&pwd=p&session_id=s&app_secret=x&key=k&name=n",
+         "auth=***&pwd=***&session_id=***&app_secret=***&key=***&name=n"},
+    };
+    for (const Case& c : bodies) EXPECT_EQ(SdkRedact::Body(c.in), c.out) << c.in;
+    const Case urls[] = {
+        {"https://user:pass@h.test/p?x=1", "https://***@h.test/p?x=1"},
+        {"http://u@h.test", "http://***@h.test"},
+        {"https://h.test/p?mail=a@b", "https://h.test/p?mail=a@b"},
+        {"https://h.test/p?Sign=z", "https://h.test/p?Sign=***"},
+    };
+    for (const Case& c : urls) EXPECT_EQ(SdkRedact::Url(c.in), c.out) << c.in;
 }
 
 class SceneComponentsTest : public testing_support::ChannelFixture {};

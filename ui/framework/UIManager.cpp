@@ -139,7 +139,7 @@ void UIManager::SetSafeArea(engine::ui::Rect safeArea) {
     if (!top || !bottom) engine::Log::Error("UILayer lacks a not-safe-area graph");
     std::ostringstream line;
     line << root->GetHeight() << "  " << (bottom ? bottom->GetHeight() : 0.0f);
-    engine::Log::Error(line.str());
+    engine::Log::Info(line.str());
 }
 
 void UIManager::LoadPackage(const std::string& packageName) {
