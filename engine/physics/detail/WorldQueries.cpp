@@ -261,13 +261,15 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
     world->convexSweepTest(&box, from, to, sweep, 0);
     if (sweep.hits.empty()) return {};
 
-    // Colliders that the box already overlaps where it starts are not hits. The contact test misses
-    // a compound's child lying wholly inside the box, but the sweep meets that one at its very start.
-    std::set<int> overlapping;
-    for (const ColliderRecord* rec : Overlap(box, from, accept)) overlapping.insert(rec->id);
+    // Colliders that the box already overlaps where it starts are not hits.
+    btCollisionObject start;
+    start.setCollisionShape(&box);
+    start.setWorldTransform(from);
     std::vector<Hit> hits;
     for (auto& [id, e] : sweep.hits) {
-        if (overlapping.contains(id) || e.fraction <= 0) continue;
+        OverlapCollector overlap(&start, accept);
+        world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
+        if (overlap.found.contains(id)) continue;
         Vector3 normal = Vec3::Normalized(e.normal);
         if (glm::dot(normal, dir) > 0) normal = -normal;
         hits.push_back({e.rec, e.fraction * maxDistance, e.point, normal});

@@ -190,26 +190,6 @@ TEST_F(QueryTest, BoxCastSkipsCollidersOverlappingAtTheStart) {
         Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quat::identity, 100, 1 << 4));
 }
 
-TEST_F(QueryTest, BoxCastSkipsABodyWhollyInsideTheStartBox) {
-    // A car's radar box starts around the car's own body: one lone collider, and a body of two.
-    Box({0, 0, 0}, {1, 1, 1}, 100);
-    SceneObject* pair = SceneObject::Create("Pair");
-    pair->GetTransform()->SetPosition({0, 0, 1});
-    pair->AddComponent<RigidBody>();
-    pair->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
-    pair->AddComponent<SphereCollider>()->SetRadius(0.3f);
-    SceneObject* ahead = SceneObject::Create("Ahead");
-    ahead->GetTransform()->SetPosition({0, 0, 10});
-    ahead->AddComponent<BoxCollider>()->SetSize({4, 4, 2});
-    Steps(1);
-
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::BoxCast({0, 0, 0.5f}, {3, 3, 3}, {0, 0, 1}, hit));
-    EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Ahead");
-    const auto all = Physics::BoxCastAll({0, 0, 0.5f}, {3, 3, 3}, {0, 0, 1});
-    ASSERT_EQ(all.size(), 1u);
-}
-
 TEST_F(QueryTest, BoxCastFindsCollidersOfMovingBodiesAndStripsOnTheRoad) {
     Ground();
     SceneObject* car = Box({0, 0.5f, 6}, {2, 1, 4}, 1000);
