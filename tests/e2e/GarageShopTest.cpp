@@ -323,8 +323,12 @@ TEST_F(GarageShopTest, DailyBoxesClaimRefuseDuringTheCooldownAndComeBackWithTheD
     EXPECT_TRUE(shop.dailyFreeDiamond->adBtn->IsVisible());
     EXPECT_TRUE(shop.dailyFreeDiamond->redDot->IsVisible());
 
-    // The free diamond box for a video, then its cooldown.
+    // The free diamond box for a video pressed twice while it plays: one claim, then its cooldown.
+    Video(Answer::AfterFrames, 20);
     Tap(shop.dailyFreeDiamond->adBtn.Get());
+    Tap(shop.dailyFreeDiamond->adBtn.Get());
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 0);
+    Frames(30);
     DismissRewards();
     EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 1);
     EXPECT_EQ(Archive::GetDailyDiamondBoxLastTime(), 180);
@@ -432,6 +436,15 @@ TEST_F(GarageShopTest, OffersAreDrawnSeededRedrawnOncePerVideoAndBought) {
     const std::vector<int> left = Archive::GetLimitTimeLiBaoItemIds();
     EXPECT_EQ(left, std::vector<int>(drawn.begin() + 1, drawn.end()));
     EXPECT_EQ(Shop().limitTimeRefreshList->NumChildren(), static_cast<int>(left.size()));
+    DismissRewards();
+
+    // A video that answers after the lobby closed redraws nothing.
+    Video(Answer::AfterFrames, 20);
+    Tap(Shop().limitTimeRefreshAdBtn.Get());
+    Ui().Close("MainWindow");
+    Frames(30);
+    EXPECT_EQ(Archive::GetDayRefreshLimitCount(), 2);
+    EXPECT_EQ(Archive::GetLimitTimeLiBaoItemIds(), left);
 }
 
 TEST_F(GarageShopTest, MissingLevelRowsAndOfferItemsLeaveThePagesUsable) {
