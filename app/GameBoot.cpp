@@ -20,9 +20,11 @@
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "gameplay/actors/ActorComponents.h"
+#include "gameplay/board/BoardScenes.h"
 #include "gameplay/modes/ModeScenes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/screens/board/BoardWindows.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
@@ -61,6 +63,7 @@ void BootGame() {
     RegisterStartupComponents();
     RegisterActorComponents();
     RegisterModeScenes();
+    RegisterBoardScenes();
     // Window classes join before the window manager initialises during the splash.
     RegisterCommonWindows();
     RegisterRewardWindows();
@@ -68,6 +71,7 @@ void BootGame() {
     RegisterDailyWindows();
     RegisterGarageWindows();
     RegisterMainWindows();
+    RegisterBoardWindows();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };
