@@ -20,10 +20,12 @@
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "gameplay/actors/ActorComponents.h"
+#include "gameplay/board/BoardScenes.h"
 #include "gameplay/modes/ModeScenes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowComponents.h"
+#include "ui/screens/board/BoardWindows.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
@@ -63,6 +65,7 @@ void BootGame() {
     RegisterWindowComponents();
     RegisterActorComponents();
     RegisterModeScenes();
+    RegisterBoardScenes();
     // Window classes join before the window manager initialises during the splash.
     RegisterCommonWindows();
     RegisterRewardWindows();
@@ -70,6 +73,7 @@ void BootGame() {
     RegisterDailyWindows();
     RegisterGarageWindows();
     RegisterMainWindows();
+    RegisterBoardWindows();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };
