@@ -41,6 +41,14 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
     return true;
 }
 
+// The game has written its first-launch values: under the sanitizers that comes well after the store
+// file appears, and a stop before it would leave nothing to check.
+bool FirstLaunchSaved(const fs::path& save) {
+    if (!fs::exists(save / "prefs.sqlite3")) return false;
+    engine::PrefsStore seen((save / "prefs.sqlite3").string());
+    return seen.GetInt("HasLocalData") == 1;
+}
+
 class GameRunTest : public ::testing::Test {
 protected:
     // A save that a normal run made, shared by the cases that start from an existing player.
@@ -184,7 +192,7 @@ TEST_F(GameRunTest, OneGamePerSaveFolder) {
         // Both start together on a folder that does not exist yet.
         GameProcess first(Args(AssetDir(), save, {"--frames", LongRun}), dir);
         GameProcess second(Args(AssetDir(), save, {"--frames", LongRun}), dir);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(WaitFor([&] { return FirstLaunchSaved(save); }, 60s));
         first.Signal(SIGTERM);
         second.Signal(SIGTERM);
         const int a = first.Wait(), b = second.Wait();
@@ -205,8 +213,7 @@ TEST_F(GameRunTest, StopSignalsCloseTheStore) {
         SCOPED_TRACE(signal);
         const fs::path save = dir / ("signal" + std::to_string(signal));
         GameProcess run(Args(AssetDir(), save, {"--frames", LongRun}), dir);
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(save / "prefs.sqlite3"); }));
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(WaitFor([&] { return FirstLaunchSaved(save); }, 60s));
         run.Signal(signal);
         EXPECT_EQ(run.Wait(), 128 + signal);
         EXPECT_NE(run.Out().find(signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
