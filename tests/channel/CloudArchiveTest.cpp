@@ -1,6 +1,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -110,9 +111,15 @@ protected:
     void SetUp() override {
         ChannelFixture::SetUp();
         server.Routes().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard guard(mutex);
+                paths.push_back(req.path);
+                bodies.push_back(engine::JsonText::Parse(req.body).value_or(engine::Json()));
+            }
+            // A held answer waits (at most 10 s) until the test releases it.
+            for (int waited = 0; hold && waited < 10000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::lock_guard guard(mutex);
-            paths.push_back(req.path);
-            bodies.push_back(engine::JsonText::Parse(req.body).value_or(engine::Json()));
             const auto it = answers.find(req.path);
             res.set_content(it == answers.end() ? R"({"ret":"ok"})" : it->second, "application/json");
         });
@@ -133,6 +140,7 @@ protected:
     }
 
     TestHttpServer server;
+    std::atomic<bool> hold{false};
     std::mutex mutex;
     std::map<std::string, std::string> answers;
     std::vector<std::string> paths;
@@ -198,9 +206,11 @@ TEST_F(NerraCloudTest, PendingStoresGoOutInOneWorkThatEndsWithEnd) {
 TEST_F(NerraCloudTest, AStoreDuringASyncStaysPending) {
     client->SetData("a", 1, "x");
     client->SetData("b", 2, "y");
+    hold = true;  // the store below lands while the sync's first answer is still on its way
     Seconds(5.1f);
     ASSERT_TRUE(TickUntilDone([&] { return Requests() >= 1; }));
     client->SetData("c", 3, "z");
+    hold = false;
     // Both answers delivered, then a frame for the routines to hand them on.
     ASSERT_TRUE(TickUntilDone([&] { return Requests() >= 2 && ChannelHttp::Client()->ActiveCount() == 0; }));
     Frames(2);
