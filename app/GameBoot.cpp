@@ -26,6 +26,7 @@
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
+#include "ui/screens/main/MainWindows.h"
 #include "ui/screens/rewards/RewardWindows.h"
 #include "ui/screens/settings/SettingsWindows.h"
 
@@ -66,6 +67,7 @@ void BootGame() {
     RegisterSettingsWindows();
     RegisterDailyWindows();
     RegisterGarageWindows();
+    RegisterMainWindows();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

@@ -4,6 +4,7 @@
 #include "channel/ads/AdSdkManager.h"
 #include "channel/ads/RemoteConfig.h"
 #include "channel/sdk/TolvoSdk.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/Loader.h"
 #include "engine/ui/Panel.h"
@@ -65,6 +66,7 @@ private:
 
 void ConnectChannelServices() {
     AdSdkManager::SetArchive(std::make_shared<ArchiveAdArchive>());
+    AdSdkManager::SetTouchCountSource([] { return engine::Input::TouchCount(); });
     AdSdkManager::SetItemUrlLookup([](const std::string& package, const std::string& item) {
         return UIManager::GetItemUrl(package, item);
     });

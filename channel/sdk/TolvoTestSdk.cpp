@@ -1,9 +1,34 @@
 #include "channel/sdk/TolvoTestSdk.h"
 
 #include "channel/sdk/AppConfig.h"
+#include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/text/Guid.h"
 #include "engine/text/TextFormat.h"
+#include "foundation/timing/TweenTimers.h"
+
+namespace {
+
+// Runs `call` after `frames` frames on timers of `owner` (the facade's object), so a facade that
+// goes away takes the pending answer with it.
+void AfterFrames(const engine::SceneObject* owner, int frames, SdkAction call) {
+    TweenTimers::waitForNextFrameCall(owner, [owner, frames, call = std::move(call)] {
+        if (frames > 1) {
+            AfterFrames(owner, frames - 1, call);
+            return;
+        }
+        engine::Log::Info("[TolvoTestSdk] ShowVideo 成功！");
+        SdkInvoke(call);
+    });
+}
+
+}  // namespace
+
+TolvoTestSdk::VideoSettings& TolvoTestSdk::Video() {
+    static VideoSettings settings;
+    return settings;
+}
 
 void TolvoTestSdk::OnCreate() {
     engine::Log::Info("[TolvoTestSdk] OnCreate...");
@@ -24,7 +49,31 @@ void TolvoTestSdk::Login(SdkAction success, SdkAction) {
     SdkInvoke(success);
 }
 
-void TolvoTestSdk::ShowVideo(const std::string&, SdkAction success, SdkAction) {
+void TolvoTestSdk::ShowVideo(const std::string&, SdkAction success, SdkAction fail) {
+    const VideoSettings settings = Video();
+    switch (settings.answer) {
+        case VideoSettings::Answer::AtOnce:
+            break;
+        case VideoSettings::Answer::AfterFrames:
+            if (settings.frames > 0) {
+                if (!TolvoSdk::HasInstance()) {
+                    engine::Log::Error("[TolvoTestSdk] ShowVideo 没有渠道门面, 无法延迟应答");
+                    return;
+                }
+                engine::Log::Info("[TolvoTestSdk] ShowVideo 播放中, " + std::to_string(settings.frames) +
+                                  " 帧后应答");
+                AfterFrames(TolvoSdk::Instance()->GetSceneObject(), settings.frames, std::move(success));
+                return;
+            }
+            break;
+        case VideoSettings::Answer::Failed:
+            engine::Log::Info("[TolvoTestSdk] ShowVideo 失败");
+            SdkInvoke(fail);
+            return;
+        case VideoSettings::Answer::Skipped:
+            engine::Log::Info("[TolvoTestSdk] ShowVideo 已跳过, 无应答");
+            return;
+    }
     engine::Log::Info("[TolvoTestSdk] ShowVideo 成功！");
     SdkInvoke(success);
 }

@@ -2,10 +2,24 @@
 
 #include "channel/sdk/BaseSdk.h"
 
-// The channel of test builds: every road that matters to a player succeeds at once (videos count as
-// watched, payments and shares succeed), so rewards can be tried without ads or a store.
+// The channel of test builds: every road that matters to a player succeeds at once (payments and
+// shares succeed; videos count as watched unless its video settings say otherwise), so rewards can
+// be tried without ads or a store.
 class TolvoTestSdk : public BaseSdk {
 public:
+    // How a rewarded video ends. AtOnce answers success inside the request; AfterFrames answers
+    // success `frames` frames later (as a real video would, the screen still live or not);
+    // Failed runs the failure action at once; Skipped answers nothing, as a video the player
+    // closed before its end.
+    struct VideoSettings {
+        enum class Answer { AtOnce, AfterFrames, Failed, Skipped };
+        Answer answer = Answer::AtOnce;
+        int frames = 30;
+    };
+    // The settings every later request reads; Reset brings back the start value.
+    static VideoSettings& Video();
+    static void ResetVideo() { Video() = {}; }
+
     void OnCreate() override;
     void InitSdk(SdkAction success, SdkAction fail) override;
     void LoginGoogle(SdkActionOf<const std::string&, const std::string&> success, SdkAction fail) override;

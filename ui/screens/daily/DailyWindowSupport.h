@@ -6,12 +6,18 @@
 #include <vector>
 
 #include "channel/ads/AdSdkManager.h"
+#include "engine/math/Math.h"
 #include "ui/framework/UIManagerExtension.h"
 
+namespace engine {
+class SceneObject;
+}
 namespace engine::ui {
+class Loader;
 class Panel;
 class Widget;
 }  // namespace engine::ui
+class BaseWindow;
 class RewardItemItem;
 class itemItem;
 
@@ -43,6 +49,16 @@ public:
     static void SetChildText(engine::ui::Panel* parent, std::string_view child, const std::string& text);
     // Selects a page of a named controller, when it is there.
     static void SelectPage(engine::ui::Panel* owner, std::string_view controller, const std::string& page);
+    // A 3D stage from an object template, placed at `position` away from the level, whose child
+    // "MainCamera" draws into the picture that `loader` shows. None when the template is missing;
+    // a stage without a camera texture is kept and logged under `who`.
+    static engine::SceneObject* BuildStage(const std::string& templatePath, const engine::Vector3& position,
+                                           engine::ui::Loader* loader, std::string_view who);
+
+    // The window is the live instance of its name: opened, not closing, not closed. A video answer
+    // that arrives later than that pays nothing.
+    static bool IsLiveWindow(const BaseWindow* window);
+
     // The list item as a component, none (with an error line naming `what`) when the list gave none.
     static engine::ui::Panel* AsCell(engine::ui::Widget* item, std::string_view what);
 };

@@ -63,11 +63,15 @@ void OfflineRewardWindow::OnDouble() {
     if (!ads) return;
     engine::Handle<OfflineRewardWindow> self(this);
     ads->ShowVideo(AdSceneId::OfflineReward, [self] {
-        if (OfflineRewardWindow* window = self.Get()) window->Take(window->multRewad);
+        OfflineRewardWindow* window = self.Get();
+        // A video that ends after the window closed (its base amount taken) pays nothing more.
+        if (DailyWindowSupport::IsLiveWindow(window)) window->Take(window->multRewad);
     });
 }
 
 void OfflineRewardWindow::Take(std::int32_t coins) {
+    if (taken) return;
+    taken = true;
     UIManagerExtension::ShowRewards(UIManager::Singleton(), kCoin, coins, uis->getBtn.Get(), "");
     CloseSelf();
 }

@@ -35,5 +35,7 @@ private:
     void OnCloseBtn();
     void OnDouble();
     // Grants the coins, flying from the claim button, and closes.
+    // Pays once per opening; a second or late video answer finds `taken` set.
     void Take(std::int32_t coins);
+    bool taken = false;
 };

@@ -3,14 +3,11 @@
 #include "channel/ads/AdSdkManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Loader.h"
 #include "engine/ui/TextField.h"
-#include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -99,19 +96,9 @@ void ShengDanWindow::OnPageBuilt() {
 }
 
 void ShengDanWindow::BuildScene() {
-    engine::SceneObject* scene = ResHelper::Instantiate(kSceneTemplate);
-    if (!scene) return;
-    sceneRoot = engine::Handle<engine::SceneObject>(scene);
-    scene->GetTransform()->SetPosition(kScenePosition);
-    engine::SceneObject* cameraObject = ResHelper::FindObjectByNameInAllChildren(scene, "MainCamera");
-    const engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-    const auto& texture = camera ? camera->GetTargetTexture() : nullptr;
-    if (!texture) {
-        engine::Log::Error("ShengDanWindow: the scene's MainCamera draws into no texture");
-        return;
-    }
-    uis->sceneLoader->SetTexture(std::make_shared<engine::ui::LoaderTexture>(engine::ui::LoaderTexture{
-        "MainCamera", static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}));
+    if (engine::SceneObject* scene = DailyWindowSupport::BuildStage(kSceneTemplate, kScenePosition,
+                                                                    uis->sceneLoader.Get(), "ShengDanWindow"))
+        sceneRoot = engine::Handle<engine::SceneObject>(scene);
 }
 
 void ShengDanWindow::FillRow(TaskRow& row) {

@@ -113,14 +113,16 @@ void SignWindow::OnDouble() {
     AdSdkManager* ads = AdSdkManager::Instance();
     if (!ads) return;
     engine::Handle<SignWindow> self(this);
-    // The success action does not ask CanSign again: the video was started for today's claim.
+    // The success action does not ask CanSign again: the video was started for today's claim. It
+    // pays only while this opening has not claimed yet and the window is still live.
     ads->ShowVideo(AdSceneId::signIn, [self] {
-        if (SignWindow* window = self.Get(); window && window->uis)
+        if (SignWindow* window = self.Get(); DailyWindowSupport::IsLiveWindow(window) && window->uis)
             window->Claim(2, window->uis->doubleBtn.Get());
     });
 }
 
 void SignWindow::Claim(int times, const engine::ui::Widget* from) {
+    if (claimed) return;
     if (!curCfg) {
         engine::Log::Error("今天没有签到配置, 无法领取");
         return;
@@ -130,6 +132,7 @@ void SignWindow::Claim(int times, const engine::ui::Widget* from) {
         DailyWindowSupport::RewardRows(curCfg->rewardIds(), false);
     // Each copy of a row is drawn and granted on its own.
     for (int i = 0; i < times; ++i) rows.insert(rows.end(), once.begin(), once.end());
+    claimed = true;
     if (engine::ui::Panel* cell = curCanGetItem.Get()) DailyWindowSupport::SelectPage(cell, "get", kPageHave);
     Archive::SetSign();
     Archive::AddSignDayCount();

@@ -45,4 +45,6 @@ private:
     void OnDouble();
     // Grants today's rows `times` over from `from`, moves the save a day on and closes.
     void Claim(int times, const engine::ui::Widget* from);
+    // Today's claim was made in this opening; a second or late video answer finds it set.
+    bool claimed = false;
 };
