@@ -1,6 +1,7 @@
 #include "gameplay/level/LevelRuntime.h"
 
 #include <cmath>
+#include <optional>
 
 #include "channel/ads/AdSdkManager.h"
 #include "engine/assets/Asset.h"
@@ -21,9 +22,13 @@
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
+#include "foundation/save/Archive.h"
 #include "foundation/timing/TweenTimers.h"
 #include "foundation/util/Utils.h"
 #include "gameplay/actors/Actor.h"
+#include "gameplay/camera/FollowCamera.h"
+#include "gameplay/cars/CarAI.h"
+#include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/RebirthProbe.h"
 #include "gameplay/props/MapProps.h"
 #include "ui/framework/UIManager.h"
@@ -58,6 +63,7 @@ void LevelRuntime::ReadFields(const engine::FieldReader& fields) {
 void LevelRuntime::AddCar(Actor* car) {
     if (!car) return;
     cars.emplace_back(car);
+    if (auto* player = dynamic_cast<CarPlayer*>(car)) host = player;
     if (car->isHost) hostActor = car;
 }
 
@@ -395,33 +401,163 @@ void LevelRuntime::ClearRenderParams() {
     SetShadowGlobalsNone();
 }
 
-// Car creation, the cars' stop and the camera wait for the car classes; until then a level holds only
-// the combatants added to it.
 void LevelRuntime::StopDrive(bool immediatelyStop) {
-    (void)immediatelyStop;
     isPlaying = false;
+    for (const auto& entry : cars) {
+        auto* car = dynamic_cast<CarBase*>(entry.Get());
+        if (!car) continue;  // the boss
+        if (immediatelyStop) {
+            car->drive = false;
+        } else if (car->isHost) {
+            car->DelayStopDrive(41, isEnd ? totalLength : car->GetTransform()->GetPosition().z);
+        } else if (isEnd) {
+            car->DelayStopDrive(engine::Random::Range(20.0f, 30.0f), totalLength);
+        } else {
+            car->drive = false;
+        }
+    }
 }
-void LevelRuntime::CreateHost() {}
+
+void LevelRuntime::CreateHost() {
+    if (Actor* old = HostActor()) engine::Object::DestroyImmediate(old->GetSceneObject());
+    const ConfigsManager& tables = ConfigsManager::Instance();
+    CarPlayer* car = nullptr;
+    if (levelType == GameLevelType::Boss) {
+        const int id = Archive::GetBossHostCarId();
+        car = CreateHost(tables.CarSet.GetItem(id), false);
+        if (car && !Archive::HaveCar(id)) {
+            const auto* row = tables.AnythingSet.GetItem(48);
+            car->SetAttribute(row ? row->intValue() : 1);
+        }
+    } else if (tryOutCarId != 0) {
+        car = CreateHost(tables.CarSet.GetItem(tryOutCarId), true);
+    } else {
+        car = CreateHost(tables.CarSet.GetItem(Archive::GetCurSelectCarId()), false);
+    }
+    if (!car) return;
+    car->GetTransform()->SetPosition({0, 0, 0});
+    if (FollowCamera* camera = FollowCamera::Singleton()) camera->SetTarget(car);
+    UpdateHostCarData();
+}
+
+namespace {
+
+// A bar template under a car; a missing template only costs the bar.
+void AddBar(const char* path, CarBase* car) {
+    if (engine::SceneObject* bar = ResHelper::Instantiate(path))
+        bar->GetTransform()->SetParent(car->GetTransform(), false);
+}
+
+}  // namespace
+
 CarPlayer* LevelRuntime::CreateHost(const CarItem* cfg, bool fullLevel) {
-    (void)cfg;
-    (void)fullLevel;
-    return nullptr;
+    if (!cfg) {
+        engine::Log::Error("no car row for the host");
+        return nullptr;
+    }
+    engine::SceneObject* copy = ResHelper::Instantiate(cfg->templatePath(), GetTransform());
+    if (!copy) return nullptr;
+    auto* car = copy->AddComponent<CarPlayer>();
+    car->cfg(cfg);
+    car->isHost = true;
+    AddCar(car);
+    car->SetAttribute(fullLevel ? -1 : Archive::GetCarLevel(cfg->id()) + 1);
+    car->SetGaiLiangAttribute(Archive::GetCarGaiLiangLevel(cfg->id()) + 1);
+    AddBar("Entities/Other/HpBar", car);
+    car->Init();
+    return car;
 }
+
 CarAI* LevelRuntime::CreateAICar(int cfgId, const engine::Vector3& initPos, bool joinRank) {
-    (void)cfgId;
-    (void)initPos;
-    (void)joinRank;
-    return nullptr;
+    const ConfigsManager& tables = ConfigsManager::Instance();
+    const CarAIItem* ai = tables.CarAISet.GetItem(cfgId);
+    const CarItem* cfg = ai ? tables.CarSet.GetItem(ai->carId()) : nullptr;
+    if (!cfg) {
+        engine::Log::Error("no computer car row " + std::to_string(cfgId));
+        return nullptr;
+    }
+    engine::SceneObject* copy = ResHelper::Instantiate(cfg->templatePath(), GetTransform());
+    if (!copy) return nullptr;
+    auto* car = copy->AddComponent<CarAI>();
+    car->GetTransform()->SetPosition(initPos);
+    car->cfg(cfg);
+    car->aiCfg = ai;
+    car->joinRank = joinRank;
+    AddBar("Entities/Other/HpBar", car);
+    if (joinRank) AddBar("Entities/Other/RankBar", car);
+    const int passed = Archive::TotalPassLevelCount();
+    const auto* row15 = tables.AnythingSet.GetItem(15);
+    const int threshold = row15 ? row15->intValue() : passed;
+    car->SetAttribute(passed > threshold ? std::max(0, passed - threshold + 1) : ai->level());
+    car->SetGaiLiangAttribute(ai->remouldLevel());
+    car->Init();
+    AddCar(car);
+    return car;
 }
-void LevelRuntime::UpdateHostCarData() {}
+
+void LevelRuntime::UpdateHostCarData() {
+    CarPlayer* car = host.Get();
+    if (!car || !car->cfg()) return;
+    statistics->hostId = car->cfg()->id();
+    statistics->hostLevel = car->GetCarLevel();
+    const auto& ids = car->cfg()->weaponIds();
+    for (std::size_t i = 0; i < ids.size() && i < statistics->hostWeaponLevels.size(); ++i)
+        statistics->hostWeaponLevels[i] = car->GetWeaponLevel(ids[i]);
+    statistics->carPower = static_cast<int>(car->GetPowerValue());
+}
+
 bool LevelRuntime::ExtraCarCheck() {
+    CarPlayer* h = host.Get();
+    if (isEnd || !isPlaying || !h) return true;
+    const ConfigsManager& tables = ConfigsManager::Instance();
+    const float m = statistics->hostMileage;
+    const auto* row12 = tables.AnythingSet.GetItem(12);
+    if (m < (row12 ? row12->floatValue() : 0.0f) || m > 0.8f) return true;
+    if (!levelCfg || otherAiCarCount >= levelCfg->otherAINum()) return false;
+    if (!h->isRobot && h->rank() != 1) return true;
+    const auto& ids = levelCfg->aiCars();
+    if (ids.empty()) return false;
+    const int id = ids[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(ids.size())))];
+    const auto* row14 = tables.AnythingSet.GetItem(14);
+    const engine::Vector3 at(engine::Random::Range(-5.0f, 5.0f), 10,
+                             h->GetTransform()->GetPosition().z - (row14 ? row14->floatValue() : 0.0f));
+    CarAI* car = CreateAICar(id, at, false);
+    if (!car) return true;
+    car->waitDistanceOffset = static_cast<float>(engine::Random::Range(30, 100));
+    car->Play();
+    const engine::Vector3 hostVel = h->rigbody ? h->rigbody->GetVelocity() : engine::Vec3::zero;
+    if (car->rigbody)
+        car->rigbody->SetVelocity({hostVel.x, 0, hostVel.z * engine::Random::Range(1.3f, 1.6f)});
+    ++otherAiCarCount;
     return true;
 }
-void LevelRuntime::PointCamera() {}
-void LevelRuntime::EndView() {}
-engine::Transform* LevelRuntime::CameraTransform() const {
-    return mainCameraTransform.Get();
+
+void LevelRuntime::PointCamera() {
+    FollowCamera* camera = FollowCamera::Singleton();
+    if (!camera || !levelCfg) return;
+    const auto present = [](const engine::Vector3& v) {
+        return std::abs(v.x) >= 0.0001f || std::abs(v.y) >= 0.0001f || std::abs(v.z) >= 0.0001f;
+    };
+    const engine::Vector3 offset = TableExtension::ToVector3(levelCfg->offsetPos());
+    const engine::Vector3 angles = TableExtension::ToVector3(levelCfg->eulerAngles());
+    camera->SetFollowPara(present(offset) ? std::optional(offset) : std::nullopt,
+                          present(angles) ? std::optional(angles) : std::nullopt);
+    camera->startFollow = false;
 }
+
+void LevelRuntime::EndView() {
+    if (FollowCamera* camera = FollowCamera::Singleton()) camera->ChangeToEndView(totalLength);
+}
+
+engine::Transform* LevelRuntime::CameraTransform() const {
+    FollowCamera* camera = FollowCamera::Singleton();
+    return camera ? camera->cameraTransform.Get() : mainCameraTransform.Get();
+}
+
 void LevelRuntime::RestoreRevivedHost() {
-    if (Actor* h = HostActor()) h->energy(statistics->hostEnergyBeforeDead);
+    CarPlayer* h = host.Get();
+    if (!h) return;
+    h->playAccelerate = true;
+    h->energy(statistics->hostEnergyBeforeDead);
+    if (statistics->lastHostIsRobot && h->energy() > 2) h->TransformToRobotDirect();
 }

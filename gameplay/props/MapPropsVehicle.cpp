@@ -10,6 +10,7 @@
 #include "foundation/assets/ResHelper.h"
 #include "foundation/util/SceneObjectExtension.h"
 #include "gameplay/actors/Actor.h"
+#include "gameplay/camera/FollowCamera.h"
 #include "gameplay/level/LevelRuntime.h"
 
 void MapPropsVehicle::Wake() {
@@ -23,6 +24,7 @@ void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
     if (!actor) return;
     LevelRuntime* level = LevelRuntime::Singleton();
     if (actor->isHost) {
+        if (FollowCamera* camera = FollowCamera::Singleton()) camera->Shake();
         ResHelper::Haptic(static_cast<int>(engine::HapticTypes::MediumImpact));
     }
     const engine::Vector3 baseVel = actor->rigbody ? actor->rigbody->GetVelocity() : engine::Vec3::zero;

@@ -57,9 +57,10 @@ bool WriteLevel(const ordered_json& themes, const ordered_json& level, const std
 
     ordered_json layout;
     layout["mapBlocks"] = ordered_json::array();
+    // The first block starts one block behind the origin, so the cars stand on road from the start.
     for (int i = 0; i < blockCount; ++i)
         layout["mapBlocks"].push_back({{"path", blockPaths[static_cast<std::size_t>(i) % blockPaths.size()]},
-                                       {"z", static_cast<float>(i) * blockLength},
+                                       {"z", static_cast<float>(i - 1) * blockLength},
                                        {"len", blockLength}});
 
     std::vector<Prop> props;

@@ -59,6 +59,14 @@ protected:
         return level;
     }
 
+    // Takes the cars Load made out of the level, for tests that place stand-in actors of their own.
+    static void ClearCars(LevelRuntime* level) {
+        const auto cars = level->cars;
+        for (const auto& car : cars)
+            if (car) engine::Object::DestroyImmediate(car->GetSceneObject());
+        level->statistics->killAICount = 0;
+    }
+
     static Actor* AddActor(LevelRuntime* level, const engine::Vector3& pos, bool isHost) {
         engine::SceneObject* go = engine::SceneObject::Create(isHost ? "host" : "ai", level->GetTransform());
         go->GetTransform()->SetPosition(pos);
@@ -108,7 +116,7 @@ TEST_F(LevelRuntimeTest, TheReviveProbeFindsLaidRoadOnEveryDefaultLayout) {
         const float dir = row->rebirthForward() ? 1.0f : -1.0f;
         for (float z0 : {0.0f, laidEnd * 0.5f, laidEnd - 5}) {
             const RebirthProbe::Spot spot = RebirthProbe::Find(z0, dir);
-            EXPECT_GE(spot.z, 0.0f) << "z0 " << z0;
+            EXPECT_GE(spot.z, config.mapBlocks.front().z) << "z0 " << z0;
             EXPECT_LE(spot.z, laidEnd) << "z0 " << z0;
             if (dir > 0 && z0 <= laidEnd - 60) {
                 EXPECT_TRUE(spot.clear) << "z0 " << z0;
@@ -150,9 +158,10 @@ TEST_F(LevelRuntimeTest, ALevelRacedToItsFinishEntersAndRemovesPropsRecyclesTrac
     LevelRuntime* level = LoadLevel(1001);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->totalLength, 521);  // the finish line at 520, plus 1
-    EXPECT_EQ(level->mapLength, 400);
+    EXPECT_EQ(level->mapLength, 350);    // eight 50 m blocks from z = -50
     EXPECT_EQ(level->aiInitPos.size(), 4u);
     EXPECT_EQ(level->propsCount, 18);  // 4 start points, 13 props, the finish
+    ClearCars(level);
     Actor* host = AddActor(level, {0, 0, 0}, true);
     Actor* slow = AddActor(level, {3, 0, 8}, false);
     Actor* parked = AddActor(level, {-3, 0, 16}, false);
@@ -211,6 +220,7 @@ TEST_F(LevelRuntimeTest, ALevelRacedToItsFinishEntersAndRemovesPropsRecyclesTrac
 TEST_F(LevelRuntimeTest, TheWeaponSearchTakesTheNearestLivingCarInTheForwardCone) {
     LevelRuntime* level = LoadLevel(1002);
     ASSERT_NE(level, nullptr);
+    ClearCars(level);
     AddActor(level, {0, 0, 0}, true);
     Actor* near = AddActor(level, {0, 0, 20}, false);
     Actor* far = AddActor(level, {1, 0, 40}, false);

@@ -1,0 +1,126 @@
+// A whole default level with twelve cars, simulated headless as fast as it runs, as simulated seconds
+// per wall second; against the bare engine stepping twelve bodies over the same laid road for the
+// same simulated time, without our components.
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/BenchSupport.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/assets/AssetTable.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/Templates.h"
+#include "foundation/assets/ResHelper.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/design_tables/LevelSet.h"
+#include "foundation/events/SingletonBase.h"
+#include "gameplay/actors/ActorComponents.h"
+#include "gameplay/camera/FollowCamera.h"
+#include "gameplay/cars/CarComponents.h"
+#include "gameplay/cars/CarPlayer.h"
+#include "gameplay/level/LevelComponents.h"
+#include "gameplay/level/LevelRuntime.h"
+
+namespace {
+
+constexpr int kCars = 12;
+constexpr int kLevel = 1001;
+constexpr float kFrame = 1.0f / 60;
+constexpr int kMaxFrames = 60 * 120;
+
+std::unique_ptr<engine::Engine> Boot() {
+    engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
+    engine::Application::SetAssetPath(bench_support::AssetDir());
+    engine::Application::SetPersistentDataPath(bench_support::BenchDir("GAME_BENCH_DIR", "level").string());
+    auto engine = std::make_unique<engine::Engine>();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterRenderComponents();
+    RegisterActorComponents();
+    RegisterCarComponents();
+    RegisterLevelComponents();
+    ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
+    static const bool loaded = ConfigsManager::Instance().loadAllFromFile(
+        std::filesystem::path(bench_support::AssetDir()) / "design.bytes");
+    (void)loaded;
+    return engine;
+}
+
+void Shutdown(std::unique_ptr<engine::Engine>& engine) {
+    DropAllSingletons();
+    engine.reset();
+    ResHelper::SetAllAssets(nullptr);
+    engine::Prefs::Close();
+}
+
+// The game: the level loaded through its runtime, the host and eleven computer cars raced to the end.
+void WholeLevel(benchmark::State& state) {
+    double simulated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = Boot();
+        ResHelper::Instantiate("Entities/Other/FollowCamera");
+        LevelRuntime* level = engine::Templates::Copy("LevelRoot")->GetComponent<LevelRuntime>();
+        const LevelItem* row = ConfigsManager::Instance().LevelSet.GetItem(kLevel);
+        level->Load(row, GameLevelType::Normal);
+        for (int i = static_cast<int>(level->cars.size()); i < kCars; ++i)
+            level->CreateAICar(
+                row->aiCars()[static_cast<std::size_t>(i) % row->aiCars().size()],
+                {static_cast<float>(i % 3 - 1) * 3.5f, 0, 20.0f + 6.0f * static_cast<float>(i)}, true);
+        if (level->host) level->host->AddMaxHP(1000000);  // the race is timed to its end
+        level->Play();
+        if (FollowCamera* camera = FollowCamera::Singleton()) camera->StartRun();
+        state.ResumeTiming();
+        int frames = 0;
+        while (!level->isEnd && frames < kMaxFrames) {
+            engine->RunFrames(1);
+            ++frames;
+        }
+        simulated += frames * kFrame;
+        state.PauseTiming();
+        Shutdown(engine);
+        state.ResumeTiming();
+    }
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bare engine: twelve boxes with bodies sliding over the same laid road, no game components.
+void BareBodies(benchmark::State& state) {
+    double simulated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = Boot();
+        engine::SceneObject* road = engine::SceneObject::Create("Road");
+        auto* box = road->AddComponent<engine::BoxCollider>();
+        box->SetSize({12, 1, 700});
+        box->SetCenter({0, -0.5f, 300});
+        for (int i = 0; i < kCars; ++i) {
+            engine::SceneObject* car = engine::SceneObject::Create("car");
+            car->GetTransform()->SetPosition(
+                {static_cast<float>(i % 3 - 1) * 3.5f, 0.6f, 6.0f * static_cast<float>(i)});
+            car->AddComponent<engine::BoxCollider>()->SetSize({2, 1, 4});
+            auto* body = car->AddComponent<engine::RigidBody>();
+            body->SetMass(1000);
+            body->SetVelocity({0, 0, 20});
+        }
+        state.ResumeTiming();
+        const int frames = static_cast<int>(state.range(0));
+        engine->RunFrames(frames);
+        simulated += frames * kFrame;
+        state.PauseTiming();
+        Shutdown(engine);
+        state.ResumeTiming();
+    }
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BareBodies)->Arg(60 * 26)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

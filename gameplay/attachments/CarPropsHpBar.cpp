@@ -1,0 +1,68 @@
+#include "gameplay/attachments/CarPropsHpBar.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/timing/TweenTimers.h"
+#include "gameplay/actors/Actor.h"
+#include "gameplay/cars/CarBase.h"
+
+namespace {
+constexpr float ShowTime = 3;
+constexpr float SlideTime = 0.3f;
+}  // namespace
+
+void CarPropsHpBar::ReadFields(const engine::FieldReader& fields) {
+    fields.ReadRef("bar", bar);
+    alwaysShow = fields.ReadBool("alwaysShow", alwaysShow);
+}
+
+void CarPropsHpBar::Start() {
+    CarProps::Start();
+    engine::Transform* b = bar.Get();
+    if (!b) return;
+    if (!alwaysShow) b->GetSceneObject()->SetActive(false);
+    if (b->ChildCount() == 0) return;
+    if (auto* renderer = b->GetChild(0)->GetSceneObject()->GetComponent<engine::Renderer>()) {
+        const bool host = car && car->isHost;
+        renderer->GetMaterial()->SetColor("_TintColor",
+                                          host ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1});
+    }
+}
+
+void CarPropsHpBar::UpdateBar(float v) {
+    if (bar) bar->SetLocalScale({v, 1, 1});
+}
+
+void CarPropsHpBar::Hide() {
+    if (bar && !alwaysShow) bar->GetSceneObject()->SetActive(false);
+}
+
+void CarPropsHpBar::OnGetHurt(float damage) {
+    (void)damage;
+    engine::Transform* b = bar.Get();
+    Actor* actor = car.Get();
+    if (!b || !actor) return;
+    engine::SceneObject* obj = b->GetSceneObject();
+    UpdateBar(targetScale);
+    TweenTimers::cancel(obj);
+    obj->SetActive(true);
+    TweenTimers::delayedCall(obj, ShowTime, [this] { Hide(); });
+    const float maxHp = actor->maxHP();
+    targetScale = std::clamp(maxHp != 0 ? actor->hp() / maxHp : 0.0f, 0.0f, 1.0f);
+    engine::Tweens::Float(obj, b->GetLocalScale().x, targetScale, SlideTime,
+                          [this](const float& v) { UpdateBar(v); });
+}
+
+void CarPropsHpBar::Update() {
+    engine::Transform* b = bar.Get();
+    if (!b) return;
+    if (const auto* c = dynamic_cast<const CarBase*>(car.Get()))
+        b->SetPosition(c->GetTransform()->GetPosition() + engine::Vector3(0, c->isRobot ? 3.5f : 2.5f, 0));
+    // Faces the camera behind the cars.
+    b->SetRotation(engine::Quat::LookRotation(engine::Vec3::back, engine::Vec3::up));
+}

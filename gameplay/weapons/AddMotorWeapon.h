@@ -1,0 +1,10 @@
+#pragma once
+
+#include "gameplay/weapons/Weapon.h"
+
+// A boost on the car object itself: sets the car's extra torque limits; never searches, uses or hurts.
+class AddMotorWeapon : public Weapon {
+public:
+    void Init(CarBase* car, const WeaponItem* cfg, bool isRobot, int levelIndex, int mountIndex) override;
+    void Update() override {}
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the weapon trail placeable in weapon templates.
+void RegisterWeaponsComponents();

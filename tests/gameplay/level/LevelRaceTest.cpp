@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Templates.h"
+#include "foundation/events/SingletonBase.h"
+#include "foundation/save/Archive.h"
+#include "gameplay/attachments/CarPropsHpBar.h"
+#include "gameplay/attachments/CarRankBar.h"
+#include "gameplay/camera/FollowCamera.h"
+#include "gameplay/cars/CarAI.h"
+#include "gameplay/cars/CarComponents.h"
+#include "gameplay/cars/CarPlayer.h"
+#include "gameplay/level/LevelRuntime.h"
+#include "gameplay/props/MapProps.h"
+#include "tests/gameplay/level/LevelFixture.h"
+
+namespace {
+
+// A default level loaded through the runtime with its real host and computer cars, raced headless
+// through the engine's fixed step.
+class LevelRaceTest : public testing_support::LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        RegisterCarComponents();
+        camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
+    }
+    void TearDown() override {
+        DropAllSingletons();
+        engine::Prefs::Close();
+        Archive::AllArchieveData.Clear();
+        LevelFixture::TearDown();
+    }
+
+    LevelRuntime* Load(int id) {
+        engine::SceneObject* copy = engine::Templates::Copy("LevelRoot");
+        copy->SetName("level_" + std::to_string(id));
+        LevelRuntime* level = copy->GetComponent<LevelRuntime>();
+        EXPECT_TRUE(level->Load(ConfigsManager::Instance().LevelSet.GetItem(id), GameLevelType::Normal));
+        return level;
+    }
+    void Start(LevelRuntime* level) {
+        level->Play();
+        camera->StartRun();
+    }
+
+    FollowCamera* camera = nullptr;
+};
+
+TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
+    LevelRuntime* level = Load(1001);
+    ASSERT_NE(level->host.Get(), nullptr);
+    ASSERT_EQ(level->cars.size(), 1 + level->levelCfg->aiCars().size());
+    CarPlayer* host = level->host.Get();
+    EXPECT_EQ(camera->target.Get(), host);
+    EXPECT_NE(host->GetSceneObject()->GetComponentInChildren<CarPropsHpBar>(), nullptr);
+    // The statistics know the host car as soon as it is made.
+    EXPECT_EQ(level->statistics->hostId, Archive::GetCurSelectCarId());
+    EXPECT_EQ(level->statistics->hostLevel, host->GetCarLevel());
+    EXPECT_EQ(level->statistics->carPower, static_cast<int>(host->GetPowerValue()));
+    std::vector<engine::Handle<CarAI>> computers;
+    for (const auto& car : level->cars)
+        if (auto* ai = dynamic_cast<CarAI*>(car.Get())) {
+            computers.emplace_back(ai);
+            EXPECT_NE(ai->GetSceneObject()->GetComponentInChildren<CarRankBar>(), nullptr);
+            ai->hp(1);  // the host's first hit on each is a kill
+        }
+    // Four computer cars firing back at a level-one host from the start outgun it within seconds;
+    // this race is about the runtime, so the host gets hit points to spare.
+    host->AddMaxHP(1000000);
+    Frames(1);
+    EXPECT_EQ(level->statistics->totalCarCount, static_cast<int>(level->cars.size()));
+
+    Start(level);
+    const float energy0 = host->energy();
+    float lastProgress = 0;
+    std::size_t mostEntered = 0;
+    int frames = 0;
+    int regressions = 0;
+    while (!level->isEnd && frames < 60 * 120) {
+        Frames(1);
+        ++frames;
+        ASSERT_EQ(level->host.Get(), host) << "the host died at z " << host->GetTransform()->GetPosition().z
+                                           << " reason " << level->statistics->hostDeadReason;
+        // Progress may settle back a hair while the cars land on the road; it never runs back.
+        if (level->gameProgress < lastProgress - 0.001f) ++regressions;
+        lastProgress = std::max(lastProgress, level->gameProgress);
+        mostEntered = std::max(mostEntered, level->activateds.size());
+        if (level->cycleMapFillLength <
+            host->GetTransform()->GetLocalPosition().z + level->cycleMapViewDistance - 0.01f)
+            ++regressions;
+    }
+    EXPECT_EQ(regressions, 0);
+    ASSERT_TRUE(level->isEnd) << "host stopped at z " << host->GetTransform()->GetPosition().z;
+    EXPECT_FLOAT_EQ(level->gameProgress, 1);
+    EXPECT_FLOAT_EQ(level->statistics->hostMileage, 1);
+    EXPECT_GE(level->statistics->lastHostPos.z, level->totalLength);
+    // Scaled play time: the kills' slow motion makes it shorter than the frames.
+    EXPECT_GT(level->statistics->passUseTime, frames / 60.0f * 0.5f);
+    EXPECT_LE(level->statistics->passUseTime, frames / 60.0f + 0.01f);
+    // Entered in layout order up to the runner at 410 m, which runs off ahead before the host nears it.
+    EXPECT_GE(level->mapPropsIndex, 14);
+    EXPECT_GT(mostEntered, 0u);
+    EXPECT_GT(level->mapBlockIndex, 0);  // track laid ahead by moving the blocks
+    // Ranks: the host's rank is the number of ranked cars ahead of it plus one.
+    int ahead = 0;
+    for (const auto& car : level->cars)
+        if (car && car.Get() != host && car->joinRank &&
+            car->GetTransform()->GetPosition().z > host->GetTransform()->GetPosition().z)
+            ++ahead;
+    EXPECT_EQ(level->statistics->hostRank, ahead + 1);
+    // The host's weapons killed computer cars on the way, each removal counted and rewarded.
+    int killed = 0;
+    for (const auto& ai : computers) killed += !ai || ai->IsDead();
+    EXPECT_GT(killed, 0);
+    Frames(2);
+    EXPECT_GE(level->statistics->killAICount, 1);
+    EXPECT_GT(host->energy() + (host->isRobot ? 1000.0f : 0.0f), energy0);
+    // The cars coast to a stop past the finish.
+    Seconds(6);
+    EXPECT_FALSE(host->drive);
+}
+
+TEST_F(LevelRaceTest, ADeadHostIsRevivedAheadOnClearRoad) {
+    LevelRuntime* level = Load(1001);
+    level->host->AddMaxHP(1000000);
+    Start(level);
+    Seconds(5);
+    CarPlayer* first = level->host.Get();
+    ASSERT_NE(first, nullptr);
+    const float diedAt = first->GetTransform()->GetPosition().z;
+    first->energy(5);
+    Frames(1);
+    first->Death(ActorDeathReason::HitPointsUsedUp);
+    level->StopDrive(false);
+    Frames(2);
+    EXPECT_EQ(level->host.Get(), nullptr);
+    EXPECT_EQ(level->statistics->hostDeadReason, ActorDeathReason::HitPointsUsedUp);
+
+    level->Rebirth();
+    CarPlayer* revived = level->host.Get();
+    ASSERT_NE(revived, nullptr);
+    EXPECT_EQ(level->statistics->rebirthCount, 1);
+    EXPECT_EQ(
+        std::count_if(level->cars.begin(), level->cars.end(), [](const auto& c) { return c && c->isHost; }),
+        1);
+    const engine::Vector3 at = revived->GetTransform()->GetPosition();
+    EXPECT_GE(at.z, diedAt + 40 - 0.5f);  // forward on this level
+    EXPECT_LT(at.z, level->mapLength + level->cycleMapFillLength);
+    EXPECT_TRUE(revived->playAccelerate);
+    EXPECT_FALSE(level->isPlaying);
+    Start(level);
+    Seconds(3);
+    EXPECT_GT(revived->GetTransform()->GetPosition().z, at.z + 5);
+}
+
+}  // namespace
