@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/GameBoot.h"
+#include "app/InputStageFeed.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,6 +26,10 @@ struct Options {
     std::string saveDir = "save";
     std::string logFile;
     unsigned seed = 1;
+    bool framesGiven = false;
+    bool autoplay = false;
+    int levels = 3;
+    bool watchAds = false;
 };
 
 void PrintHelp() {
@@ -35,6 +41,9 @@ void PrintHelp() {
         "  --save-dir DIR  folder of the player's save data\n"
         "  --seed N        seed of the shared random source\n"
         "  --log FILE      write every engine log line to FILE\n"
+        "  --autoplay      play levels through the input source, one line per finished level\n"
+        "  --levels N      with --autoplay, stop after N finished levels (default 3)\n"
+        "  --watch-ads     with --autoplay, watch the offered videos instead of declining them\n"
         "  --help          this text");
 }
 
@@ -48,6 +57,7 @@ bool Parse(int argc, char** argv, Options& o) {
             std::exit(0);
         } else if (a == "--frames" && (v = next())) {
             o.frames = std::atoi(v);
+            o.framesGiven = true;
         } else if (a == "--seconds" && (v = next())) {
             o.seconds = static_cast<float>(std::atof(v));
         } else if (a == "--content" && (v = next())) {
@@ -56,6 +66,16 @@ bool Parse(int argc, char** argv, Options& o) {
             o.saveDir = v;
         } else if (a == "--seed" && (v = next())) {
             o.seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels" && (v = next())) {
+            o.levels = std::atoi(v);
+            if (o.levels < 1) {
+                std::fprintf(stderr, "game: --levels needs a whole number above 0\n");
+                return false;
+            }
+        } else if (a == "--watch-ads") {
+            o.watchAds = true;
         } else if (a == "--log" && (v = next())) {
             o.logFile = v;
         } else {
@@ -81,6 +101,27 @@ void PrintRoad() {
     std::printf("game: logic scene: %s\n", logic ? logic->sceneName.c_str() : "none");
 }
 
+// Plays until the asked number of levels is finished; a run that cannot finish them in its frame
+// budget (the frame count when given, else ten minutes of frames per level) says so and fails.
+int RunAutoplay(engine::Engine& engine, const Options& o) {
+    InputStageFeed::Install();
+    Autoplay autoplay({o.levels, o.watchAds}, [](const Autoplay::LevelLine& line) {
+        std::printf("%s\n", line.Text().c_str());
+        std::fflush(stdout);
+    });
+    const long budget = o.framesGiven ? o.frames : 60L * 600 * o.levels;
+    for (long frame = 0; frame < budget && !autoplay.Done(); ++frame) {
+        engine.RunFrames(1);
+        autoplay.Step();
+    }
+    if (!autoplay.Done()) {
+        std::fprintf(stderr, "game: autoplay finished %d of %d levels within %ld frames\n",
+                     autoplay.Finished(), o.levels, budget);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +140,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game: cannot load the splash scene\n");
         return 1;
     }
+    if (o.autoplay) return RunAutoplay(engine, o);
     if (o.seconds >= 0)
         engine.RunFor(o.seconds);
     else

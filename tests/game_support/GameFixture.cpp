@@ -9,6 +9,7 @@
 #include "foundation/save/Archive.h"
 #include "foundation/startup/Launch.h"
 #include "foundation/startup/StartupHooks.h"
+#include "ui/framework/UIManager.h"
 
 namespace testing_support {
 namespace {
@@ -45,6 +46,15 @@ Launch* GameFixture::Boot() {
     for (int i = 0; i < 2000 && !Launch::Singleton(); ++i) Frames(1);
     Frames(2);
     return Launch::Singleton();
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+void GameFixture::CloseBootWindows() {
+    UIManager::Singleton().CloseAllWindow(true);
+    Frames(2);
 }
 
 }  // namespace testing_support
