@@ -21,6 +21,7 @@
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "gameplay/actors/ActorComponents.h"
+#include "gameplay/board/BoardScenes.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarComponents.h"
 #include "gameplay/cars/CarShow.h"
@@ -31,6 +32,8 @@
 #include "gameplay/modes/ModeScenes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/WindowComponents.h"
+#include "ui/screens/board/BoardWindows.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
@@ -97,12 +100,14 @@ void BootGame() {
     RegisterGameRenderComponents();
     RegisterChannelComponents();
     RegisterStartupComponents();
+    RegisterWindowComponents();
     // Layers first: car and level templates name them as they are copied.
     GameUtils::RegisterLayers();
     RegisterActorComponents();
     RegisterCarComponents();
     RegisterLevelComponents();
     RegisterModeScenes();
+    RegisterBoardScenes();
     // Window classes join before the window manager initialises during the splash.
     RegisterCommonWindows();
     RegisterRewardWindows();
@@ -110,6 +115,7 @@ void BootGame() {
     RegisterDailyWindows();
     RegisterGarageWindows();
     RegisterMainWindows();
+    RegisterBoardWindows();
     RegisterRaceWindows();
     LinkLobbyToRace();
     ConnectChannelServices();

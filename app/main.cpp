@@ -1,89 +1,48 @@
 // The game executable: boots the engine headless on the built content and runs frames.
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/BootFailure.h"
 #include "app/GameBoot.h"
+#include "app/GameOptions.h"
 #include "app/InputStageFeed.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
+#include "engine/prefs/FolderLock.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/assets/AADownloader.h"
 #include "foundation/scenes/LogicSceneBase.h"
 #include "foundation/scenes/LogicSceneManager.h"
+#include "foundation/startup/StartupHooks.h"
 
 namespace {
 
-struct Options {
-    int frames = 600;
-    float seconds = -1;
-    std::string content = "assets";
-    std::string saveDir = "save";
-    std::string logFile;
-    unsigned seed = 1;
-    bool framesGiven = false;
-    bool autoplay = false;
-    int levels = 3;
-    bool watchAds = false;
-};
+namespace fs = std::filesystem;
 
-void PrintHelp() {
-    std::puts(
-        "usage: game [options]\n"
-        "  --frames N      frames to run (default 600)\n"
-        "  --seconds S     run S seconds of game time instead of a frame count\n"
-        "  --content DIR   the built asset folder\n"
-        "  --save-dir DIR  folder of the player's save data\n"
-        "  --seed N        seed of the shared random source\n"
-        "  --log FILE      write every engine log line to FILE\n"
-        "  --autoplay      play levels through the input source, one line per finished level\n"
-        "  --levels N      with --autoplay, stop after N finished levels (default 3)\n"
-        "  --watch-ads     with --autoplay, watch the offered videos instead of declining them\n"
-        "  --help          this text");
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    stopSignal = signal;
 }
 
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
-        if (a == "--help" || a == "-h") {
-            PrintHelp();
-            std::exit(0);
-        } else if (a == "--frames" && (v = next())) {
-            o.frames = std::atoi(v);
-            o.framesGiven = true;
-        } else if (a == "--seconds" && (v = next())) {
-            o.seconds = static_cast<float>(std::atof(v));
-        } else if (a == "--content" && (v = next())) {
-            o.content = v;
-        } else if (a == "--save-dir" && (v = next())) {
-            o.saveDir = v;
-        } else if (a == "--seed" && (v = next())) {
-            o.seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--levels" && (v = next())) {
-            o.levels = std::atoi(v);
-            if (o.levels < 1) {
-                std::fprintf(stderr, "game: --levels needs a whole number above 0\n");
-                return false;
-            }
-        } else if (a == "--watch-ads") {
-            o.watchAds = true;
-        } else if (a == "--log" && (v = next())) {
-            o.logFile = v;
-        } else {
-            std::fprintf(stderr, "game: unknown or incomplete option %s (see --help)\n", a.c_str());
-            return false;
-        }
-    }
-    return true;
+// SIGINT and SIGTERM end the frame loop, so the run closes its store like any other end.
+void CatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = &OnStopSignal;
+    // A second signal is not caught, so a run stuck in its shut-down can still be stopped.
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 std::string Joined(const std::vector<std::string>& list) {
@@ -92,61 +51,126 @@ std::string Joined(const std::vector<std::string>& list) {
     return out.empty() ? "none" : out;
 }
 
-void PrintRoad() {
+void PrintRoad(engine::Engine& engine) {
     const BootRoad& road = GameRoad();
     const LogicSceneBase* logic = LogicSceneManager::Singleton().GetCurScene();
+    std::printf("game: ran %ld frames, %.2f s of game time, %d behaviours\n", engine.GetClock().frameCount,
+                engine.GetClock().time, engine.BehaviourCount());
     std::printf("game: scenes loaded: %s\n", Joined(road.scenesLoaded).c_str());
     std::printf("game: windows opened: %s\n", Joined(road.windowsOpened).c_str());
     std::printf("game: tracked: %s\n", Joined(road.trackedEvents).c_str());
     std::printf("game: logic scene: %s\n", logic ? logic->sceneName.c_str() : "none");
 }
 
-// Plays until the asked number of levels is finished; a run that cannot finish them in its frame
-// budget (the frame count when given, else ten minutes of frames per level) says so and fails.
-int RunAutoplay(engine::Engine& engine, const Options& o) {
+int Fail(const std::string& sentence) {
+    std::fprintf(stderr, "game: %s\n", sentence.c_str());
+    return ExitCannotRun;
+}
+
+// Saves what is pending and closes the store; every save write is already flushed, so this only
+// catches the few values written straight to the store.
+void CloseStore() {
+    engine::Prefs::Save();
+    engine::Prefs::Close();
+}
+
+// With autoplay the run ends once the asked levels are finished; a run that cannot finish them
+// within its frames (those asked, else ten minutes of frames per level) says so and fails.
+struct AutoplayRun {
+    std::unique_ptr<Autoplay> player;
+    long long frames = 0;
+};
+
+AutoplayRun StartAutoplay(const GameOptions& o, double frameTime) {
+    AutoplayRun run;
+    if (!o.autoplay) return run;
     InputStageFeed::Install();
-    Autoplay autoplay({o.levels, o.watchAds}, [](const Autoplay::LevelLine& line) {
-        std::printf("%s\n", line.Text().c_str());
-        std::fflush(stdout);
-    });
-    const long budget = o.framesGiven ? o.frames : 60L * 600 * o.levels;
-    for (long frame = 0; frame < budget && !autoplay.Done(); ++frame) {
-        engine.RunFrames(1);
-        autoplay.Step();
-    }
-    if (!autoplay.Done()) {
-        std::fprintf(stderr, "game: autoplay finished %d of %d levels within %ld frames\n",
-                     autoplay.Finished(), o.levels, budget);
-        return 1;
-    }
-    return 0;
+    run.player = std::make_unique<Autoplay>(Autoplay::Options{o.levels, o.watchAds},
+                                            [](const Autoplay::LevelLine& line) {
+                                                std::printf("%s\n", line.Text().c_str());
+                                                std::fflush(stdout);
+                                            });
+    run.frames = o.framesGiven ? o.FrameCount(frameTime) : static_cast<long long>(600 / frameTime) * o.levels;
+    return run;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (!Parse(argc, argv, o)) return 2;
-    if (!o.logFile.empty() && !engine::Log::SetFile(o.logFile)) {
-        std::fprintf(stderr, "game: cannot open log file %s\n", o.logFile.c_str());
-        return 2;
+    GameOptions o;
+    if (const std::optional<int> code = ParseGameOptions(argc, argv, o)) return *code;
+    if (!o.logFile.empty() && !engine::Log::SetFile(o.logFile))
+        return std::fprintf(stderr, "game: cannot open the log file %s\n", o.logFile.c_str()), ExitUsage;
+
+    std::error_code ec;
+    if (!fs::is_directory(o.content, ec))
+        return Fail("the content folder '" + o.content +
+                    "' does not exist; build it with scripts/build.sh default --target game_assets or pass "
+                    "--content DIR");
+
+    // One game at a time per save folder: a second one would save over the first one's progress.
+    std::unique_ptr<engine::FolderLock> saveLock;
+    fs::create_directories(o.saveDir, ec);
+    if (fs::is_directory(o.saveDir, ec)) {
+        engine::FolderLock::Outcome outcome;
+        std::string problem;
+        saveLock = engine::FolderLock::Take(o.saveDir, outcome, problem);
+        if (outcome == engine::FolderLock::Outcome::Busy)
+            return Fail("another game is using the save folder '" + o.saveDir +
+                        "'; close it or pass another --save-dir");
+        if (!saveLock)
+            engine::Log::Warning("game: the save folder '" + o.saveDir + "' cannot be locked (" + problem +
+                                 "); playing on without the lock");
     }
+    CatchStopSignals();
+
     engine::Random::InitState(o.seed);
     engine::Application::SetAssetPath(o.content);
     engine::Application::SetPersistentDataPath(o.saveDir);
-    engine::Engine engine;
+    auto engine = std::make_unique<engine::Engine>();
     BootGame();
-    if (!engine::SceneManager::LoadScene(SplashSceneName)) {
-        std::fprintf(stderr, "game: cannot load the splash scene\n");
-        return 1;
+    std::string bootFailure;
+    StartupHooks::bootFailed = [&bootFailure](const std::string& why) {
+        if (bootFailure.empty()) bootFailure = why;
+    };
+    if (!engine::SceneManager::LoadScene(SplashSceneName))
+        bootFailure = "the content has no splash scene '" + std::string(SplashSceneName) + "'";
+
+    // The splash's download reports its errors to listeners only; the run listens in as soon as
+    // the splash has made its downloader, which is before any answer can come.
+    bool heardDownload = false;
+    AutoplayRun autoplay = StartAutoplay(o, engine->Settings().frameTime);
+    const long long frames = autoplay.player ? autoplay.frames : o.FrameCount(engine->Settings().frameTime);
+    for (long long i = 0; i < frames && !stopSignal && bootFailure.empty() && !engine->QuitRequested(); ++i) {
+        engine->Tick();
+        if (autoplay.player) {
+            autoplay.player->Step();
+            if (autoplay.player->Done()) break;
+        }
+        if (heardDownload || i > 10) continue;
+        if (auto* downloader = engine->FindObjectOfType<AADownloader>(true)) {
+            heardDownload = true;
+            downloader->OnError.Add([&bootFailure](AADownloaderErrorType type) {
+                if (bootFailure.empty()) bootFailure = DownloadErrorSentence(type);
+            });
+        }
     }
-    if (o.autoplay) return RunAutoplay(engine, o);
-    if (o.seconds >= 0)
-        engine.RunFor(o.seconds);
-    else
-        engine.RunFrames(o.frames);
-    std::printf("game: ran %ld frames, %.2f s of game time, %d behaviours\n", engine::Time::FrameCount(),
-                engine::Time::GetTime(), engine.BehaviourCount());
-    PrintRoad();
+
+    if (!bootFailure.empty()) {
+        // Nothing of a run that could not start is saved.
+        engine.reset();
+        engine::Prefs::Close();
+        return Fail("cannot start: " + bootFailure);
+    }
+    if (!autoplay.player) PrintRoad(*engine);
+    engine.reset();
+    CloseStore();
+    if (autoplay.player && !autoplay.player->Done() && !stopSignal)
+        return Fail("autoplay finished " + std::to_string(autoplay.player->Finished()) + " of " +
+                    std::to_string(o.levels) + " levels within " + std::to_string(frames) + " frames");
+    if (stopSignal) {
+        std::printf("game: stopped by %s; the save is closed\n", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+        return 128 + stopSignal;
+    }
     return 0;
 }

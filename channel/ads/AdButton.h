@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,9 @@
 class IAdButton {
 public:
     virtual ~IAdButton() = default;
-    // The UI object this stands for; two wrappers of one button compare equal by it.
-    virtual const void* Key() const = 0;
+    // The instance id of the UI object this stands for: two wrappers of one button share it, and a
+    // button made later never takes a disposed one's, whatever its address.
+    virtual std::uint64_t Key() const = 0;
     // The button was destroyed or its UI object disposed.
     virtual bool IsGone() const = 0;
     // Points the child loader at url; false when the button has no loader of that name.

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/text/TextFormat.h"
 #include "foundation/design_tables/RewardItemSet.h"
@@ -32,6 +33,13 @@ Hooks& H() {
     static Hooks hooks;
     return hooks;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    H() = Hooks();
+    AdSdkManager::loadingResUrl.clear();
+    AdSdkManager::adResUrl.clear();
+    AdSdkManager::listenerUIObjs.clear();
+});
 
 TolvoSdk* Sdk() {
     return TolvoSdk::Instance();
@@ -139,7 +147,7 @@ void AdSdkManager::AddHandle(std::shared_ptr<IAdButton> button) {
         }
     }
     for (const auto& registered : listenerUIObjs)
-        if (registered && registered->Key() == button->Key()) return;
+        if (registered && !registered->IsGone() && registered->Key() == button->Key()) return;
     SyncAdState(*button, true);
     listenerUIObjs.push_back(std::move(button));
 }

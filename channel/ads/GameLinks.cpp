@@ -31,9 +31,10 @@ public:
 // A UI component registered as a video-ad button; it reads as gone once the component is disposed.
 class UiAdButton final : public IAdButton {
 public:
-    explicit UiAdButton(engine::ui::Panel* component) : key(component), component(component) {}
+    explicit UiAdButton(engine::ui::Panel* component)
+        : key(component->GetInstanceId()), component(component) {}
 
-    const void* Key() const override { return key; }
+    std::uint64_t Key() const override { return key; }
     bool IsGone() const override { return !component; }
 
     bool SetLoaderUrl(std::string_view loaderName, const std::string& url) override {
@@ -58,7 +59,7 @@ private:
         return component ? component->GetChild<engine::ui::Loader>(name) : nullptr;
     }
 
-    const void* key;
+    std::uint64_t key;
     engine::Handle<engine::ui::Panel> component;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/canvas/PointerClickHandler.h"
 #include "engine/core/Behaviour.h"
 
 // The more-games button: visible only when the channel offers a more-games page; a press opens it.
-class MoreGame final : public engine::Behaviour {
+// It sits on an on-screen canvas button, which hands it the presses.
+class MoreGame final : public engine::Behaviour, public engine::PointerClickHandler {
 public:
     // The last button made; reads as none once it is destroyed.
     static MoreGame* Instance() { return instance.Get(); }
@@ -12,7 +14,7 @@ public:
     void ShowMoreGame();
     void HideMoreGame();
     // The button was pressed.
-    void OnPointerClick();
+    void OnPointerClick() override;
 
 protected:
     void Wake() override;

@@ -6,6 +6,7 @@
 #include "channel/web/HttpHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/text/JsonText.h"
 
 namespace {
@@ -14,6 +15,8 @@ RemoteConfig::VersionPromptOpener& Opener() {
     static RemoteConfig::VersionPromptOpener opener;
     return opener;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { Opener() = nullptr; });
 
 template <class T>
 bool ReadMember(const engine::Json& json, const char* name, T& out, std::string* error) {

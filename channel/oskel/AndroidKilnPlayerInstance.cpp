@@ -4,6 +4,7 @@
 
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ Installed& Platform() {
     static Installed installed;
     return installed;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    std::lock_guard guard(Platform().mutex);
+    Platform().aggregator.reset();
+    Platform().activity.reset();
+});
 
 }  // namespace
 

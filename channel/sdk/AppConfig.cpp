@@ -2,6 +2,7 @@
 
 #include "channel/sdk/SdkResources.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ AppConfigAsset& Current() {
     static AppConfigAsset instance;
     return instance;
 }
+
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { Current() = AppConfigAsset(); });
 
 }  // namespace
 

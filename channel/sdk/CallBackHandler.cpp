@@ -1,6 +1,13 @@
 #include "channel/sdk/CallBackHandler.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+
+const bool CallBackHandler::resetRegistered = engine::ProcessState::OnReset([] {
+    std::lock_guard guard(mutex);
+    _handlers.clear();
+    _callBackId = 0;
+});
 
 void CallBackHandler::Register(const std::shared_ptr<CallBackHandler>& handler) {
     std::lock_guard guard(mutex);

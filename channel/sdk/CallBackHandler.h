@@ -40,6 +40,7 @@ private:
     static inline std::mutex mutex;
     static inline std::map<std::int64_t, std::shared_ptr<CallBackHandler>> _handlers;
     static inline std::int64_t _callBackId = 0;
+    static const bool resetRegistered;
     std::int64_t id = 0;
 };
 

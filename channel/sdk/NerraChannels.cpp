@@ -3,6 +3,7 @@
 #include "channel/sdk/AppConfig.h"
 #include "channel/sdk/SdkResources.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ std::optional<NerraChannels>& Kept() {
     static std::optional<NerraChannels> kept;
     return kept;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { Kept().reset(); });
 
 NerraChannels FromJson(const engine::Json& j) {
     NerraChannels c;

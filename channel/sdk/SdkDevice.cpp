@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/text/Guid.h"
 
@@ -20,6 +21,8 @@ DeviceState& State() {
     static DeviceState state;
     return state;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { State() = DeviceState(); });
 
 }  // namespace
 

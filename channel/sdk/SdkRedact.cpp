@@ -27,12 +27,13 @@ void RedactJson(engine::Json& value) {
     }
 }
 
-// "a=1&user_token=x" with the secret fields' values hidden.
+// "a=1&user_token=x" with the secret fields' values hidden. Line breaks part fields too, so a
+// multi-line form body is hidden field by field.
 std::string RedactPairs(const std::string& text) {
     std::string out;
     std::size_t start = 0;
     while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('&', start), text.size());
+        const std::size_t end = std::min(text.find_first_of("&\r\n", start), text.size());
         const std::string part = text.substr(start, end - start);
         const std::size_t eq = part.find('=');
         if (eq != std::string::npos && SdkRedact::IsSecretName(part.substr(0, eq)))
@@ -40,7 +41,7 @@ std::string RedactPairs(const std::string& text) {
         else
             out += part;
         if (end == text.size()) break;
-        out += '&';
+        out += text[end];
         start = end + 1;
     }
     return out;
@@ -50,11 +51,8 @@ std::string RedactPairs(const std::string& text) {
 
 bool SdkRedact::IsSecretName(const std::string& name) {
     const std::string n = Lower(name);
-    for (const char* word : {"token", "secret", "password", "passwd", "authorization", "cookie"})
+    for (const char* word : {"auth", "pwd", "passw", "session", "sign", "secret", "key", "token", "cookie"})
         if (n.find(word) != std::string::npos) return true;
-    // "key" only as its own part, so that "key" of a cloud entry ("key": "...") stays readable.
-    for (const char* part : {"_key", "-key", "apikey", "aeskey", "privatekey"})
-        if (n.find(part) != std::string::npos) return true;
     return false;
 }
 
@@ -69,12 +67,21 @@ std::string SdkRedact::Body(const std::string& body) {
         RedactJson(*json);
         return engine::JsonText::Write(*json);
     }
-    if (body.find('=') != std::string::npos && body.find_first_of("{}\n") == std::string::npos)
-        return RedactPairs(body);
+    if (body.find('=') != std::string::npos) return RedactPairs(body);
     return body;
 }
 
-std::string SdkRedact::Url(const std::string& url) {
+std::string SdkRedact::Url(const std::string& address) {
+    // "scheme://user:pass@host" keeps only the host.
+    std::string url = address;
+    const std::size_t authority = url.find("://");
+    if (authority != std::string::npos) {
+        const std::size_t start = authority + 3;
+        const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+        const std::size_t at = url.rfind('@', end == url.size() ? std::string::npos : end - 1);
+        if (at != std::string::npos && at >= start && at < end)
+            url = url.substr(0, start) + kHidden + url.substr(at);
+    }
     const std::size_t q = url.find('?');
     if (q == std::string::npos) return url;
     const std::size_t hash = url.find('#', q);

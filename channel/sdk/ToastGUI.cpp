@@ -6,6 +6,7 @@
 #include "channel/sdk/SdkDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -15,6 +16,8 @@ ToastGUI::TextMeasurer& Measurer() {
     static ToastGUI::TextMeasurer measurer;
     return measurer;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { Measurer() = nullptr; });
 
 // Until the platform supplies its font: Latin characters about half an em wide, others a whole em.
 SdkVector2 EstimateSize(const std::string& text, int fontSize) {

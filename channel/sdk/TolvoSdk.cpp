@@ -19,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routine/RoutineSystem.h"
 #include "engine/text/TextFormat.h"
@@ -1060,11 +1061,15 @@ void TolvoSdk::HttpPost(const std::string& url, const std::string& data,
     }
 }
 
+engine::HttpRequest TolvoSdk::CdnRequest(const std::string& url, int timeOut) {
+    engine::HttpRequest request = engine::HttpRequest::Get(GetUrl(url));
+    request.timeout = std::chrono::seconds(timeOut > 0 ? timeOut : CdnTimeoutSeconds);
+    return request;
+}
+
 engine::Routine TolvoSdk::CdnRoutine(std::string url, SdkActionOf<const engine::Json&> complete,
                                      int timeOut) {
-    engine::HttpRequest request = engine::HttpRequest::Get(GetUrl(url));
-    if (timeOut > 0) request.timeout = std::chrono::seconds(timeOut);
-    ChannelHttp::PendingRequest pending = ChannelHttp::Start(std::move(request));
+    ChannelHttp::PendingRequest pending = ChannelHttp::Start(CdnRequest(url, timeOut));
     co_await engine::Wait::Until([&pending] { return pending.Done(); });
     engine::Json config = engine::Json::object();
     const engine::HttpResponse& response = pending.Response();
@@ -1181,3 +1186,15 @@ int SdkToast::Toast(const std::string& text, bool blocksRaycasts, float duration
     TolvoSdk* sdk = TolvoSdk::Instance();
     return sdk ? sdk->ShowToast(text, blocksRaycasts, duration) : 0;
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    TolvoSdk::LOG_MODE = false;
+    TolvoSdk::UserPropertyIsEnable = true;
+    TolvoSdk::OnVideoRewardSuccessEvent.Clear();
+    TolvoSdk::OnIOSPauseGameEvent.Clear();
+    TolvoSdk::OnRecordCompleteEvent.Clear();
+    TolvoSdk::OnCloudArchiveSyncBeginEvent.Clear();
+    TolvoSdk::OnCloudArchiveSyncEndEvent.Clear();
+});
+}  // namespace

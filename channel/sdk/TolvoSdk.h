@@ -11,6 +11,7 @@
 #include "channel/sdk/BaseSdk.h"
 #include "channel/sdk/SdkEvent.h"
 #include "engine/core/Behaviour.h"
+#include "engine/net/HttpTypes.h"
 #include "engine/routine/Routine.h"
 #include "engine/text/TextFormat.h"
 
@@ -305,8 +306,12 @@ public:
     void HttpPost(const std::string& url, const std::string& data,
                   SdkActionOf<const HttpPostSuccessResult&> success, SdkActionOf<const std::string&> fail,
                   const SdkHeaderMap& header = {}, int timeOut = 60);
-    // The JSON object at url (plus a cache-busting suffix); an empty map after any error.
+    // The JSON object at url (plus a cache-busting suffix); an empty map after any error. A time-out
+    // of 0 or less takes CdnTimeoutSeconds, so a server that never answers cannot hold the caller.
     void LoadCdnConfig(const std::string& url, SdkActionOf<const engine::Json&> complete, int timeOut = -1);
+    static constexpr int CdnTimeoutSeconds = 10;
+    // The request LoadCdnConfig sends.
+    static engine::HttpRequest CdnRequest(const std::string& url, int timeOut);
 
     // Cloud save: the local server when the channel has none.
     void CloudArchive_Initialize(SdkAction success, SdkActionOf<const std::string&> fail);

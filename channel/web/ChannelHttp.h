@@ -38,8 +38,6 @@ public:
         std::shared_ptr<State> state;
     };
 
-    static constexpr int kOrder = 50;
-
     ChannelHttp();
     // Sends through the running engine's client; without an engine the request ends at once with an
     // error.
@@ -47,7 +45,7 @@ public:
     // The running engine's client (made on first use); none without an engine.
     static engine::HttpClient* Client();
 
-    int Order() const override { return kOrder; }
+    engine::FramePhase Phase() const override { return engine::FramePhase::ChannelHttp; }
     void Frame(float deltaTime) override;
     void Shutdown() override;
 

@@ -9,6 +9,7 @@
 #include "channel/sdk/CommonTool.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/text/TextFormat.h"
 
 namespace {
@@ -224,3 +225,10 @@ void HttpApi::GetIp(SdkActionOf<const std::string&> success, SdkActionOf<const s
         [success = std::move(success)](const ServerInfo& info) { SdkInvoke(success, info.clientIp); },
         std::move(fail));
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    HttpApi::hasCacheIp = false;
+    HttpApi::ip.clear();
+});
+}  // namespace

@@ -26,7 +26,7 @@ public:
         ~Animated() = default;
     };
 
-    int Order() const override { return 100; }
+    FramePhase Phase() const override { return FramePhase::Animation; }
     void Frame(float deltaTime) override;
     void LateFrame(float deltaTime) override;
     void Shutdown() override;

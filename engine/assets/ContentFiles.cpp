@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/text/JsonText.h"
 
 namespace engine::ContentFiles {
 
@@ -41,12 +42,13 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, const std
 
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& where,
                                         bool requireObject) {
-    nlohmann::json doc =
-        nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (doc.is_discarded()) {
-        Log::Error(where + " is broken: it is not JSON");
+    std::string why;
+    auto parsed = JsonText::ParseAs<nlohmann::json>(text, &why, /*ignoreComments=*/true);
+    if (!parsed) {
+        Log::Error(where + " is broken: it is not JSON (" + why + ")");
         return std::nullopt;
     }
+    nlohmann::json& doc = *parsed;
     if (requireObject && !doc.is_object()) {
         Log::Error(where + " is broken: it must hold one JSON object");
         return std::nullopt;

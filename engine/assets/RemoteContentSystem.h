@@ -20,7 +20,7 @@ class RemoteContentSystem final : public EngineSystem {
 public:
     static RemoteContentSystem& Get();
 
-    int Order() const override { return 200; }
+    FramePhase Phase() const override { return FramePhase::RemoteContent; }
     void Frame(float deltaTime) override;
     void Shutdown() override;
 

@@ -18,6 +18,7 @@ namespace {
 class ResourceCache final : public EngineSystem {
 public:
     std::map<std::pair<AssetKind, std::string>, Asset> assets;
+    FramePhase Phase() const override { return FramePhase::Resources; }
     void Shutdown() override { assets.clear(); }
 };
 

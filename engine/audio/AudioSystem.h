@@ -19,7 +19,7 @@ class AudioSystem final : public EngineSystem {
 public:
     static AudioSystem& Get();
 
-    int Order() const override { return 800; }
+    FramePhase Phase() const override { return FramePhase::Audio; }
     void Frame(float deltaTime) override;
     void Shutdown() override;
 

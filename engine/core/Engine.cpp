@@ -47,9 +47,12 @@ bool Engine::Exists() {
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    assert(std::none_of(systems.begin(), systems.end(),
+                        [&](const SystemEntry& e) { return e.system->Phase() == system->Phase(); }) &&
+           "two services share a frame phase");
     systems.push_back({type, std::move(system)});
-    std::stable_sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
-        return a.system->Order() < b.system->Order();
+    std::sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
+        return a.system->Phase() < b.system->Phase();
     });
 }
 
@@ -160,7 +163,7 @@ void Engine::RunFrames(int count, float deltaTime) {
 
 void Engine::RunFor(float seconds, float deltaTime) {
     if (deltaTime < 0) deltaTime = settings.frameTime;
-    const float end = clock.unscaledTime + seconds - deltaTime * 0.5f;
+    const double end = clock.unscaledTime + seconds - deltaTime * 0.5;
     while (clock.unscaledTime < end && !quitRequested) Tick(deltaTime);
 }
 
@@ -231,6 +234,12 @@ Scene* Engine::FindScene(const std::string& name) const {
     return nullptr;
 }
 
+Scene* Engine::FindSceneById(std::uint64_t id) const {
+    for (Scene* s : LoadedScenes())
+        if (s->GetId() == id) return s;
+    return nullptr;
+}
+
 void Engine::KeepAcrossLoads(SceneObject* object) {
     if (!Object::IsAlive(object)) return;
     SceneObject* root = object;
@@ -267,16 +276,16 @@ float Time::FixedDeltaTime() {
     return Engine::Instance().Settings().fixedDeltaTime;
 }
 float Time::GetTime() {
-    return Engine::Instance().GetClock().time;
+    return static_cast<float>(Engine::Instance().GetClock().time);
 }
 float Time::UnscaledTime() {
-    return Engine::Instance().GetClock().unscaledTime;
+    return static_cast<float>(Engine::Instance().GetClock().unscaledTime);
 }
 float Time::FixedTime() {
-    return Engine::Instance().GetClock().fixedTime;
+    return static_cast<float>(Engine::Instance().GetClock().fixedTime);
 }
 float Time::RealtimeSinceStartup() {
-    return Engine::Instance().GetClock().unscaledTime;
+    return static_cast<float>(Engine::Instance().GetClock().unscaledTime);
 }
 float Time::TimeScale() {
     return Engine::Instance().GetClock().timeScale;

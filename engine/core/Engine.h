@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FramePhase.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
-// A service of the frame loop (physics, tweens, routines, UI...). Lower order runs first.
+// A service of the frame loop (physics, tweens, routines, UI...), run in the order of its phase.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual int Order() const { return 0; }
+    virtual FramePhase Phase() const = 0;
     virtual void FixedStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
     virtual void Frame(float deltaTime) { (void)deltaTime; }
     virtual void LateFrame(float deltaTime) { (void)deltaTime; }
@@ -78,6 +79,8 @@ public:
     Scene* PersistentScene() const { return persistent.get(); }
     std::vector<Scene*> LoadedScenes() const;  // persistent scene last
     Scene* FindScene(const std::string& name) const;
+    // The loaded scene (the persistent one included) with that id; none once it is unloaded.
+    Scene* FindSceneById(std::uint64_t id) const;
     void KeepAcrossLoads(SceneObject* object);
 
     // Every live object of the loaded scenes, roots first in scene order, depth first.
@@ -103,7 +106,9 @@ public:
 
     // Time state, read through Time.
     struct Clock {
-        float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, fixedTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0;
+        // Running sums stay double: a float sum of 1/60 s steps drifts by hours over a long run.
+        double time = 0, unscaledTime = 0, fixedTime = 0;
         float timeScale = 1, accumulator = 0;
         long frameCount = 0;
         bool inFixedStep = false;
@@ -141,7 +146,7 @@ private:
     std::vector<Handle<Behaviour>> pendingStarts;
     struct PendingDestroy {
         Handle<Object> object;
-        float dueTime;
+        double dueTime;
     };
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<std::unique_ptr<Scene>> scenes;

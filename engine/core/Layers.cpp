@@ -2,13 +2,22 @@
 
 #include <array>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
+std::array<std::string, 32> BuiltInNames() {
+    return {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+}
+
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static std::array<std::string, 32> names = BuiltInNames();
     return names;
 }
+
+// The game names its layers at boot.
+[[maybe_unused]] const bool resetRegistered = ProcessState::OnReset([] { Names() = BuiltInNames(); });
 
 }  // namespace
 
@@ -20,7 +29,9 @@ int LayerMask::NameToLayer(const std::string& name) {
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? Names()[layer] : std::string(); }
+std::string LayerMask::LayerToName(int layer) {
+    return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
+}
 
 void LayerMask::SetLayerName(int layer, const std::string& name) {
     if (layer >= 0 && layer < 32) Names()[layer] = name;
@@ -35,6 +46,8 @@ int LayerMask::GetMask(const std::vector<std::string>& names) {
     return mask;
 }
 
-int LayerMask::GetMask(std::initializer_list<std::string> names) { return GetMask(std::vector<std::string>(names)); }
+int LayerMask::GetMask(std::initializer_list<std::string> names) {
+    return GetMask(std::vector<std::string>(names));
+}
 
 }  // namespace engine

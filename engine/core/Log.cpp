@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
@@ -22,14 +24,26 @@ LogState& State() {
     return state;
 }
 
+// The sinks stay: each belongs to a capture that removes it itself.
+[[maybe_unused]] const bool resetRegistered = ProcessState::OnReset([] {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleLevel = static_cast<int>(LogLevel::Warning);
+    s.file.reset();
+});
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -83,9 +97,13 @@ bool Log::SetFile(const std::string& path) {
 
 LogCapture::LogCapture() : sinkId(Log::AddSink([this](const LogRecord& r) { records.push_back(r); })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const auto& r : records)

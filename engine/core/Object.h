@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,8 +69,18 @@ public:
     Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return life && life->alive ? ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a handle to a destroyed object is a fault of the caller: debug builds stop
+    // here rather than hand out none.
+    T* operator->() const {
+        T* object = Get();
+        assert(object && "handle to a destroyed object dereferenced");
+        return object;
+    }
+    T& operator*() const {
+        T* object = Get();
+        assert(object && "handle to a destroyed object dereferenced");
+        return *object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
@@ -12,6 +14,8 @@ State& S() {
     static State s;
     return s;
 }
+
+[[maybe_unused]] const bool resetRegistered = ProcessState::OnReset([] { S() = State(); });
 
 }  // namespace
 
@@ -35,11 +39,14 @@ std::uint32_t Random::NextUInt() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(NextUInt() % span));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() & 0x7FFFFF) / static_cast<float>(0x7FFFFF); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() & 0x7FFFFF) / static_cast<float>(0x7FFFFF);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

@@ -3,6 +3,11 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+namespace {
+std::uint64_t lastSceneId = 0;
+}
+
+Scene::Scene(std::string name) : name(std::move(name)), id(++lastSceneId) {}
 
 Scene::~Scene() = default;
 

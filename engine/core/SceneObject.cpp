@@ -155,13 +155,17 @@ SceneObject* SceneObject::Find(const std::string& nameOrPath) {
 }
 
 void SceneObject::RunDestroyCallbacks() {
-    Handle<SceneObject> self(this);
+    // Snapshot, as the activation walk takes: a callback may add a component, or destroy a
+    // sibling at once.
+    std::vector<Handle<Component>> snapshot;
+    snapshot.reserve(components.size());
+    for (auto& c : components) snapshot.emplace_back(c.get());
     if (ActiveInHierarchy()) {
-        for (auto& c : components)
-            if (c->enabled) c->RunDisable();
+        for (auto& h : snapshot)
+            if (Component* c = h.Get(); c && c->enabled) c->RunDisable();
     }
-    for (auto& c : components)
-        if (c->woken && !dynamic_cast<Transform*>(c.get())) c->OnDestroy();
+    for (auto& h : snapshot)
+        if (Component* c = h.Get(); c && c->woken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
     std::vector<Handle<SceneObject>> kids;
     for (auto& k : children) kids.emplace_back(k.get());
     for (auto& k : kids)

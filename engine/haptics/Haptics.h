@@ -27,6 +27,7 @@ public:
 class HapticsSystem final : public EngineSystem {
 public:
     std::unique_ptr<HapticsBackend> backend = std::make_unique<RecordingHapticsBackend>();
+    FramePhase Phase() const override { return FramePhase::Haptics; }
 };
 
 }  // namespace engine

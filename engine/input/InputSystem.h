@@ -27,7 +27,7 @@ public:
 
     static InputSystem& Get();
 
-    int Order() const override { return -1000; }
+    FramePhase Phase() const override { return FramePhase::Input; }
     void FixedStep(float fixedDeltaTime) override;
     void Frame(float deltaTime) override;
     void FrameEnd() override;

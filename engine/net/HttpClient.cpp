@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -31,6 +32,14 @@ void GlobalInit() {
 
 const char* MethodName(HttpMethod method) {
     return method == HttpMethod::Post ? "POST" : "GET";
+}
+
+bool IsHttps(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
 }
 
 // Scheme, host and path only: query strings and user info often carry tokens.
@@ -307,8 +316,13 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::Prepare(HttpRequestId id, Http
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, settings.maxRedirects > 0 ? 1L : 0L);
+    // A secure request never follows a redirect to plain http, where its answer could be read or
+    // changed on the way.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
+    // A POST answer that redirects comes back as it is: following it would send the body again (307,
+    // 308) to an address the caller never chose.
+    const bool follow = settings.maxRedirects > 0 && request.method != HttpMethod::Post;
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(settings.maxRedirects, 0)));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

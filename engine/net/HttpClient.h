@@ -18,7 +18,7 @@ namespace engine {
 struct HttpClientSettings {
     // A PEM file of extra CA certificates, trusted on top of the system's; empty for none.
     std::string extraCaFile;
-    // Redirects followed per request; 0 hands 3xx answers back as they are.
+    // Redirects followed per GET; 0 hands 3xx answers back as they are, as every POST does.
     int maxRedirects = 5;
     // Bodies are kept in memory, so a larger answer ends the request with ResponseTooLarge.
     std::size_t maxResponseBytes = std::size_t{64} << 20;
@@ -58,6 +58,7 @@ public:
     // Blocks up to `limit` until some request has network activity or a time-out falls due.
     void WaitForActivity(std::chrono::milliseconds limit);
 
+    FramePhase Phase() const override { return FramePhase::Network; }
     void Frame(float deltaTime) override;
     // Requests still running when the engine goes are aborted without callbacks.
     void Shutdown() override { AbortAll(); }

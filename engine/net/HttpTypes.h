@@ -20,7 +20,8 @@ enum class HttpMethod { Get, Post };
 // Why a request ended without an HTTP answer. An answer with any status (404, 500...) is not one of these.
 enum class HttpError {
     None,
-    InvalidRequest,    // bad URL, a scheme other than http(s) (also on a redirect), a header with CR/LF
+    InvalidRequest,    // bad URL, a scheme other than http(s), a redirect from https to http, a header with
+                       // CR/LF
     DnsFailure,        // the host name did not resolve
     ConnectionFailed,  // nobody accepted the connection (refused, unreachable)
     Timeout,           // the connect or total time-out ran out

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 class Collider;
@@ -10,7 +12,10 @@ struct Collision;
 // main thread; disabled components are called too, inactive objects are not.
 class ICollisionListener {
 public:
-    virtual ~ICollisionListener() = default;
+    ICollisionListener();
+    ICollisionListener(const ICollisionListener&);
+    ICollisionListener& operator=(const ICollisionListener&) = default;
+    virtual ~ICollisionListener();
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
     virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
@@ -18,6 +23,10 @@ public:
     virtual void OnTriggerEnter(Collider* other) { (void)other; }
     virtual void OnTriggerStay(Collider* other) { (void)other; }
     virtual void OnTriggerExit(Collider* other) { (void)other; }
+
+    // Changes whenever a listener is made or destroyed, so the physics world knows when to look
+    // for listeners again.
+    static std::uint64_t Generation();
 };
 
 }  // namespace engine

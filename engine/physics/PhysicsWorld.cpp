@@ -10,7 +10,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/ICollisionListener.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/ShapeQueries.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
@@ -27,9 +29,11 @@ constexpr float kFriction = 0.6f;
 // Bodies slower than this (m/s and rad/s) for two seconds fall asleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
+// A fast body already touching a shape is stopped by it only when it moves more than this into it.
+constexpr float kSweepSlop = 0.01f;
 
-// Stamps every new contact point with the ids of the two colliders it joins, so compound bodies
-// can tell which of their colliders touched.
+// Stamps every new contact point with the ids of the two colliders it joins, so bodies of several
+// colliders can tell which of them touched. Only those bodies ask for it.
 bool StampContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                   const btCollisionObjectWrapper* w1, int, int) {
     const ColliderRecord* a = PhysicsWorld::Impl::ColliderOfWrapper(w0);
@@ -111,11 +115,17 @@ std::vector<const Transform*> ParentChain(const Transform* t) {
     return chain;
 }
 
-bool ChainChanged(const ColliderRecord& rec) {
+bool ChainChanged(const Transform* transform, const std::vector<const Transform*>& chain) {
     std::size_t i = 0;
-    for (const Transform* t = rec.collider->GetTransform()->GetParent(); t; t = t->GetParent(), ++i)
-        if (i >= rec.chain.size() || rec.chain[i] != t) return true;
-    return i != rec.chain.size();
+    for (const Transform* t = transform->GetParent(); t; t = t->GetParent(), ++i)
+        if (i >= chain.size() || chain[i] != t) return true;
+    return i != chain.size();
+}
+
+bool HasListener(const SceneObject* object) {
+    for (const auto& c : object->Components())
+        if (dynamic_cast<const ICollisionListener*>(c.get())) return true;
+    return false;
 }
 
 // Where a collider's shape is, read from its transform.
@@ -168,7 +178,7 @@ PhysicsWorld::Impl::~Impl() {
         body->rb->world = nullptr;
         body->rb->record = nullptr;
     }
-    for (auto& [id, wheel] : wheels) wheel->world = nullptr;
+    for (auto& entry : wheels) entry.wheel->world = nullptr;
     colliderIndex.clear();
     colliders.clear();
     bodies.clear();
@@ -214,9 +224,14 @@ btCollisionObject* PhysicsWorld::Impl::CarrierOf(const ColliderRecord& rec) {
 
 btTransform PhysicsWorld::Impl::ShapeWorldTransform(const ColliderRecord& rec) {
     if (rec.inWorld) return rec.object->getWorldTransform();
-    if (rec.owner && rec.owner->compound && rec.childIndex >= 0)
-        return rec.owner->body->getWorldTransform() * rec.owner->compound->getChildTransform(rec.childIndex);
+    if (rec.owner && rec.childIndex >= 0)
+        return rec.owner->body->getWorldTransform() * ChildPose(*rec.owner, rec);
     return LiveShapePose(rec);
+}
+
+btTransform PhysicsWorld::Impl::ChildPose(const BodyRecord& body, const ColliderRecord& rec) {
+    return body.compound && rec.childIndex >= 0 ? body.compound->getChildTransform(rec.childIndex)
+                                                : btTransform::getIdentity();
 }
 
 bool PhysicsWorld::Impl::BodyActive(const BodyRecord* body) {
@@ -286,6 +301,26 @@ void PhysicsWorld::Impl::RefreshAllProxies() {
     for (auto& [id, body] : bodies) RefreshProxy(body->body.get());
 }
 
+void PhysicsWorld::Impl::UpdateListened(ColliderRecord& rec, bool seed) {
+    const SceneObject* own = rec.collider->GetSceneObject();
+    const SceneObject* bodyObject = rec.owner ? rec.owner->rb->GetSceneObject() : nullptr;
+    const bool now = HasListener(own) || (bodyObject && bodyObject != own && HasListener(bodyObject));
+    if (now && !rec.listened && seed) newlyListened.push_back(rec.id);
+    rec.listened = now;
+}
+
+void PhysicsWorld::Impl::UpdateAllListened() {
+    const std::uint64_t generation = ICollisionListener::Generation();
+    if (generation != listenerGeneration) {
+        listenerGeneration = generation;
+        for (auto& [id, rec] : colliders)
+            if (rec->placed) UpdateListened(*rec, true);
+    }
+    if (newlyListened.empty()) return;
+    contacts.Seed(*this, newlyListened);
+    newlyListened.clear();
+}
+
 void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
     if (rec.inWorld) {
         RemoveFromWorld(rec.object.get());
@@ -332,13 +367,14 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
     // RemoveBody only clears the owners it lists, and a stale one would outlive the body.
     if (!rec.built.shape) return;
     rec.owner = body;
+    UpdateListened(rec, false);
     if (trigger || !body) {
         if (!rec.object) {
             rec.object = std::make_unique<btCollisionObject>();
             rec.object->setUserPointer(&rec);
             rec.object->setUserIndex(physics_detail::kTagCollider);
         }
-        int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         rec.object->setCollisionFlags(flags);
         rec.object->setCollisionShape(rec.built.shape.get());
@@ -402,16 +438,28 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& rec) {
         com = weighted / totalVolume;
 
     std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = &rec.empty;
+    // A lone collider at the centre of mass is the body's shape itself; otherwise the colliders are
+    // the children of a compound.
+    const auto poseInBody = [&rec, &com](std::size_t i) {
+        btTransform t = rec.solids[i]->relPose;
+        t.setOrigin(t.getOrigin() - ToBt(com));
+        return t;
+    };
+    if (rec.solids.size() == 1 && SamePose(poseInBody(0), btTransform::getIdentity())) {
+        shape = rec.solids[0]->built.shape.get();
+    } else if (!rec.solids.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
+        shape = compound.get();
+    }
     // Inertia per kilogram about the centre of mass, each collider weighing by its volume.
     glm::mat3 inertia(0.0f);
     if (!rec.solids.empty()) {
-        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
         const float n = static_cast<float>(rec.solids.size());
         for (std::size_t i = 0; i < rec.solids.size(); ++i) {
             ColliderRecord* s = rec.solids[i];
-            btTransform local = s->relPose;
-            local.setOrigin(local.getOrigin() - ToBt(com));
-            compound->addChildShape(local, s->built.shape.get());
+            const btTransform local = compound ? poseInBody(i) : btTransform::getIdentity();
+            if (compound) compound->addChildShape(local, s->built.shape.get());
             s->childIndex = static_cast<int>(i);
             const float share = totalVolume > 0 ? s->built.volume / totalVolume : 1.0f / n;
             btVector3 li(0, 0, 0);
@@ -429,7 +477,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& rec) {
     }
 
     world->removeRigidBody(body);
-    body->setCollisionShape(compound ? static_cast<btCollisionShape*>(compound.get()) : &rec.empty);
+    body->setCollisionShape(shape);
     rec.compound = std::move(compound);
     rec.retired.clear();
     rec.com = com;
@@ -449,7 +497,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& rec) {
 void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
     RigidBody* rb = rec.rb;
     btRigidBody* body = rec.body.get();
-    int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    // Only a body of several colliders needs its contact points stamped with the colliders' ids.
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (rec.solids.size() > 1) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (rb->IsKinematic()) {
         body->setMassProps(0, btVector3(0, 0, 0));
         flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -474,9 +524,9 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
                                      HasConstraint(c, RigidBodyConstraints::FreezeRotationY) ? 0 : 1,
                                      HasConstraint(c, RigidBodyConstraints::FreezeRotationZ) ? 0 : 1));
     rec.ccdRadius = 0;
-    if (rb->GetCollisionDetectionMode() != CollisionDetectionMode::Discrete && rec.compound) {
+    if (rb->GetCollisionDetectionMode() != CollisionDetectionMode::Discrete && !rec.solids.empty()) {
         btVector3 lo, hi;
-        rec.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 half = (hi - lo) * 0.5f;
         rec.ccdRadius = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
     }
@@ -509,7 +559,7 @@ void PhysicsWorld::Impl::ScanTransforms() {
         const std::uint64_t v = t->ChangeVersion();
         if (!rec->placed || v == rec->version) continue;
         rec->version = v;
-        if (ChainChanged(*rec) || glm::length(t->GetLossyScale() - rec->scale) > 1e-6f) {
+        if (ChainChanged(t, rec->chain) || glm::length(t->GetLossyScale() - rec->scale) > 1e-6f) {
             pendingColliders.insert(id);
             continue;
         }
@@ -539,6 +589,7 @@ void PhysicsWorld::Impl::ScanTransforms() {
 void PhysicsWorld::Impl::Step(float dt) {
     ScanTransforms();
     Flush();
+    UpdateAllListened();
     PushBodyPoses(dt);
     StepWheels(dt);
     ApplyPendingVelocities(dt);
@@ -575,15 +626,23 @@ void PhysicsWorld::Impl::PushBodyPoses(float dt) {
 
 void PhysicsWorld::Impl::StepWheels(float dt) {
     if (wheels.empty()) return;
-    std::vector<std::pair<WheelCollider*, RigidBody*>> list;
-    std::map<const RigidBody*, int> perBody;
-    for (auto& [id, wheel] : wheels) {
-        RigidBody* rb = wheel->GetAttachedRigidBody();
-        if (rb && !rb->record) rb = nullptr;
-        list.emplace_back(wheel, rb);
-        if (rb) ++perBody[rb];
+    bool moved = wheelLayout != wheelLayoutSeen;
+    for (std::size_t i = 0; i < wheels.size() && !moved; ++i)
+        moved = ChainChanged(wheels[i].wheel->GetTransform(), wheels[i].chain);
+    if (moved) AttachWheels();
+    for (const physics_detail::WheelEntry& e : wheels)
+        e.wheel->Simulate(owner, e.body ? e.body->rb : nullptr, e.body ? e.body->wheels : 1, dt);
+}
+
+void PhysicsWorld::Impl::AttachWheels() {
+    wheelLayoutSeen = wheelLayout;
+    for (auto& [id, body] : bodies) body->wheels = 0;
+    for (physics_detail::WheelEntry& e : wheels) {
+        RigidBody* rb = e.wheel->GetAttachedRigidBody();
+        e.body = rb && rb->world == &owner ? rb->record : nullptr;
+        if (e.body) ++e.body->wheels;
+        e.chain = ParentChain(e.wheel->GetTransform());
     }
-    for (auto& [wheel, rb] : list) wheel->Simulate(owner, rb, rb ? perBody[rb] : 1, dt);
 }
 
 void PhysicsWorld::Impl::ApplyPendingVelocities(float dt) {
@@ -616,12 +675,12 @@ void PhysicsWorld::Impl::ApplyPendingVelocities(float dt) {
 }
 
 void PhysicsWorld::Impl::AfterStep() {
-    std::vector<BodyRecord*> written;
+    written.clear();
     for (auto& [id, rec] : bodies) {
         RigidBody* rb = rec->rb;
         btRigidBody* body = rec->body.get();
         if (rb->IsKinematic()) {
-            if (rec->movedKinematically) written.push_back(rec.get());
+            if (rec->movedKinematically) written.emplace_back(Depth(rb->GetTransform()), rec.get());
             continue;
         }
         if (body->isActive()) {
@@ -649,19 +708,17 @@ void PhysicsWorld::Impl::AfterStep() {
             }
         }
         if (rec->ccdRadius > 0 && rec->wasActive) ClampFastMotion(*rec);
-        if (rec->wasActive || body->isActive()) written.push_back(rec.get());
+        if (rec->wasActive || body->isActive()) written.emplace_back(Depth(rb->GetTransform()), rec.get());
     }
     // Parents first, so a child body's world pose is not moved again by its parent's write.
-    std::vector<std::pair<int, BodyRecord*>> order;
-    for (BodyRecord* rec : written) order.emplace_back(Depth(rec->rb->GetTransform()), rec);
-    std::stable_sort(order.begin(), order.end(),
+    std::stable_sort(written.begin(), written.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, rec] : order) {
+    for (auto& [depth, rec] : written) {
         const btTransform& pose = rec->body->getWorldTransform();
         const Quaternion r = FromBt(pose.getRotation());
         rec->rb->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rec->com, r);
     }
-    for (auto& [depth, rec] : order) {
+    for (auto& [depth, rec] : written) {
         rec->version = rec->rb->GetTransform()->ChangeVersion();
         for (ColliderRecord* s : rec->solids) s->version = s->collider->GetTransform()->ChangeVersion();
         for (ColliderRecord* trig : rec->triggers) {
@@ -672,30 +729,99 @@ void PhysicsWorld::Impl::AfterStep() {
     }
 }
 
+namespace {
+
+// Shapes of the broadphase whose boxes meet the swept box.
+struct SweepCandidates final : btBroadphaseAabbCallback {
+    explicit SweepCandidates(std::vector<const btCollisionObject*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& out;
+};
+
+// The closest approach of a probe sphere swept against one mesh or hull, through the simulation's
+// own convex sweep.
+bool SweepConvex(const btSphereShape& probe, const btVector3& from, const btVector3& to,
+                 const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+                 float& fraction, btVector3& normal) {
+    btCollisionWorld::ClosestConvexResultCallback result(from, to);
+    btCollisionWorld::objectQuerySingle(&probe, btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to),
+                                        const_cast<btCollisionObject*>(object), shape, pose, result, 0);
+    if (!result.hasHit()) return false;
+    fraction = result.m_closestHitFraction;
+    normal = result.m_hitNormalWorld;
+    return true;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::ClampFastMotion(BodyRecord& rec) {
+    // Slower than its own size per step, the body's contacts keep it out of what it meets.
     btRigidBody* body = rec.body.get();
     btTransform pose = body->getWorldTransform();
-    const btVector3 from = rec.frozenOrigin, to = pose.getOrigin();
-    if ((to - from).length2() <= rec.ccdRadius * rec.ccdRadius) return;
-    // A slightly smaller sphere swept along the step's path: the body stops where it first meets
-    // something solid, a little inside it, so the next step's contact takes over.
-    struct Sweep final : btCollisionWorld::ClosestConvexResultCallback {
-        Sweep(const Impl& world, const btCollisionObject* self, const btVector3& a, const btVector3& b)
-            : ClosestConvexResultCallback(a, b), world(world), self(self) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (other == self) return false;
-            if (const ColliderRecord* c = ColliderOfObject(other); c && c->trigger) return false;
-            return world.ObjectsMayTouch(self, other, true);
+    const Vector3 from = FromBt(rec.frozenOrigin), to = FromBt(pose.getOrigin());
+    const Vector3 motion = to - from;
+    if (glm::dot(motion, motion) <= rec.ccdRadius * rec.ccdRadius) return;
+    // A slightly smaller sphere swept along the step's path, against each shape in the motion
+    // relative to that shape's own: the body stops where it first runs into something solid, a
+    // little inside it, so the next step's contact takes over. Passing by or leaving keeps the
+    // whole advance.
+    const float probe = rec.ccdRadius * 0.8f;
+    sweepCandidates.clear();
+    SweepCandidates collect(sweepCandidates);
+    broadphase->aabbTest(ToBt(glm::min(from, to) - Vector3(probe)), ToBt(glm::max(from, to) + Vector3(probe)),
+                         collect);
+    float best = 1;
+    Vector3 bestMotion{0, 0, 0};
+    for (const btCollisionObject* other : sweepCandidates) {
+        if (other == body) continue;
+        const ColliderRecord* single = ColliderOfObject(other);
+        const BodyRecord* otherBody = BodyOfObject(other);
+        if ((single && single->trigger) || !ObjectsMayTouch(body, other, true)) continue;
+        Vector3 relative = motion;
+        if (otherBody && !otherBody->rb->IsKinematic())
+            relative -= FromBt(other->getWorldTransform().getOrigin() - otherBody->frozenOrigin);
+        const float length = glm::length(relative);
+        if (length < 1e-6f) continue;
+        const Vector3 dir = relative / length, start = to - relative;
+        auto sweep = [&](const ColliderRecord& piece, const btTransform& shapePose) {
+            float fraction = 1;
+            if (piece.geometry.kind == ColliderGeometry::Kind::Mesh) {
+                btSphereShape sphere(probe);
+                btVector3 n;
+                if (!SweepConvex(sphere, ToBt(start), ToBt(to), other, piece.built.shape.get(), shapePose,
+                                 fraction, n) ||
+                    n.dot(ToBt(dir)) >= 0)
+                    return;
+            } else {
+                physics_detail::WorldShape shape =
+                    physics_detail::MakeWorldShape(piece.geometry, Vec3::zero, Quat::identity, piece.scale);
+                shape.position = FromBt(shapePose.getOrigin());
+                shape.rotation = FromBt(shapePose.getRotation());
+                float distance = 0;
+                Vector3 n{0, 0, 0};
+                if (!physics_detail::SweepSphere(shape, start, dir, length, probe, kSweepSlop, distance, n))
+                    return;
+                fraction = distance / length;
+            }
+            if (fraction < best) {
+                best = fraction;
+                bestMotion = relative;
+            }
+        };
+        if (single) {
+            sweep(*single, other->getWorldTransform());
+        } else if (otherBody) {
+            for (const ColliderRecord* s : otherBody->solids)
+                if (s->childIndex >= 0) sweep(*s, other->getWorldTransform() * ChildPose(*otherBody, *s));
         }
-        const Impl& world;
-        const btCollisionObject* self;
-    } sweep(*this, body, from, to);
-    btSphereShape probe(rec.ccdRadius * 0.8f);
-    world->convexSweepTest(&probe, btTransform(pose.getRotation(), from), btTransform(pose.getRotation(), to),
-                           sweep);
-    if (!sweep.hasHit()) return;
-    pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    }
+    if (best >= 1) return;
+    // Where the relative path met the shape, next to the shape where it now stands.
+    pose.setOrigin(ToBt(to - bestMotion * (1 - best)));
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     world->updateSingleAabb(body);
@@ -883,6 +1009,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
     rb->record = rec.get();
     BodyRecord* raw = rec.get();
     impl->bodies.emplace(rec->id, std::move(rec));
+    ++impl->wheelLayout;
     impl->RebuildBody(*raw);
     if (!rb->IsKinematic()) {
         raw->body->setLinearVelocity(ToBt(rb->velocity));
@@ -917,6 +1044,7 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
             impl->pendingColliders.insert(c->id);
         }
     impl->dirtyBodies.erase(rec->id);
+    ++impl->wheelLayout;
     rb->world = nullptr;
     rb->record = nullptr;
     impl->bodies.erase(rec->id);
@@ -952,12 +1080,14 @@ void PhysicsWorld::AddWheel(WheelCollider* wheel) {
     if (wheel->world) return;
     wheel->world = this;
     wheel->registrationId = impl->nextId++;
-    impl->wheels.emplace(wheel->registrationId, wheel);
+    impl->wheels.push_back({wheel, nullptr, {}});
+    ++impl->wheelLayout;
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider* wheel) {
     if (wheel->world != this) return;
-    impl->wheels.erase(wheel->registrationId);
+    std::erase_if(impl->wheels, [wheel](const physics_detail::WheelEntry& e) { return e.wheel == wheel; });
+    ++impl->wheelLayout;
     wheel->world = nullptr;
 }
 

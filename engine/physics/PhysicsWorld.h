@@ -28,7 +28,7 @@ public:
     // The running engine's world, made on first use.
     static PhysicsWorld& Current();
 
-    int Order() const override { return -50; }
+    FramePhase Phase() const override { return FramePhase::Physics; }
     void FixedStep(float fixedDeltaTime) override;
     void Shutdown() override;
 

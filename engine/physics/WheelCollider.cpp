@@ -256,7 +256,8 @@ void WheelCollider::Simulate(PhysicsWorld& physics, RigidBody* body, int wheelsO
     const float forwardSlip = spin.slip;
 
     if (dynamicBody) {
-        const Vector3 force = up * load + fwd * fx + side * fy;
+        // Along the ground's normal: on flat ground a tilted body gets no push sideways.
+        const Vector3 force = n * load + fwd * fx + side * fy;
         body->AddForceAtPosition(force, hit.point, ForceMode::Force);
         if (hit.rigidBody && hit.rigidBody.Get() != body && !hit.rigidBody->IsKinematic())
             hit.rigidBody->AddForceAtPosition(-force, hit.point, ForceMode::Force);

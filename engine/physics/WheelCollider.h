@@ -50,9 +50,10 @@ struct WheelHit {
 
 // A wheel of our own on a ray cast along the object's down axis: spring and damper suspension,
 // spin from motor torque, brake torque and damping, and forward and sideways tire friction. Each
-// fixed step it pushes the rigidBody it belongs to at the contact point. The object's position
-// plus `center` is the wheel centre at full compression; it hangs `suspensionDistance` lower when
-// fully extended. Ground is every solid collider the wheel's layer meets, except its own body.
+// fixed step it pushes the rigidBody it belongs to at the contact point, the suspension along the
+// ground's normal. The object's position plus `center` is the wheel centre at full compression; it
+// hangs `suspensionDistance` lower when fully extended. Ground is every solid collider the wheel's
+// layer meets, except its own body.
 class WheelCollider final : public Component {
 public:
     ~WheelCollider() override;

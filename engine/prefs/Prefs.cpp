@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,11 @@ PrefsState& State() {
     static PrefsState state;
     return state;
 }
+
+[[maybe_unused]] const bool resetRegistered = ProcessState::OnReset([] {
+    State().store.reset();
+    State().pathSetting.clear();
+});
 
 }  // namespace
 

@@ -78,6 +78,18 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     return true;
 }
 
+// A file path as the path part of an SQLite URI.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Reads one row's value by its recorded kind; false when the row does not hold what its kind says.
 bool ReadValue(sqlite3_stmt* row, PrefValue& out) {
     const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
@@ -160,7 +172,7 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, int 
 
     std::unique_ptr<PrefsDatabase> store(new PrefsDatabase(path));
     std::string problem;
-    OpenOutcome outcome = store->TryOpen(busyTimeoutMs, problem);
+    OpenOutcome outcome = store->TryOpen(busyTimeoutMs, Access::Write, problem);
     if (outcome == OpenOutcome::Broken) {
         store->Close();
         std::string aside, moveError;
@@ -175,7 +187,22 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, int 
             fmt::format("prefs: the store file '{}' cannot be read ({}); moved it to '{}' and started a "
                         "fresh store",
                         path, problem, aside));
-        outcome = store->TryOpen(busyTimeoutMs, problem);
+        outcome = store->TryOpen(busyTimeoutMs, Access::Write, problem);
+    }
+    if (outcome == OpenOutcome::Failed) {
+        // A save that can be read but not written (a read-only folder or file) is still the
+        // player's: play on with it rather than as a new player.
+        std::error_code ec;
+        std::string readProblem;
+        if (fs::is_regular_file(path, ec) &&
+            (store->TryOpen(busyTimeoutMs, Access::Read, readProblem) == OpenOutcome::Ready ||
+             store->TryOpen(busyTimeoutMs, Access::ReadImmutable, readProblem) == OpenOutcome::Ready)) {
+            Log::Warning(
+                fmt::format("prefs: the store file '{}' cannot be written ({}); its saved values are read, "
+                            "and changes made in this run are not kept",
+                            path, problem));
+            return store;
+        }
     }
     if (outcome != OpenOutcome::Ready) {
         Log::Error(
@@ -187,9 +214,18 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, int 
     return store;
 }
 
-PrefsDatabase::OpenOutcome PrefsDatabase::TryOpen(int busyTimeoutMs, std::string& problem) {
+PrefsDatabase::OpenOutcome PrefsDatabase::TryOpen(int busyTimeoutMs, Access access, std::string& problem) {
     Close();
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    readOnly = access != Access::Write;
+    int rc = SQLITE_OK;
+    if (access == Access::Write) {
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+        // Immutable: no lock and no shared-memory file, for a folder where neither can be made.
+        const std::string uri =
+            "file:" + UriPath(path) + (access == Access::ReadImmutable ? "?immutable=1" : "");
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) {
         problem = ErrorText(db, rc);
         return OpenOutcome::Failed;
@@ -197,15 +233,25 @@ PrefsDatabase::OpenOutcome PrefsDatabase::TryOpen(int busyTimeoutMs, std::string
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
 
+    auto rollBack = [&] {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
     auto failed = [&](int code) {
         problem = ErrorText(db, code);
+        rollBack();
         return IsDamage(code) ? OpenOutcome::Broken : OpenOutcome::Failed;
     };
 
+    // The layout check and the creation of a fresh store are one transaction, so a store another
+    // process is creating right now is seen either not yet begun or whole, never half made.
+    if ((rc = sqlite3_exec(db, readOnly ? "BEGIN" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
+        return failed(rc);
     // Reading the whole file first is what tells a damaged or foreign file from a store of ours.
     std::vector<std::string> check, version, tables, columns;
     if ((rc = QueryColumn(db, "PRAGMA quick_check", check)) != SQLITE_OK) return failed(rc);
     if (check.empty() || check.front() != "ok") {
+        rollBack();
         problem = "damaged: " + (check.empty() ? std::string("no check result") : check.front());
         return OpenOutcome::Broken;
     }
@@ -215,17 +261,33 @@ PrefsDatabase::OpenOutcome PrefsDatabase::TryOpen(int busyTimeoutMs, std::string
     const bool fresh = versionText == "0" && tables.empty();
     if (!fresh) {
         if (versionText != std::to_string(kSchemaVersion)) {
+            rollBack();
             problem = fmt::format("unknown store layout version {}", versionText);
             return OpenOutcome::Broken;
         }
         if ((rc = QueryColumn(db, "SELECT name FROM pragma_table_info('prefs')", columns)) != SQLITE_OK)
             return failed(rc);
         if (columns != std::vector<std::string>{"key", "kind", "value"}) {
+            rollBack();
             problem = "no preference table of the expected layout";
             return OpenOutcome::Broken;
         }
     }
+    if (fresh && !readOnly) {
+        const std::string create = fmt::format(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+            "PRAGMA user_version={};",
+            kSchemaVersion);
+        if ((rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return failed(rc);
+    }
+    if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
+    // A fresh file opened read-only has no table to read from.
+    hasTable = !fresh || !readOnly;
+    if (readOnly) return OpenOutcome::Ready;
 
+    // Only a file known to be ours is switched to write-ahead logging: a foreign one is moved aside
+    // as it was.
     std::vector<std::string> mode;
     if ((rc = QueryColumn(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return failed(rc);
     if (mode.empty() || mode.front() != "wal")
@@ -234,20 +296,6 @@ PrefsDatabase::OpenOutcome PrefsDatabase::TryOpen(int busyTimeoutMs, std::string
     // FULL syncs the log on every commit, so a Save that returned survives a crash or power loss.
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failed(rc);
-    if (fresh) {
-        const std::string create = fmt::format(
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-            "WITHOUT ROWID;"
-            "PRAGMA user_version={};"
-            "COMMIT;",
-            kSchemaVersion);
-        if ((rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            const OpenOutcome outcome = failed(rc);
-            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return outcome;
-        }
-    }
 
     auto prepare = [&](Statement& statement, const char* sql) {
         sqlite3_stmt* raw = nullptr;
@@ -280,6 +328,7 @@ int PrefsDatabase::Run(sqlite3_stmt* statement) {
 
 void PrefsDatabase::LoadAll(const std::function<void(std::string key, PrefValue value)>& visit) {
     assert(db);
+    if (!hasTable) return;
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
     const Statement select(raw);
@@ -302,7 +351,7 @@ void PrefsDatabase::LoadAll(const std::function<void(std::string key, PrefValue 
 }
 
 bool PrefsDatabase::Commit(bool clearAll, std::span<const Change> changes) {
-    assert(db);
+    assert(db && !readOnly);
     int rc = Run(begin.get());
     if (rc == SQLITE_OK && clearAll) rc = Run(removeAll.get());
     for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
@@ -312,14 +361,21 @@ bool PrefsDatabase::Commit(bool clearAll, std::span<const Change> changes) {
         rc = rc == SQLITE_OK ? Run(statement) : (sqlite3_clear_bindings(statement), rc);
     }
     if (rc == SQLITE_OK) rc = Run(commit.get());
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+        if (!lastCommitError.empty()) Log::Info(fmt::format("prefs: saving to '{}' works again", path));
+        lastCommitError.clear();
+        return true;
+    }
 
     const std::string error = ErrorText(db, rc);
     if (!sqlite3_get_autocommit(db)) Run(rollback.get());
-    Log::Error(
-        fmt::format("prefs: saving to '{}' failed: {}; the changes stay in memory and the next Save "
-                    "tries again",
-                    path, error));
+    // The game saves every second: the same failure is told once, not once a second.
+    if (error != lastCommitError)
+        Log::Error(
+            fmt::format("prefs: saving to '{}' failed: {}; the changes stay in memory and the next Save "
+                        "tries again",
+                        path, error));
+    lastCommitError = error;
     return false;
 }
 

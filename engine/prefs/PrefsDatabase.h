@@ -24,8 +24,9 @@ public:
     };
 
     // Opens or creates the store file, creating its folder when missing. A file that is not a store
-    // of ours is renamed to "<path>.broken-<unix time>" and a fresh one is made in its place. Null, after
-    // an error line, when no usable file can be had.
+    // of ours is renamed to "<path>.broken-<unix time>" and a fresh one is made in its place. A store
+    // that can be read but not written opens read-only, after one warning. Null, after an error line,
+    // when no usable file can be had.
     static std::unique_ptr<PrefsDatabase> Open(const std::string& path, int busyTimeoutMs);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
@@ -34,8 +35,10 @@ public:
     // Hands every readable row to visit; rows it cannot read are logged and skipped.
     void LoadAll(const std::function<void(std::string key, PrefValue value)>& visit);
     // One durable transaction: deletes every row first when clearAll, then applies the changes in order.
-    // False, after an error line, when nothing of it was written.
+    // False, after an error line, when nothing of it was written. Never on a read-only store.
     bool Commit(bool clearAll, std::span<const Change> changes);
+    // Opened read-only: the saved values are there, Commit is not.
+    bool ReadOnly() const { return readOnly; }
 
 private:
     struct StatementDeleter {
@@ -43,15 +46,20 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
     enum class OpenOutcome { Ready, Broken, Failed };
+    enum class Access { Write, Read, ReadImmutable };
 
     explicit PrefsDatabase(std::string path);
     // Broken means the file is not a store of ours; Failed means it could not be used for another reason.
-    OpenOutcome TryOpen(int busyTimeoutMs, std::string& problem);
+    OpenOutcome TryOpen(int busyTimeoutMs, Access access, std::string& problem);
     int Run(sqlite3_stmt* statement);
     void Close();
 
     std::string path;
     sqlite3* db = nullptr;
+    bool readOnly = false;
+    bool hasTable = true;
+    // The last Commit failure told, so that a failure repeated every second is told once.
+    std::string lastCommitError;
     Statement begin, commit, rollback, upsert, remove, removeAll;
 };
 

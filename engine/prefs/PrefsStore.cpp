@@ -19,9 +19,18 @@ PrefsStore::PrefsStore(PrefsOptions options) : options(std::move(options)) {
 }
 
 PrefsStore::~PrefsStore() {
-    if (PendingCount() > 0)
+    // A store that cannot save said so when it opened.
+    if (IsPersistent() && PendingCount() > 0)
         Log::Warning(fmt::format("prefs: closing '{}' with {} unsaved change(s); they are dropped",
                                  options.path, PendingCount()));
+}
+
+bool PrefsStore::IsPersistent() const {
+    return db != nullptr && !db->ReadOnly();
+}
+
+bool PrefsStore::IsReadOnly() const {
+    return db != nullptr && db->ReadOnly();
 }
 
 template <typename T>
@@ -87,11 +96,8 @@ void PrefsStore::MarkDirty(std::string_view key) {
 }
 
 bool PrefsStore::Save() {
-    if (!db) {
-        Log::Error(fmt::format(
-            "prefs: cannot save: the store '{}' is not open; values are kept in memory only", options.path));
-        return false;
-    }
+    // Opening told why this store cannot save; telling it again on every Save would flood the log.
+    if (!IsPersistent()) return false;
     if (PendingCount() == 0) return true;
 
     std::vector<PrefsDatabase::Change> changes;

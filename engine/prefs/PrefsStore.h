@@ -24,8 +24,10 @@ struct PrefsOptions {
 
 // A key-value preference store over one SQLite file. Every write is readable at once; Save commits all
 // changes since the last Save as one durable transaction. Changes not saved when the store closes are
-// dropped (a warning says how many), the same as after a crash. When the file cannot be used the store
-// keeps its values in memory only and every Save returns false. Main thread only.
+// dropped (a warning says how many), the same as after a crash. When the file can be read but not
+// written the store holds its saved values read-only; when it cannot be used at all, no values. Either
+// way changes live in memory only, every Save returns false, and the reason is logged once, on opening.
+// Main thread only.
 class PrefsStore {
 public:
     explicit PrefsStore(std::string path);
@@ -53,8 +55,10 @@ public:
     bool Save();
 
     const std::string& Path() const { return options.path; }
-    // False when the file could not be opened and the values live in memory only.
-    bool IsPersistent() const { return db != nullptr; }
+    // False when changes cannot reach the file: it could not be opened, or only for reading.
+    bool IsPersistent() const;
+    // The file's saved values are loaded, but it cannot be written.
+    bool IsReadOnly() const;
     // Keys changed since the last successful Save (a DeleteAll counts as one more).
     std::size_t PendingCount() const { return dirty.size() + (clearAll ? 1 : 0); }
 

@@ -22,7 +22,7 @@ public:
     // The system of the running engine.
     static RenderSystem& Get();
 
-    int Order() const override { return 900; }
+    FramePhase Phase() const override { return FramePhase::Render; }
     void LateFrame(float deltaTime) override;
     void Shutdown() override;
 

@@ -31,9 +31,6 @@ private:
 // scene object is deactivated (disabling the behaviour alone does not stop it).
 class RoutineSystem final : public EngineSystem {
 public:
-    // After the Update pass and after the services that finish async operations in Frame.
-    static constexpr int kOrder = 100;
-
     // The running engine's routine system, added on first use.
     static RoutineSystem& Get();
     static RoutineSystem* Current();
@@ -48,7 +45,8 @@ public:
     // One resume pass; the engine runs it each frame.
     void ResumeAll();
 
-    int Order() const override { return kOrder; }
+    // After the Update pass and after the services that finish async operations in Frame.
+    FramePhase Phase() const override { return FramePhase::Routines; }
     void Frame(float deltaTime) override;
     void Shutdown() override;
 

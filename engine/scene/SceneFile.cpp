@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonValue.h"
+#include "engine/text/JsonText.h"
 
 namespace engine {
 namespace {
@@ -167,12 +168,10 @@ private:
 };
 
 std::optional<json> ParseText(const std::string& text, const std::string& label) {
-    try {
-        return json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        Log::Error(label + " is broken: " + e.what());
-        return std::nullopt;
-    }
+    std::string why;
+    auto doc = JsonText::ParseAs<json>(text, &why, /*ignoreComments=*/true);
+    if (!doc) Log::Error(label + " is broken: " + why);
+    return doc;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, const std::string& label) {

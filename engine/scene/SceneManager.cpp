@@ -15,8 +15,8 @@ class SceneLoader final : public EngineSystem {
 public:
     static SceneLoader& Get() { return Engine::Instance().GetOrAddSystem<SceneLoader>(); }
 
-    // Late, so that a swap happens after every other system has finished with the frame.
-    int Order() const override { return 1000; }
+    // Last, so that a swap happens after every other system has finished with the frame.
+    FramePhase Phase() const override { return FramePhase::SceneLoads; }
 
     void Enqueue(std::shared_ptr<SceneLoadOperation> op, std::shared_ptr<const FileDescription> file) {
         queue.push_back({std::move(op), std::move(file)});
@@ -65,14 +65,9 @@ private:
         std::shared_ptr<const FileDescription> file;  // none until an async load has read it
     };
 
-    static bool IsLoaded(const Engine& engine, const Scene* scene) {
-        const auto loaded = engine.LoadedScenes();
-        return std::find(loaded.begin(), loaded.end(), scene) != loaded.end();
-    }
-
     static Scene* Build(const FileDescription& file, const std::string& name, LoadSceneMode mode) {
         Engine& engine = Engine::Instance();
-        Scene* previous = engine.GetActiveScene();
+        const std::uint64_t previous = engine.GetActiveScene() ? engine.GetActiveScene()->GetId() : 0;
         Scene* scene = engine.CreateScene(name);
         // Active first: whatever the unloaded objects create while they go lands in the new scene.
         engine.SetActiveScene(scene);
@@ -83,7 +78,8 @@ private:
         ObjectBuilder builder;
         auto roots = builder.BuildScene(file);
         builder.ResolveReferences();
-        if (mode == LoadSceneMode::Additive && IsLoaded(engine, previous)) engine.SetActiveScene(previous);
+        if (mode == LoadSceneMode::Additive)
+            if (Scene* kept = engine.FindSceneById(previous)) engine.SetActiveScene(kept);
         for (auto& root : roots)
             if (root.object && root.wantActive) root.object->SetActive(true);
         return scene;
@@ -104,9 +100,8 @@ private:
 };
 
 Scene* SceneLoadOperation::GetScene() const {
-    if (!scene || !Engine::Exists()) return nullptr;
-    const auto loaded = Engine::Instance().LoadedScenes();
-    return std::find(loaded.begin(), loaded.end(), scene) != loaded.end() ? scene : nullptr;
+    if (!sceneId || !Engine::Exists()) return nullptr;
+    return Engine::Instance().FindSceneById(sceneId);
 }
 
 void SceneLoadOperation::OnCompleted(std::function<void(SceneLoadOperation&)> callback) {
@@ -120,7 +115,7 @@ void SceneLoadOperation::OnCompleted(std::function<void(SceneLoadOperation&)> ca
 void SceneLoadOperation::Finish(Scene* loaded) {
     done = true;
     succeeded = loaded != nullptr;
-    scene = loaded;
+    sceneId = loaded ? loaded->GetId() : 0;
     if (succeeded) progress = 1.0f;
     auto pendingCallbacks = std::move(callbacks);
     callbacks.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ private:
     bool done = false;
     bool succeeded = false;
     float progress = 0.0f;
-    Scene* scene = nullptr;
+    std::uint64_t sceneId = 0;  // by id: a later scene may take the unloaded one's address
     std::vector<std::function<void(SceneLoadOperation&)>> callbacks;
 };
 

@@ -14,6 +14,7 @@ namespace engine {
 class TemplateCache final : public EngineSystem {
 public:
     static std::shared_ptr<const FileDescription> Get(const std::string& path);
+    FramePhase Phase() const override { return FramePhase::Templates; }
     void Shutdown() override { files.clear(); }
 
 private:

@@ -99,15 +99,6 @@ void WriteValue(std::string& out, const Json& v, int indent, int depth) {
 
 }  // namespace
 
-std::optional<Json> JsonText::Parse(std::string_view text, std::string* error) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        if (error) *error = e.what();
-        return std::nullopt;
-    }
-}
-
 std::string JsonText::Write(const Json& value, int indent) {
     std::string out;
     WriteValue(out, value, indent, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -18,8 +19,30 @@ using Json = nlohmann::ordered_json;
 // Reading and writing JSON text without exceptions.
 class JsonText {
 public:
-    // None for broken text; the reason goes to `error` when given.
-    static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+    // Deepest nesting of arrays and objects a read accepts. Copying or comparing a value recurses
+    // once per level, so a hostile document nested a few hundred thousand deep would end the process.
+    static constexpr int MaxDepth = 128;
+
+    // None for broken text or text nested deeper than MaxDepth; the reason goes to `error` when given.
+    static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr) {
+        return ParseAs<Json>(text, error);
+    }
+    // Parse into another JSON value type, optionally skipping comments. Every reader of JSON text
+    // goes through here so that each one has the nesting bound.
+    template <class J>
+    static std::optional<J> ParseAs(std::string_view text, std::string* error = nullptr,
+                                    bool ignoreComments = false) {
+        if (!DepthWithinBound(text, ignoreComments, error)) return std::nullopt;
+        try {
+            return J::parse(text.begin(), text.end(), nullptr, true, ignoreComments);
+        } catch (const typename J::exception& e) {
+            if (error) *error = e.what();
+            return std::nullopt;
+        }
+    }
+    // False, with the reason in `error`, when arrays and objects nest deeper than MaxDepth. Inline,
+    // so that readers in modules that do not link this one still share the bound.
+    static bool DepthWithinBound(std::string_view text, bool ignoreComments, std::string* error);
     // Compact text for indent < 0, else one member per line. A number that is an exact 32-bit float
     // is written in the float's shortest form (0.1f as 0.1), whole floats with ".0"; strings with
     // broken UTF-8 get U+FFFD in place of the bad bytes.
@@ -38,6 +61,41 @@ public:
         return As<T>(*it);
     }
 };
+
+inline bool JsonText::DepthWithinBound(std::string_view text, bool ignoreComments, std::string* error) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth) {
+                if (error)
+                    *error = "JSON nested deeper than " + std::to_string(MaxDepth) + " levels at byte " +
+                             std::to_string(i);
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;  // unbalanced text is the parser's to report
+        } else if (ignoreComments && c == '/' && i + 1 < text.size()) {
+            if (text[i + 1] == '/') {
+                i = std::min(text.find('\n', i), text.size());
+            } else if (text[i + 1] == '*') {
+                const std::size_t end = text.find("*/", i + 2);
+                i = end == std::string_view::npos ? text.size() : end + 1;
+            }
+        }
+    }
+    return true;
+}
 
 template <class T>
 std::optional<T> JsonText::As(const Json& value) {

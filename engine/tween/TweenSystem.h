@@ -21,7 +21,6 @@ struct ObjectLife;
 // moves, ends the tween at the next update without any further callback.
 class TweenSystem final : public EngineSystem {
 public:
-    static constexpr int kOrder = -100;
     static constexpr int kDefaultCapacity = 500;
 
     TweenSystem();
@@ -62,7 +61,7 @@ public:
     // Moves every tween on. The engine calls it once a frame; callers may also drive it by hand.
     void Update(float deltaTime, float unscaledDeltaTime);
 
-    int Order() const override { return kOrder; }
+    FramePhase Phase() const override { return FramePhase::Tweens; }
     void Frame(float deltaTime) override;
     void Shutdown() override;
 

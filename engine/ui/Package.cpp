@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/text/JsonText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PackageDesc.h"
 #include "engine/ui/PackageJson.h"
@@ -312,9 +313,11 @@ bool SplitUrl(const std::string& url, std::string& package, std::string& item) {
 }  // namespace
 
 std::unique_ptr<Package> Package::Parse(const std::string& text, const std::string& origin) {
-    const Json root = Json::parse(text, nullptr, false);
+    std::string why;
+    const Json root = JsonText::ParseAs<Json>(text, &why).value_or(Json(Json::value_t::discarded));
     if (root.is_discarded() || !root.is_object()) {
-        Log::Error("UI package " + origin + " is not a JSON object; not added");
+        Log::Error("UI package " + origin + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") +
+                   "; not added");
         return nullptr;
     }
     auto pkg = std::make_unique<Package>();

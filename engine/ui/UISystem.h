@@ -29,7 +29,7 @@ class UISystem final : public EngineSystem {
 public:
     UISystem();
     ~UISystem() override;
-    int Order() const override { return 100; }
+    FramePhase Phase() const override { return FramePhase::Ui; }
     void Frame(float deltaTime) override;
     void FrameEnd() override;
     void Shutdown() override;

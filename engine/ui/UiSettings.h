@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine::ui {
 
 // Process-wide settings of the UI toolkit.
@@ -20,8 +22,11 @@ struct UiSettings {
     static inline std::set<std::string> registeredFonts;
 
     static void RegisterFont(const std::string& name) { registeredFonts.insert(name); }
-    // Back to the defaults (tests).
+    // Back to the defaults.
     static void Reset();
+
+private:
+    static inline const bool resetRegistered = engine::ProcessState::OnReset(&Reset);
 };
 
 }  // namespace engine::ui

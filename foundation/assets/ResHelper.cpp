@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/Prefs.h"
@@ -39,6 +40,8 @@ ResState& State() {
     static ResState state;
     return state;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { State() = ResState(); });
 
 const std::map<std::string, engine::Asset>& EmptyAssets() {
     static const std::map<std::string, engine::Asset> empty;

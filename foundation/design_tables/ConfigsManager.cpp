@@ -3,12 +3,27 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+
+namespace {
+
+std::unique_ptr<ConfigsManager>& Held() {
+    static std::unique_ptr<ConfigsManager> instance;
+    return instance;
+}
+
+// The tables are read afresh at each start-up.
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { Held().reset(); });
+
+}  // namespace
 
 ConfigsManager& ConfigsManager::Instance() {
-    static ConfigsManager instance;
-    return instance;
+    std::unique_ptr<ConfigsManager>& held = Held();
+    if (!held) held = std::make_unique<ConfigsManager>();
+    return *held;
 }
 
 bool ConfigsManager::loadAll(std::span<const std::uint8_t> bytes, DesignLoadReport* report) {

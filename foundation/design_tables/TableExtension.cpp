@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/save/Archive.h"
 
 using engine::Log;
@@ -146,3 +147,10 @@ int TableExtension::GetCurZhanLi(const CarItem& carCfg) {
     }
     return static_cast<int>(truncated);
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    TableExtension::currentLanguage = nullptr;
+    TableExtension::themeIdSource = nullptr;
+});
+}  // namespace

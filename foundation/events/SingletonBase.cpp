@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/ProcessState.h"
+
 namespace singleton_detail {
 namespace {
 std::vector<void (*)()>& Made() {
@@ -9,6 +11,9 @@ std::vector<void (*)()>& Made() {
     return *made;
 }
 }  // namespace
+
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset(&DropAllSingletons, engine::ProcessState::Stage::Services);
 
 void NoteMade(void (*drop)()) {
     Made().push_back(drop);

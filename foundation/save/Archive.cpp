@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/text/JsonText.h"
 #include "foundation/save/ArchiveDetail.h"
@@ -17,6 +19,15 @@ using engine::Prefs;
 ArchiveMirror Archive::AllArchieveData;
 std::optional<std::string> Archive::regTime;
 std::function<void(const std::string&, std::int64_t, const std::string&)> Archive::cloudSnapshotSink;
+
+namespace {
+// The mirror and the cached registration time are this run's; the snapshot sink is filled at boot.
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    Archive::AllArchieveData.Clear();
+    Archive::regTime.reset();
+    Archive::cloudSnapshotSink = nullptr;
+});
+}  // namespace
 
 namespace {
 
@@ -207,8 +218,15 @@ void Archive::CloudToLocal() {
                         Prefs::SetInt(key, static_cast<std::int32_t>(v));
                     else
                         Prefs::SetString(key, std::to_string(v));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    // The snapshot writes every float key as a JSON number with a fraction, so a
+                    // restore that skipped them would lose them all; they go back as floats.
+                    if (std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max())
+                        Prefs::SetFloat(key, static_cast<float>(v));
+                    else
+                        Log::Warning("archive: the cloud value of '" + key + "' is no float; left out");
                 }
-                // None and doubles have no store kind.
+                // None has no store kind.
             },
             value);
     }

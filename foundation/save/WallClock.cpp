@@ -1,6 +1,7 @@
 #include "foundation/save/WallClock.h"
 
 #include <ctime>
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -8,6 +9,8 @@ std::shared_ptr<const WallClock>& Installed() {
     static std::shared_ptr<const WallClock> clock;
     return clock;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { Installed().reset(); });
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "foundation/startup/Launch.h"
 
+#include <algorithm>
+
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -22,13 +24,12 @@ void Launch::Start() {
     ResHelper::Init();
     engine::Engine::Instance().KeepAcrossLoads(GetSceneObject());
 
-    const auto& assets = ResHelper::allAssets();
-    const auto design = assets.find("design");
-    if (auto text = design != assets.end() ? design->second.As<engine::TextAsset>() : nullptr) {
-        if (!ConfigsManager::Instance().loadAll(text->Bytes()))
-            engine::Log::Error("launch: design tables read with errors");
-    } else {
-        engine::Log::Error("launch: no text asset \"design\"; design tables stay empty");
+    // Without whole design tables the game would run on zeroed tuning and spend one-time grants for
+    // good, so start-up stops before anything is written to the save.
+    if (const std::string why = LoadDesign(); !why.empty()) {
+        engine::Log::Error("launch: " + why + "; start-up stops");
+        CallHook(StartupHooks::bootFailed, why);
+        return;
     }
     Archive::SetTeJiaLiBaoNeedRefresh(true);
 
@@ -49,6 +50,25 @@ void Launch::Start() {
     Archive::UpdateOneLifePassActiveState(openLastTime, index);
     isInitCmp = true;
     LogicSceneManager::Singleton().EnterScene("MainScene");
+}
+
+std::string Launch::LoadDesign() {
+    const auto& assets = ResHelper::allAssets();
+    const auto design = assets.find("design");
+    const auto text = design != assets.end() ? design->second.As<engine::TextAsset>() : nullptr;
+    if (!text) return "the content has no design blob (text asset \"design\")";
+    DesignLoadReport report;
+    const bool whole = ConfigsManager::Instance().loadAll(text->Bytes(), &report);
+    if (!report.headerError.empty()) return "the design blob cannot be read: " + report.headerError;
+    for (const DesignSectionReport& section : report.sections)
+        if (section.status == DesignSectionReport::Status::Failed)
+            return "the design blob cannot be read: table " + std::to_string(section.tableId) + ": " +
+                   section.error;
+    const bool known = std::any_of(report.sections.begin(), report.sections.end(), [](const auto& section) {
+        return section.status == DesignSectionReport::Status::Loaded;
+    });
+    if (!known) return "the design blob holds no table the game knows";
+    return whole ? std::string() : "the design blob cannot be read";
 }
 
 bool Launch::Tick() {

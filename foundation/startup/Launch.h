@@ -49,6 +49,8 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // Loads the design tables from the asset "design"; why they cannot be used, or empty.
+    static std::string LoadDesign();
     template <class F>
     static int Add(std::vector<std::pair<int, F>>& list, F f) {
         static int lastId = 0;

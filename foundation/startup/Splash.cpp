@@ -2,15 +2,37 @@
 
 #include "engine/assets/RemoteContent.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/scene/FieldReader.h"
 #include "foundation/assets/AADownloader.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/input/InputManager.h"
 #include "foundation/startup/StartupHooks.h"
 #include "foundation/timing/TweenTimers.h"
 
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { Splash::startLoad = false; });
+}  // namespace
+
+void Splash::ReadFields(const engine::FieldReader& fields) {
+    fields.ReadRef("slider", slider);
+    fields.ReadRef("text", text);
+    delayLaunchTime = fields.ReadFloat("delayLaunchTime", delayLaunchTime);
+}
+
+void Splash::ShowText(const char* value) {
+    if (engine::Text* label = text.Get()) label->SetText(value);
+}
+
+void Splash::SetBar(float value) {
+    if (engine::Slider* bar = slider.Get()) bar->SetValue(value);
+}
+
 void Splash::Wake() {
+    if (!slider || !text) engine::Log::Warning("splash: the scene gives no progress bar or label");
     startLoad = false;
     _downloader = AADownloader::CreateInstance({"preload"}, engine::MergeMode::Union);
     _downloader->SubscribeListener(this);
@@ -24,17 +46,19 @@ void Splash::Start() {
 }
 
 void Splash::OnAADownloaderStart() {
-    text = "下载资源中";
+    ShowText("下载资源中");
 }
 
 void Splash::OnAADownloading(float) {
     // The reported fraction is bookkeeping; creep to 0.7 over about 15 s instead.
-    if (slider < 0.7f) slider += engine::Time::DeltaTime() / 15.0f * 0.7f;
+    engine::Slider* bar = slider.Get();
+    if (bar && bar->GetValue() < 0.7f)
+        bar->SetValue(bar->GetValue() + engine::Time::DeltaTime() / 15.0f * 0.7f);
 }
 
 void Splash::OnAADownloadeSuccess() {
-    text = "加载资源中";
-    slider = 0.7f;
+    ShowText("加载资源中");
+    SetBar(0.7f);
     ResHelper::LoadAllAssets([this] { Prepare(); });
 }
 
@@ -49,8 +73,8 @@ void Splash::Prepare() {
     for (const char* item : AdButtons)
         CallHook(StartupHooks::uiSetAdButtonExtension, std::string("Main"), std::string(item));
     InputManager::Singleton().Init();
-    slider = 1.0f;
-    text = "进入游戏场景...";
+    SetBar(1.0f);
+    ShowText("进入游戏场景...");
     startLoad = true;
 }
 

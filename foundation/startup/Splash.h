@@ -3,7 +3,10 @@
 #include <array>
 #include <string>
 
+#include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "foundation/assets/IAADownloaderListener.h"
 
 class AADownloader;
@@ -29,10 +32,13 @@ public:
     void OnAADownloaderError(AADownloaderErrorType errorType) override;
     void OnAADownloading(float process) override;
 
-    // The splash screen's bar (0..1) and label.
-    float slider = 0.0f;
-    std::string text;
+    // The splash screen's bar (0..1) and label, scene objects of the splash scene.
+    engine::Handle<engine::Slider> slider;
+    engine::Handle<engine::Text> text;
     float delayLaunchTime = 2.0f;
+
+    // "slider", "text" (references) and "delayLaunchTime".
+    void ReadFields(const engine::FieldReader& fields) override;
 
 protected:
     void Wake() override;
@@ -42,6 +48,8 @@ protected:
 private:
     void Prepare();
     void StartLaunch();
+    void ShowText(const char* value);
+    void SetBar(float value);
 
     AADownloader* _downloader = nullptr;
     bool waiting = false;

@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes Splash, Launch and DontDestroy known to scene files.
+// Makes Splash, Launch, DontDestroy and the second loader BeginLoad known to scene files.
 void RegisterStartupComponents();

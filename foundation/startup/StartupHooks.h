@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ProcessState.h"
+
 // Calls start-up makes into the window manager and the ad manager, which sit above this layer. The
 // app fills them at boot; an empty hook does nothing.
 struct StartupHooks {
@@ -26,6 +28,8 @@ struct StartupHooks {
     static inline std::function<void(const std::string& eventName, const std::string& field, float value)>
         adReportEventFloat;
     static inline std::function<void()> adReportUserInfo;
+    // Start-up cannot go on; the one sentence says why. The app ends the run with it.
+    static inline std::function<void(const std::string& why)> bootFailed;
 
     static void Reset() {
         uiInit = {};
@@ -38,7 +42,9 @@ struct StartupHooks {
         adReportEventInt = {};
         adReportEventFloat = {};
         adReportUserInfo = {};
+        bootFailed = {};
     }
+    static inline const bool resetRegistered = engine::ProcessState::OnReset(&Reset);
 };
 
 // Runs a hook when it is set.

@@ -1,7 +1,13 @@
 #include "foundation/timing/IdAssginer.h"
+#include "engine/core/ProcessState.h"
 
 std::map<IdAssginer::IdType, std::int64_t> IdAssginer::mIds;
 std::mutex IdAssginer::mLock;
+
+const bool IdAssginer::resetRegistered = engine::ProcessState::OnReset([] {
+    std::lock_guard<std::mutex> guard(mLock);
+    mIds.clear();
+});
 
 std::int64_t IdAssginer::getId(IdType type) {
     std::lock_guard<std::mutex> guard(mLock);

@@ -25,4 +25,5 @@ public:
 private:
     static std::map<IdType, std::int64_t> mIds;
     static std::mutex mLock;
+    static const bool resetRegistered;
 };

@@ -2,11 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/timing/IdAssginer.h"
 
 std::unordered_map<std::string, std::shared_ptr<RoutineManager::RoutineTask>> RoutineManager::mRoutines;
 engine::Handle<RoutineManager> RoutineManager::instance;
+
+const bool RoutineManager::resetRegistered = engine::ProcessState::OnReset([] {
+    mRoutines.clear();
+    instance.Reset();
+});
 
 RoutineManager* RoutineManager::Singleton() {
     if (RoutineManager* live = instance.Get()) return live;

@@ -51,4 +51,5 @@ private:
     static RoutineTask* FindTask(std::int64_t id);
 
     static engine::Handle<RoutineManager> instance;
+    static const bool resetRegistered;
 };

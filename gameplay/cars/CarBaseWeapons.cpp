@@ -5,10 +5,7 @@
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "gameplay/cars/CarBase.h"
-#if __has_include("gameplay/weapons/Weapon.h")
 #include "gameplay/weapons/Weapon.h"
-#define CARS_HAVE_WEAPONS 1
-#endif
 
 namespace {
 const ConfigsManager& Tables() {
@@ -16,7 +13,6 @@ const ConfigsManager& Tables() {
 }
 }  // namespace
 
-#ifdef CARS_HAVE_WEAPONS
 void CarBase::AddWeapon(int cfgId, int level) {
     if (cfgId == 0) return;
     const WeaponItem* row = Tables().WeaponSet.GetItem(cfgId);
@@ -79,11 +75,3 @@ void CarBase::MirrorRobotAllWeapon(bool right) {
     for (auto& [id, weapon] : robotWeapons)
         if (weapon) weapon->MirrorRobotAllWeapon(right);
 }
-#else
-void CarBase::AddWeapon(int cfgId, int) {
-    if (cfgId != 0 && !Tables().WeaponSet.GetItem(cfgId))
-        engine::Log::Error("不能发现武器配置," + std::to_string(cfgId));
-}
-void CarBase::DestroyWeapons() {}
-void CarBase::MirrorRobotAllWeapon(bool) {}
-#endif

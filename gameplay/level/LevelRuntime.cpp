@@ -74,7 +74,7 @@ void LevelRuntime::RemoveCar(Actor* car) {
         if (hostActor == car) {
             hostActor.Reset();
             host.Reset();
-        } else {
+        } else if (!car->isHost) {  // a board robot is the player's too: its loss is no kill
             statistics->killAICount += 1;
         }
         return;

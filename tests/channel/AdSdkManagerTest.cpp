@@ -33,8 +33,8 @@ struct FakeArchive : IAdArchive {
 
 // A video-ad button, as the UI toolkit's wrapper would present it.
 struct FakeButton : IAdButton {
-    explicit FakeButton(const void* key, bool hasLoader = true) : key(key), hasLoader(hasLoader) {}
-    const void* Key() const override { return key; }
+    explicit FakeButton(std::uint64_t key, bool hasLoader = true) : key(key), hasLoader(hasLoader) {}
+    std::uint64_t Key() const override { return key; }
     bool IsGone() const override { return gone; }
     bool SetLoaderUrl(std::string_view name, const std::string& url) override {
         if (!hasLoader || name != "adLoader") return false;
@@ -45,7 +45,7 @@ struct FakeButton : IAdButton {
         pages.push_back(std::string(controller) + ":" + std::string(page));
         return true;
     }
-    const void* key;
+    std::uint64_t key;
     bool hasLoader;
     bool gone = false;
     std::vector<std::string> urls, pages;
@@ -224,12 +224,11 @@ TEST_F(AdSdkManagerTest, ResourceChanges) {
 TEST_F(AdSdkManagerTest, VideoButtonsGetTheIconAndLeaveWhenGone) {
     AdSdkManager::SetItemUrlLookup(
         [](const std::string& pkg, const std::string& item) { return "ui://" + pkg + "/" + item; });
-    int a = 0, b = 0, c = 0;
-    auto first = std::make_shared<FakeButton>(&a);
-    auto middle = std::make_shared<FakeButton>(&b);
-    auto last = std::make_shared<FakeButton>(&c, false);
+    auto first = std::make_shared<FakeButton>(1);
+    auto middle = std::make_shared<FakeButton>(2);
+    auto last = std::make_shared<FakeButton>(3, false);
     AdSdkManager::AddHandle(first);
-    AdSdkManager::AddHandle(std::make_shared<FakeButton>(&a));  // the same button again
+    AdSdkManager::AddHandle(std::make_shared<FakeButton>(1));  // the same button again
     AdSdkManager::AddHandle(middle);
     AdSdkManager::AddHandle(last);
     EXPECT_EQ(AdSdkManager::listenerUIObjs.size(), 3u);

@@ -20,7 +20,7 @@ TEST_F(GameLinksTest, AdButtonPointsItsLoaderAndReadsGoneOnceDisposed) {
     loader->SetName("adLoader");
     auto ad = MakeAdButton(button.get());
     ASSERT_NE(ad, nullptr);
-    EXPECT_EQ(ad->Key(), button.get());
+    EXPECT_EQ(ad->Key(), button->GetInstanceId());
     EXPECT_TRUE(ad->SetLoaderUrl("adLoader", "ui://Main/adIcon"));
     EXPECT_EQ(loader->GetUrl(), "ui://Main/adIcon");
     EXPECT_FALSE(ad->SetLoaderUrl("noSuchLoader", "x"));

@@ -251,6 +251,12 @@ TEST_F(NetServicesTest, CdnSettingsAreFetchedWithTheSuffixAndAlwaysAnswer) {
     cdn.Stop();
 }
 
+TEST(CdnSettingsRequest, AlwaysHasATimeOut) {
+    for (int given : {-1, 0})
+        EXPECT_EQ(TolvoSdk::CdnRequest("http://h/c.json", given).timeout, std::chrono::seconds(10));
+    EXPECT_EQ(TolvoSdk::CdnRequest("http://h/c.json", 5).timeout, std::chrono::seconds(5));
+}
+
 TEST(XHttpClientRequest, TimeOutsAndContentTypes) {
     const struct {
         int timeOut;
@@ -315,7 +321,8 @@ TEST_F(NetServicesTest, RequestTracesHideTokensAndHeaderValues) {
     ASSERT_TRUE(TickUntilDone([&] { return done; }));
     EXPECT_TRUE(log.Contains("[BaseSdk] HttpPost url:"));
     EXPECT_FALSE(log.Contains("q1w2e3"));
-    EXPECT_TRUE(log.Contains(R"("key":"k")"));
+    EXPECT_TRUE(log.Contains(R"("user_id":7)"));
+    EXPECT_TRUE(log.Contains(R"("key":"***")"));
 }
 
 TEST_F(NetServicesTest, AnUntrustedCertificateIsRefusedUntilTheTestCaIsConfigured) {

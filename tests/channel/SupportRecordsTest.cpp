@@ -8,7 +8,9 @@
 #include "channel/sdk/SdkRedact.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "channel/sdk/WXTouchInputAdapter.h"
+#include "engine/canvas/CanvasButton.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/channel/support/ChannelFixture.h"
 #include "tests/channel/support/ScriptedSdk.h"
@@ -62,13 +64,35 @@ TEST(KVItemsTest, KeysStayInOrderAndRepeatsReplace) {
 
 TEST(SdkRedactTest, SecretsNeverShow) {
     EXPECT_EQ(SdkRedact::Body(R"({"user_id":1,"user_token":"t","data":{"key":"k","AccessToken":"a"}})"),
-              R"({"user_id":1,"user_token":"***","data":{"key":"k","AccessToken":"***"}})");
+              R"({"user_id":1,"user_token":"***","data":{"key":"***","AccessToken":"***"}})");
     EXPECT_EQ(SdkRedact::Body("a=1&user_token=t"), "a=1&user_token=***");
     EXPECT_EQ(SdkRedact::Body("plain text"), "plain text");
     EXPECT_EQ(SdkRedact::Headers({{"Authorization", "Bearer t"}, {"X-Empty", ""}}),
               R"({"Authorization":"***","X-Empty":""})");
     EXPECT_EQ(SdkRedact::Url("https://h/p?token=t&x=1#f"), "https://h/p?token=***&x=1#f");
     EXPECT_EQ(SdkRedact::Url("https://h/p"), "https://h/p");
+}
+
+// Bodies that are not JSON, and addresses with a user part, hide what they carry.
+TEST(SdkRedactTest, FormBodiesAndAddressesHideTheirSecrets) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case bodies[] = {
+        {"a=1\npassword=p\r\nx=2", "a=1\npassword=***\r\nx=2"},
+        {"data={\"a\":1}&token=t", "data={\"a\":1}&token=***"},
+        {"data={broken&sign=s", "data={broken&sign=***"},
+        {"auth=a&pwd=p&session_id=s&app_secret=x&key=k&name=n",
+         "auth=***&pwd=***&session_id=***&app_secret=***&key=***&name=n"},
+    };
+    for (const Case& c : bodies) EXPECT_EQ(SdkRedact::Body(c.in), c.out) << c.in;
+    const Case urls[] = {
+        {"https://user:pass@h.test/p?x=1", "https://***@h.test/p?x=1"},
+        {"http://u@h.test", "http://***@h.test"},
+        {"https://h.test/p?mail=a@b", "https://h.test/p?mail=a@b"},
+        {"https://h.test/p?Sign=z", "https://h.test/p?Sign=***"},
+    };
+    for (const Case& c : urls) EXPECT_EQ(SdkRedact::Url(c.in), c.out) << c.in;
 }
 
 class SceneComponentsTest : public testing_support::ChannelFixture {};
@@ -91,6 +115,41 @@ TEST_F(SceneComponentsTest, MoreGamesButtonFollowsTheChannel) {
     more->OnPointerClick();
     more->OnPointerClick();
     EXPECT_EQ(log.Count("打开更多精彩"), 2);
+}
+
+// A press reaches the button through the canvas button under it, as a player's tap would.
+TEST_F(SceneComponentsTest, PressingTheMoreGamesButtonOpensThePageEachTime) {
+    testing_support::ScriptedSdk::Install();
+    testing_support::ScriptedSdk* channel = testing_support::ScriptedSdk::Current();
+    channel->moreGame = true;
+    engine::SceneObject* button = engine::SceneObject::Create("MoreGame");
+    auto* area = button->AddComponent<engine::CanvasButton>();
+    area->SetArea({0.5f, 0.5f, 0.5f, 0.5f});  // the top-right quarter
+    button->AddComponent<MoreGame>();
+    ASSERT_TRUE(button->ActiveSelf());
+    Frames(1);
+    const engine::Rect px = area->ScreenArea();
+    const engine::Vector2 inside = px.Center(), outside{px.x - 10, px.y - 10};
+    auto press = [this](engine::Vector2 down, engine::Vector2 up) {
+        engine::Input::Source().MouseDown(0, down);
+        Frames(1);
+        engine::Input::Source().MouseUp(0, up);
+        Frames(1);
+    };
+
+    press(inside, inside);
+    press(inside, inside);
+    EXPECT_EQ(channel->moreGameOpened, 2);
+    EXPECT_EQ(log.Count("打开更多精彩"), 2);
+    press(outside, outside);
+    press(inside, outside);  // dragged off before letting go
+    press(outside, inside);
+    EXPECT_EQ(channel->moreGameOpened, 2);
+
+    // A hidden button takes no press.
+    MoreGame::Instance()->HideMoreGame();
+    press(inside, inside);
+    EXPECT_EQ(channel->moreGameOpened, 2);
 }
 
 TEST_F(SceneComponentsTest, TrackingPermissionIsAlwaysAuthorised) {

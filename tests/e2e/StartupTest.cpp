@@ -1,16 +1,21 @@
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
+#include "channel/ads/MoreGame.h"
 #include "engine/assets/RemoteContent.h"
+#include "engine/canvas/CanvasButton.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "foundation/startup/Launch.h"
@@ -64,6 +69,52 @@ TEST_F(StartupTest, SplashThenLaunchEntersMainScene) {
     EXPECT_NE(ConfigsManager::Instance().AnythingSet.GetItem(
                   static_cast<std::int32_t>(AnythingId::OfflineRewardMinLevels)),
               nullptr);
+}
+
+// The bar and the label are the splash scene's own canvas objects.
+TEST_F(StartupTest, TheSplashBarCreepsWhileDownloadingAndJumpsOnSuccess) {
+    BootGame();
+    ASSERT_TRUE(engine::SceneManager::LoadScene(SplashSceneName));
+    Frames(1);
+    Splash* splash = engine->FindObjectOfType<Splash>();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(splash->slider);
+    ASSERT_TRUE(splash->text);
+    EXPECT_EQ(splash->slider->GetSceneObject()->GetName(), "Bar");
+    EXPECT_EQ(splash->text->GetText(), "下载资源中");
+
+    std::vector<float> bar;
+    for (int i = 0; i < 2000 && !Splash::startLoad; ++i) {
+        bar.push_back(splash->slider->GetValue());
+        Frames(1);
+    }
+    ASSERT_TRUE(Splash::startLoad);
+    EXPECT_EQ(splash->slider->GetValue(), 1.0f);
+    EXPECT_EQ(splash->text->GetText(), "进入游戏场景...");
+    // A fresh install downloads: the bar creeps by the frame's share of 0.7 over 15 s, stays below
+    // 0.7, and then jumps.
+    const float step = engine->Settings().frameTime / 15.0f * 0.7f;
+    const auto creep = std::find_if(bar.begin(), bar.end(), [](float v) { return v > 0.0f; });
+    const auto jump = std::find_if(bar.begin(), bar.end(), [](float v) { return v >= 0.7f; });
+    ASSERT_LT(creep, jump);
+    EXPECT_NEAR(*creep, step, 1e-6f);
+    for (auto it = std::next(creep); it != jump; ++it) {
+        EXPECT_NEAR(*it - *std::prev(it), step, 1e-6f);
+    }
+    if (jump != bar.end()) {
+        EXPECT_EQ(*jump, 0.7f);
+    }
+}
+
+TEST_F(StartupTest, TheMoreGamesButtonStandsOnTheLaunchObject) {
+    Launch* launch = Boot();
+    ASSERT_NE(launch, nullptr);
+    MoreGame* more = MoreGame::Instance();
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->GetSceneObject()->GetParent(), launch->GetSceneObject());
+    ASSERT_NE(more->GetComponent<engine::CanvasButton>(), nullptr);
+    // This build's channel has no more-games page: the button stays hidden.
+    EXPECT_FALSE(more->GetSceneObject()->ActiveSelf());
 }
 
 TEST_F(StartupTest, AFirstStartGrantsTheDiceTurnsTheDayAndLeavesTheOneLifePassShut) {
@@ -160,7 +211,8 @@ TEST_F(StartupTest, ADownloadErrorStopsStartUpOnTheSplashWithItsCode) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
         const Splash* splash = engine->FindObjectOfType<Splash>();
         ASSERT_NE(splash, nullptr);
-        EXPECT_EQ(splash->text, "下载资源中");
+        ASSERT_TRUE(splash->text);
+        EXPECT_EQ(splash->text->GetText(), "下载资源中");
         EXPECT_FALSE(Splash::startLoad);
         EXPECT_FALSE(log.Contains("splash: loading launch"));
         EXPECT_EQ(GameRoad().scenesLoaded, std::vector<std::string>{SplashSceneName});

@@ -9,8 +9,8 @@ class Launch;
 
 namespace testing_support {
 
-// The real game on the built content, as a new install: a fresh preference store and archive
-// mirror, and a wall clock the test moves (2 March 2026, 09:00 UTC at the start).
+// The real game on the built content, as a new install: a fresh preference store, archive mirror
+// and services, and a wall clock the test moves (2 March 2026, 09:00 UTC at the start).
 class GameFixture : public EngineFixture {
 protected:
     void SetUp() override;

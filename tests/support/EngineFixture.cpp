@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 
 namespace testing_support {
@@ -38,6 +39,8 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     engine.reset();
+    // The services, settings and stores outlive the engine; the next test starts without them.
+    engine::ProcessState::ResetAll();
     std::error_code ec;
     std::filesystem::remove_all(tempDir, ec);
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/Transition.h"
@@ -285,3 +286,12 @@ void BaseWindow::DragStart(engine::ui::EventContext& context) {
     context.PreventDefault();
     StartDrag(context.inputEvent.touchId);
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    BaseWindow::fadeAnimOpenTime = 0.2f;
+    BaseWindow::fadeWinBGMaskColor = engine::Color{0, 0, 0, 1};
+    BaseWindow::fadeWinBGMaskAlphaScale = 1;
+    BaseWindow::fadeAnimCloseTime = 0.3f;
+});
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Package.h"
 #include "engine/ui/TextField.h"
@@ -136,3 +137,8 @@ void UIEmojiExtension::Reset() {
     inputEmojis.clear();
     attachments.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { UIEmojiExtension::Reset(); });
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Package.h"
@@ -138,7 +139,7 @@ void UIManager::SetSafeArea(engine::ui::Rect safeArea) {
     if (!top || !bottom) engine::Log::Error("UILayer lacks a not-safe-area graph");
     std::ostringstream line;
     line << root->GetHeight() << "  " << (bottom ? bottom->GetHeight() : 0.0f);
-    engine::Log::Error(line.str());
+    engine::Log::Info(line.str());
 }
 
 void UIManager::LoadPackage(const std::string& packageName) {
@@ -383,3 +384,8 @@ void UIManager::SetText(const std::string& lang) {
     for (std::size_t i = 0; i < winInfos.size(); ++i)
         if (BaseWindow* window = LiveInstance(winInfos[i].get())) window->SetText(lang);
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { UIManager::ProcessNewWinEventDelayFrameCount = 1; });
+}  // namespace

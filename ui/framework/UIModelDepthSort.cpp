@@ -1,6 +1,8 @@
 #include "ui/framework/UIModelDepthSort.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/FieldReader.h"
 #include "engine/ui/RootPanel.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
@@ -16,6 +18,10 @@ void UIModelDepthSort::MarkSortOrdeChange(int eid, const std::any& para) {
     (void)eid;
     (void)para;
     baseOrderChange = true;
+}
+
+void UIModelDepthSort::ReadFields(const engine::FieldReader& fields) {
+    offset = fields.ReadFloat("offset", offset);
 }
 
 void UIModelDepthSort::Wake() {
@@ -49,3 +55,8 @@ void UIModelDepthSort::LateFrame() {
         return;
     }
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { UIModelDepthSort::defaultOffset = 900; });
+}  // namespace

@@ -23,6 +23,9 @@ public:
 
     void MarkSortOrdeChange(int eid, const std::any& para);
 
+    // "offset" from the template or scene that carries the model.
+    void ReadFields(const engine::FieldReader& fields) override;
+
 protected:
     void Wake() override;
     void OnDestroy() override;

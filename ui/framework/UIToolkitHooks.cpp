@@ -1,6 +1,7 @@
 #include "ui/framework/UIToolkitHooks.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WidgetFactory.h"
 
@@ -66,3 +67,8 @@ void UIManager::SetUIComponentExtension(const std::string& url, ComponentInit ex
 void UIManager::SetLoaderExtensionLoadFunc(LoaderLoadFunc loadFunc) {
     MyImageLoader::myLoaderLoadFunc = std::move(loadFunc);
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { UIManager::MyImageLoader::myLoaderLoadFunc = nullptr; });
+}  // namespace

@@ -25,42 +25,83 @@ Vector3 VelocityOf(const BodyRecord* body) {
     return body ? body->preStepVelocity : Vector3(0, 0, 0);
 }
 
-}  // namespace
+// The one collider an object carries; none for a body of several, whose points carry the ids.
+ColliderRecord* LoneCollider(const btCollisionObject* object, bool& several) {
+    several = false;
+    if (ColliderRecord* c = PhysicsWorld::Impl::ColliderOfObject(object)) return c;
+    if (BodyRecord* b = PhysicsWorld::Impl::BodyOfObject(object)) {
+        if (b->solids.size() == 1) return b->solids.front();
+        several = b->solids.size() > 1;
+    }
+    return nullptr;
+}
 
-void ContactTracker::Collect(PhysicsWorld::Impl& world) {
-    points.clear();
+// Whether some collider the object carries has a listener.
+bool Listened(const btCollisionObject* object) {
+    if (const ColliderRecord* c = PhysicsWorld::Impl::ColliderOfObject(object)) return c->listened;
+    if (const BodyRecord* b = PhysicsWorld::Impl::BodyOfObject(object))
+        for (const ColliderRecord* s : b->solids)
+            if (s->listened) return true;
+    return false;
+}
+
+// Calls visit(a, b, trigger, normal, point) for every touching point of the manifolds between two
+// objects of which one carries a listened collider, with a before b in id order and the normal
+// from b toward a.
+template <class Visit>
+void ForEachTouch(PhysicsWorld::Impl& world, Visit&& visit) {
     btDispatcher* dispatcher = world.world->getDispatcher();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
+        const btCollisionObject* body0 = m->getBody0();
+        const btCollisionObject* body1 = m->getBody1();
+        if (n == 0 || (!Listened(body0) && !Listened(body1))) continue;
+        bool several0 = false, several1 = false;
+        ColliderRecord* lone0 = LoneCollider(body0, several0);
+        ColliderRecord* lone1 = LoneCollider(body1, several1);
+        if ((!lone0 && !several0) || (!lone1 && !several1)) continue;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            ColliderRecord* a = world.ColliderById(pt.m_index0);
-            ColliderRecord* b = world.ColliderById(pt.m_index1);
-            if (!a || !b || a == b) continue;
             Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 toward body0
-            if (!Carries(*a, m->getBody0())) {
-                std::swap(a, b);
-                normal = -normal;
+            ColliderRecord* a = lone0;
+            ColliderRecord* b = lone1;
+            if (!a || !b) {
+                a = world.ColliderById(pt.m_index0);
+                b = world.ColliderById(pt.m_index1);
+                if (!a || !b || a == b) continue;
+                if (!Carries(*a, body0)) {
+                    std::swap(a, b);
+                    normal = -normal;
+                }
+                if (!Carries(*a, body0) || !Carries(*b, body1)) continue;
             }
-            if (!Carries(*a, m->getBody0()) || !Carries(*b, m->getBody1())) continue;
+            if (a == b || (!a->listened && !b->listened)) continue;
             const bool trigger = a->trigger || b->trigger;
-            const float separation = pt.getDistance();
-            if (separation > (trigger ? 0.0f : kContactOffset)) continue;
+            if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
             if (a->id > b->id) {
                 std::swap(a, b);
                 normal = -normal;
             }
-            const Vector3 point =
-                (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-            points.push_back({PairKey(a->id, b->id),
-                              a->id,
-                              b->id,
-                              trigger,
-                              {point, normal, separation, pt.getAppliedImpulse()}});
+            visit(*a, *b, trigger, normal, pt);
         }
     }
+}
+
+}  // namespace
+
+void ContactTracker::Collect(PhysicsWorld::Impl& world) {
+    points.clear();
+    ForEachTouch(world, [this](const ColliderRecord& a, const ColliderRecord& b, bool trigger,
+                               const Vector3& normal, const btManifoldPoint& pt) {
+        const Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+        points.push_back({PairKey(a.id, b.id),
+                          a.id,
+                          b.id,
+                          trigger,
+                          {point, normal, pt.getDistance(), pt.getAppliedImpulse()}});
+    });
     std::stable_sort(points.begin(), points.end(),
                      [](const Point& x, const Point& y) { return x.key < y.key; });
 
@@ -176,6 +217,22 @@ void ContactTracker::DeliverSide(const Event& e, bool second) {
                 e.trigger ? listener->OnTriggerExit(otherCollider) : listener->OnCollisionExit(collision);
                 break;
         }
+    }
+}
+
+void ContactTracker::Seed(PhysicsWorld::Impl& world, const std::vector<int>& colliderIds) {
+    std::vector<Pair> found;
+    ForEachTouch(world, [&](const ColliderRecord& a, const ColliderRecord& b, bool trigger, const Vector3&,
+                            const btManifoldPoint&) {
+        const auto named = [&colliderIds](int id) {
+            return std::find(colliderIds.begin(), colliderIds.end(), id) != colliderIds.end();
+        };
+        if (named(a.id) || named(b.id)) found.push_back({PairKey(a.id, b.id), a.id, b.id, trigger});
+    });
+    const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    for (const Pair& p : found) {
+        auto at = std::lower_bound(touching.begin(), touching.end(), p, byKey);
+        if (at == touching.end() || at->key != p.key) touching.insert(at, p);
     }
 }
 

@@ -15,13 +15,18 @@ class RigidBody;
 namespace engine::physics_detail {
 
 // Turns the touching collider pairs of each step into enter, stay and exit calls. Pairs are keyed
-// by the two colliders' registration ids, so the calls come in the same order on every run.
+// by the two colliders' registration ids, so the calls come in the same order on every run. Only
+// pairs with a listened collider are followed: manifolds between two objects nobody listens to are
+// passed over whole.
 class ContactTracker {
 public:
     // After a step: reads the touching pairs out of the simulation and works out the events.
     void Collect(PhysicsWorld::Impl& world);
     // Calls the listeners for the events of the last Collect.
     void Deliver();
+    // Colliders that just gained a listener: the pairs they touched at the last step count as
+    // touching already, so they go on with stays.
+    void Seed(PhysicsWorld::Impl& world, const std::vector<int>& colliderIds);
     // A collider left the world: its pairs end without an exit call.
     void Forget(int colliderId);
     void Clear();

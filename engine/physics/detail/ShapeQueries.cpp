@@ -163,6 +163,106 @@ bool RayPrimitive(const WorldShape& shape, const Vector3& origin, const Vector3&
     return false;
 }
 
+namespace {
+
+// The outward direction from a box, sphere or capsule (in its own frame) at a point touching it;
+// zero when the point sits on the shape's core where no direction stands out.
+Vector3 OutwardLocal(const WorldShape& shape, const Vector3& p) {
+    Vector3 core{0, 0, 0};
+    if (shape.kind == ColliderGeometry::Kind::Box) {
+        core = glm::clamp(p, -shape.halfExtents, shape.halfExtents);
+        if (core == p) {  // inside: out through the nearest face
+            const Vector3 room = shape.halfExtents - glm::abs(p);
+            const int axis = room.x <= room.y && room.x <= room.z ? 0 : room.y <= room.z ? 1 : 2;
+            Vector3 n{0, 0, 0};
+            n[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+            return n;
+        }
+    } else if (shape.kind == ColliderGeometry::Kind::Capsule) {
+        const Vector3 axis = AxisVector(shape.axis);
+        core = ClosestOnSegment(p, axis * -shape.halfSegment, axis * shape.halfSegment);
+    }
+    const Vector3 out = p - core;
+    const float len = glm::length(out);
+    return len > 1e-6f ? out / len : Vector3(0, 0, 0);
+}
+
+float DistanceLocal(const WorldShape& shape, const Vector3& p) {
+    switch (shape.kind) {
+        case ColliderGeometry::Kind::Box:
+            return glm::length(p - glm::clamp(p, -shape.halfExtents, shape.halfExtents));
+        case ColliderGeometry::Kind::Capsule: {
+            const Vector3 axis = AxisVector(shape.axis);
+            return glm::length(p - ClosestOnSegment(p, axis * -shape.halfSegment, axis * shape.halfSegment)) -
+                   shape.radius;
+        }
+        default:
+            return glm::length(p) - shape.radius;
+    }
+}
+
+}  // namespace
+
+bool SweepSphere(const WorldShape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
+                 float radius, float slop, float& distance, Vector3& normal) {
+    if (shape.kind == ColliderGeometry::Kind::Mesh) return false;
+    const Quaternion inv = Quat::Inverse(shape.rotation);
+    const Vector3 o = inv * (origin - shape.position);
+    const Vector3 d = inv * direction;
+    if (DistanceLocal(shape, o) <= radius) {
+        const Vector3 n = OutwardLocal(shape, o);
+        if (-glm::dot(d, n) * maxDistance <= slop) return false;
+        distance = 0;
+        normal = shape.rotation * n;
+        return true;
+    }
+    // From outside: the centre's ray against the shape grown by the radius.
+    WorldShape grown = shape;
+    grown.position = Vec3::zero;
+    grown.rotation = Quat::identity;
+    if (shape.kind != ColliderGeometry::Kind::Box) {
+        grown.radius += radius;
+        if (!RayPrimitive(grown, o, d, maxDistance, distance, normal)) return false;
+        normal = shape.rotation * normal;
+        return true;
+    }
+    grown.halfExtents += Vector3(radius);
+    float t = 0;
+    Vector3 n{0, 0, 0};
+    if (!RayPrimitive(grown, o, d, maxDistance, t, n)) return false;
+    const Vector3 p = o + d * t;
+    const Vector3 h = shape.halfExtents;
+    const int outside = (std::fabs(p.x) > h.x) + (std::fabs(p.y) > h.y) + (std::fabs(p.z) > h.z);
+    if (outside > 1) {
+        // Near an edge or corner the grown box is rounded: the twelve edges as capsules.
+        float best = std::numeric_limits<float>::infinity();
+        for (int axis = 0; axis < 3; ++axis) {
+            const int b = (axis + 1) % 3, c = (axis + 2) % 3;
+            for (const float sb : {-1.0f, 1.0f})
+                for (const float sc : {-1.0f, 1.0f}) {
+                    WorldShape edge;
+                    edge.kind = ColliderGeometry::Kind::Capsule;
+                    edge.axis = axis;
+                    edge.radius = radius;
+                    edge.halfSegment = h[axis];
+                    edge.position[b] = sb * h[b];
+                    edge.position[c] = sc * h[c];
+                    float te = 0;
+                    Vector3 ne{0, 0, 0};
+                    if (RayPrimitive(edge, o, d, maxDistance, te, ne) && te < best) {
+                        best = te;
+                        n = ne;
+                    }
+                }
+        }
+        if (!(best <= maxDistance)) return false;
+        t = best;
+    }
+    distance = t;
+    normal = shape.rotation * n;
+    return true;
+}
+
 Vector3 ClosestPointOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
     // Region tests over the triangle's vertices, edges and face.
     const Vector3 ab = b - a, ac = c - a, ap = p - a;

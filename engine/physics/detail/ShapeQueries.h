@@ -33,6 +33,13 @@ WorldShape MakeWorldShape(const ColliderGeometry& geometry, const Vector3& objec
 bool RayPrimitive(const WorldShape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
                   float& distance, Vector3& normal);
 
+// A sphere of `radius` moving from `origin` along unit `direction` against a box, sphere or capsule:
+// the distance at which it first meets the shape while moving into it, and the shape's outward
+// normal there. A sphere that starts touching the shape meets it at once only when its motion takes
+// it more than `slop` deeper; moving past the shape or away from it meets nothing.
+bool SweepSphere(const WorldShape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
+                 float radius, float slop, float& distance, Vector3& normal);
+
 // The point of the shape nearest to `point`; `point` itself when inside. Concave meshes give the
 // nearest point of their surface.
 Vector3 ClosestPointOnShape(const WorldShape& shape, const Vector3& point);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,8 +39,9 @@ enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
 struct BodyRecord;
 
 // A registered collider: its built shape and where it sits in the simulation. Solid colliders of a
-// rigidBody are children of the body's compound shape; static solids and every trigger have a
-// collision object of their own.
+// rigidBody are children of the body's compound shape, or the body's shape itself when it is the
+// only one and sits at the centre of mass; static solids and every trigger have a collision object
+// of their own.
 struct ColliderRecord {
     int id = 0;  // registration order; orders pairs and events
     PhysicsWorld::Impl* world = nullptr;
@@ -51,6 +51,7 @@ struct ColliderRecord {
     bool placed = false;  // resolved at least once
     bool trigger = false;
     int layer = 0;
+    bool listened = false;  // a collision listener on its object or its rigidBody's object
     ColliderGeometry geometry;
     Vector3 scale{1, 1, 1};
     bool convexOnly = false;
@@ -71,7 +72,7 @@ struct BodyRecord {
     // Shapes of colliders that left the compound; it points at them until the next rebuild.
     std::vector<BuiltShape> retired;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // none when a lone collider is the shape
     btEmptyShape empty;
     std::vector<ColliderRecord*> solids;  // compound children, in id order
     std::vector<ColliderRecord*> triggers;
@@ -85,6 +86,24 @@ struct BodyRecord {
     btVector3 frozenOrigin{0, 0, 0};
     btQuaternion frozenRotation = btQuaternion::getIdentity();
     float ccdRadius = 0;  // continuous detection: the sweep radius, 0 when discrete
+    int wheels = 0;       // wheel colliders that push this body
+};
+
+// A wheel and the body it pushes, found again only when bodies or wheels come and go or the
+// wheel's parents change.
+struct WheelEntry {
+    WheelCollider* wheel = nullptr;
+    BodyRecord* body = nullptr;
+    std::vector<const Transform*> chain;  // the wheel's parents when the body was found
+};
+
+// Which colliders a query may report.
+struct QueryFilter {
+    int layerMask = ~0;
+    bool hitTriggers = true;
+    const BodyRecord* skipBody = nullptr;  // the colliders of this body are left out
+
+    bool Accepts(const ColliderRecord& rec) const;
 };
 
 }  // namespace engine::physics_detail
@@ -109,7 +128,11 @@ struct PhysicsWorld::Impl {
     std::map<int, std::unique_ptr<ColliderRecord>> colliders;
     std::unordered_map<int, ColliderRecord*> colliderIndex;  // the same records, for lookups by id
     std::map<int, std::unique_ptr<BodyRecord>> bodies;
-    std::map<int, WheelCollider*> wheels;
+    std::vector<physics_detail::WheelEntry> wheels;  // in registration order
+    std::uint64_t wheelLayout = 0;                   // bumped when bodies or wheels come and go
+    std::uint64_t wheelLayoutSeen = ~std::uint64_t{0};
+    std::uint64_t listenerGeneration = 0;  // ICollisionListener::Generation() when last looked at
+    std::vector<int> newlyListened;        // colliders that gained a listener since the last step
     int nextId = 1;
     std::set<int> pendingColliders;
     std::set<int> dirtyBodies;
@@ -121,6 +144,9 @@ struct PhysicsWorld::Impl {
     bool autoSyncTransforms = false;
     long steps = 0;
     physics_detail::ContactTracker contacts;
+    // Buffers kept from step to step.
+    std::vector<const btCollisionObject*> sweepCandidates;
+    std::vector<std::pair<int, BodyRecord*>> written;
 
     // Who meets whom.
     bool PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
@@ -132,6 +158,8 @@ struct PhysicsWorld::Impl {
     // The object that carries a collider in the simulation (its own, or its body's).
     static btCollisionObject* CarrierOf(const ColliderRecord& rec);
     static btTransform ShapeWorldTransform(const ColliderRecord& rec);
+    // A solid collider's pose in its body's simulation frame.
+    static btTransform ChildPose(const BodyRecord& body, const ColliderRecord& rec);
     static bool BodyActive(const BodyRecord* body);
 
     // Structure.
@@ -147,17 +175,21 @@ struct PhysicsWorld::Impl {
     void RefreshAllProxies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void RemoveFromWorld(btCollisionObject* object);
+    // Looks for listeners again; `seed` lets a collider that gains one keep the pairs it touches.
+    void UpdateListened(ColliderRecord& rec, bool seed);
+    void UpdateAllListened();
 
     // The step.
     void Step(float dt);
     void PushBodyPoses(float dt);
     void StepWheels(float dt);
+    void AttachWheels();
     void ApplyPendingVelocities(float dt);
     void AfterStep();
     void ClampFastMotion(BodyRecord& body);
 
-    // Queries (WorldQueries.cpp). A filter answers whether a collider may be reported.
-    using ColliderFilter = std::function<bool(const ColliderRecord&)>;
+    // Queries (WorldQueries.cpp).
+    using QueryFilter = physics_detail::QueryFilter;
     struct Hit {
         ColliderRecord* rec = nullptr;
         float distance = 0;
@@ -165,13 +197,17 @@ struct PhysicsWorld::Impl {
         Vector3 normal{0, 0, 0};
     };
     void PrepareQuery();
-    ColliderFilter QueryFilter(int layerMask, QueryTriggerInteraction triggers) const;
+    QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) const;
+    // Every hit, nearest first.
     std::vector<Hit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
-                             const ColliderFilter& accept, bool closestOnly);
+                             const QueryFilter& accept);
+    // The nearest hit only; allocates nothing.
+    bool ClosestRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                    const QueryFilter& accept, Hit& hit);
     std::vector<Hit> CastBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                             const Quaternion& orientation, float maxDistance, const ColliderFilter& accept);
+                             const Quaternion& orientation, float maxDistance, const QueryFilter& accept);
     std::vector<ColliderRecord*> Overlap(btCollisionShape& shape, const btTransform& pose,
-                                         const ColliderFilter& accept);
+                                         const QueryFilter& accept);
     static RaycastHit ToRaycastHit(const Hit& hit);
 };
 

@@ -43,9 +43,10 @@ float CapDistance(float d) {
     return std::min(d, Physics::MaxQueryDistance);
 }
 
-// Candidates of a ray from the broadphase tree.
-struct RayCandidates final : btBroadphaseRayCallback {
-    RayCandidates(const btVector3& from, const btVector3& to) {
+// A ray through the broadphase tree; `Visit` is called with each object whose box the ray crosses.
+template <class Visit>
+struct RayThroughTree final : btBroadphaseRayCallback {
+    RayThroughTree(const btVector3& from, const btVector3& to, Visit& visit) : visit(visit) {
         btVector3 dir = (to - from).normalized();
         m_rayDirectionInverse.setValue(dir.x() == 0 ? BT_LARGE_FLOAT : 1 / dir.x(),
                                        dir.y() == 0 ? BT_LARGE_FLOAT : 1 / dir.y(),
@@ -56,10 +57,10 @@ struct RayCandidates final : btBroadphaseRayCallback {
         m_lambda_max = dir.dot(to - from);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
-    std::vector<const btCollisionObject*> objects;
+    Visit& visit;
 };
 
 // Front faces of triangle meshes and convex hulls, through the simulation's own ray test.
@@ -86,11 +87,12 @@ bool RayMesh(const ColliderRecord& rec, const btCollisionObject* carrier, const 
 
 // The shapes that the query object touches, collider by collider.
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(const btCollisionObject* query, const PhysicsWorld::Impl::ColliderFilter& accept)
+    OverlapCollector(const btCollisionObject* query, const physics_detail::QueryFilter& accept)
         : query(query), accept(accept) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (const ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object)) return accept(*rec);
+        if (const ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object))
+            return accept.Accepts(*rec);
         return PhysicsWorld::Impl::BodyOfObject(object) != nullptr;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -98,29 +100,33 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
         ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfWrapper(other);
-        if (rec && accept(*rec)) found.insert(rec->id);
+        if (rec && accept.Accepts(*rec)) found.insert(rec->id);
         return 0;
     }
     const btCollisionObject* query;
-    const PhysicsWorld::Impl::ColliderFilter& accept;
+    const physics_detail::QueryFilter& accept;
     std::set<int> found;
 };
 
 // Every collider a swept box meets, with its first hit.
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
-    explicit SweepCollector(const PhysicsWorld::Impl::ColliderFilter& accept) : accept(accept) {}
+    explicit SweepCollector(const physics_detail::QueryFilter& accept) : accept(accept) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (const ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object)) return accept(*rec);
+        if (const ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object))
+            return accept.Accepts(*rec);
         return PhysicsWorld::Impl::BodyOfObject(object) != nullptr;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(r.m_hitCollisionObject);
         if (const BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(r.m_hitCollisionObject)) {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            // A lone collider is the body's shape itself, without child numbers.
+            const int child = !body->compound      ? 0
+                              : r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex
+                                                   : -1;
             rec = child >= 0 && child < static_cast<int>(body->solids.size()) ? body->solids[child] : nullptr;
         }
-        if (!rec || !accept(*rec)) return m_closestHitFraction;
+        if (!rec || !accept.Accepts(*rec)) return m_closestHitFraction;
         btVector3 n = r.m_hitNormalLocal;
         if (!normalInWorldSpace) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
         auto it = hits.find(rec->id);
@@ -134,7 +140,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
         Vector3 point;
         Vector3 normal;
     };
-    const PhysicsWorld::Impl::ColliderFilter& accept;
+    const physics_detail::QueryFilter& accept;
     std::map<int, Entry> hits;
 };
 
@@ -154,71 +160,97 @@ void PhysicsWorld::Impl::PrepareQuery() {
         Flush();
 }
 
-PhysicsWorld::Impl::ColliderFilter PhysicsWorld::Impl::QueryFilter(int layerMask,
-                                                                   QueryTriggerInteraction triggers) const {
-    const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                             (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
-    return [layerMask, hitTriggers](const ColliderRecord& rec) {
-        if (rec.trigger && !hitTriggers) return false;
-        const int layer = rec.collider->GetSceneObject()->GetLayer();
-        return ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
-    };
+PhysicsWorld::Impl::QueryFilter PhysicsWorld::Impl::MakeFilter(int layerMask,
+                                                               QueryTriggerInteraction triggers) const {
+    QueryFilter filter;
+    filter.layerMask = layerMask;
+    filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                         (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    return filter;
+}
+
+namespace {
+
+// The ray's hit on one collider at `pose`, within `limit`.
+bool RayOnCollider(const ColliderRecord& rec, const btCollisionObject* carrier, const btTransform& pose,
+                   const Vector3& origin, const Vector3& dir, float limit, float& distance, Vector3& normal) {
+    if (rec.geometry.kind == ColliderGeometry::Kind::Mesh)
+        return RayMesh(rec, carrier, pose, origin, dir, limit, distance, normal);
+    physics_detail::WorldShape shape =
+        physics_detail::MakeWorldShape(rec.geometry, Vec3::zero, Quat::identity, rec.scale);
+    shape.position = FromBt(pose.getOrigin());
+    shape.rotation = FromBt(pose.getRotation());
+    return physics_detail::RayPrimitive(shape, origin, dir, limit, distance, normal);
+}
+
+// Calls visit(collider, pose) for each collider an object carries.
+template <class Visit>
+void ForEachCollider(const btCollisionObject* object, Visit&& visit) {
+    if (ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object)) {
+        visit(*rec, object->getWorldTransform());
+    } else if (BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object)) {
+        for (ColliderRecord* s : body->solids)
+            if (s->childIndex >= 0)
+                visit(*s, object->getWorldTransform() * PhysicsWorld::Impl::ChildPose(*body, *s));
+    }
+}
+
+}  // namespace
+
+bool physics_detail::QueryFilter::Accepts(const ColliderRecord& rec) const {
+    if ((rec.trigger && !hitTriggers) || (skipBody && rec.owner == skipBody)) return false;
+    return ((static_cast<unsigned>(layerMask) >> rec.collider->GetSceneObject()->GetLayer()) & 1u) != 0;
 }
 
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& origin,
                                                                  const Vector3& direction, float maxDistance,
-                                                                 const ColliderFilter& accept,
-                                                                 bool closestOnly) {
+                                                                 const QueryFilter& accept) {
     const Vector3 dir = Vec3::Normalized(direction);
     maxDistance = CapDistance(maxDistance);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    RayCandidates candidates(from, to);
-    broadphase->rayTest(from, to, candidates);
-
     std::vector<Hit> hits;
-    auto test = [&](ColliderRecord* rec, const btCollisionObject* carrier, const btTransform& pose) {
-        if (!rec->built.shape || !accept(*rec)) return;
-        float limit = maxDistance;
-        if (closestOnly && !hits.empty()) limit = hits.front().distance;
-        float distance = 0;
-        Vector3 normal{0, 0, 0};
-        bool hit = false;
-        if (rec->geometry.kind == ColliderGeometry::Kind::Mesh) {
-            hit = RayMesh(*rec, carrier, pose, origin, dir, limit, distance, normal);
-        } else {
-            physics_detail::WorldShape shape =
-                physics_detail::MakeWorldShape(rec->geometry, Vec3::zero, Quat::identity, rec->scale);
-            shape.position = FromBt(pose.getOrigin());
-            shape.rotation = FromBt(pose.getRotation());
-            hit = physics_detail::RayPrimitive(shape, origin, dir, limit, distance, normal);
-        }
-        if (!hit) return;
-        Hit h{rec, distance, origin + dir * distance, normal};
-        if (!closestOnly) {
-            hits.push_back(h);
-        } else if (hits.empty()) {
-            hits.push_back(h);
-        } else if (HitOrder(h, hits.front())) {
-            hits.front() = h;
-        }
+    auto visit = [&](const btCollisionObject* object) {
+        ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
+            float distance = 0;
+            Vector3 normal{0, 0, 0};
+            if (rec.built.shape && accept.Accepts(rec) &&
+                RayOnCollider(rec, object, pose, origin, dir, maxDistance, distance, normal))
+                hits.push_back({&rec, distance, origin + dir * distance, normal});
+        });
     };
-    for (const btCollisionObject* object : candidates.objects) {
-        if (ColliderRecord* rec = ColliderOfObject(object)) {
-            test(rec, object, object->getWorldTransform());
-        } else if (BodyRecord* body = BodyOfObject(object); body && body->compound) {
-            for (ColliderRecord* s : body->solids)
-                if (s->childIndex >= 0)
-                    test(s, object,
-                         object->getWorldTransform() * body->compound->getChildTransform(s->childIndex));
-        }
-    }
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    RayThroughTree<decltype(visit)> ray(from, to, visit);
+    broadphase->rayTest(from, to, ray);
     std::sort(hits.begin(), hits.end(), HitOrder);
     return hits;
 }
 
+bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    const QueryFilter& accept, Hit& hit) {
+    const Vector3 dir = Vec3::Normalized(direction);
+    maxDistance = CapDistance(maxDistance);
+    bool found = false;
+    auto visit = [&](const btCollisionObject* object) {
+        ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
+            if (!rec.built.shape || !accept.Accepts(rec)) return;
+            float distance = 0;
+            Vector3 normal{0, 0, 0};
+            if (!RayOnCollider(rec, object, pose, origin, dir, found ? hit.distance : maxDistance, distance,
+                               normal))
+                return;
+            const Hit h{&rec, distance, origin + dir * distance, normal};
+            if (!found || HitOrder(h, hit)) hit = h;
+            found = true;
+        });
+    };
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    RayThroughTree<decltype(visit)> ray(from, to, visit);
+    broadphase->rayTest(from, to, ray);
+    return found;
+}
+
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
     const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-    const Quaternion& orientation, float maxDistance, const ColliderFilter& accept) {
+    const Quaternion& orientation, float maxDistance, const QueryFilter& accept) {
     const Vector3 dir = Vec3::Normalized(direction);
     maxDistance = CapDistance(maxDistance);
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize))));
@@ -248,7 +280,7 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
 
 std::vector<PhysicsWorld::Impl::ColliderRecord*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape,
                                                                              const btTransform& pose,
-                                                                             const ColliderFilter& accept) {
+                                                                             const QueryFilter& accept) {
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -282,10 +314,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     if (!ValidCast("Raycast", origin, direction, maxDistance)) return false;
     impl->PrepareQuery();
-    const auto hits =
-        impl->CastRay(origin, direction, maxDistance, impl->QueryFilter(layerMask, triggers), true);
-    if (hits.empty()) return false;
-    if (hit) *hit = Impl::ToRaycastHit(hits.front());
+    Impl::Hit nearest;
+    if (!impl->ClosestRay(origin, direction, maxDistance, impl->MakeFilter(layerMask, triggers), nearest))
+        return false;
+    if (hit) *hit = Impl::ToRaycastHit(nearest);
     return true;
 }
 
@@ -295,8 +327,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     std::vector<RaycastHit> out;
     if (!ValidCast("RaycastAll", origin, direction, maxDistance)) return out;
     impl->PrepareQuery();
-    for (const auto& h :
-         impl->CastRay(origin, direction, maxDistance, impl->QueryFilter(layerMask, triggers), false))
+    for (const auto& h : impl->CastRay(origin, direction, maxDistance, impl->MakeFilter(layerMask, triggers)))
         out.push_back(Impl::ToRaycastHit(h));
     return out;
 }
@@ -307,7 +338,7 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     if (!ValidCast("BoxCast", center, direction, maxDistance) || !Finite(halfExtents)) return false;
     impl->PrepareQuery();
     const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance,
-                                    impl->QueryFilter(layerMask, triggers));
+                                    impl->MakeFilter(layerMask, triggers));
     if (hits.empty()) return false;
     if (hit) *hit = Impl::ToRaycastHit(hits.front());
     return true;
@@ -321,7 +352,7 @@ std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Ve
     if (!ValidCast("BoxCastAll", center, direction, maxDistance) || !Finite(halfExtents)) return out;
     impl->PrepareQuery();
     for (const auto& h : impl->CastBox(center, halfExtents, direction, orientation, maxDistance,
-                                       impl->QueryFilter(layerMask, triggers)))
+                                       impl->MakeFilter(layerMask, triggers)))
         out.push_back(Impl::ToRaycastHit(h));
     return out;
 }
@@ -337,7 +368,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
     impl->PrepareQuery();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize))));
     for (ColliderRecord* rec : impl->Overlap(box, ToBt(center, physics_detail::SafeRotation(orientation)),
-                                             impl->QueryFilter(layerMask, triggers)))
+                                             impl->MakeFilter(layerMask, triggers)))
         out.push_back(rec->collider);
     return out;
 }
@@ -352,21 +383,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     impl->PrepareQuery();
     btSphereShape sphere(std::max(std::fabs(radius), physics_detail::kMinShapeSize));
     for (ColliderRecord* rec :
-         impl->Overlap(sphere, ToBt(center, Quat::identity), impl->QueryFilter(layerMask, triggers)))
+         impl->Overlap(sphere, ToBt(center, Quat::identity), impl->MakeFilter(layerMask, triggers)))
         out.push_back(rec->collider);
     return out;
 }
 
 bool PhysicsWorld::WheelRay(const Vector3& origin, const Vector3& direction, float length, int layerMask,
                             const RigidBody* skip, RaycastHit& hit) {
-    const BodyRecord* skipBody = skip ? skip->record : nullptr;
-    auto accept = [layerMask, skipBody](const ColliderRecord& rec) {
-        if (rec.trigger || (skipBody && rec.owner == skipBody)) return false;
-        return ((static_cast<unsigned>(layerMask) >> rec.collider->GetSceneObject()->GetLayer()) & 1u) != 0;
-    };
-    const auto hits = impl->CastRay(origin, direction, length, accept, true);
-    if (hits.empty()) return false;
-    hit = Impl::ToRaycastHit(hits.front());
+    Impl::QueryFilter ground;
+    ground.layerMask = layerMask;
+    ground.hitTriggers = false;
+    ground.skipBody = skip ? skip->record : nullptr;
+    Impl::Hit nearest;
+    if (!impl->ClosestRay(origin, direction, length, ground, nearest)) return false;
+    hit = Impl::ToRaycastHit(nearest);
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
     void Pay(int price, const std::string& productId, const std::string& productName,
              const std::string& productDesc) override;
     ChannelName GetChannelName() override { return channelName; }
+    bool HasMoreGame() override { return moreGame; }
+    void OpenMoreGame() override { ++moreGameOpened; }
     void CloudArchive_SetData(const std::string& key, std::int64_t version,
                               const std::string& content) override;
 
@@ -55,9 +57,11 @@ public:
     bool gameClubAnswerMissing = false;
     std::vector<GameClubDataByType> gameClubData;
     ChannelName channelName = ChannelName::Unknown;
+    bool moreGame = false;
 
     // Record.
     int createCount = 0;
+    int moreGameOpened = 0;
     int initCount = 0;
     int loginCount = 0;
     int intersShown = 0;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,9 @@ protected:
     void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
 
 private:
-    void Note(const char* what) { out->push_back(tag + ":" + what); }
+    void Note(const char* what) {
+        if (out) out->push_back(tag + ":" + what);
+    }
     std::vector<std::string>* out;
     std::string tag;
 };
@@ -186,5 +190,72 @@ TEST_F(LifecycleTest, FocusReachesActiveBehaviours) {
     engine->SetFocus(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"p:Blur"}));
 }
+
+// Runs a hook's extra work from its disable or destroy callback.
+class Meddler : public Behaviour {
+public:
+    std::function<void(Meddler&)> onDisable, onDestroy;
+    using Behaviour::GetSceneObject;
+
+protected:
+    void OnDisable() override {
+        if (onDisable) onDisable(*this);
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy(*this);
+    }
+};
+
+// The destroy walk must not follow the live component list: callbacks grow it and shrink it.
+TEST_F(LifecycleTest, DestroyCallbacksThatAddOrDestroyComponentsAreSafe) {
+    struct Case {
+        const char* name;
+        bool immediate;
+        bool inDisable;  // the sibling goes from the disable callback, else from the destroy callback
+    };
+    for (const Case& c : {Case{"deferred, disable", false, true}, Case{"deferred, destroy", false, false},
+                          Case{"immediate, disable", true, true}, Case{"immediate, destroy", true, false}}) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        SceneObject* go = SceneObject::Create("a");
+        auto* grower = go->AddComponent<Meddler>();
+        auto* killer = go->AddComponent<Meddler>();
+        auto* sibling = go->AddComponent<Probe>(&calls, "sibling");
+        Handle<Probe> hs(sibling);
+        // Enough additions that the list must move its storage.
+        grower->onDestroy = [](Meddler& m) {
+            for (int i = 0; i < 16; ++i) m.GetSceneObject()->AddComponent<Probe>(nullptr);
+        };
+        auto kill = [hs](Meddler&) {
+            if (hs) Object::DestroyImmediate(hs.Get());
+        };
+        (c.inDisable ? killer->onDisable : killer->onDestroy) = kill;
+        Frames(1);
+        Handle<SceneObject> h(go);
+        if (c.immediate) {
+            Object::DestroyImmediate(go);
+        } else {
+            Object::Destroy(go);
+            Frames(1);
+        }
+        EXPECT_FALSE(h);
+        EXPECT_FALSE(hs);
+        // The sibling went through its own teardown once, inside the killer's callback.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "sibling:OnDestroy"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "sibling:OnDisable"), 1);
+    }
+    EXPECT_EQ(engine->BehaviourCount(), 0);
+}
+
+#ifndef NDEBUG
+TEST_F(LifecycleTest, ReachingThroughADeadHandleStopsDebugBuilds) {
+    SceneObject* go = SceneObject::Create("a");
+    Handle<SceneObject> h(go);
+    EXPECT_EQ(h->GetName(), "a");
+    Object::DestroyImmediate(go);
+    EXPECT_EQ(h.Get(), nullptr);  // reading it stays allowed
+    EXPECT_DEATH((void)h->GetName(), "destroyed object");
+}
+#endif
 
 }  // namespace

@@ -79,6 +79,11 @@ void AddRoutes(TestHttpServer& server, std::atomic<int>& slowStarted) {
         else
             res.set_redirect("/redirect/" + std::to_string(left - 1));
     });
+    for (int code : {301, 302, 303, 307, 308})
+        r.Post("/moved/" + std::to_string(code), [code](const httplib::Request&, httplib::Response& res) {
+            res.status = code;
+            res.set_header("Location", "/echo");
+        });
     r.Get("/to-file",
           [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
 }
@@ -133,6 +138,10 @@ TEST_F(HttpClientTest, AnswersCarryStatusHeadersAndBody) {
         {"binary body", HttpRequest::Get(server.Url("/bytes")), 200, AllBytes()},
         {"redirects within limit", HttpRequest::Get(server.Url("/redirect/5")), 200, "arrived"},
         {"redirects not followed", HttpRequest::Get(server.Url("/redirect/1")), 302, "", 0},
+        // A POST's redirect comes back as it is, so the body is never sent on to the new address.
+        {"post 302 not followed", HttpRequest::Post(server.Url("/moved/302"), "secret=1"), 302, ""},
+        {"post 307 not followed", HttpRequest::Post(server.Url("/moved/307"), "secret=1"), 307, ""},
+        {"post 308 not followed", HttpRequest::Post(server.Url("/moved/308"), "secret=1"), 308, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

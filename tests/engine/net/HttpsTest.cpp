@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -115,6 +116,37 @@ TEST_F(HttpsTest, UnreadableCaFileTrustsNothingExtra) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no CA certificate"));
         EXPECT_EQ(Run(HttpRequest::Get(server.Url("/hello"))).error, HttpError::TlsFailure);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A secure request never follows a redirect to plain http; one to https is followed.
+TEST_F(HttpsTest, RedirectFromHttpsToHttpIsRefused) {
+    TestHttpServer plain;
+    std::atomic<int> plainHits{0};
+    plain.Routes().Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content("plain", "text/plain");
+    });
+    ASSERT_TRUE(plain.Start());
+    TestHttpServer server(files->local);
+    AddRoutes(server);
+    const std::string down = plain.Url("/landing");
+    server.Routes().Get("/down",
+                        [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(down); });
+    server.Routes().Get("/same",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(client.Configure(TrustTestCa()));
+
+    const HttpResponse refused = Run(HttpRequest::Get(server.Url("/down")));
+    EXPECT_EQ(refused.error, HttpError::InvalidRequest) << refused.errorMessage;
+    EXPECT_EQ(plainHits.load(), 0);
+    const HttpResponse followed = Run(HttpRequest::Get(server.Url("/same")));
+    EXPECT_TRUE(followed.Ok()) << followed.ErrorText();
+    EXPECT_EQ(followed.body, "hello");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -169,6 +171,72 @@ TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
         Object::DestroyImmediate(wall);
         Object::DestroyImmediate(shot);
     }
+}
+
+// A fast projectile keeps its whole flight past, along or away from a surface; only flying into one
+// stops it there (a little inside, for the next step's contact).
+TEST_F(BodyTest, FastProjectileStopsOnlyWhereItFliesIntoASurface) {
+    constexpr float kRadius = 0.15f, kSpeed = 60, kFlight = kSpeed * 0.02f;
+    constexpr float kStopGap = kRadius * 0.8f;  // centre to surface where it stops
+    struct Case {
+        const char* name;
+        Vector3 start;
+        Vector3 velocity;
+        Vector3 end;  // where the centre is after one step (after the hit and one step back, for "away")
+    };
+    // A unit box centred at (0, 0, 2): faces at x = +-0.5 and z = 1.5, 2.5. A sphere of radius 0.5
+    // centred at (0, 5, 2).
+    const Case cases[] = {
+        {"past a box",
+         {0.5f + kRadius + 0.02f, 0, 1},
+         {0, 0, kSpeed},
+         {0.5f + kRadius + 0.02f, 0, 1 + kFlight}},
+        {"grazing a box",
+         {0.5f + kRadius - 0.005f, 0, 1.7f},
+         {0, 0, kSpeed},
+         {0.5f + kRadius, 0, 1.7f + kFlight}},
+        {"into a box", {0, 0, 0.5f}, {0, 0, kSpeed}, {0, 0, 1.5f - kStopGap}},
+        {"into a sphere", {0, 5, 0.5f}, {0, 0, kSpeed}, {0, 5, 1.5f - kStopGap}},
+        {"away from a surface after a hit", {0, 0, 0.5f}, {0, 0, kSpeed}, {0, 0, 1.5f - kStopGap - kFlight}},
+    };
+    for (const Case& c : cases) {
+        SceneObject* box = SceneObject::Create("Block");
+        box->GetTransform()->SetPosition({0, 0, 2});
+        box->AddComponent<BoxCollider>();
+        SceneObject* sphere = SceneObject::Create("Dome");
+        sphere->GetTransform()->SetPosition({0, 5, 2});
+        sphere->AddComponent<SphereCollider>();
+        SceneObject* shot = Ball(c.start, kRadius, 0.1f);
+        auto* rb = shot->GetComponent<RigidBody>();
+        rb->SetUseGravity(false);
+        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        rb->SetVelocity(c.velocity);
+        if (std::string(c.name).starts_with("away")) {
+            Steps(1);
+            rb->SetVelocity(-c.velocity);
+        }
+        Steps(1);
+        const Vector3 end = shot->GetTransform()->GetPosition();
+        EXPECT_NEAR(end.x, c.end.x, 0.02f) << c.name;
+        EXPECT_NEAR(end.y, c.end.y, 0.02f) << c.name;
+        EXPECT_NEAR(end.z, c.end.z, 0.02f) << c.name;
+        Object::DestroyImmediate(box);
+        Object::DestroyImmediate(sphere);
+        Object::DestroyImmediate(shot);
+    }
+
+    // Behind a body that flies ahead just as fast, the projectile never reaches it.
+    SceneObject* lead = Box({0, 0, 1.5f});
+    SceneObject* shot = Ball({0, 0, 0.5f}, kRadius, 0.1f);
+    for (SceneObject* o : {lead, shot}) {
+        auto* rb = o->GetComponent<RigidBody>();
+        rb->SetUseGravity(false);
+        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        rb->SetVelocity({0, 0, kSpeed});
+    }
+    Steps(1);
+    EXPECT_NEAR(shot->GetTransform()->GetPosition().z, 0.5f + kFlight, 0.02f);
+    EXPECT_NEAR(lead->GetTransform()->GetPosition().z, 1.5f + kFlight, 0.02f);
 }
 
 TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesWithMovePosition) {

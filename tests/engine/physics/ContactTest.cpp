@@ -111,6 +111,36 @@ TEST_F(ContactTest, TriggerOnAChildReportsToTheBodyObjectToo) {
     EXPECT_GE(carLog->Count("CollisionEnter"), 1);
 }
 
+TEST_F(ContactTest, ListenerAddedWhileTouchingHearsStaysAndOneRemovedHearsNothing) {
+    Ground();
+    SceneObject* box = Box({-2, 0.5f, 0});
+    // A body whose collider sits on a child, heard through the body's object.
+    SceneObject* cart = SceneObject::Create("Cart");
+    cart->GetTransform()->SetPosition({2, 0.5f, 0});
+    cart->AddComponent<RigidBody>();
+    SceneObject* hull = SceneObject::Create("Hull", cart->GetTransform());
+    hull->AddComponent<BoxCollider>();
+    Steps(10);  // resting on the ground, nobody listening yet
+
+    auto* boxLog = box->AddComponent<Recorder>();
+    auto* cartLog = cart->AddComponent<Recorder>();
+    Steps(3);
+    EXPECT_THAT(boxLog->Sequence(), ElementsAre("CollisionStay"));
+    EXPECT_THAT(cartLog->Sequence(), ElementsAre("CollisionStay"));
+    EXPECT_EQ(cartLog->received.front().collision.GetContact(0).thisCollider.Get(),
+              hull->GetComponent<Collider>());
+
+    // Taken away while touching: nothing more arrives, and a new listener hears stays again.
+    Object::DestroyImmediate(boxLog);
+    Steps(2);
+    boxLog = box->AddComponent<Recorder>();
+    Steps(1);
+    EXPECT_THAT(boxLog->Sequence(), ElementsAre("CollisionStay"));
+    box->GetComponent<RigidBody>()->SetPosition({-2, 5, 0});
+    Steps(1);
+    EXPECT_THAT(boxLog->Sequence(), ElementsAre("CollisionStay", "CollisionExit"));
+}
+
 TEST_F(ContactTest, LayerMatrixAndPairIgnoreFilterContacts) {
     struct Case {
         const char* name;

@@ -166,6 +166,22 @@ TEST_F(WheelTest, SteeringTurnsTheWheelPoseAndSpinFollowsTheRoad) {
     EXPECT_NEAR(car.wheels[3]->GetRpm(), car.Speed() / kRadius * 60 / (2 * Mathf::PI), 5.0f);
 }
 
+TEST_F(WheelTest, CarWithItsMassOffCentreStandsStillOnFlatGround) {
+    Road();
+    TestCar car = Car({0, 0.5f, 0});
+    car.body->SetCenterOfMass({0, 0, 1.2f});  // nose heavy: the body pitches forward on its springs
+    Steps(250);
+    const Vector3 settled = car.root->GetTransform()->GetPosition();
+    Steps(200);
+    const Vector3 later = car.root->GetTransform()->GetPosition();
+    EXPECT_NEAR(later.z, settled.z, 0.005f);
+    EXPECT_NEAR(later.x, settled.x, 0.005f);
+    EXPECT_NEAR(car.body->GetVelocity().z, 0.0f, 0.005f);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_GT(hit.force, 1000 * 9.81f / 4);  // the front wheels carry more than their share
+}
+
 TEST_F(WheelTest, WheelsMeetOnlyWhatTheirLayerMeets) {
     SceneObject* road = Road();
     road->SetLayer(9);

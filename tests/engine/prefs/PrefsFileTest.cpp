@@ -204,8 +204,9 @@ TEST_F(PrefsFixture, UnusableFolderKeepsValuesInMemoryAndSaveFails) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot create the folder"));
     s.SetInt("k", 4);
     EXPECT_EQ(s.GetInt("k"), 4);
-    EXPECT_FALSE(s.Save());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot save"));
+    // The game saves every second; the reason is told once, when the store opens.
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(s.Save());
+    EXPECT_EQ(log.Count("prefs:"), 1);
     EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where the folder should be");
 }
 

@@ -104,6 +104,26 @@ Routine DestroysItsOwner(Behaviour* owner, bool* gone, int* resumes) {
     ++*resumes;
 }
 
+// A service that finishes an operation in its frame step, as the HTTP client and the remote-content
+// store do.
+class Finisher final : public EngineSystem {
+public:
+    std::shared_ptr<FakeOperation> op;
+    long finishedFrame = -1;
+    FramePhase Phase() const override { return FramePhase::RemoteContent; }
+    void Frame(float) override {
+        if (op && !op->done && Time::FrameCount() >= 2) {
+            op->done = true;
+            finishedFrame = Time::FrameCount();
+        }
+    }
+};
+
+Routine ResumeFrame(std::shared_ptr<FakeOperation> op, long* frame) {
+    co_await Wait::For(op);
+    *frame = Time::FrameCount();
+}
+
 class RoutineTest : public testing_support::EngineFixture {
 protected:
     void Step(int frames, float dt = 0.25f) { engine->RunFrames(frames, dt); }
@@ -301,6 +321,18 @@ TEST_F(RoutineTest, RoutineThatDestroysItsOwnerRunsToItsNextWaitThenEnds) {
     EXPECT_EQ(resumes, 1);
     EXPECT_TRUE(gone);
     EXPECT_EQ(RoutineSystem::Get().RunningCount(), 0);
+}
+
+// However late the async services are first used, the routine pass comes after them in the frame.
+TEST_F(RoutineTest, ResumesInTheFrameAServiceFinishesItsOperation) {
+    auto op = std::make_shared<FakeOperation>();
+    long resumed = -1;
+    RoutineSystem::Get().Start(MakeOwner(), ResumeFrame(op, &resumed));
+    Finisher& finisher = engine->GetOrAddSystem<Finisher>();  // added after the routine system
+    finisher.op = op;
+    Step(4);
+    ASSERT_GE(finisher.finishedFrame, 0);
+    EXPECT_EQ(resumed, finisher.finishedFrame);
 }
 
 }  // namespace

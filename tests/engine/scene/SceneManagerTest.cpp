@@ -130,6 +130,21 @@ TEST_F(SceneManagerTest, AsyncLoadCompletesOnALaterFrameWithItsCallback) {
     EXPECT_EQ(op->GetScene(), nullptr);  // unloaded since
 }
 
+// Later scenes may take the unloaded scene's address; the operation still knows its own is gone.
+TEST_F(SceneManagerTest, AnOperationsSceneStaysGoneWhateverLoadsInItsPlace) {
+    auto op = SceneManager::LoadSceneAsync("Beta");
+    Frames(2);
+    ASSERT_NE(op->GetScene(), nullptr);
+    const std::uint64_t loadedId = op->GetScene()->GetId();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(SceneManager::LoadScene("Beta"));
+        Frames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Beta");
+        EXPECT_NE(SceneManager::GetActiveScene()->GetId(), loadedId);
+        EXPECT_EQ(op->GetScene(), nullptr);
+    }
+}
+
 TEST_F(SceneManagerTest, AMissingOrBrokenSceneLoadsNothing) {
     ASSERT_TRUE(SceneManager::LoadScene("Alpha"));
     Frames(1);

@@ -105,3 +105,29 @@ TEST(JsonTextTest, FloatsOutsideTheFloatRangeGiveNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nesting past the bound is refused with a reason before any value is built; a document this deep
+// copied or compared would overflow the stack.
+TEST(JsonTextTest, NestingDeeperThanTheBoundIsRefused) {
+    const auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    std::string error;
+    EXPECT_FALSE(JsonText::Parse(nested(200'000, "[", "]"), &error));
+    EXPECT_NE(error.find("nested deeper than 128"), std::string::npos) << error;
+    EXPECT_FALSE(JsonText::Parse(nested(JsonText::MaxDepth + 1, "{\"a\":", "}"), &error));
+    EXPECT_TRUE(JsonText::Parse(nested(JsonText::MaxDepth, "[", "]")));
+    // Brackets inside strings, escaped quotes included, are text.
+    EXPECT_TRUE(JsonText::Parse("[\"" + nested(300, "[", "") + "\\\"[[\"]"));
+    // Comments are skipped only when the reader allows them.
+    const std::string commented = "[// " + nested(300, "[", "") + "\n1]";
+    EXPECT_TRUE(JsonText::ParseAs<Json>(commented, nullptr, true));
+    EXPECT_FALSE(JsonText::ParseAs<Json>(commented, &error, false));
+}
+
+}  // namespace

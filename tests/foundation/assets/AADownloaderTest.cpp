@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/RemoteContent.h"
+#include "engine/canvas/Image.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/SceneManager.h"
+#include "foundation/assets/BeginLoad.h"
 #include "foundation/assets/ResHelper.h"
 #include "tests/support/EngineFixture.h"
 
@@ -134,6 +137,35 @@ TEST(AADownloaderFormat, SizesAndProgress) {
         {0.0f, 0.0f}, {0.5f, 0.0f}, {0.8f, 0.0f}, {0.9f, 0.5f}, {1.0f, 1.0f}};
     for (const auto& [fraction, progress] : fractions)
         EXPECT_NEAR(AADownloader::ProgressOf(fraction), progress, 1e-5) << fraction;
+}
+
+}  // namespace
+
+namespace {
+
+// The second loader: the download's progress fills its image, and success loads "Loading".
+TEST_F(AADownloaderTest, SecondLoaderFillsItsImageThenLoadsTheLoadingScene) {
+    engine::SceneObject* holder = engine::SceneObject::Create("BeginLoad");
+    auto* image = holder->AddComponent<engine::Image>();
+    image->SetFillAmount(0);
+    holder->SetActive(false);
+    auto* loader = holder->AddComponent<BeginLoad>();
+    loader->img = image;
+    holder->SetActive(true);  // its wake starts the download
+    engine::Handle<BeginLoad> alive(loader);
+    engine::Handle<engine::Image> fill(image);
+
+    std::vector<float> fills;
+    for (int i = 0; i < 120 && alive; ++i) {
+        fills.push_back(fill->GetFillAmount());
+        Frames(1);
+    }
+    EXPECT_FALSE(alive) << "the loader goes with its scene";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->GetName(), "Loading");
+    EXPECT_NE(engine::SceneObject::Find("Loading"), nullptr);
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    EXPECT_GT(fills.back(), 0.0f);
+    EXPECT_LE(fills.back(), 1.0f);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ protected:
         EngineFixture::SetUp();
         engine::Prefs::Close();
         engine::RegisterAnimComponents();
-        static const bool designLoaded =
+        // The tables go with each test's process state, so each test reads them.
+        const bool designLoaded =
             ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes");
         ASSERT_TRUE(designLoaded);
         auto table = engine::AssetTable::Load("AllAssets.json");

@@ -205,4 +205,11 @@ TEST_F(ConfigsManagerLoad, RowsKeepOddBytesAsRead) {
     EXPECT_EQ(static_cast<std::int32_t>(tables.BulletSet.GetItem(4001)->type()), 99);
 }
 
+// The file name stands apart from the message, so the line reads "…: /path/design.bytes".
+TEST_F(ConfigsManagerLoad, UnreadableFileNamesItAfterASeparator) {
+    EXPECT_FALSE(tables.loadAllFromFile("/nonexistent/design.bytes"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "design blob cannot be read: /nonexistent/design.bytes"));
+}
+
 }  // namespace

@@ -114,10 +114,10 @@ TEST_F(ArchiveStore, SnapshotGoesToTheSinkWithUnixTimeVersion) {
     EXPECT_EQ(log.Count("更新云存档缓存"), 2);
 }
 
-TEST_F(ArchiveStore, CloudRestoreWritesStoreKindsAndSkipsFractions) {
+TEST_F(ArchiveStore, CloudRestoreWritesStoreKindsFloatsIncluded) {
     Archive::Get("dropped", 1);
     Archive::LoadCloudArchive(
-        R"({"flag":true,"off":false,"name":"x","level":12,"big":9000000000,"ratio":0.5,"whole":2.0,"none":null,"list":[1]})");
+        R"({"flag":true,"off":false,"name":"x","level":12,"big":9000000000,"ratio":0.5,"whole":2.0,"huge":1e300,"none":null,"list":[1]})");
     EXPECT_EQ(Archive::AllArchieveData.Find("dropped"), nullptr);
     EXPECT_EQ(Archive::AllArchieveData.Find("list"), nullptr);
     Archive::CloudToLocal();
@@ -127,12 +127,31 @@ TEST_F(ArchiveStore, CloudRestoreWritesStoreKindsAndSkipsFractions) {
     EXPECT_EQ(Prefs::GetString("name"), "x");
     EXPECT_EQ(Prefs::GetInt("level"), 12);
     EXPECT_EQ(Prefs::GetString("big"), "9000000000");
-    for (const char* skipped : {"ratio", "whole", "none", "list"})
-        EXPECT_FALSE(Prefs::HasKey(skipped)) << skipped;
+    // Numbers with a fraction are the snapshot's floats: restored as floats, not dropped.
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("ratio"), 0.5f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("whole"), 2.0f);
+    for (const char* skipped : {"huge", "none", "list"}) EXPECT_FALSE(Prefs::HasKey(skipped)) << skipped;
+    EXPECT_TRUE(log.Contains("the cloud value of 'huge' is no float"));
     // Neither marked nor flushed: the caller decides when the restore is kept.
     EXPECT_FALSE(Prefs::HasKey("HasLocalData"));
     EXPECT_GT(Prefs::Store().PendingCount(), 0u);
     EXPECT_EQ(Archive::Get("level", 0), 12);
+}
+
+TEST_F(ArchiveStore, FloatKeysSurviveASnapshotAndRestore) {
+    Archive::Set("speed", 0.1f);
+    Archive::Set("zero", 0.0f);
+    Archive::Set("coins", 7);
+    const std::string snapshot = Archive::CloudSnapshotText();
+    for (const char* key : {"speed", "zero", "coins", "HasLocalData"}) Prefs::DeleteKey(key);
+    Archive::AllArchieveData.Clear();
+
+    Archive::LoadCloudArchive(snapshot);
+    Archive::CloudToLocal();
+    EXPECT_EQ(Prefs::GetFloat("speed", -1), 0.1f);  // the very float written
+    EXPECT_EQ(Prefs::GetFloat("zero", -1), 0.0f);
+    EXPECT_EQ(Prefs::GetInt("coins"), 7);
+    EXPECT_EQ(Archive::Get("speed", 0.0f), 0.1f);
 }
 
 TEST_F(ArchiveStore, CloudTextThatIsNoObjectKeepsTheMirror) {

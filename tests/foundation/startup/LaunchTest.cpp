@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
+#include "foundation/assets/ResHelper.h"
 #include "foundation/startup/Launch.h"
 #include "foundation/startup/StartupHooks.h"
 #include "tests/support/EngineFixture.h"
@@ -22,7 +23,15 @@ protected:
         StartupHooks::Reset();
         EngineFixture::TearDown();
     }
+    // The launch step after the splash: the asset table is loaded and holds the design blob.
     Launch* StartLaunch() {
+        bool loaded = false;
+        ResHelper::LoadAllAssets([&loaded] { loaded = true; });
+        for (int i = 0; i < 20 && !loaded; ++i) Frames(1);
+        EXPECT_TRUE(loaded);
+        return StartLaunchAsIs();
+    }
+    Launch* StartLaunchAsIs() {
         auto* go = engine::SceneObject::Create("Launch");
         auto* launch = go->AddComponent<Launch>();
         Frames(1);
@@ -39,6 +48,19 @@ TEST_F(LaunchTest, SoundOffGivesSilentButtons) {
     EXPECT_EQ(*buttonAudio, "");
     EXPECT_TRUE(launch->IsInitCmp());
     EXPECT_EQ(launch->TickCount(), 1u);  // the first tick runs inside the start step
+}
+
+// Without the design blob start-up stops before it writes anything, and says why.
+TEST_F(LaunchTest, NoDesignBlobStopsStartUpBeforeAnyWrite) {
+    ResHelper::SetAllAssets(nullptr);
+    std::string why;
+    StartupHooks::bootFailed = [&why](const std::string& w) { why = w; };
+    auto* launch = StartLaunchAsIs();
+    EXPECT_NE(why.find("no design blob"), std::string::npos) << why;
+    EXPECT_FALSE(launch->IsInitCmp());
+    EXPECT_FALSE(buttonAudio.has_value());
+    EXPECT_EQ(launch->TickCount(), 0u);
+    EXPECT_FALSE(engine::Prefs::HasKey("HasLocalData"));
 }
 
 TEST_F(LaunchTest, CheckOfflineDoesNothingBeforeStartUp) {

@@ -71,6 +71,19 @@ TEST_F(CarBuildTest, AttributesRemouldBonusesAndCombatPowerFollowTheRows) {
         EXPECT_FLOAT_EQ(car->maxBrakeTorque, a.maxBrakeTorque());
         // A computer car without a profile reports weapon level 1 for every weapon.
         EXPECT_NEAR(car->GetPowerValue(), ExpectedPower(row, a, 0), 0.01);
+        // Weapon slots: one weapon on every car mount the row names, one on the robot; a boost sits on
+        // the car itself and has no robot copy.
+        ASSERT_EQ(car->carWeapons.size(), row.weaponIds().size());
+        for (int id : row.weaponIds()) {
+            SCOPED_TRACE(id);
+            const WeaponItem& weapon = *T().WeaponSet.GetItem(id);
+            const bool boost = weapon.type() == WeaponType::AddSpeed || weapon.type() == WeaponType::AddMotor;
+            ASSERT_TRUE(car->carWeapons.contains(id));
+            const auto& mounted = car->carWeapons.at(id);
+            EXPECT_EQ(mounted.size(), boost ? 1u : weapon.carConnectPoints().size());
+            for (const auto& w : mounted) EXPECT_TRUE(w);
+            EXPECT_EQ(car->robotWeapons.contains(id) && car->robotWeapons.at(id), !boost);
+        }
     }
 }
 

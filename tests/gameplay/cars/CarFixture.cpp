@@ -31,9 +31,8 @@ void CarFixture::SetUp() {
     RegisterLevelComponents();
     GameUtils::RegisterLayers();
     ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
-    static const bool loaded =
-        ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes");
-    ASSERT_TRUE(loaded);
+    // Every test loads the tables afresh: the process-wide reset between tests drops them.
+    ASSERT_TRUE(ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes"));
     engine::SceneObject* level = engine::SceneObject::Create("level_test");
     runtime = level->AddComponent<LevelRuntime>();
     runtime->totalLength = 2500;

@@ -100,8 +100,9 @@ TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
     // Scaled play time: the kills' slow motion makes it shorter than the frames.
     EXPECT_GT(level->statistics->passUseTime, frames / 60.0f * 0.5f);
     EXPECT_LE(level->statistics->passUseTime, frames / 60.0f + 0.01f);
-    // Entered in layout order up to the runner at 410 m, which runs off ahead before the host nears it.
-    EXPECT_GE(level->mapPropsIndex, 14);
+    // Every prop entered in layout order; the runner leads the list, so driving ahead never holds
+    // the props behind it back.
+    EXPECT_EQ(level->mapPropsIndex, level->propsCount);
     EXPECT_GT(mostEntered, 0u);
     EXPECT_GT(level->mapBlockIndex, 0);  // track laid ahead by moving the blocks
     // Ranks: the host's rank is the number of ranked cars ahead of it plus one.

@@ -72,7 +72,8 @@ protected:
         engine::ui::UiSettings::Reset();
         engine::ui::Stage::SetScreenSize(750, 1334);
         ASSERT_NE(engine::ui::Package::AddPackage("UI/Main"), nullptr);
-        static const bool tablesLoaded =
+        // The tables go with each test's process state, so each test reads them.
+        const bool tablesLoaded =
             ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes");
         ASSERT_TRUE(tablesLoaded);
         BindingText::SetLookup({});

@@ -37,10 +37,9 @@ std::unique_ptr<RewardItemItem> MakeRewardRow(std::int32_t id, std::int32_t item
 
 class ExtensionTest : public WindowFixture {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(ConfigsManager::Instance().loadAllFromFile(DESIGN_BLOB)); }
-
     void SetUp() override {
         WindowFixture::SetUp();
+        ASSERT_TRUE(ConfigsManager::Instance().loadAllFromFile(DESIGN_BLOB));
         ui->Init();
         for (const char* name : {"TipsWindow", "RewardWindow", "OpenBaoXiangWindow", "DaFuWengBaoXiangWindow",
                                  "OpenUrlWindow", "MainWindow"})

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/ProcessState.h"
 #include "foundation/design_tables/TableExtension.h"
 
 namespace {
@@ -10,6 +11,9 @@ BindingText::Lookup& CurrentLookup() {
     static BindingText::Lookup lookup;
     return lookup;
 }
+
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { CurrentLookup() = nullptr; });
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/framework/bindings/BindingVideoFlag.h"
 
 #include <utility>
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -8,6 +9,8 @@ std::function<bool()>& CurrentQuery() {
     static std::function<bool()> query;
     return query;
 }
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { CurrentQuery() = nullptr; });
 
 }  // namespace
 

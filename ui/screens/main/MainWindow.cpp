@@ -23,8 +23,10 @@
 #include "ui/framework/bindings/MainMainWindowCollect.h"
 #include "ui/screens/common/GuideManger.h"
 #include "ui/screens/common/RedPointDataFilter.h"
+#include "ui/screens/garage/CarsPage.h"
 #include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainBattlePage.h"
+#include "ui/screens/shop/ShopPage.h"
 
 namespace {
 
@@ -78,6 +80,8 @@ void MainWindow::SelectPage(const std::string& page) {
 
 void MainWindow::OnPageBuilt() {
     battlePage = std::make_unique<MainBattlePage>(uis->BattlePage);
+    carsPage = std::make_unique<CarsPage>(uis->CarsPage);
+    shopPage = std::make_unique<ShopPage>(uis->ShopPage.page);
     uis->pageCtr->SetSelectedPageSilently(kBattle);
     if (AdSdkManager* ads = Ads()) ads->SetCurrentScene(AdSdkManager::SceneName::main);
 
@@ -87,6 +91,8 @@ void MainWindow::OnPageBuilt() {
     for (engine::ui::Button* tab : {uis->carBtn.Get(), uis->battleBtn.Get(), uis->shopBtn.Get()})
         tab->onClick.Set([] {});
     battlePage->OnInit();
+    carsPage->OnInit();
+    shopPage->OnInit();
 
     EventDispatcher& bus = EventDispatcher::Singleton();
     for (int id : {EventID::CoinChange, EventID::DiamondChange, EventID::IPASuccess})
@@ -97,13 +103,19 @@ void MainWindow::OnPageBuilt() {
 void MainWindow::OnPageChanged() {
     if (AdSdkManager* ads = Ads()) ads->ShowInter();
     const std::string previous = uis->pageCtr->GetPreviousPage();
-    if (previous == kBattle) battlePage->OnHide();
+    if (previous == kCar)
+        carsPage->OnHide();
+    else if (previous == kBattle)
+        battlePage->OnHide();
+    else if (previous == kShop)
+        shopPage->OnHide();
     const std::string page = uis->pageCtr->GetSelectedPage();
     LogicSceneManager& scenes = LogicSceneManager::Singleton();
     AdSdkManager* ads = Ads();
     if (page == kCar) {
         if (ads) ads->SetCurrentScene(AdSdkManager::SceneName::car);
         scenes.EnterScene("CarsScene");
+        carsPage->OnShow();
     } else if (page == kBattle) {
         if (ads) ads->SetCurrentScene(AdSdkManager::SceneName::main);
         scenes.EnterScene("MainScene");
@@ -111,6 +123,7 @@ void MainWindow::OnPageChanged() {
     } else if (page == kShop) {
         if (ads) ads->SetCurrentScene(AdSdkManager::SceneName::shop);
         scenes.EnterScene("ShopScene");
+        shopPage->OnShow();
     } else {
         return;
     }
@@ -283,7 +296,7 @@ void MainWindow::OnShown() {
     SetBatching(false);
     ResHelper::PlayBGM(kLobbyMusic);
     refresh();
-    if (uis && SelectedPage() == kBattle) battlePage->OnShow();
+    if (uis) ShowSelectedPage();
     SubscribeRedPoints(true);
     if (!uis) return;
     engine::ui::Panel* root = uis->root.Get();
@@ -296,6 +309,16 @@ void MainWindow::OnShown() {
         },
         true);
     CheckGuide();
+}
+
+void MainWindow::ShowSelectedPage() {
+    const std::string page = SelectedPage();
+    if (page == kBattle)
+        battlePage->OnShow();
+    else if (page == kCar)
+        carsPage->OnShow();
+    else if (page == kShop)
+        shopPage->OnShow();
 }
 
 void MainWindow::OnBecomeTop() {
@@ -316,6 +339,7 @@ void MainWindow::OnClose() {
     for (int id : {EventID::CoinChange, EventID::DiamondChange, EventID::IPASuccess})
         bus.RemoveListener(id, this, &MainWindow::refresh);
     if (battlePage) battlePage->OnClose();
+    if (carsPage) carsPage->OnClose();
 }
 
 void MainWindow::OnSystemBackKey() {

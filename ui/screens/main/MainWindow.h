@@ -9,8 +9,10 @@
 #include "ui/framework/BoundWindow.h"
 #include "ui/framework/PopupWindowInfo.h"
 
+class CarsPage;
 class MainBattlePage;
 class MainMainWindowCollect;
+class ShopPage;
 
 // The lobby between levels: coin and diamond counters, the settings button and three pages (battle,
 // garage, shop) switched by its page controller, each page switching the logic scene and the
@@ -46,6 +48,8 @@ public:
     std::string SelectedPage() const;
 
     std::unique_ptr<MainBattlePage> battlePage;
+    std::unique_ptr<CarsPage> carsPage;
+    std::unique_ptr<ShopPage> shopPage;
 
 protected:
     void OnPageBuilt() override;
@@ -55,6 +59,7 @@ private:
     void AddPopupInfo(const PopupWindowInfo& info);
     void CheckGuide();
     void SelectPage(const std::string& page);
+    void ShowSelectedPage();
     void SubscribeRedPoints(bool on);
 
     std::vector<PopupWindowInfo> needPopupWins;

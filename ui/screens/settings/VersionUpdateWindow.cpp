@@ -7,6 +7,7 @@
 
 #include "channel/ads/RemoteConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/settings/WindowKit.h"
 
@@ -53,3 +54,8 @@ void VersionUpdateWindow::Update() {
     }
     linkOpener(url);
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { VersionUpdateWindow::linkOpener = nullptr; });
+}  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the window framework's scene components known to scene and template files.
+void RegisterWindowComponents();
