@@ -79,10 +79,16 @@ protected:
         }
         return until();
     }
-    // Clears the lobby popups and starts the race with one touch held on the 3D view.
+    // Clears the lobby popups and starts the race with one touch held on the 3D view. The
+    // computer cars leave the road first: on the default tables their weapons end a level-one
+    // host's drive within two seconds.
     void StartRace(Autoplay& player) {
         ASSERT_TRUE(PlayUntil(
             player, [] { return Runtime() && Runtime()->isPlaying && Ui().IsOpen("BattleWindow"); }, 600));
+        std::vector<engine::SceneObject*> rivals;
+        for (const auto& car : Runtime()->cars)
+            if (car.Get() && !car.Get()->isHost) rivals.push_back(car.Get()->GetSceneObject());
+        for (engine::SceneObject* rival : rivals) engine::Object::DestroyImmediate(rival);
     }
     // Kills the host through its own damage path and plays on until the fail screen opens (the
     // player's finger leaves the screen).
