@@ -17,10 +17,18 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/render/RenderComponents.h"
+#include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "gameplay/actors/ActorComponents.h"
 #include "gameplay/board/BoardScenes.h"
+#include "gameplay/camera/FollowCamera.h"
+#include "gameplay/cars/CarComponents.h"
+#include "gameplay/cars/CarShow.h"
+#include "gameplay/level/GameUtils.h"
+#include "gameplay/level/LevelComponents.h"
+#include "gameplay/level/LevelRuntime.h"
+#include "gameplay/modes/MainScene.h"
 #include "gameplay/modes/ModeScenes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -29,7 +37,9 @@
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
+#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindows.h"
+#include "ui/screens/race/RaceWindows.h"
 #include "ui/screens/rewards/RewardWindows.h"
 #include "ui/screens/settings/SettingsWindows.h"
 
@@ -44,6 +54,34 @@ void Track(const std::string& line) {
 
 void OnWindowOpen(int, const std::any& para) {
     if (const auto* name = std::any_cast<std::string>(&para)) road.windowsOpened.push_back(*name);
+}
+
+// What the lobby screens read of the race, which sits in the gameplay layer below them.
+void LinkLobbyToRace() {
+    LobbyRaceLink::tryOutCarId = [] {
+        const LevelRuntime* level = LevelRuntime::Singleton();
+        return level ? level->tryOutCarId : 0;
+    };
+    LobbyRaceLink::createTryOutCar = [](int carId) {
+        if (LevelRuntime* level = LevelRuntime::Singleton()) level->CreateTryOutCar(carId);
+    };
+    LobbyRaceLink::hideCamera = [] {
+        if (FollowCamera* camera = FollowCamera::Singleton()) camera->HideCamera();
+    };
+    LobbyRaceLink::showCamera = [] {
+        if (FollowCamera* camera = FollowCamera::Singleton()) camera->ShowCamera();
+    };
+    LobbyRaceLink::mainSceneLevel = []() -> const LevelItem* {
+        const MainScene* scene = LogicSceneManager::Singleton().GetCurScene<MainScene>();
+        return scene ? scene->levelCfg : nullptr;
+    };
+    LobbyRaceLink::startShowCar = [](engine::SceneObject* model, const CarItem& car) {
+        if (!model) return;
+        auto* show = model->AddComponent<CarShow>();
+        show->cfg(&car);
+        show->SetAttribute(1);
+        show->Init();
+    };
 }
 
 }  // namespace
@@ -63,7 +101,11 @@ void BootGame() {
     RegisterChannelComponents();
     RegisterStartupComponents();
     RegisterWindowComponents();
+    // Layers first: car and level templates name them as they are copied.
+    GameUtils::RegisterLayers();
     RegisterActorComponents();
+    RegisterCarComponents();
+    RegisterLevelComponents();
     RegisterModeScenes();
     RegisterBoardScenes();
     // Window classes join before the window manager initialises during the splash.
@@ -74,6 +116,8 @@ void BootGame() {
     RegisterGarageWindows();
     RegisterMainWindows();
     RegisterBoardWindows();
+    RegisterRaceWindows();
+    LinkLobbyToRace();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

@@ -62,8 +62,15 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_option("--log", o.logFile, "also write every engine log line to FILE")
         ->type_name("FILE")
         ->default_str("none");
+    app.add_flag("--autoplay", o.autoplay, "play levels as a player would, one line per finished level");
+    app.add_option("--levels", o.levels, "with --autoplay, finished levels that end the run")
+        ->check(CLI::Range(1, 1'000'000))
+        ->type_name("N");
+    app.add_flag("--watch-ads", o.watchAds,
+                 "with --autoplay, watch the offered videos instead of declining them");
     try {
         app.parse(argc, argv);
+        o.framesGiven = frames->count() > 0 || seconds->count() > 0;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : ExitUsage;

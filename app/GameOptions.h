@@ -11,6 +11,10 @@ struct GameOptions {
     std::string saveDir = "save";
     std::string logFile;
     unsigned seed = 1;
+    bool framesGiven = false;  // --frames or --seconds was passed
+    bool autoplay = false;     // play levels through the input source
+    int levels = 3;            // with autoplay, the finished levels that end the run
+    bool watchAds = false;     // with autoplay, watch the offered videos
 
     // Frames to run at the given frame time: the frame count, or as many frames as fill the seconds.
     long long FrameCount(double frameTime) const;

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/BootFailure.h"
 #include "app/GameBoot.h"
 #include "app/GameOptions.h"
+#include "app/InputStageFeed.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -72,6 +74,26 @@ void CloseStore() {
     engine::Prefs::Close();
 }
 
+// With autoplay the run ends once the asked levels are finished; a run that cannot finish them
+// within its frames (those asked, else ten minutes of frames per level) says so and fails.
+struct AutoplayRun {
+    std::unique_ptr<Autoplay> player;
+    long long frames = 0;
+};
+
+AutoplayRun StartAutoplay(const GameOptions& o, double frameTime) {
+    AutoplayRun run;
+    if (!o.autoplay) return run;
+    InputStageFeed::Install();
+    run.player = std::make_unique<Autoplay>(Autoplay::Options{o.levels, o.watchAds},
+                                            [](const Autoplay::LevelLine& line) {
+                                                std::printf("%s\n", line.Text().c_str());
+                                                std::fflush(stdout);
+                                            });
+    run.frames = o.framesGiven ? o.FrameCount(frameTime) : static_cast<long long>(600 / frameTime) * o.levels;
+    return run;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,9 +139,14 @@ int main(int argc, char** argv) {
     // The splash's download reports its errors to listeners only; the run listens in as soon as
     // the splash has made its downloader, which is before any answer can come.
     bool heardDownload = false;
-    const long long frames = o.FrameCount(engine->Settings().frameTime);
+    AutoplayRun autoplay = StartAutoplay(o, engine->Settings().frameTime);
+    const long long frames = autoplay.player ? autoplay.frames : o.FrameCount(engine->Settings().frameTime);
     for (long long i = 0; i < frames && !stopSignal && bootFailure.empty() && !engine->QuitRequested(); ++i) {
         engine->Tick();
+        if (autoplay.player) {
+            autoplay.player->Step();
+            if (autoplay.player->Done()) break;
+        }
         if (heardDownload || i > 10) continue;
         if (auto* downloader = engine->FindObjectOfType<AADownloader>(true)) {
             heardDownload = true;
@@ -135,9 +162,12 @@ int main(int argc, char** argv) {
         engine::Prefs::Close();
         return Fail("cannot start: " + bootFailure);
     }
-    PrintRoad(*engine);
+    if (!autoplay.player) PrintRoad(*engine);
     engine.reset();
     CloseStore();
+    if (autoplay.player && !autoplay.player->Done() && !stopSignal)
+        return Fail("autoplay finished " + std::to_string(autoplay.player->Finished()) + " of " +
+                    std::to_string(o.levels) + " levels within " + std::to_string(frames) + " frames");
     if (stopSignal) {
         std::printf("game: stopped by %s; the save is closed\n", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
         return 128 + stopSignal;

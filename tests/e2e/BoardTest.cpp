@@ -61,7 +61,9 @@ protected:
         GameFixture::SetUp();
         ASSERT_NE(Boot(), nullptr);
         engine::Random::InitState(7);
-        race = engine::SceneObject::Create("race")->AddComponent<LevelRuntime>();
+        // The normal mode's own level when the boot loaded one.
+        race = LevelRuntime::Singleton();
+        if (!race) race = engine::SceneObject::Create("race")->AddComponent<LevelRuntime>();
         if (!LogicSceneRegistry::Has("MainScene"))
             LogicSceneRegistry::Register<LobbySceneStandIn>("MainScene");
     }

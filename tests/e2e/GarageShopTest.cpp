@@ -50,6 +50,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_NE(Boot(), nullptr);
+        CloseBootWindows();
         UIManager::Singleton().curLanguage = "english";
     }
     void TearDown() override {

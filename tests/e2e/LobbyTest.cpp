@@ -50,9 +50,9 @@ constexpr TableRow kRegistryTable[] = {
     {"LanTuShopWindow", true},
     {"SceneEditorWindow", true},
     {"MainWindow", true},
-    {"EndWindow", false},
-    {"BattleWindow", false},
-    {"FailWindow", false},
+    {"EndWindow", true},
+    {"BattleWindow", true},
+    {"FailWindow", true},
     {"SettingWindow", true},
     {"PauseWindow", true},
     {"CarAttributeWindow", true},
@@ -108,6 +108,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_NE(Boot(), nullptr);
+        CloseBootWindows();
     }
     void TearDown() override {
         TolvoTestSdk::ResetVideo();
@@ -199,7 +200,7 @@ TEST_F(LobbyTest, TheMainMenuSwitchesPagesScenesAndAnalyticsAndShowsItsRedDots) 
     Ui().OnKeyDown(27);
     EXPECT_EQ(lobby->SelectedPage(), "battle");
     EXPECT_EQ(AdSdkManager::Instance()->CurrentScene(), AdSdkManager::SceneName::main);
-    EXPECT_TRUE(log.Contains("no logic scene class named MainScene"));
+    EXPECT_EQ(LogicSceneManager::Singleton().GetCurScene()->sceneName, "MainScene");
     Ui().OnKeyDown(27);
     EXPECT_EQ(lobby->SelectedPage(), "battle");
 }

@@ -47,11 +47,11 @@ protected:
 TEST_F(StartupTest, SplashThenLaunchEntersMainScene) {
     Launch* launch = Boot();
     ASSERT_NE(launch, nullptr);
-    // Splash steps in order, then the launch start step asking for the main menu (whose class comes
-    // with the gameplay code, so the manager refuses it with its log line).
+    // Splash steps in order, then the launch start step entering the normal-level scene, which
+    // opens the main menu over the first level.
     const std::size_t prepared = LogIndex("splash: assets loaded, preparing");
     const std::size_t loading = LogIndex("splash: loading launch");
-    const std::size_t entered = LogIndex("no logic scene class named MainScene");
+    const std::size_t entered = LogIndex("mainwin show");
     ASSERT_LT(entered, log.Records().size());
     EXPECT_LT(prepared, loading);
     EXPECT_LT(loading, entered);

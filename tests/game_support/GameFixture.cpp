@@ -4,6 +4,7 @@
 #include "engine/assets/RemoteContent.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/startup/Launch.h"
+#include "ui/framework/UIManager.h"
 
 namespace testing_support {
 
@@ -27,6 +28,11 @@ Launch* GameFixture::Boot() {
     for (int i = 0; i < 2000 && !Launch::Singleton(); ++i) Frames(1);
     Frames(2);
     return Launch::Singleton();
+}
+
+void GameFixture::CloseBootWindows() {
+    UIManager::Singleton().CloseAllWindow(true);
+    Frames(2);
 }
 
 }  // namespace testing_support

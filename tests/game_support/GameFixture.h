@@ -18,6 +18,9 @@ protected:
 
     // Boots from the splash until the launch component stands (bounded); none when it never does.
     Launch* Boot();
+    // Closes every window the boot opened (the main menu over the first level, with its queued
+    // popups), for tests that start from one screen of their own.
+    void CloseBootWindows();
     // Runs after the game's modules are registered and before the splash loads.
     virtual void BeforeSplash() {}
 

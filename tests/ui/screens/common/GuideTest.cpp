@@ -87,6 +87,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_NE(Boot(), nullptr);
+        CloseBootWindows();
         target = dynamic_cast<GuideTargetWindow*>(Ui().Open(kTargetWin, UILayer::MainUI));
         ASSERT_NE(target, nullptr);
         ASSERT_NE(target->button, nullptr);

@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         DailyFixture::SetUp();
         ASSERT_NE(Boot(), nullptr);
+        CloseBootWindows();
     }
 
     static DayCell CellOf(const SignWindow& window, int day) {

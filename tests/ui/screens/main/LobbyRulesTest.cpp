@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_NE(Boot(), nullptr);
+        CloseBootWindows();
     }
     static UIManager& Ui() { return UIManager::Singleton(); }
     static ConfigsManager& Tables() { return ConfigsManager::Instance(); }

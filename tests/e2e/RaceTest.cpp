@@ -1,0 +1,292 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "app/InputStageFeed.h"
+#include "channel/sdk/TolvoTestSdk.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Controller.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/Stage.h"
+#include "engine/ui/TextField.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventID.h"
+#include "foundation/save/Archive.h"
+#include "foundation/scenes/LogicSceneManager.h"
+#include "gameplay/cars/CarPlayer.h"
+#include "gameplay/level/LevelRuntime.h"
+#include "gameplay/modes/MainScene.h"
+#include "tests/game_support/GameFixture.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/bindings/MainBattleWindowCollect.h"
+#include "ui/framework/bindings/MainEndWindowCollect.h"
+#include "ui/framework/bindings/MainFailWindowCollect.h"
+#include "ui/screens/race/BattleWindow.h"
+#include "ui/screens/race/EndWindow.h"
+#include "ui/screens/race/FailWindow.h"
+
+namespace {
+
+using Answer = TolvoTestSdk::VideoSettings::Answer;
+
+// The real game from a new install, played through the input source: taps on shown buttons reach
+// the interface as a finger's would, touches on the 3D view start and steer the race.
+class RaceTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        ASSERT_NE(Boot(), nullptr);
+        InputStageFeed::Install();
+        Frames(5);
+    }
+    void TearDown() override {
+        TolvoTestSdk::ResetVideo();
+        GameFixture::TearDown();
+    }
+
+    static UIManager& Ui() { return UIManager::Singleton(); }
+    static LevelRuntime* Runtime() { return LevelRuntime::Singleton(); }
+    static CarPlayer* Host() { return Runtime() ? Runtime()->host.Get() : nullptr; }
+    template <class W>
+    static W* Window(const std::string& name) {
+        return dynamic_cast<W*>(Ui().GetWindow(name));
+    }
+
+    // A finger on the middle of a widget, through the input source.
+    void Tap(const engine::ui::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
+        const engine::Vector2 p{at.x, engine::ui::Stage::ScreenHeight() - at.y};
+        engine::Input::Source().TouchBegin(0, p);
+        engine::Input::Source().TouchEnd(0, p);
+        Frames(3);
+    }
+    // Autoplay until `until` holds or the frame budget runs out.
+    template <class F>
+    bool PlayUntil(Autoplay& player, F until, int frames = 60 * 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (until()) return true;
+            Frames(1);
+            player.Step();
+        }
+        return until();
+    }
+    // Clears the lobby popups and starts the race with one touch held on the 3D view. The
+    // computer cars leave the road first: on the default tables their weapons end a level-one
+    // host's drive within two seconds.
+    void StartRace(Autoplay& player) {
+        ASSERT_TRUE(PlayUntil(
+            player, [] { return Runtime() && Runtime()->isPlaying && Ui().IsOpen("BattleWindow"); }, 600));
+        std::vector<engine::SceneObject*> rivals;
+        for (const auto& car : Runtime()->cars)
+            if (car.Get() && !car.Get()->isHost) rivals.push_back(car.Get()->GetSceneObject());
+        for (engine::SceneObject* rival : rivals) engine::Object::DestroyImmediate(rival);
+    }
+    // Kills the host through its own damage path and plays on until the fail screen opens (the
+    // player's finger leaves the screen).
+    void KillHost(Autoplay& player) {
+        CarPlayer* host = Host();
+        ASSERT_NE(host, nullptr);
+        host->SubHP(host->hp() + 1);
+        ASSERT_TRUE(PlayUntil(
+            player, [] { return Ui().GetTopWindow() == "FailWindow"; }, 600));
+        Frames(1);
+        player.Step();
+    }
+    std::vector<Autoplay::LevelLine> lines;
+    Autoplay MakePlayer(bool watchAds = false) {
+        return Autoplay({1, watchAds}, [this](const Autoplay::LevelLine& l) { lines.push_back(l); });
+    }
+};
+
+TEST_F(RaceTest, BootLoadsTheFirstLevelBehindTheMainMenu) {
+    auto* scene = LogicSceneManager::Singleton().GetCurScene<MainScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->pause);
+    ASSERT_NE(Runtime(), nullptr);
+    ASSERT_NE(scene->levelCfg, nullptr);
+    EXPECT_EQ(Runtime()->GetSceneObject()->GetName(), "level_" + std::to_string(scene->levelCfg->id()));
+    EXPECT_NE(Host(), nullptr);
+    EXPECT_FALSE(Runtime()->isPlaying);
+    EXPECT_TRUE(Ui().IsOpen("MainWindow"));
+    // The new install owns the starter car.
+    EXPECT_TRUE(Archive::HaveCar(
+        ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::GarageCars)->intArray().front()));
+}
+
+TEST_F(RaceTest, LevelOneRacedToTheFinishPaysTheResultAndLoadsTheNextLevel) {
+    const int firstLevel = Archive::GetCurLevelItem()->id();
+    const int stars = Archive::GetStar();
+    const int passed = Archive::TotalPassLevelCount();
+    Autoplay player = MakePlayer();
+    StartRace(player);
+    EXPECT_FALSE(LogicSceneManager::Singleton().GetCurScene<MainScene>()->pause);
+    ASSERT_TRUE(PlayUntil(player, [] { return Ui().IsOpen("EndWindow"); }));
+    EXPECT_FALSE(Ui().IsOpen("BattleWindow"));
+    EXPECT_TRUE(Runtime()->isEnd);
+    // The level counted before the screen pays; the screen still reads the finished run.
+    EXPECT_EQ(Archive::TotalPassLevelCount(), passed + 1);
+    Frames(3);
+
+    auto* end = Window<EndWindow>("EndWindow");
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(end->uis, nullptr);
+    const int rank = Runtime()->HostActor()->rank();
+    const int base = EndWindow::CoinReward(rank, Runtime()->statistics->killAICount);
+    EXPECT_EQ(end->totalBaseReward, base);
+    EXPECT_EQ(end->uis->rewardCountTxt->GetText(), std::to_string(base));
+    EXPECT_EQ(end->uis->rewardTypeCtr->GetSelectedPage(), "coin");
+    EXPECT_TRUE(Archive::GetStar() == stars + 3 || Archive::GetDuanWeiLevel() > 0);
+    EXPECT_EQ(end->uis->duanweiLevelTxt->GetText(), std::to_string(Archive::GetDuanWeiLevel() + 1));
+    // The flag swings: the multiplier under it takes the bar's values over a second of sampling.
+    const auto& mult =
+        ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::NormalRewardMultipliers)->floatArray();
+    std::vector<float> seen;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        if (std::find(seen.begin(), seen.end(), end->curMultValue) == seen.end())
+            seen.push_back(end->curMultValue);
+    }
+    for (float m : seen) EXPECT_NE(std::find(mult.begin(), mult.end(), m), mult.end()) << m;
+    EXPECT_GE(seen.size(), 2u);
+    // The very first result needs no video: the icon is hidden.
+    EXPECT_TRUE(end->isFirst);
+    EXPECT_FALSE(end->uis->endBtn->GetChild("adLoader")->IsVisible());
+
+    // Declining pays the base reward into the save at once, then the next level loads under the menu.
+    const int coins = Archive::GetCoin();
+    // The player's own decline.
+    ASSERT_TRUE(PlayUntil(
+        player, [this] { return !lines.empty(); }, 120));
+    EXPECT_FALSE(Ui().IsOpen("EndWindow"));
+    EXPECT_EQ(Archive::GetCoin(), coins + base);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].won);
+    EXPECT_EQ(lines[0].levelId, firstLevel);
+    EXPECT_EQ(lines[0].coins, base);
+    EXPECT_EQ(lines[0].passCount, passed + 1);
+    const LevelItem* next = Archive::GetCurLevelItem();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->id(), firstLevel);
+    ASSERT_NE(Runtime(), nullptr);
+    EXPECT_EQ(Runtime()->GetSceneObject()->GetName(), "level_" + std::to_string(next->id()));
+    EXPECT_FALSE(Runtime()->isPlaying);
+    EXPECT_TRUE(Ui().IsOpen("MainWindow"));
+    EXPECT_TRUE(LogicSceneManager::Singleton().GetCurScene<MainScene>()->pause);
+}
+
+TEST_F(RaceTest, AKilledHostIsRevivedByADelayedVideoAndTheRaceGoesOn) {
+    // A player past the become-stronger tutorial, whose finger would cover the revive button.
+    Archive::SetGuideStepCmp("bianqiang");
+    Autoplay player = MakePlayer();
+    StartRace(player);
+    Seconds(1.0f);
+    const float diedAt = Host()->GetTransform()->GetPosition().z;
+    const int tryNumber = Archive::TotalPassLevelCount() + 1;
+    const int fails = Archive::GetLevelFaileCount(tryNumber);
+    KillHost(player);
+    EXPECT_EQ(Archive::GetLevelFaileCount(tryNumber), fails + 1);
+    EXPECT_FALSE(Runtime()->isPlaying);
+    EXPECT_TRUE(Ui().IsOpen("BattleWindow"));  // the HUD stays under the fail screen
+    auto* fail = Window<FailWindow>("FailWindow");
+    ASSERT_NE(fail, nullptr);
+    Frames(3);
+    // The countdown runs down from a full ring.
+    const float before = fail->uis->countdownImage->GetFillAmount();
+    Seconds(1.0f);
+    const float after = fail->uis->countdownImage->GetFillAmount();
+    EXPECT_LT(after, before);
+    EXPECT_GT(after, 0.0f);
+
+    // Two presses while the video plays revive once and pay the kill coins once.
+    TolvoTestSdk::Video() = {Answer::AfterFrames, 20};
+    const int coins = Archive::GetCoin();
+    Tap(fail->uis->adBtn.Get());
+    Tap(fail->uis->adBtn.Get());
+
+    EXPECT_TRUE(Ui().IsOpen("FailWindow"));
+    Frames(60);
+    EXPECT_FALSE(Ui().IsOpen("FailWindow"));
+    EXPECT_EQ(Archive::GetCoin(), coins + fail->totalBaseReward);
+    EXPECT_EQ(Runtime()->statistics->rebirthCount, 1);
+    ASSERT_NE(Host(), nullptr);
+    EXPECT_TRUE(Ui().IsOpen("BattleWindow"));
+    auto* hud = Window<BattleWindow>("BattleWindow");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->uis->guideCtr->GetSelectedPage(), "true");  // waiting for the start touch
+
+    // The player's next start touch resumes the run from the revive point.
+    EXPECT_FALSE(Runtime()->isPlaying);
+    ASSERT_TRUE(PlayUntil(
+        player, [] { return Runtime()->isPlaying; }, 120));
+    EXPECT_EQ(hud->uis->guideCtr->GetSelectedPage(), "false");
+    PlayUntil(
+        player, [] { return false; }, 120);
+    ASSERT_NE(Host(), nullptr);
+    EXPECT_GT(Host()->GetTransform()->GetPosition().z, diedAt);
+    EXPECT_TRUE(lines.empty());  // a revived level is not finished
+}
+
+TEST_F(RaceTest, WithoutAnAnswerTheCountdownRestartsTheLevel) {
+    Autoplay player = MakePlayer();
+    StartRace(player);
+    const std::string level = Runtime()->GetSceneObject()->GetName();
+    Seconds(1.0f);
+    KillHost(player);
+    const int coins = Archive::GetCoin();
+    const int kills = Runtime()->statistics->killAICount;
+    const int perKill = ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::KillCoins)->intValue();
+    Seconds(FailWindow::kCountdownSeconds + 0.5f);
+    EXPECT_FALSE(Ui().IsOpen("FailWindow"));
+    EXPECT_FALSE(Ui().IsOpen("BattleWindow"));
+    EXPECT_EQ(Archive::GetCoin(), coins + perKill * kills);
+    ASSERT_NE(Runtime(), nullptr);
+    EXPECT_EQ(Runtime()->GetSceneObject()->GetName(), level);  // the same level, rebuilt
+    EXPECT_FALSE(Runtime()->isPlaying);
+    EXPECT_EQ(Runtime()->statistics->rebirthCount, 0);
+    EXPECT_TRUE(Ui().IsOpen("MainWindow"));
+    EXPECT_TRUE(LogicSceneManager::Singleton().GetCurScene<MainScene>()->pause);
+}
+
+TEST_F(RaceTest, TheHudFollowsRankMileageHitPointsAndEnergy) {
+    Autoplay player = MakePlayer();
+    StartRace(player);
+    Seconds(2.0f);
+    auto* hud = Window<BattleWindow>("BattleWindow");
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->uis, nullptr);
+    CarPlayer* host = Host();
+    ASSERT_NE(host, nullptr);
+    const MainBattleWindowCollect& uis = *hud->uis;
+    EXPECT_EQ(uis.selfRank.rankTxt->GetText(), std::to_string(host->rank()));
+    EXPECT_EQ(uis.selfRank.totalCarTxt->GetText(),
+              "/" + std::to_string(Runtime()->statistics->totalCarCount));
+    EXPECT_EQ(uis.selfMileage.rankTxt->GetText(),
+              BattleWindow::MileageText(Runtime()->statistics->hostMileage));
+    EXPECT_GT(Runtime()->statistics->hostMileage, 0.0f);
+
+    host->SubHP(host->maxHP() * 0.25f);
+    Frames(1);
+    EXPECT_NEAR(uis.hp.heartImage->GetFillAmount(), host->hp() / host->maxHP(), 1e-4);
+    EXPECT_LT(uis.hp.heartImage->GetFillAmount(), 1.0f);
+
+    const float full = host->attribute()->transformEnergy();
+    host->energy(full * 0.5f);
+    Frames(1);
+    EXPECT_NEAR(uis.energyProgress->GetValue(), 0.5 * uis.energyProgress->GetMax(), 1e-3);
+    // Rank written by the runtime is what the HUD shows; the old value moves aside.
+    const std::string shown = uis.selfRank.rankTxt->GetText();
+    host->rank(host->rank() == 1 ? 2 : 1);
+    EXPECT_EQ(uis.selfRank.rankTxt->GetText(), std::to_string(host->rank()));
+    EXPECT_EQ(uis.selfRank.rankOldTxt->GetText(), shown);
+}
+
+}  // namespace
