@@ -132,7 +132,9 @@ void DaFuWengScene::loadLevel() {
         engine::Transform* cameraObject = dice->GetTransform()->Find("ShaiZiCamera");
         saiziSceneCamera =
             cameraObject ? cameraObject->GetSceneObject()->GetComponent<engine::Camera>() : nullptr;
-        dice->GetTransform()->SetPosition({0, 0, 0});
+        // Away from the race track, whose level stays loaded at the origin behind the board: a die
+        // thrown among the idling cars never comes to rest.
+        dice->GetTransform()->SetPosition(DiceScenePosition);
     }
 }
 

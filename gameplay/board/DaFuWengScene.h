@@ -32,6 +32,8 @@ public:
     static constexpr float HopTime = 0.3f;
     static constexpr float DuelTime = 2.5f;
     static constexpr float BaoXiangDelay = 1.0f;
+    // The dice scene's world position: clear of the race track at the origin and of the board.
+    static constexpr engine::Vector3 DiceScenePosition{0, 1000, 0};
 
     DaFuWengScene();
     ~DaFuWengScene() override;

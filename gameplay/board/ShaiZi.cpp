@@ -22,7 +22,7 @@ void ShaiZi::Wake() {
 void ShaiZi::Use() {
     if (DaFuWengScene* scene = DaFuWengScene::Singleton()) scene->SetState(DaFuWengState::UseShaiZi);
     engine::Transform* t = GetTransform();
-    t->SetPosition({0, 0, 0});
+    t->SetLocalPosition({0, 0, 0});  // at the dice scene's origin, wherever that scene stands
     TransformExtension::rotateX(t, static_cast<float>(engine::Random::Range(-180, 180)));
     TransformExtension::rotateY(t, static_cast<float>(engine::Random::Range(-180, 180)));
     TransformExtension::rotateZ(t, static_cast<float>(engine::Random::Range(-180, 180)));

@@ -161,19 +161,16 @@ protected:
     MainWindow* lobby = nullptr;
 };
 
-TEST_F(GarageShopTest, TheFirstVisitSelectsTheStarterCarToMergeUnderTheGuide) {
+TEST_F(GarageShopTest, TheFirstVisitSelectsTheStarterCarTheMainSceneGranted) {
     ASSERT_NE(OpenLobby(), nullptr);
+    // The normal-level scene grants the starter car at boot, so the garage opens on it owned.
+    EXPECT_TRUE(Archive::HaveCar(kStarterCar));
     Tap(lobby->uis->carBtn.Get());
     ASSERT_NE(Selected(), nullptr);
     EXPECT_EQ(Selected()->id(), kStarterCar);
-    EXPECT_EQ(Page(Cars().haveCtr.Get()), "false");
-    EXPECT_EQ(Page(Cars().suiPianStateCtr.Get()), "full");
-    EXPECT_TRUE(Ui().IsOpen("GuideWindow"));
-    Tap(Cars().hechengBtn.Get());
-    EXPECT_TRUE(Archive::HaveCar(kStarterCar));
-    EXPECT_TRUE(Archive::HaveMerge());
     EXPECT_EQ(Page(Cars().haveCtr.Get()), "true");
-    // Shown again, the garage opens on the owned car with no guide step.
+    EXPECT_FALSE(Ui().IsOpen("GuideWindow"));
+    // Shown again, the garage opens on the same car.
     Tap(lobby->uis->battleBtn.Get());
     Frames(30);
     Tap(lobby->uis->carBtn.Get());
