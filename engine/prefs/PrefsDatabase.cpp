@@ -288,8 +288,16 @@ PrefsDatabase::OpenOutcome PrefsDatabase::TryOpen(int busyTimeoutMs, Access acce
 
     // Only a file known to be ours is switched to write-ahead logging: a foreign one is moved aside
     // as it was.
+    // The switch needs the file to itself; processes opening the same new store at once take turns,
+    // each within the busy time-out.
     std::vector<std::string> mode;
-    if ((rc = QueryColumn(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return failed(rc);
+    for (int waited = 0;
+         (rc = QueryColumn(db, "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY && waited < busyTimeoutMs;
+         waited += 5) {
+        mode.clear();
+        sqlite3_sleep(5);
+    }
+    if (rc != SQLITE_OK) return failed(rc);
     if (mode.empty() || mode.front() != "wal")
         Log::Warning(fmt::format("prefs: '{}' runs without write-ahead logging (journal mode {})", path,
                                  mode.empty() ? std::string("unknown") : mode.front()));
