@@ -22,6 +22,7 @@
 #include "gameplay/actors/ActorComponents.h"
 #include "gameplay/board/BoardScenes.h"
 #include "gameplay/modes/ModeScenes.h"
+#include "gameplay/onelife/RoadModeScenes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowComponents.h"
@@ -66,6 +67,7 @@ void BootGame() {
     RegisterActorComponents();
     RegisterModeScenes();
     RegisterBoardScenes();
+    RegisterRoadModeScenes();
     // Window classes join before the window manager initialises during the splash.
     RegisterCommonWindows();
     RegisterRewardWindows();
