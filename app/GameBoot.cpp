@@ -27,6 +27,7 @@
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowComponents.h"
 #include "ui/screens/board/BoardWindows.h"
+#include "ui/screens/boss/BossWindows.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
@@ -76,6 +77,7 @@ void BootGame() {
     RegisterGarageWindows();
     RegisterMainWindows();
     RegisterBoardWindows();
+    RegisterBossWindows();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

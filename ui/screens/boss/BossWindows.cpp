@@ -1,0 +1,12 @@
+#include "ui/screens/boss/BossWindows.h"
+
+#include "ui/framework/CSWindowRegister.h"
+#include "ui/screens/boss/BossEndWindow.h"
+#include "ui/screens/boss/BossFailWindow.h"
+#include "ui/screens/boss/BossMainWindow.h"
+
+void RegisterBossWindows() {
+    CSWindowRegister::AddWindowClass<BossMainWindow>();
+    CSWindowRegister::AddWindowClass<BossEndWindow>();
+    CSWindowRegister::AddWindowClass<BossFailWindow>();
+}
