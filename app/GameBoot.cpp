@@ -28,6 +28,7 @@
 #include "ui/framework/WindowComponents.h"
 #include "ui/screens/board/BoardWindows.h"
 #include "ui/screens/boss/BossWindows.h"
+#include "ui/screens/onelife/OneLifeWindows.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
@@ -78,6 +79,7 @@ void BootGame() {
     RegisterMainWindows();
     RegisterBoardWindows();
     RegisterBossWindows();
+    RegisterOneLifeWindows();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

@@ -6,46 +6,20 @@
 #include "engine/ui/ListView.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
-#include "foundation/scenes/LogicSceneRegistry.h"
-#include "tests/channel/support/ScriptedSdk.h"
-#include "tests/game_support/GameFixture.h"
+#include "tests/ui/screens/boss/RoadModeWindowsFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainBossEndWindowCollect.h"
 #include "ui/framework/bindings/MainBossFailWindowCollect.h"
 #include "ui/screens/boss/BossEndWindow.h"
 #include "ui/screens/boss/BossFailWindow.h"
-#include "ui/screens/boss/BossWindows.h"
-#include "ui/screens/rewards/RewardWindows.h"
 
 namespace {
 
-using testing_support::ScriptedSdk;
-
-// The normal mode the result windows go back to.
-class LobbySceneStandIn : public LogicSceneBase {
-public:
-    void Init() override { ExitDestory = false; }
-};
-
-// The booted game with the boss windows, the reward displays and a scripted channel.
-class BossWindowsTest : public testing_support::GameFixture {
+class BossWindowsTest : public testing_support::RoadModeWindowsFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_NE(Boot(), nullptr);
-        if (!LogicSceneRegistry::Has("MainScene"))
-            LogicSceneRegistry::Register<LobbySceneStandIn>("MainScene");
+        RoadModeWindowsFixture::SetUp();
         Archive::SetSelectBoss(1);
-    }
-    void BeforeSplash() override {
-        RegisterRewardWindows();
-        RegisterBossWindows();
-        ScriptedSdk::Install();
-    }
-    static UIManager& Ui() { return UIManager::Singleton(); }
-    template <class W>
-    static W* Open(const char* name) {
-        return dynamic_cast<W*>(Ui().Open(name, UILayer::HUD1));
     }
     // What one collection of the boss's rewards adds to the coins.
     static int Coins(const bossItem* boss) {
