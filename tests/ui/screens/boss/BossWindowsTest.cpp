@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "channel/ads/AdSdkManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
@@ -10,8 +12,13 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainBossEndWindowCollect.h"
 #include "ui/framework/bindings/MainBossFailWindowCollect.h"
+#include "ui/framework/bindings/MainBossSelectBossWindowCollect.h"
+#include "ui/framework/bindings/MainBossSelectHostCarWindowCollect.h"
+#include "ui/framework/bindings/MainSelectBossItem1Collect.h"
 #include "ui/screens/boss/BossEndWindow.h"
 #include "ui/screens/boss/BossFailWindow.h"
+#include "ui/screens/boss/BossSelectBossWindow.h"
+#include "ui/screens/boss/BossSelectHostCarWindow.h"
 
 namespace {
 
@@ -74,6 +81,60 @@ TEST_F(BossWindowsTest, EveryLossScreenOpeningPaysTheBossRewards) {
         EXPECT_FALSE(Ui().IsOpen("BossFailWindow"));
     }
     EXPECT_EQ(Archive::GetBossLevel(), 0);
+}
+
+// A new player's tier 1 opens the first group only; a locked group's button does nothing. Closing the
+// list gives back the analytics scene it replaced; choosing a group keeps it and opens the car choice.
+TEST_F(BossWindowsTest, GroupsOpenByRankTierAndAChoiceLeadsToTheCarChoice) {
+    AdSdkManager* ads = AdSdkManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    ads->SetCurrentScene(AdSdkManager::SceneName::car);
+    auto* window = Open<BossSelectBossWindow>("BossSelectBossWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ads->CurrentScene(), AdSdkManager::SceneName::boss);
+    MainSelectBossItem1Collect first(dynamic_cast<engine::ui::Panel*>(window->uis->bossList->GetChildAt(0)));
+    MainSelectBossItem1Collect second(dynamic_cast<engine::ui::Panel*>(window->uis->bossList->GetChildAt(1)));
+    EXPECT_EQ(first.stateCtr->GetSelectedPage(), "unlock");
+    EXPECT_EQ(second.stateCtr->GetSelectedPage(), "lock");
+    second.tiaozhanBtn->onClick.Call();
+    EXPECT_TRUE(Ui().IsOpen("BossSelectBossWindow"));
+    EXPECT_EQ(Archive::GetSelectBoss(), 1);
+    window->uis->closeBtn->onClick.Call();
+    EXPECT_EQ(ads->CurrentScene(), AdSdkManager::SceneName::car);
+
+    window = Open<BossSelectBossWindow>("BossSelectBossWindow");
+    ASSERT_NE(window, nullptr);
+    MainSelectBossItem1Collect again(dynamic_cast<engine::ui::Panel*>(window->uis->bossList->GetChildAt(0)));
+    again.tiaozhanBtn->onClick.Call();
+    EXPECT_FALSE(Ui().IsOpen("BossSelectBossWindow"));
+    EXPECT_TRUE(Ui().IsOpen("BossSelectHostCarWindow"));
+    EXPECT_EQ(ads->CurrentScene(), AdSdkManager::SceneName::boss);
+}
+
+// A saved fighting car that is no boss car gives way to the first owned boss car, or to the first
+// boss car of the garage row as a trial when none is owned.
+TEST_F(BossWindowsTest, TheCarChoiceStartsOnABossCar) {
+    struct Case {
+        int saved;
+        int bought;  // 0: none
+        bool keepsSaved;
+    };
+    for (const Case c : {Case{1003, 0, false}, Case{1003, 1004, false}, Case{1005, 0, true}}) {
+        SCOPED_TRACE(c.saved);
+        if (c.bought) Archive::GetCar(c.bought);
+        Archive::SetBossHostCarId(c.saved);
+        auto* window = Open<BossSelectHostCarWindow>("BossSelectHostCarWindow");
+        ASSERT_NE(window, nullptr);
+        const auto& cars = window->candidates;
+        ASSERT_FALSE(cars.empty());
+        EXPECT_EQ(std::count(cars.begin(), cars.end(), 1003), 0);  // not a boss car
+        const auto owned =
+            std::find_if(cars.begin(), cars.end(), [](int id) { return Archive::HaveCar(id); });
+        const int expected = c.keepsSaved ? c.saved : owned != cars.end() ? *owned : cars.front();
+        EXPECT_EQ(Archive::GetBossHostCarId(), expected);
+        EXPECT_EQ(window->uis->tryCarCtr->GetSelectedPage(), Archive::HaveCar(expected) ? "no" : "yes");
+        window->uis->closeBtn->onClick.Call();
+    }
 }
 
 }  // namespace
