@@ -30,10 +30,13 @@
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/modes/MainScene.h"
 #include "gameplay/modes/ModeScenes.h"
+#include "gameplay/onelife/RoadModeScenes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowComponents.h"
 #include "ui/screens/board/BoardWindows.h"
+#include "ui/screens/boss/BossWindows.h"
+#include "ui/screens/onelife/OneLifeWindows.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
@@ -108,6 +111,7 @@ void BootGame() {
     RegisterLevelComponents();
     RegisterModeScenes();
     RegisterBoardScenes();
+    RegisterRoadModeScenes();
     // Window classes join before the window manager initialises during the splash.
     RegisterCommonWindows();
     RegisterRewardWindows();
@@ -117,6 +121,8 @@ void BootGame() {
     RegisterMainWindows();
     RegisterBoardWindows();
     RegisterRaceWindows();
+    RegisterBossWindows();
+    RegisterOneLifeWindows();
     LinkLobbyToRace();
     ConnectChannelServices();
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "gameplay/boss/BossProjectile.h"
+
+// A straight boss shot on a tween: it hurts the first actor of the player's side it passes through.
+class BossLineBullet : public BossProjectile {
+public:
+    void OnTriggerEnter(engine::Collider* other) override;
+};

@@ -1,0 +1,5 @@
+#include "gameplay/boss/BossOneTriggerBullet.h"
+
+void BossOneTriggerBullet::OnTriggerEnter(engine::Collider* other) {
+    HurtOnEnter(other);
+}
