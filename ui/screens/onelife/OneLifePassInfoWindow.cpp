@@ -2,7 +2,6 @@
 
 #include "channel/ads/AdSceneId.h"
 #include "channel/ads/AdSdkManager.h"
-#include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
@@ -17,6 +16,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainOneLifePassInfoWindowCollect.h"
+#include "ui/screens/onelife/OneLifePassEndWindow.h"
 
 namespace {
 constexpr int DayText = 1902;
@@ -30,15 +30,6 @@ int MaxTries() {
     return row ? row->intValue() : 0;
 }
 
-// A count from element 0 up to but not including element 1 of the reward row.
-int DrawCount(const RewardItemItem& row) {
-    const auto& range = row.count();
-    if (range.empty()) return 0;
-    const int low = range[0];
-    const int high = range.size() > 1 ? range[1] : low;
-    return high > low ? engine::Random::Range(low, high) : low;
-}
-
 // Icon, background and count of one reward into a cell; false without an item row.
 bool ShowReward(engine::ui::Panel* cell, int rewardId, const char* countChild) {
     const ConfigsManager& tables = ConfigsManager::Instance();
@@ -50,7 +41,7 @@ bool ShowReward(engine::ui::Panel* cell, int rewardId, const char* countChild) {
     if (auto* bg = cell->GetChild<engine::ui::Loader>("bgLoader"))
         bg->SetUrl(UIManager::GetItemUrl("Main", item->bgIcon()));
     if (auto* count = cell->GetChild<engine::ui::TextField>(countChild))
-        count->SetText(std::to_string(DrawCount(*reward)));
+        count->SetText(std::to_string(OneLifePassEndWindow::DrawCount(*reward)));
     return true;
 }
 }  // namespace
