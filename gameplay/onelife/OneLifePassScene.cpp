@@ -25,6 +25,10 @@ void OneLifePassScene::Init() {
 }
 
 const challengeItem* OneLifePassScene::CurrentChallenge() {
+    return ChallengeOfStage(Archive::GetOneLifePassCmpLevelCount());
+}
+
+const challengeItem* OneLifePassScene::ChallengeOfStage(int s) {
     const auto& rows = ConfigsManager::Instance().challengeSet.getList();
     const int groups = static_cast<int>(rows.size()) / StagesPerPass;
     if (groups < 1) {
@@ -33,9 +37,8 @@ const challengeItem* OneLifePassScene::CurrentChallenge() {
     }
     const int active = Archive::GetOneLifePassActiveIndex();
     const int g = ((active % groups) + groups) % groups;
-    const int s = Archive::GetOneLifePassCmpLevelCount();
     const int index = StagesPerPass * g + s;
-    if (s < 0 || index >= static_cast<int>(rows.size())) {
+    if (s < 0 || s >= StagesPerPass || index >= static_cast<int>(rows.size())) {
         engine::Log::Error("OneLifePassScene: no challenge row for stage " + std::to_string(s));
         return nullptr;
     }

@@ -27,6 +27,8 @@ public:
 
     // The challenge row of the saved pass and stage; none (with an error line) past the table.
     static const challengeItem* CurrentChallenge();
+    // The challenge row of stage `stage` (from 0) of the current pass's block.
+    static const challengeItem* ChallengeOfStage(int stage);
 
     const challengeItem* oneLifePassLevelCfg = nullptr;
 

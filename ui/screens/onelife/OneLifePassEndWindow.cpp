@@ -39,14 +39,19 @@ void OneLifePassEndWindow::OnShown() {
     rewardCfg = Archive::GetOneLifeCurLevelRewardCfg();
     rewardCount = 0;
     if (rewardCfg && !rewardCfg->count().empty()) {
-        const auto& range = rewardCfg->count();
-        const int low = range[0];
-        const int high = range.size() > 1 ? range[1] : low;
-        rewardCount = high > low ? engine::Random::Range(low, high) : low;
+        rewardCount = DrawCount(*rewardCfg);
         UIManagerExtension::SetItemInfo(uis->item.root.Get(), rewardCfg->itemId(), rewardCount);
     }
     uis->endBtn->SetTitle(
         TableExtension::GetLanguageText(cleared >= Stages - 1 ? LastStageText : NextStageText));
+}
+
+int OneLifePassEndWindow::DrawCount(const RewardItemItem& row) {
+    const auto& range = row.count();
+    if (range.empty()) return 0;
+    const int low = range[0];
+    const int high = range.size() > 1 ? range[1] : low;
+    return high > low ? engine::Random::Range(low, high) : low;
 }
 
 void OneLifePassEndWindow::CollectByVideo() {

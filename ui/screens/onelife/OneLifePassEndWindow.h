@@ -23,6 +23,8 @@ public:
     void HandleMessage(std::int32_t, const std::any&) override {}
     void Collect(int multiplier, const engine::ui::Widget* from);
     void CollectByVideo();
+    // A count from element 0 up to but not including element 1 of the reward row's counts.
+    static int DrawCount(const RewardItemItem& row);
 
     const challengeItem* challengeCfg = nullptr;
     const RewardItemItem* rewardCfg = nullptr;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
+#include "engine/ui/ListView.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
@@ -11,8 +13,12 @@
 #include "tests/ui/screens/boss/RoadModeWindowsFixture.h"
 #include "ui/framework/bindings/MainOneLifePassEndWindowCollect.h"
 #include "ui/framework/bindings/MainOneLifePassFailWindowCollect.h"
+#include "ui/framework/bindings/MainOneLifePassFunctionTipWindowCollect.h"
+#include "ui/framework/bindings/MainOneLifePassInfoWindowCollect.h"
 #include "ui/screens/onelife/OneLifePassEndWindow.h"
 #include "ui/screens/onelife/OneLifePassFailWindow.h"
+#include "ui/screens/onelife/OneLifePassInfoWindow.h"
+#include "ui/screens/onelife/OneLifePassTipWindow.h"
 
 namespace {
 
@@ -90,6 +96,63 @@ TEST_F(OneLifeWindowsTest, TheLostScreenRevivesWhileRevivesLastAndEndsTheRun) {
     Frames(2);
     EXPECT_EQ(Archive::GetOneLifePassCmpLevelCount(), 0);
     EXPECT_EQ(Archive::GetOneLifePassRebirthAdCount(), 3);
+}
+
+// The pass opens once the player has passed enough levels and its first delay is over.
+void OpenThePass(ManualWallClock& clock) {
+    const auto& tables = ConfigsManager::Instance().AnythingSet;
+    for (int i = 0; i < tables.GetItem(AnythingId::OneLifePassMinLevels)->intValue(); ++i)
+        Archive::AddPassLevelCount();
+    clock.Advance(
+        std::chrono::hours(24 * tables.GetItem(AnythingId::OneLifePassFirstDelayDays)->intValue() + 1));
+    int time = 0;
+    int index = 0;
+    ASSERT_TRUE(Archive::UpdateOneLifePassActiveState(time, index));
+    ASSERT_LE(time, 0);
+}
+
+// While the pass is open the overview stays: play spends a try and starts the run, a started run
+// goes on without one, and with no try left play does nothing; the ninth stage lists all its rewards.
+TEST_F(OneLifeWindowsTest, TheOverviewSpendsATryOnlyToStartARun) {
+    OpenThePass(*clock);
+    const int max =
+        ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::OneLifePassMaxTries)->intValue();
+    EXPECT_EQ(Archive::GetOneLifePassTiaoZhanCount(), max);
+    auto* window = Open<OneLifePassInfoWindow>("OneLifePassInfoWindow");
+    ASSERT_NE(window, nullptr);
+    Frames(2);
+    EXPECT_TRUE(Ui().IsOpen("OneLifePassInfoWindow"));
+    EXPECT_EQ(window->uis->haveLifeCountCtr->GetSelectedPage(), "yes");
+    auto* last = dynamic_cast<engine::ui::Panel*>(window->uis->itemList->GetChildAt(8));
+    ASSERT_NE(last, nullptr);
+    auto* rewards = last->GetChild<engine::ui::ListView>("itemList");
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_EQ(rewards->NumChildren(),
+              static_cast<int>(OneLifePassScene::ChallengeOfStage(8)->rewardIds().size()));
+
+    window->Play();
+    EXPECT_EQ(Archive::GetOneLifePassTiaoZhanCount(), max - 1);
+    EXPECT_TRUE(Archive::IsOneLifePassCurIndexStart());
+    window = Open<OneLifePassInfoWindow>("OneLifePassInfoWindow");
+    ASSERT_NE(window, nullptr);
+    window->Play();  // the started run goes on
+    EXPECT_EQ(Archive::GetOneLifePassTiaoZhanCount(), max - 1);
+
+    Archive::ResetOneLifePass();
+    while (Archive::GetOneLifePassTiaoZhanCount() > 0) Archive::SubOneLifePassTiaoZhanCount();
+    window = Open<OneLifePassInfoWindow>("OneLifePassInfoWindow");
+    ASSERT_NE(window, nullptr);
+    Frames(2);
+    EXPECT_EQ(window->uis->haveLifeCountCtr->GetSelectedPage(), "no");
+    window->Play();
+    EXPECT_FALSE(Archive::IsOneLifePassCurIndexStart());
+    EXPECT_TRUE(Ui().IsOpen("OneLifePassInfoWindow"));
+
+    // The introduction refills to the maximum, never past it.
+    auto* intro = Open<OneLifePassFunctionTipWindow>("OneLifePassFunctionTipWindow");
+    ASSERT_NE(intro, nullptr);
+    intro->uis->closeBtn->onClick.Call();
+    EXPECT_EQ(Archive::GetOneLifePassTiaoZhanCount(), max);
 }
 
 }  // namespace
