@@ -209,13 +209,14 @@ TEST_F(RaceTest, AKilledHostIsRevivedByADelayedVideoAndTheRaceGoesOn) {
     // Two presses while the video plays revive once and pay the kill coins once.
     TolvoTestSdk::Video() = {Answer::AfterFrames, 20};
     const int coins = Archive::GetCoin();
+    const int reward = fail->totalBaseReward;  // the window is gone once the revive closes it
     Tap(fail->uis->adBtn.Get());
     Tap(fail->uis->adBtn.Get());
 
     EXPECT_TRUE(Ui().IsOpen("FailWindow"));
     Frames(60);
     EXPECT_FALSE(Ui().IsOpen("FailWindow"));
-    EXPECT_EQ(Archive::GetCoin(), coins + fail->totalBaseReward);
+    EXPECT_EQ(Archive::GetCoin(), coins + reward);
     EXPECT_EQ(Runtime()->statistics->rebirthCount, 1);
     ASSERT_NE(Host(), nullptr);
     EXPECT_TRUE(Ui().IsOpen("BattleWindow"));
