@@ -201,7 +201,9 @@ void Archive::LoadCloudArchive(const std::string& archieve) {
 }
 
 void Archive::CloudToLocal() {
-    for (const auto& [key, value] : AllArchieveData.Entries()) {
+    for (const auto& entry : AllArchieveData.Entries()) {
+        const std::string& key = entry.first;  // a named reference, which every compiler lets a lambda take
+        const auto& value = entry.second;
         std::visit(
             [&key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
