@@ -11,7 +11,7 @@
 #include "foundation/scenes/LogicSceneBase.h"
 #include "gameplay/level/GameLevelType.h"
 
-struct LevelItem;
+class LevelItem;
 class LevelRuntime;
 
 // What the boss fight and the one-life pass share with each other: a level copied from "LevelRoot"

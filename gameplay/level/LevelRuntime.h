@@ -22,8 +22,8 @@ class CarAI;
 class CarBase;
 class CarPlayer;
 class MapProps;
-struct CarItem;
-struct LevelItem;
+class CarItem;
+class LevelItem;
 
 // The one runtime of the level being played: builds the track and props from the layout, creates
 // the host and the computer cars, lays track ahead, enters props, ranks the cars and ends the level

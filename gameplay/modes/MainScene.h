@@ -10,7 +10,7 @@
 #include "foundation/scenes/LogicSceneBase.h"
 #include "gameplay/level/GameLevelType.h"
 
-struct LevelItem;
+class LevelItem;
 class LevelRuntime;
 
 // The normal levels and the home of the game: loads the player's current level behind the main

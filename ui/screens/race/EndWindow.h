@@ -7,7 +7,7 @@
 #include "ui/framework/BoundWindow.h"
 
 class MainEndWindowCollect;
-struct LevelItem;
+class LevelItem;
 
 // Pays a won level of the normal mode: the base reward by finishing rank and kills (diamonds picked
 // up on a diamond level), three stars for the rank ladder, and a flag swinging over a multiplier bar

@@ -6,7 +6,7 @@
 #include "ui/framework/BoundWindow.h"
 
 class MainFailWindowCollect;
-struct LevelItem;
+class LevelItem;
 
 // The lost level of the normal mode: the coins of this level's kills, a ten-second countdown that
 // restarts the level, a rewarded video that revives the car where it died, and the become-stronger
