@@ -84,13 +84,7 @@ protected:
         Archive::SetDaFuWengGridToItemCfgId(15, BigChest);
         for (const auto& [cell, row] : cells) Archive::SetDaFuWengGridToItemCfgId(cell, row);
     }
-    void Tap(const engine::ui::Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
-        Frames(3);
-    }
+    void Tap(const engine::ui::Widget* widget) { TapStage(widget); }
     // Opens the lobby as the normal mode does and taps the board button of its battle page.
     void EnterFromLobby() { ASSERT_NO_FATAL_FAILURE(OpenBoard()); }
     void OpenBoard() {

@@ -90,10 +90,7 @@ protected:
             scroll->SetPosY(scroll->GetPosY() + top - pane->GetHeight() / 3);
             Frames(1);
         }
-        const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
-        Frames(3);
+        TapStage(widget);
     }
     // Closes the chest and reward displays a claim opened.
     void DismissRewards() {

@@ -129,13 +129,7 @@ protected:
         return lobby;
     }
     // A tap on the middle of a widget, through the interface's stage, then a few frames.
-    void Tap(const engine::ui::Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
-        Frames(3);
-    }
+    void Tap(const engine::ui::Widget* widget) { TapStage(widget); }
     static void Video(Answer answer, int frames = 20) { TolvoTestSdk::Video() = {answer, frames}; }
     template <class W>
     static W* Window(const std::string& name) {

@@ -1,8 +1,12 @@
 #include "tests/game_support/GameFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "app/GameBoot.h"
 #include "engine/assets/RemoteContent.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Stage.h"
+#include "engine/ui/Widget.h"
 #include "foundation/startup/Launch.h"
 #include "ui/framework/UIManager.h"
 
@@ -33,6 +37,14 @@ Launch* GameFixture::Boot() {
 void GameFixture::CloseBootWindows() {
     UIManager::Singleton().CloseAllWindow(true);
     Frames(2);
+}
+
+void GameFixture::TapStage(const engine::ui::Widget* widget) {
+    ASSERT_NE(widget, nullptr);
+    const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
+    engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
+    engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
+    Frames(3);
 }
 
 }  // namespace testing_support

@@ -5,6 +5,10 @@
 #include "foundation/save/WallClock.h"
 #include "tests/support/EngineFixture.h"
 
+namespace engine::ui {
+class Widget;
+}
+
 class Launch;
 
 namespace testing_support {
@@ -21,6 +25,8 @@ protected:
     // Closes every window the boot opened (the main menu over the first level, with its queued
     // popups), for tests that start from one screen of their own.
     void CloseBootWindows();
+    // A tap on the middle of a widget through the interface's stage, then a few frames.
+    void TapStage(const engine::ui::Widget* widget);
     // Runs after the game's modules are registered and before the splash loads.
     virtual void BeforeSplash() {}
 
