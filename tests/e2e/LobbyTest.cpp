@@ -7,6 +7,7 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "channel/sdk/TolvoTestSdk.h"
+#include "engine/anim/Animation.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
@@ -266,6 +267,13 @@ TEST_F(LobbyTest, TheTrialOfferIsFreeTheFirstTimeThenCountsOneDelayedVideoOnce) 
     ASSERT_NE(offer, nullptr);
     EXPECT_TRUE(offer->isFirst);
     EXPECT_FALSE(offer->uis->closeBtn->IsVisible());
+    // The stage holds the car still for two seconds, then turns it.
+    auto* stage = offer->sceneRoot.Get() ? offer->sceneRoot->GetComponent<engine::Animation>() : nullptr;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->GetState("car_show_rotate"), nullptr);
+    EXPECT_EQ(stage->GetState("car_show_rotate")->speed, 0);
+    Frames(150);
+    EXPECT_EQ(stage->GetState("car_show_rotate")->speed, 1);
     Tap(offer->uis->adBtn.Get());
     EXPECT_EQ(rebuilt, std::vector<int>{car->id()});
     EXPECT_EQ(Archive::GetTryOutCarCount(car->id()), 1 % car->trialNum());
