@@ -15,6 +15,7 @@
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSettings.h"
 
 namespace engine::ui {
@@ -277,7 +278,37 @@ private:
     }
 
     void DrawText(const TextField& field, const Affine& m, float alpha, bool grayed) {
-        (void)field, (void)m, (void)alpha, (void)grayed;
+        std::string shown = field.GetText();
+        if (const auto* input = dynamic_cast<const TextInput*>(&field)) {
+            if (shown.empty()) {
+                shown = input->GetPromptText();
+                alpha *= 0.5f;  // the prompt reads as a hint
+            } else if (input->IsPassword()) {
+                shown.assign(Utf8::Decode(shown).size(), '*');
+            }
+        }
+        const std::uint32_t rgba = Pack(field.GetColor(), alpha, grayed);
+        if (shown.empty() || (rgba & 0xffu) == 0) return;
+        FontAtlas& atlas = AtlasHolder::Get().Current();
+        if (!atlas.HasFont()) return;
+        const TextLayout layout = TextLayout::Build(atlas, shown, field, m.PixelScale());
+        for (const TextLayout::Quad& q : layout.quads) {
+            const GlyphPage& page = atlas.Pages()[static_cast<std::size_t>(q.page)];
+            const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+            const float u0 = q.u / pw, v0 = q.v / ph, u1 = (q.u + q.uw) / pw, v1 = (q.v + q.vh) / ph;
+            auto& out = Target({DrawTexture::Kind::GlyphPage, q.page});
+            const auto corner = [&](float x, float y, float u, float v) {
+                const Vector2 p = m.Apply({x, y});
+                out.push_back({p.x, p.y, u, v, rgba});
+            };
+            const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.XMax(), y1 = q.rect.YMax();
+            corner(x0, y0, u0, v0);
+            corner(x1, y0, u1, v0);
+            corner(x1, y1, u1, v1);
+            corner(x0, y0, u0, v0);
+            corner(x1, y1, u1, v1);
+            corner(x0, y1, u0, v1);
+        }
     }
 
     int windowWidth, windowHeight;

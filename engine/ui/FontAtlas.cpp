@@ -29,7 +29,8 @@ std::uint64_t Key(char32_t codePoint, int pixelSize, bool bold) {
 struct FontAtlas::Faces {
     FT_Library library = nullptr;
     std::vector<FT_Face> faces;
-    std::vector<int> sizes;  // the pixel size each face is set to, 0 for none yet
+    std::vector<int> sizes;      // the pixel size each face is set to, 0 for none yet
+    std::vector<int> pathIndex;  // each face's place in the font paths
 
     ~Faces() {
         for (FT_Face f : faces) FT_Done_Face(f);
@@ -50,7 +51,8 @@ FontAtlas::FontAtlas(std::vector<std::string> fontPaths, int size)
         Log::Error("Fonts: the font library cannot start; texts are drawn as nothing");
         return;
     }
-    for (const std::string& path : paths) {
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        const std::string& path = paths[p];
         if (path.empty()) continue;
         FT_Face face = nullptr;
         std::error_code ec;
@@ -62,6 +64,7 @@ FontAtlas::FontAtlas(std::vector<std::string> fontPaths, int size)
         FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         faces->faces.push_back(face);
         faces->sizes.push_back(0);
+        faces->pathIndex.push_back(static_cast<int>(p));
     }
 }
 
@@ -69,14 +72,6 @@ FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::HasFont() const {
     return !faces->faces.empty();
-}
-
-float FontAtlas::Ascender(int pixelSize) const {
-    if (faces->faces.empty()) return 0.8f * static_cast<float>(pixelSize);
-    const FT_Face f = faces->faces.front();
-    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return 0.8f * static_cast<float>(pixelSize);
-    return static_cast<float>(f->ascender) / static_cast<float>(f->units_per_EM) *
-           static_cast<float>(pixelSize);
 }
 
 const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint, int pixelSize, bool bold) {
@@ -103,6 +98,7 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codePoint, int pixelSize, bool bo
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.font = faces->pathIndex[faceIndex];
     glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;

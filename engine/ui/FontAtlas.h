@@ -20,6 +20,7 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         int left = 0, top = 0;  // bitmap corner from the pen: rightwards, and up from the baseline
         float advance = 0;
+        int font = -1;  // the index in the font paths of the file that drew it
     };
 
     explicit FontAtlas(std::vector<std::string> fontPaths, int pageSize = 1024);
@@ -31,8 +32,6 @@ public:
     bool HasFont() const;
     // Sizes are kept within [1, 256] pixels.
     const Glyph& GetGlyph(char32_t codePoint, int pixelSize, bool bold);
-    // Distance from a line's top to its baseline, in pixels at that size (from the first font).
-    float Ascender(int pixelSize) const;
     const std::vector<GlyphPage>& Pages() const { return pages; }
 
     static constexpr int kMaxPixelSize = 256;

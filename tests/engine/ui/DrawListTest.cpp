@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Loader.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/TextField.h"
+#include "tests/engine/ui/FontFiles.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine::ui;
@@ -228,4 +230,55 @@ TEST_F(DrawListTest, PicturesTakeTheirPackageColourOrOneMadeFromTheirName) {
     const Box plain = BoundsOf(Build(), runs[1]);  // "b" and the loader
     EXPECT_NEAR(plain.x0, 50, 1e-3);
     EXPECT_NEAR(plain.x1, 190, 1e-3);
+}
+
+TEST_F(DrawListTest, TextsAreGlyphQuadsOnTheAtlasInTheFieldsColour) {
+    SKIP_WITHOUT_FONTS();
+    auto* text = Root()->AddChild(MakeObject<TextField>());
+    text->SetXY(100, 200);
+    text->SetSize(300, 40);
+    text->SetFontSize(30);
+    text->SetColor({1, 0, 0, 1});
+    text->SetText("赛车 Go");
+    Stage::SetScreenSize(1500, 2668);
+    Root()->SetContentScaleFactor(750, 1334);
+
+    const DrawList list = Build(1500, 2668);
+    ASSERT_EQ(list.batches.size(), 1u);
+    const DrawBatch& batch = list.batches[0];
+    EXPECT_EQ(batch.texture.kind, DrawTexture::Kind::GlyphPage);
+    ASSERT_LT(batch.texture.page, static_cast<int>(GlyphPages().size()));
+    EXPECT_EQ(batch.triangles.size(), 4u * 6u);
+    const GlyphPage& page = GlyphPages()[static_cast<std::size_t>(batch.texture.page)];
+    for (const DrawVertex& v : batch.triangles) {
+        EXPECT_EQ(v.rgba, kRedRgba);
+        EXPECT_GE(v.x, 200);
+        EXPECT_LE(v.x, 800);
+        EXPECT_GE(v.y, 400);
+        EXPECT_LE(v.y, 480);
+        EXPECT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1);
+    }
+    // The quads sample ink: the first glyph's corner texel row holds coverage somewhere.
+    const DrawVertex& corner = batch.triangles[0];
+    const int row = static_cast<int>(batch.triangles[2].v * static_cast<float>(page.height)) - 1;
+    const int x0 = static_cast<int>(corner.u * static_cast<float>(page.width));
+    const int x1 = static_cast<int>(batch.triangles[2].u * static_cast<float>(page.width));
+    int ink = 0;
+    for (int y = static_cast<int>(corner.v * static_cast<float>(page.height)); y <= row; ++y)
+        for (int x = x0; x < x1; ++x) ink += page.coverage[static_cast<std::size_t>(y * page.width + x)];
+    EXPECT_GT(ink, 0);
+}
+
+TEST_F(DrawListTest, WithoutFontFilesTextsDrawNothingAndSayWhyOnce) {
+    UiSettings::textFontPath = "/nonexistent/latin.ttf";
+    UiSettings::fallbackFontPath = "/nonexistent/chinese.ttc";
+    auto* text = Root()->AddChild(MakeObject<TextField>());
+    text->SetSize(300, 40);
+    text->SetText("Go");
+    AddRect(kGreen, 0, 0, 10, 10);
+    log.Clear();
+    Build();
+    EXPECT_EQ(ColourRuns(Build()), (std::vector<std::uint32_t>{kGreenRgba}));
+    EXPECT_EQ(Build().batches.size(), 1u);
+    EXPECT_EQ(log.Records().size(), 2u);  // one line a missing file, however often it draws
 }
