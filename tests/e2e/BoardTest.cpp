@@ -8,6 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
@@ -152,6 +154,15 @@ TEST_F(BoardTest, ANewInstallGeneratesAndKeepsItsBoardCellByCell) {
     EXPECT_EQ(saved[0], Start);
     EXPECT_EQ(saved[14], BigChest);
     EXPECT_EQ(RobotCell(), 1);
+    // The board is seen through a camera of its own, the one a candy cell's icons start from.
+    const engine::Camera* view = engine::Camera::Main();
+    ASSERT_NE(view, nullptr);
+    for (int cell = 1; cell <= 28; ++cell) {
+        const engine::Vector3 at = view->WorldToScreenPoint(Board()->GridTransform(cell)->GetPosition());
+        EXPECT_GT(at.z, 0.0f) << cell;
+        EXPECT_TRUE(at.x > 0 && at.x < static_cast<float>(engine::Screen::Width())) << cell;
+        EXPECT_TRUE(at.y > 0 && at.y < static_cast<float>(engine::Screen::Height())) << cell;
+    }
 
     // Leaving and coming back loads the same board; the robot's loss is no kill of the race.
     Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->backBtn->onClick.Call();
