@@ -150,6 +150,7 @@ public:
     explicit Driver(Autoplay& play) : play(play) {}
     virtual ~Driver() = default;
     virtual void Step(const std::string& top) = 0;
+    virtual std::string HeldBack() const { return {}; }
 
 protected:
     Autoplay& play;
@@ -354,6 +355,13 @@ private:
 class Autoplay::OneLifeDriver : public Autoplay::RaceDriver {
 public:
     explicit OneLifeDriver(Autoplay& play) : RaceDriver(play, Mode::OneLife, kOneLifeScreens), unlock(play) {}
+
+    std::string HeldBack() const override {
+        if (Archive::IsOneLifePassCanShow()) return {};
+        return "the one-life pass opens after " +
+               std::to_string(TuningInt(AnythingId::OneLifePassMinLevels)) + " passed levels and " +
+               std::to_string(Archive::TotalPassLevelCount()) + " are passed";
+    }
 
 protected:
     void Road(const std::string& top) override {
@@ -761,11 +769,17 @@ void Autoplay::Report(Line line) {
     if (report) report(line);
 }
 
+std::string Autoplay::HeldBack() const {
+    return driver->HeldBack();
+}
+
 void Autoplay::Step() {
     if (Done()) return;
     if (waitFrames > 0) {
         --waitFrames;
         return;
     }
-    driver->Step(Ui().GetTopWindow());
+    // Nothing shows before the game has booted into its first screen.
+    const std::string top = Ui().GetTopWindow();
+    if (!top.empty()) driver->Step(top);
 }

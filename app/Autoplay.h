@@ -60,6 +60,8 @@ public:
     const std::string& Stuck() const { return stuck; }
     // Normal levels passed on the way to a mode that opens after them.
     int Detours() const { return detours; }
+    // What held a run back that ran out of frames, for its failure sentence; empty when nothing did.
+    std::string HeldBack() const;
 
     // The lateral target a computer driver would pick for a car at `pos` with lateral target
     // `current`: a lane clear of obstacles and cars for `lookAhead` metres, nearest to where it aims,

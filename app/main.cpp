@@ -170,16 +170,19 @@ int main(int argc, char** argv) {
         return Fail("cannot start: " + bootFailure);
     }
     if (!autoplay.player) PrintRoad(*engine);
+    // Read while the game's tables and save still stand.
+    const std::string heldBack =
+        autoplay.player && !autoplay.player->Done() ? autoplay.player->HeldBack() : "";
     engine.reset();
     CloseStore();
-    if (autoplay.player && !autoplay.player->Stuck().empty())
-        return Fail("autoplay finished " + std::to_string(autoplay.player->Finished()) + " of " +
-                    std::to_string(o.levels) + " " + Autoplay::UnitsOf(autoplay.player->GetMode()) + ": " +
-                    autoplay.player->Stuck());
-    if (autoplay.player && !autoplay.player->Done() && !stopSignal)
-        return Fail("autoplay finished " + std::to_string(autoplay.player->Finished()) + " of " +
-                    std::to_string(o.levels) + " " + Autoplay::UnitsOf(autoplay.player->GetMode()) +
-                    " within " + std::to_string(frames) + " frames");
+    if (autoplay.player && !stopSignal && (!autoplay.player->Done() || !autoplay.player->Stuck().empty())) {
+        const Autoplay& player = *autoplay.player;
+        const std::string why = !player.Stuck().empty() ? ": " + player.Stuck()
+                                                        : " within " + std::to_string(frames) + " frames" +
+                                                              (heldBack.empty() ? "" : ": " + heldBack);
+        return Fail("autoplay finished " + std::to_string(player.Finished()) + " of " +
+                    std::to_string(o.levels) + " " + Autoplay::UnitsOf(player.GetMode()) + why);
+    }
     if (stopSignal) {
         std::printf("game: stopped by %s; the save is closed\n", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
         return 128 + stopSignal;

@@ -258,6 +258,7 @@ TEST_F(GameRunTest, AutoplayModesPrintTheirLinesOrWhatStopsThem) {
     const Case cases[] = {
         {{"--autoplay", "--mode", "boss", "--levels", "1"}, 0, "boss "},
         {{"--autoplay", "--mode", "board", "--levels", "100"}, 1, "of 100 throws: no dice are left"},
+        {{"--autoplay", "--mode", "onelife", "--seconds", "20"}, 1, "frames: the one-life pass opens after"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[2]);
