@@ -128,23 +128,30 @@ const char* GridName(DaFuWengGridType type) {
 struct RaceScreens {
     const char* win;
     const char* collect;      // takes the plain reward
-    const char* collectElse;  // takes it where the page shows no video: none when collect always shows
+    const char* collectElse;  // takes it where a page hides collect; none where collect always shows
     const char* doubled;      // the video that multiplies it
     const char* fail;
-    const char* exit;    // gives the run up; none where a countdown does
-    const char* revive;  // the video that brings the host back
+    const char* exit;      // gives the run up; none where a countdown does
+    const char* exitElse;  // gives it up where a page hides exit
+    const char* revive;    // the video that brings the host back
 };
 
+// The button of two that does one thing on a window whose pages show one or the other.
+const char* ShownOf(const char* window, const char* first, const char* second) {
+    return second && !Shown(WindowChild(window, first)) ? second : first;
+}
+
 constexpr RaceScreens kNormalScreens{"EndWindow",  "closeBtn", nullptr, "endBtn",
-                                     "FailWindow", nullptr,    "adBtn"};
+                                     "FailWindow", nullptr,    nullptr, "adBtn"};
 constexpr RaceScreens kBossScreens{"BossEndWindow",  "endBtn",  nullptr, "adGetBtn",
-                                   "BossFailWindow", "exitBtn", "adBtn"};
-constexpr RaceScreens kOneLifeScreens{"OneLifePassEndWindow",  "endBtn",  "end1Btn", "adGetBtn",
-                                      "OneLifePassFailWindow", "exitBtn", "adBtn"};
+                                   "BossFailWindow", "exitBtn", nullptr, "adBtn"};
+constexpr RaceScreens kOneLifeScreens{
+    "OneLifePassEndWindow", "endBtn", "end1Btn", "adGetBtn", "OneLifePassFailWindow", "exitBtn",
+    "chongxintiaozhanBtn",  "adBtn"};
 
 }  // namespace
 
-// What each mode's driver is: it looks at the top window after a frame and answers it.
+// A mode's driver: it looks at the top window after a frame and answers it.
 class Autoplay::Driver {
 public:
     explicit Driver(Autoplay& play) : play(play) {}
@@ -244,9 +251,7 @@ private:
         }
         const bool doubled =
             play.options.watchAds && !videoAsked && Shown(WindowChild(screens.win, screens.doubled));
-        const char* collect = screens.collectElse && !Shown(WindowChild(screens.win, screens.collect))
-                                  ? screens.collectElse
-                                  : screens.collect;
+        const char* collect = ShownOf(screens.win, screens.collect, screens.collectElse);
         if (play.TapChild(screens.win, doubled ? screens.doubled : collect) && doubled) videoAsked = true;
         if (videoAsked) play.Settle(30);  // the grant closes the screen itself
     }
@@ -259,7 +264,8 @@ private:
                 play.Settle(60);  // a revive closes the screen; a video that never came leaves it
                 return;
             }
-            if (screens.exit) play.TapChild(screens.fail, screens.exit);
+            if (screens.exit)
+                play.TapChild(screens.fail, ShownOf(screens.fail, screens.exit, screens.exitElse));
             return;  // otherwise the countdown restarts the level
         }
         LevelRuntime* runtime = LevelRuntime::Singleton();

@@ -295,6 +295,28 @@ TEST_F(RaceTest, TheHudFollowsRankMileageHitPointsAndEnergy) {
     EXPECT_EQ(uis.selfRank.rankOldTxt->GetText(), shown);
 }
 
+// A one-life stage lost with no video revives left is given up through the button its fail screen
+// shows then, and the run starts over.
+TEST_F(RaceTest, AOneLifeStageLostWithoutRevivesLeftEndsTheRun) {
+    Archive::SetTotalPassLevelCount(
+        ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::OneLifePassMinLevels)->intValue());
+    clock->Advance(std::chrono::hours(24));
+    std::vector<Autoplay::Line> played;
+    Autoplay player({1, true, Autoplay::Mode::OneLife},
+                    [&](const Autoplay::Line& l) { played.push_back(l); });
+    ASSERT_TRUE(PlayUntil(
+        player, [] { return Runtime() && Runtime()->isPlaying && Ui().IsOpen("BattleWindow"); }, 60 * 60));
+    while (Archive::GetOneLifePassRebirthAdCount() > 0) Archive::SubOneLifePassRebirthAdCount();
+    Host()->SubHP(Host()->hp() + 1);
+    ASSERT_TRUE(PlayUntil(
+        player, [&] { return player.Done(); }, 60 * 60));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].Text().rfind("stage 1 lost", 0), 0u) << played[0].Text();
+    EXPECT_EQ(Runtime()->statistics->rebirthCount, 0);
+    EXPECT_EQ(Archive::GetOneLifePassCmpLevelCount(), 0);
+    EXPECT_FALSE(Archive::IsOneLifePassCurIndexStart());
+}
+
 // Every mode from a new install, played through the screens alone to the lines it was asked for
 // (normal levels on the way count apart), or to the sentence that says what stops it.
 struct ModeCase {
