@@ -16,6 +16,9 @@ struct GameOptions {
     int levels = 3;            // with autoplay, the finished levels that end the run
     bool watchAds = false;     // with autoplay, watch the offered videos
 
+    // With autoplay, what is played: "normal", "boss", "onelife" or "board".
+    std::string mode = "normal";
+
     // Frames to run at the given frame time: the frame count, or as many frames as fill the seconds.
     long long FrameCount(double frameTime) const;
 };

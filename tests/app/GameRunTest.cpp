@@ -121,6 +121,7 @@ TEST_F(GameRunTest, RunsThatCannotGoOnSayWhyAndLeaveTheSaveAlone) {
         {"seed not a number", {"--seed", "abc"}, asBuilt, 2, "--seed"},
         {"frames and seconds", {"--frames", "5", "--seconds", "1"}, asBuilt, 2, "excludes"},
         {"unknown option", {"--fast"}, asBuilt, 2, "--fast"},
+        {"unknown autoplay mode", {"--autoplay", "--mode", "race"}, asBuilt, 2, "--mode"},
         {"no content folder",
          {},
          [this](fs::path& content) { content = dir / "nowhere"; },
@@ -178,8 +179,8 @@ TEST_F(GameRunTest, HelpTellsEachOptionAndItsDefault) {
     GameProcess run({"--help"}, dir);
     EXPECT_EQ(run.Wait(), 0);
     const std::string out = run.Out();
-    for (const char* text :
-         {"--frames", "=600", "--seconds", "--content", "--save-dir DIR=save", "--seed N=1", "--log"})
+    for (const char* text : {"--frames", "=600", "--seconds", "--content", "--save-dir DIR=save",
+                             "--seed N=1", "--log", "--mode MODE:{normal,boss,onelife,board}=normal"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
@@ -244,6 +245,32 @@ TEST_F(GameRunTest, ReadOnlySaveFolderPlaysOnWithTheSavedValues) {
     EXPECT_EQ(err.find("memory only"), std::string::npos) << err;
     EXPECT_NE(run.Out().find("scenes loaded: Splash, launch"), std::string::npos) << run.Out();
     EXPECT_EQ(FolderContents(save), before);
+}
+
+// Autoplay of a mode from a new save prints one line per piece, or says in one sentence what stops
+// it and fails.
+TEST_F(GameRunTest, AutoplayModesPrintTheirLinesOrWhatStopsThem) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;  // in the output of a finished run, in the error of a stopped one
+    };
+    const Case cases[] = {
+        {{"--autoplay", "--mode", "boss", "--levels", "1"}, 0, "boss "},
+        {{"--autoplay", "--mode", "board", "--levels", "100"}, 1, "of 100 throws: no dice are left"},
+        {{"--autoplay", "--mode", "onelife", "--seconds", "20"}, 1, "frames: the one-life pass opens after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        const fs::path save = dir / ("mode-" + c.args[2]);
+        GameProcess run(Args(AssetDir(), save, c.args), dir);
+        EXPECT_EQ(run.Wait(), c.status) << run.Err();
+        const std::string text = c.status == 0 ? run.Out() : run.Err();
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        if (c.status != 0) {
+            EXPECT_EQ(CountOf(text, "game: "), 1) << text;
+        }
+    }
 }
 
 }  // namespace
