@@ -15,6 +15,7 @@
 #include "engine/ui/Stage.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
+#include "foundation/save/WallClock.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "gameplay/board/DaFuWengScene.h"
 #include "gameplay/boss/BossScene.h"
@@ -383,8 +384,15 @@ protected:
         } else if (top == "OneLifePassTipWindow") {
             int time = 0, index = 0;
             Archive::UpdateOneLifePassActiveState(time, index);
-            play.Stop("the one-life pass is closed now; it opens in " + Clock(std::max(time, 0)));
+            if (time > kShortWaitSeconds) {
+                play.Stop("the one-life pass is closed now; it opens in " + Clock(std::max(time, 0)));
+                return;
+            }
+            // An opening moments away is waited for, on the device's clock, as a player would.
+            opensAt = WallClock::UnixSeconds() + std::max(time, 0) + 1;
+            play.ClosePopup(top);
         } else if (top == "MainWindow") {
+            if (WallClock::UnixSeconds() < opensAt) return;
             play.TapChild(top, "oneLifePassBtn");
         } else {
             play.ClosePopup(top);
@@ -413,8 +421,11 @@ private:
                   (next > 0 ? "; the next one comes in " + Clock(next) : std::string()));
     }
 
+    static constexpr int kShortWaitSeconds = 60;
+
     NormalDriver unlock;
     bool triesAsked = false;
+    std::int64_t opensAt = 0;
 };
 
 // The dice board: entered from the battle page; each throw is followed to its cell and the windows
