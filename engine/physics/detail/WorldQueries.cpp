@@ -151,6 +151,22 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
     std::map<int, Entry> hits;
 };
 
+// A box cast's shape and its start and end poses.
+struct SweptBox {
+    SweptBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+             const Quaternion& orientation, float maxDistance)
+        : dir(Vec3::Normalized(direction)),
+          distance(CapDistance(maxDistance)),
+          box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize)))),
+          from(ToBt(center, physics_detail::SafeRotation(orientation))),
+          to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
+    Vector3 dir;
+    float distance;
+    btBoxShape box;
+    btTransform from;
+    btTransform to;
+};
+
 bool HitOrder(const PhysicsWorld::Impl::Hit& a, const PhysicsWorld::Impl::Hit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.rec->id < b.rec->id;
 }
@@ -258,14 +274,13 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
     const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
     const Quaternion& orientation, float maxDistance, const QueryFilter& accept) {
-    const Vector3 dir = Vec3::Normalized(direction);
-    maxDistance = CapDistance(maxDistance);
-    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize))));
-    const Quaternion rot = physics_detail::SafeRotation(orientation);
-    const btTransform from = ToBt(center, rot);
-    const btTransform to = ToBt(center + dir * maxDistance, rot);
+    SweptBox swept(center, halfExtents, direction, orientation, maxDistance);
+    btBoxShape& box = swept.box;
+    const btTransform& from = swept.from;
+    const Vector3 dir = swept.dir;
+    maxDistance = swept.distance;
     SweepCollector sweep(accept);
-    world->convexSweepTest(&box, from, to, sweep, 0);
+    world->convexSweepTest(&box, from, swept.to, sweep, 0);
     if (sweep.hits.empty()) return {};
 
     // Colliders that the box already overlaps where it starts are not hits.
@@ -289,19 +304,16 @@ void PhysicsWorld::Impl::BoxCandidates(const Vector3& center, const Vector3& hal
                                        const Vector3& direction, const Quaternion& orientation,
                                        float maxDistance, const QueryFilter& accept,
                                        std::vector<Collider*>& out) {
-    const Vector3 dir = Vec3::Normalized(direction);
-    maxDistance = CapDistance(maxDistance);
-    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize))));
-    const Quaternion rot = physics_detail::SafeRotation(orientation);
-    const btTransform from = ToBt(center, rot);
-    const btTransform to = ToBt(center + dir * maxDistance, rot);
+    SweptBox swept(center, halfExtents, direction, orientation, maxDistance);
+    const btTransform& from = swept.from;
+    const btTransform& to = swept.to;
     // The box the sweep moves through the tree, worked out as the sweep does; its path's bounds
     // hold every object the sweep visits, and a little room covers rounding.
     btVector3 linear, angular, shapeLo, shapeHi;
     btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
     btTransform turn = btTransform::getIdentity();
     turn.setRotation(from.getRotation());
-    box.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, shapeLo, shapeHi);
+    swept.box.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, shapeLo, shapeHi);
     btVector3 lo = from.getOrigin(), hi = from.getOrigin();
     lo.setMin(to.getOrigin());
     hi.setMax(to.getOrigin());
