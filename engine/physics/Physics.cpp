@@ -103,6 +103,26 @@ std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3
              : std::vector<RaycastHit>{};
 }
 
+std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                            const Vector3& direction, const Quaternion& orientation,
+                                            float maxDistance, int layerMask, const RigidBody* skip,
+                                            QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = World();
+    return w ? w->BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers,
+                             skip)
+             : std::vector<RaycastHit>{};
+}
+
+void Physics::BoxCastCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                                const Quaternion& orientation, float maxDistance, int layerMask,
+                                const RigidBody* skip, std::vector<Collider*>& out,
+                                QueryTriggerInteraction triggers) {
+    out.clear();
+    if (PhysicsWorld* w = World())
+        w->BoxCastCandidates(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers,
+                             skip, out);
+}
+
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {

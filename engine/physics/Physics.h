@@ -9,6 +9,7 @@
 namespace engine {
 
 class Collider;
+class RigidBody;
 
 // Queries and settings of the running engine's physics world. Distances of Infinity are capped at
 // Physics::MaxQueryDistance.
@@ -54,6 +55,19 @@ public:
         const Quaternion& orientation = Quaternion(1, 0, 0, 0), float maxDistance = Infinity,
         int layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // As above, leaving out the colliders of `skip`, such as the body a probe starts inside.
+    static std::vector<RaycastHit> BoxCastAll(
+        const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+        const Quaternion& orientation, float maxDistance, int layerMask, const RigidBody* skip,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Into `out` (cleared first): the colliders whose bounds meet the box's whole path, `skip`'s
+    // left out. A broad test without the narrow phase: every collider the same BoxCastAll reports is
+    // among them, and some it would miss may be too. Lets a caller that wants only certain colliders
+    // skip a cast that cannot find one.
+    static void BoxCastCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                                  const Quaternion& orientation, float maxDistance, int layerMask,
+                                  const RigidBody* skip, std::vector<Collider*>& out,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the shape, in the order they were enabled.
     static std::vector<Collider*> OverlapBox(
         const Vector3& center, const Vector3& halfExtents,

@@ -54,9 +54,16 @@ public:
     bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit* hit,
                  const Quaternion& orientation, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers);
+    // `skip`: a body whose colliders are left out, as if it were not there.
     std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                        const Vector3& direction, const Quaternion& orientation,
-                                       float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+                                       float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                                       const RigidBody* skip = nullptr);
+    // Into `out` (cleared first): a cheap superset of the colliders BoxCastAll would report.
+    void BoxCastCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                           const Quaternion& orientation, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, const RigidBody* skip,
+                           std::vector<Collider*>& out);
     std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                       const Quaternion& orientation, int layerMask,
                                       QueryTriggerInteraction triggers);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -22,6 +24,10 @@ float LerpClamped(float a, float b, float t) {
 CarPlayer* Host() {
     LevelRuntime* runtime = LevelRuntime::Singleton();
     return runtime ? runtime->host.Get() : nullptr;
+}
+
+bool IsPlayerCarPart(const engine::Collider* collider) {
+    return collider && collider->GetSceneObject()->GetComponentInParent<CarPlayer>() != nullptr;
 }
 
 }  // namespace
@@ -126,20 +132,43 @@ void CarAI::UpdateState() {
 
 float CarAI::ApproachDistance(float side) const {
     if (!aiCfg) return noHit;
-    engine::RaycastHit hit;
-    if (!BoxCast({side, 0, 0}, {0.3f, 3, 10}, hit, aiCfg->radarCastDistance(), castApproachMask))
+    const engine::Vector3 probe{0.3f, 3, 10};
+    // Only the player's car counts, and it is mostly nowhere near this side of this car: the broad
+    // test then settles it without the cast.
+    if (!BoxCastMayHit({side, 0, 0}, probe, aiCfg->radarCastDistance(), castApproachMask, IsPlayerCarPart))
         return noHit;
-    if (!hit.collider || !hit.collider->GetSceneObject()->GetComponentInParent<CarPlayer>()) return noHit;
+    engine::RaycastHit hit;
+    if (!BoxCast({side, 0, 0}, probe, hit, aiCfg->radarCastDistance(), castApproachMask)) return noHit;
+    if (!IsPlayerCarPart(hit.collider.Get())) return noHit;
     const float x = GetTransform()->GetPosition().x;
     return side < 0 ? x - hit.point.x : hit.point.x - x;
 }
 
 float CarAI::SideDistance(float side, int mask) const {
-    if (!aiCfg) return noHit;
-    engine::RaycastHit hit;
-    if (!BoxCast({side, 0, 0}, hit, aiCfg->radarCastDistance(), mask)) return noHit;
+    float found = noHit;
+    SideDistances(side, {&mask, 1}, {&found, 1});
+    return found;
+}
+
+void CarAI::SideDistances(float side, std::span<const int> masks, std::span<float> found) const {
+    std::fill(found.begin(), found.end(), noHit);
+    if (!aiCfg) return;
+    int all = 0;
+    for (int mask : masks) all |= mask;
+    // One cast for every mask: each collider's hit is the same whatever else the mask takes, so
+    // the nearest hit a mask takes is its own cast's answer.
+    const std::vector<engine::RaycastHit> hits =
+        BoxCastHits({side, 0, 0}, boxCastSize, aiCfg->radarCastDistance(), all);
     const float x = GetTransform()->GetPosition().x;
-    return side < 0 ? x - hit.point.x : hit.point.x - x;
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        for (const engine::RaycastHit& hit : hits) {
+            const engine::Collider* collider = hit.collider.Get();
+            if (!collider ||
+                ((static_cast<unsigned>(masks[i]) >> collider->GetSceneObject()->GetLayer()) & 1u) == 0)
+                continue;
+            found[i] = side < 0 ? x - hit.point.x : hit.point.x - x;
+            break;
+        }
 }
 
 float CarAI::leftApproachDistance() const {
@@ -182,8 +211,11 @@ void CarAI::UpdateNormal() {
         isApproachLeft = false;
         ToApproaching();
     } else if (forwardHitDistance() < radar) {
-        const float lt = leftTurnDistance(), rt = rightTurnDistance();
-        const float lb = leftCarBoundaryDistance(), rb = rightCarBoundaryDistance();
+        const int masks[] = {castXMask, castXBoundaryMask};
+        float left[2], right[2];
+        SideDistances(-1, masks, left);
+        SideDistances(1, masks, right);
+        const float lt = left[0], rt = right[0], lb = left[1], rb = right[1];
         if ((lt > 1 || rt > 1) && lb > 10 && rb > 10) {
             isTurnLeft = lt > rt;
             ToTurning();
@@ -202,7 +234,7 @@ void CarAI::UpdateApproaching() {
         return;
     }
     const float s = std::max(approach - d, 0.3f) * std::clamp(2 * stateHoldTime, 0.0f, 1.0f) / approach;
-    if ((isApproachLeft ? leftApproachDistance() : rightApproachDistance()) < 1) {
+    if (d < 1) {  // nothing has moved since d was measured
         ToRunning();
         return;
     }

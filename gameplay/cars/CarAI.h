@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/physics/ICollisionListener.h"
 #include "gameplay/cars/CarBase.h"
 
@@ -41,6 +43,8 @@ public:
     float rightTurnDistance() const;
     float leftCarBoundaryDistance() const;
     float rightCarBoundaryDistance() const;
+    // The side measure of each mask in `masks` into `found`, at the price of one cast.
+    void SideDistances(float side, std::span<const int> masks, std::span<float> found) const;
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 

@@ -463,18 +463,37 @@ float CarBase::RayCastAccelerationPoint(const Vector3& direction) const {
     return direction.x < 0 ? -roadWidth : roadWidth;
 }
 
+std::vector<engine::RaycastHit> CarBase::BoxCastHits(const Vector3& direction, const Vector3& halfExtents,
+                                                     float distance, int layerMask) const {
+    // The probe starts inside the car's own body: the query leaves the body out (sparing the
+    // narrow phase against it), and a part the platform still counts as the car's is skipped.
+    std::vector<engine::RaycastHit> hits = engine::Physics::BoxCastAll(
+        BoxCastOrigin(), halfExtents, direction, engine::Quat::identity, distance, layerMask, rigbody.Get());
+    if (engine::RigidBody* own = rigbody.Get())
+        std::erase_if(hits, [own](const engine::RaycastHit& h) {
+            return h.collider && h.collider->GetAttachedRigidBody() == own;
+        });
+    return hits;
+}
+
 bool CarBase::BoxCast(const Vector3& direction, const Vector3& halfExtents, engine::RaycastHit& hit,
                       float distance, int layerMask) const {
+    const std::vector<engine::RaycastHit> hits = BoxCastHits(direction, halfExtents, distance, layerMask);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+bool CarBase::BoxCastMayHit(const Vector3& direction, const Vector3& halfExtents, float distance,
+                            int layerMask, bool (*wanted)(const engine::Collider*)) const {
+    engine::Physics::BoxCastCandidates(BoxCastOrigin(), halfExtents, direction, engine::Quat::identity,
+                                       distance, layerMask, rigbody.Get(), castCandidates);
+    return std::any_of(castCandidates.begin(), castCandidates.end(), wanted);
+}
+
+Vector3 CarBase::BoxCastOrigin() const {
     const engine::Transform* from = boxCastSizeTrans ? boxCastSizeTrans.Get() : GetTransform();
-    // The probe starts inside the car's own body, which the platform may still report; the car
-    // never sees itself.
-    for (const engine::RaycastHit& h : engine::Physics::BoxCastAll(
-             from->GetPosition(), halfExtents, direction, engine::Quat::identity, distance, layerMask)) {
-        if (h.collider && rigbody && h.collider->GetAttachedRigidBody() == rigbody.Get()) continue;
-        hit = h;
-        return true;
-    }
-    return false;
+    return from->GetPosition();
 }
 
 bool CarBase::BoxCast(const Vector3& direction, engine::RaycastHit& hit, float distance,

@@ -184,8 +184,16 @@ public:
     void SyncAccelerateEffect();
     void OnOutControlEnter(float time);
     void OnOutControlUpdate();
+    // The probe's hits, nearest first, without the car's own parts.
+    std::vector<engine::RaycastHit> BoxCastHits(const engine::Vector3& direction,
+                                                const engine::Vector3& halfExtents, float distance,
+                                                int layerMask) const;
     bool BoxCast(const engine::Vector3& direction, const engine::Vector3& halfExtents,
                  engine::RaycastHit& hit, float distance, int layerMask) const;
+    // False only when the same probe surely meets no collider that `wanted` takes: a broad test
+    // of bounds, far cheaper than the cast itself.
+    bool BoxCastMayHit(const engine::Vector3& direction, const engine::Vector3& halfExtents, float distance,
+                       int layerMask, bool (*wanted)(const engine::Collider*)) const;
     bool BoxCast(const engine::Vector3& direction, engine::RaycastHit& hit, float distance,
                  int layerMask) const;
     float ClampTargetX();
@@ -216,4 +224,8 @@ protected:
     void MakeRobotDebris(const engine::Vector3& velocity, engine::Transform*& payload);
     void DestroyWeapons();
     float FrameTime() const;
+    engine::Vector3 BoxCastOrigin() const;
+
+private:
+    mutable std::vector<engine::Collider*> castCandidates;  // reused by BoxCastMayHit
 };

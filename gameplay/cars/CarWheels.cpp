@@ -80,7 +80,8 @@ void CarWheels::SyncWheelModel(float frameTime, bool steer) {
     wheelOffsetAngle[0] += delta * engine::Mathf::Clamp01(5 * frameTime);
     wheelOffsetAngle[1] = wheelOffsetAngle[0];
     const float lean = (body->GetLocalRotation() * engine::Vec3::up).x;
-    engine::Transform* carTrans = car->GetTransform();
+    // Worked out once for all wheels: placing the wheel models never moves the car itself.
+    const engine::Matrix4 toCar = car->GetTransform()->WorldToLocalMatrix();
     for (int i = 0; i < maxWheelCount; ++i) {
         engine::WheelCollider* w = wheelColliderArray[i].Get();
         engine::Transform* model = wheelModelTransArray[i].Get();
@@ -88,7 +89,7 @@ void CarWheels::SyncWheelModel(float frameTime, bool steer) {
         engine::Vector3 pos;
         engine::Quaternion rot;
         w->GetWorldPose(pos, rot);
-        engine::Vector3 p = carTrans->InverseTransformPoint(pos);
+        engine::Vector3 p(toCar * engine::Vector4(pos, 1.0f));
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         if (w->IsGrounded()) p.y += lean * side;
         p.z -= wheelModelZOffset;

@@ -206,6 +206,10 @@ struct PhysicsWorld::Impl {
                     const QueryFilter& accept, Hit& hit);
     std::vector<Hit> CastBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                              const Quaternion& orientation, float maxDistance, const QueryFilter& accept);
+    // Colliders whose simulation bounds meet a box cast's whole path; no narrow phase.
+    void BoxCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                       const Quaternion& orientation, float maxDistance, const QueryFilter& accept,
+                       std::vector<Collider*>& out);
     std::vector<ColliderRecord*> Overlap(btCollisionShape& shape, const btTransform& pose,
                                          const QueryFilter& accept);
     static RaycastHit ToRaycastHit(const Hit& hit);

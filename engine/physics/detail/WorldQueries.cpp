@@ -39,6 +39,9 @@ bool ValidCast(const char* what, const Vector3& origin, const Vector3& direction
     return maxDistance > 0;
 }
 
+// Margin of the broad test of BoxCastCandidates, in metres.
+constexpr float kCandidateRoom = 0.01f;
+
 float CapDistance(float d) {
     return std::min(d, Physics::MaxQueryDistance);
 }
@@ -111,11 +114,15 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 // Every collider a swept box meets, with its first hit.
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
     explicit SweepCollector(const physics_detail::QueryFilter& accept) : accept(accept) {}
+    // Only objects carrying a collider the filter takes go on to the costly narrow phase.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (const ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object))
             return accept.Accepts(*rec);
-        return PhysicsWorld::Impl::BodyOfObject(object) != nullptr;
+        const BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object);
+        if (!body || body == accept.skipBody) return false;
+        return std::any_of(body->solids.begin(), body->solids.end(),
+                           [&](const ColliderRecord* s) { return accept.Accepts(*s); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(r.m_hitCollisionObject);
@@ -142,6 +149,22 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
     };
     const physics_detail::QueryFilter& accept;
     std::map<int, Entry> hits;
+};
+
+// A box cast's shape and its start and end poses.
+struct SweptBox {
+    SweptBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+             const Quaternion& orientation, float maxDistance)
+        : dir(Vec3::Normalized(direction)),
+          distance(CapDistance(maxDistance)),
+          box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize)))),
+          from(ToBt(center, physics_detail::SafeRotation(orientation))),
+          to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
+    Vector3 dir;
+    float distance;
+    btBoxShape box;
+    btTransform from;
+    btTransform to;
 };
 
 bool HitOrder(const PhysicsWorld::Impl::Hit& a, const PhysicsWorld::Impl::Hit& b) {
@@ -251,14 +274,13 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
     const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
     const Quaternion& orientation, float maxDistance, const QueryFilter& accept) {
-    const Vector3 dir = Vec3::Normalized(direction);
-    maxDistance = CapDistance(maxDistance);
-    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize))));
-    const Quaternion rot = physics_detail::SafeRotation(orientation);
-    const btTransform from = ToBt(center, rot);
-    const btTransform to = ToBt(center + dir * maxDistance, rot);
+    SweptBox swept(center, halfExtents, direction, orientation, maxDistance);
+    btBoxShape& box = swept.box;
+    const btTransform& from = swept.from;
+    const Vector3 dir = swept.dir;
+    maxDistance = swept.distance;
     SweepCollector sweep(accept);
-    world->convexSweepTest(&box, from, to, sweep, 0);
+    world->convexSweepTest(&box, from, swept.to, sweep, 0);
     if (sweep.hits.empty()) return {};
 
     // Colliders that the box already overlaps where it starts are not hits.
@@ -276,6 +298,45 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
     }
     std::sort(hits.begin(), hits.end(), HitOrder);
     return hits;
+}
+
+void PhysicsWorld::Impl::BoxCandidates(const Vector3& center, const Vector3& halfExtents,
+                                       const Vector3& direction, const Quaternion& orientation,
+                                       float maxDistance, const QueryFilter& accept,
+                                       std::vector<Collider*>& out) {
+    SweptBox swept(center, halfExtents, direction, orientation, maxDistance);
+    const btTransform& from = swept.from;
+    const btTransform& to = swept.to;
+    // The box the sweep moves through the tree, worked out as the sweep does; its path's bounds
+    // hold every object the sweep visits, and a little room covers rounding.
+    btVector3 linear, angular, shapeLo, shapeHi;
+    btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    swept.box.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, shapeLo, shapeHi);
+    btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi.setMax(to.getOrigin());
+    const btVector3 room(kCandidateRoom, kCandidateRoom, kCandidateRoom);
+    lo += shapeLo - room;
+    hi += shapeHi + room;
+
+    struct Collect final : btBroadphaseAabbCallback {
+        Collect(const QueryFilter& accept, std::vector<Collider*>& out) : accept(accept), out(out) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (const ColliderRecord* rec = ColliderOfObject(object)) {
+                if (accept.Accepts(*rec)) out.push_back(rec->collider);
+            } else if (const BodyRecord* body = BodyOfObject(object); body && body != accept.skipBody) {
+                for (const ColliderRecord* s : body->solids)
+                    if (accept.Accepts(*s)) out.push_back(s->collider);
+            }
+            return true;
+        }
+        const QueryFilter& accept;
+        std::vector<Collider*>& out;
+    } collect(accept, out);
+    broadphase->aabbTest(lo, hi, collect);
 }
 
 std::vector<PhysicsWorld::Impl::ColliderRecord*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape,
@@ -347,14 +408,27 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
 std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                                  const Vector3& direction, const Quaternion& orientation,
                                                  float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers) {
+                                                 QueryTriggerInteraction triggers, const RigidBody* skip) {
     std::vector<RaycastHit> out;
     if (!ValidCast("BoxCastAll", center, direction, maxDistance) || !Finite(halfExtents)) return out;
     impl->PrepareQuery();
-    for (const auto& h : impl->CastBox(center, halfExtents, direction, orientation, maxDistance,
-                                       impl->MakeFilter(layerMask, triggers)))
+    Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
+    if (skip && skip->world == this) filter.skipBody = skip->record;
+    for (const auto& h : impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter))
         out.push_back(Impl::ToRaycastHit(h));
     return out;
+}
+
+void PhysicsWorld::BoxCastCandidates(const Vector3& center, const Vector3& halfExtents,
+                                     const Vector3& direction, const Quaternion& orientation,
+                                     float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                                     const RigidBody* skip, std::vector<Collider*>& out) {
+    out.clear();
+    if (!ValidCast("BoxCastCandidates", center, direction, maxDistance) || !Finite(halfExtents)) return;
+    impl->PrepareQuery();
+    Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
+    if (skip && skip->world == this) filter.skipBody = skip->record;
+    impl->BoxCandidates(center, halfExtents, direction, orientation, maxDistance, filter, out);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,

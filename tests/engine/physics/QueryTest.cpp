@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,77 @@ TEST_F(QueryTest, BoxCastFindsCollidersOfMovingBodiesAndStripsOnTheRoad) {
     EXPECT_EQ(hit.rigidBody.Get(), car->GetComponent<RigidBody>());
     EXPECT_EQ(hit.transform.Get(), car->GetTransform());
     EXPECT_NEAR(hit.distance, 3.5f, 0.05f);
+}
+
+TEST_F(QueryTest, BoxCastCanLeaveOutOneBodyAndItsCandidatesHoldEveryHit) {
+    Ground(-2);
+    SceneObject* self = Box({0, 0.5f, 0}, {2, 1, 4}, 1000);
+    SceneObject* blocker = Box({0, 0.5f, 6}, {2, 1, 2}, 1000);
+    SceneObject* car = Box({1, 0.5f, 14}, {2, 1, 4}, 1000);
+    car->SetLayer(10);
+    SceneObject* wall = SceneObject::Create("Wall");
+    wall->GetTransform()->SetPosition({4, 0.5f, 0});
+    wall->AddComponent<BoxCollider>()->SetSize({1, 3, 30});
+    SceneObject* far = Box({-30, 0.5f, 10}, {2, 1, 4}, 1000);
+    blocker->SetName("Blocker");
+    car->SetName("Car");
+    Steps(1);
+    const RigidBody* selfBody = self->GetComponent<RigidBody>();
+    const RigidBody* blockerBody = blocker->GetComponent<RigidBody>();
+
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : hits) out.push_back(h.collider->GetSceneObject()->GetName());
+        return out;
+    };
+    const Vector3 probe{0.5f, 0.5f, 0.5f};
+    const auto all = Physics::BoxCastAll({0, 0.5f, 0}, probe, {0, 0, 1}, Quat::identity, 40);
+    const auto skipped = Physics::BoxCastAll({0, 0.5f, 0}, probe, {0, 0, 1}, Quat::identity, 40,
+                                             Physics::DefaultRaycastLayers, blockerBody);
+    // The body the probe starts in is no hit either way; the skipped one drops out like it.
+    EXPECT_EQ(names(all), (std::vector<std::string>{"Blocker", "Car"}));
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].collider->GetSceneObject(), car);
+    EXPECT_EQ(skipped[0].distance, all[1].distance);
+    EXPECT_EQ(skipped[0].point, all[1].point);
+
+    struct Case {
+        const char* name;
+        Vector3 direction;
+        float distance;
+        int mask;
+        const RigidBody* skip;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 1}, 40, Physics::DefaultRaycastLayers, selfBody},
+        {"ahead, car layer only", {0, 0, 1}, 40, 1 << 10, selfBody},
+        {"ahead, blocker skipped", {0, 0, 1}, 40, Physics::DefaultRaycastLayers, blockerBody},
+        {"to the side", {1, 0, 0}, 10, Physics::DefaultRaycastLayers, selfBody},
+        {"short", {0, 0, 1}, 2, Physics::DefaultRaycastLayers, nullptr},
+    };
+    std::vector<Collider*> candidates;
+    for (const Case& c : cases) {
+        Physics::BoxCastCandidates({0, 0.5f, 0}, {1, 0.5f, 1}, c.direction, Quat::identity, c.distance,
+                                   c.mask, c.skip, candidates);
+        for (const RaycastHit& h : Physics::BoxCastAll({0, 0.5f, 0}, {1, 0.5f, 1}, c.direction,
+                                                       Quat::identity, c.distance, c.mask, c.skip))
+            EXPECT_NE(std::find(candidates.begin(), candidates.end(), h.collider.Get()), candidates.end())
+                << c.name << ": " << h.collider->GetSceneObject()->GetName();
+        auto has = [&](SceneObject* g) {
+            return std::find(candidates.begin(), candidates.end(), g->GetComponent<Collider>()) !=
+                   candidates.end();
+        };
+        EXPECT_FALSE(has(far)) << c.name;
+        if (c.skip) {
+            EXPECT_FALSE(has(c.skip->GetSceneObject())) << c.name;
+        }
+        if (c.mask == 1 << 10) {
+            EXPECT_FALSE(has(wall)) << c.name;
+        }
+    }
+    Physics::BoxCastCandidates({0, 0.5f, 0}, {1, 0.5f, 1}, {0, 0, 1}, Quat::identity, 40, 1 << 10, nullptr,
+                               candidates);
+    EXPECT_EQ(candidates, (std::vector<Collider*>{car->GetComponent<Collider>()}));
 }
 
 TEST_F(QueryTest, OverlapsReportTouchingColliders) {

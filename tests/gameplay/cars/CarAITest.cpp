@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "gameplay/level/GameUtils.h"
 #include "tests/gameplay/cars/CarFixture.h"
 
 namespace cars_test {
@@ -94,6 +96,31 @@ TEST_F(CarAITest, TheHostBesideItDrawsTheComputerCarAcross) {
     EXPECT_TRUE(approached);
     EXPECT_TRUE(ai->isApproachLeft);  // the host is on its left
     EXPECT_LT(closest, 2.2f);
+}
+
+TEST_F(CarAITest, OneSideCastAnswersEachMaskWithItsOwnNearestHit) {
+    Road();
+    CarAI* ai = Computer(kProfile, {0, 0, 0});
+    CarAI* other = Computer(kProfile, {-6, 0, 0});
+    engine::SceneObject* wall = engine::SceneObject::Create("Wall");
+    wall->SetLayer(GameUtils::LayerBoundary);
+    wall->GetTransform()->SetPosition({-3.5f, 1, 0});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 3, 10});
+    ASSERT_TRUE(ai && other);
+    Frames(1);
+
+    const int masks[] = {ai->castXMask, ai->castXBoundaryMask};
+    float left[2], right[2];
+    ai->SideDistances(-1, masks, left);
+    ai->SideDistances(1, masks, right);
+    // The wall is nearest for the turn mask; the boundary mask sees only the car behind it.
+    EXPECT_EQ(left[0], ai->leftTurnDistance());
+    EXPECT_EQ(left[1], ai->leftCarBoundaryDistance());
+    EXPECT_NEAR(left[0], 3.25f, 0.1f);  // to the wall's face
+    EXPECT_GT(left[1], left[0] + 1);
+    EXPECT_LT(left[1], CarAI::noHit);
+    EXPECT_EQ(right[0], CarAI::noHit);
+    EXPECT_EQ(right[1], CarAI::noHit);
 }
 
 TEST_F(CarAITest, TwoComputerCarsSteerAroundEachOtherByTheirRadar) {
