@@ -70,9 +70,23 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-    const Matrix4 local = Trs(localPosition, localRotation, localScale);
+    return WorldMatrix();
+}
+
+const Matrix4& Transform::WorldMatrix() const {
+    static std::uint64_t computations = 0;
     const Transform* p = GetParent();
-    return p ? p->LocalToWorldMatrix() * local : local;
+    const Matrix4* parentWorld = p ? &p->WorldMatrix() : nullptr;
+    const std::uint64_t parentId = p ? p->worldId : 0;
+    if (worldId == 0 || worldVersion != version || worldParent != p || worldParentId != parentId) {
+        const Matrix4 local = Trs(localPosition, localRotation, localScale);
+        world = parentWorld ? *parentWorld * local : local;
+        worldId = ++computations;
+        worldVersion = version;
+        worldParent = p;
+        worldParentId = parentId;
+    }
+    return world;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const {

@@ -71,11 +71,20 @@ public:
 private:
     friend class SceneObject;
     void Touch();
+    // The local-to-world matrix, kept until this transform, its parent or the parent's own world
+    // matrix changes: most reads in a frame ask for transforms nothing moved since the last one.
+    const Matrix4& WorldMatrix() const;
 
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation{1, 0, 0, 0};
     Vector3 localScale{1, 1, 1};
     std::uint64_t version = 0;
+
+    mutable Matrix4 world{1.0f};
+    mutable std::uint64_t worldId = 0;        // 0: not computed yet; else unique per computation
+    mutable std::uint64_t worldVersion = 0;   // `version` it was computed at
+    mutable const Transform* worldParent = nullptr;
+    mutable std::uint64_t worldParentId = 0;  // the parent's `worldId` it was computed from
 };
 
 }  // namespace engine

@@ -48,6 +48,33 @@ TEST_F(HierarchyTest, SetParentKeepsWorldPoseOrLocalPose) {
     EXPECT_EQ(a->GetTransform()->GetChild(0), c->GetTransform());
 }
 
+// World poses are read again and again between moves: each read must see every change made up the
+// chain since the last one, whichever ancestor moved and however the chain was rebuilt.
+TEST_F(HierarchyTest, WorldPoseFollowsEveryChangeUpTheChainBetweenReads) {
+    Transform* top = SceneObject::Create("top")->GetTransform();
+    Transform* mid = SceneObject::Create("mid", top)->GetTransform();
+    Transform* leaf = SceneObject::Create("leaf", mid)->GetTransform();
+    Transform* other = SceneObject::Create("other")->GetTransform();
+    other->SetPosition({0, 100, 0});
+    leaf->SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->GetPosition(), {0, 0, 1});
+
+    top->SetPosition({10, 0, 0});
+    ExpectNear(leaf->GetPosition(), {10, 0, 1});
+    mid->SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(leaf->GetPosition(), {11, 0, 0});
+    top->SetLocalScale({3, 3, 3});
+    ExpectNear(leaf->GetPosition(), {13, 0, 0});
+    // The middle link moves under a parent that has not changed for a long time.
+    mid->SetParent(other, false);
+    ExpectNear(leaf->GetPosition(), {1, 100, 0});
+    // The leaf's own matrix was read last before the old parent moved again.
+    top->SetPosition({-5, 0, 0});
+    mid->SetParent(top, false);
+    ExpectNear(leaf->GetPosition(), {-2, 0, 0});
+    ExpectNear(leaf->InverseTransformPoint({-2, 0, 0}), {0, 0, 0});
+}
+
 TEST_F(HierarchyTest, FindByNameAndPath) {
     SceneObject* root = SceneObject::Create("Root");
     SceneObject* body = SceneObject::Create("Body", root->GetTransform());
