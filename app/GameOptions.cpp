@@ -8,11 +8,14 @@
 #include <CLI/CLI.hpp>
 
 #include "app/BootFailure.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
 constexpr long long MaxFrames = 1'000'000'000;  // some 190 days at 60 frames a second
 constexpr double MaxSeconds = 1e7;
+constexpr int MinWindowSide = 64;
+constexpr int MaxWindowSide = 8192;
 
 // strtod takes "nan", "inf" and hex floats; a run length must be a plain finite number in range.
 CLI::Validator RunSeconds() {
@@ -68,9 +71,28 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
         ->type_name("N");
     app.add_flag("--watch-ads", o.watchAds,
                  "with --autoplay, watch the offered videos instead of declining them");
+
+    // The desktop window.
+    app.add_flag("--window", o.window,
+                 "draw the game in a window and play it with the mouse, touches and keys");
+    auto* width = app.add_option("--width", o.width, "with a window, its width in pixels")
+                      ->check(CLI::Range(MinWindowSide, MaxWindowSide))
+                      ->type_name("PIXELS");
+    auto* height = app.add_option("--height", o.height, "with a window, its height in pixels")
+                       ->check(CLI::Range(MinWindowSide, MaxWindowSide))
+                       ->type_name("PIXELS");
+    app.add_option("--screenshot", o.screenshot,
+                   "write the last frame (see --frames) to FILE as a PNG and end the run; draws in a hidden "
+                   "window unless --window is given")
+        ->type_name("FILE")
+        ->default_str("none");
     try {
         app.parse(argc, argv);
         o.framesGiven = frames->count() > 0 || seconds->count() > 0;
+        if ((width->count() > 0 || height->count() > 0) && !o.WantsWindow())
+            throw CLI::ValidationError("--width and --height", "need --window or --screenshot");
+        if (!o.screenshot.empty() && o.FrameCount(engine::EngineSettings{}.frameTime) < 1)
+            throw CLI::ValidationError("--screenshot", "needs at least one frame to draw");
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : ExitUsage;

@@ -16,6 +16,13 @@ struct GameOptions {
     int levels = 3;            // with autoplay, the finished levels that end the run
     bool watchAds = false;     // with autoplay, watch the offered videos
 
+    // The desktop window.
+    bool window = false;  // draw the game in a window and take input from it
+    int width = 540;      // the window's size in pixels: a phone held upright
+    int height = 960;
+    std::string screenshot;  // a PNG file for frame `frames`, after which the run ends (implies a window)
+    bool WantsWindow() const { return window || !screenshot.empty(); }
+
     // Frames to run at the given frame time: the frame count, or as many frames as fill the seconds.
     long long FrameCount(double frameTime) const;
 };
