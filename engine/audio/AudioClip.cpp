@@ -1,5 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -29,6 +32,7 @@ struct Format {
     int sampleRate = 0;
     int blockAlign = 0;
     int bitsPerSample = 0;
+    bool isFloat = false;
 };
 
 constexpr std::uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
@@ -45,13 +49,40 @@ std::optional<Format> ReadFormat(std::span<const std::uint8_t> chunk, std::strin
         why = "the samples are not PCM (format " + std::to_string(tag) + ")";
         return std::nullopt;
     }
-    Format f{U16(chunk, 2), static_cast<int>(U32(chunk, 4)), U16(chunk, 12), U16(chunk, 14)};
+    Format f{U16(chunk, 2), static_cast<int>(U32(chunk, 4)), U16(chunk, 12), U16(chunk, 14), tag == kFloat};
     if (f.channels <= 0 || f.sampleRate <= 0 || f.bitsPerSample <= 0 || f.bitsPerSample % 8 != 0 ||
         f.blockAlign != f.channels * f.bitsPerSample / 8) {
         why = "the format chunk is inconsistent";
         return std::nullopt;
     }
     return f;
+}
+
+// One little-endian sample as a value in [-1, 1]; widths no device plays read as silence.
+float Sample(std::span<const std::uint8_t> b, std::size_t at, const Format& f) {
+    const int bytes = f.bitsPerSample / 8;
+    if (f.isFloat ? bytes != 4 && bytes != 8 : bytes > 4) return 0.0f;
+    if (f.isFloat) {
+        if (bytes == 4) {
+            const std::uint32_t bits = U32(b, at);
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+        }
+        const std::uint64_t bits = U32(b, at) | static_cast<std::uint64_t>(U32(b, at + 4)) << 32;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f;
+    }
+    if (bytes == 1) return (static_cast<float>(b[at]) - 128.0f) / 128.0f;  // 8-bit samples are unsigned
+    std::uint32_t raw = 0;
+    for (int i = 0; i < bytes; ++i)
+        raw |= static_cast<std::uint32_t>(b[at + static_cast<std::size_t>(i)]) << (8 * i);
+    // Sign-extend from the sample's width to 32 bits.
+    const int shift = 32 - 8 * bytes;
+    const auto value = static_cast<std::int32_t>(raw << shift) >> shift;
+    return static_cast<float>(static_cast<double>(value) /
+                              static_cast<double>(std::int64_t{1} << (8 * bytes - 1)));
 }
 
 }  // namespace
@@ -87,6 +118,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const std::uint8_t>
                                                     format->bitsPerSample);
             clip->samples = frames;
             clip->length = static_cast<float>(static_cast<double>(frames) / format->sampleRate);
+            const std::size_t values =
+                static_cast<std::size_t>(frames) * static_cast<std::size_t>(format->channels);
+            const std::size_t step = static_cast<std::size_t>(format->bitsPerSample / 8);
+            clip->sampleData.resize(values);
+            for (std::size_t i = 0; i < values; ++i)
+                clip->sampleData[i] = Sample(b, body + i * step, *format);
             return clip;
         }
         at = body + size + (size & 1u);  // chunks are padded to even sizes

@@ -5,10 +5,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-// A sound to play: its name and the facts of its samples. Headless output only needs the length.
+// A sound to play: its name, the facts of its samples and, read from a file, the samples themselves
+// (headless output only needs the length; a sound device mixes the samples).
 class AudioClip {
 public:
     // A clip of that length without sample data (procedural clips, tests).
@@ -26,6 +28,8 @@ public:
     int Channels() const { return channels; }
     int BitsPerSample() const { return bitsPerSample; }
     std::int64_t Samples() const { return samples; }  // per channel
+    // The decoded samples in [-1, 1], channels interleaved; empty for a clip made without data.
+    const std::vector<float>& SampleData() const { return sampleData; }
 
 private:
     std::string name;
@@ -34,6 +38,7 @@ private:
     int channels = 0;
     int bitsPerSample = 0;
     std::int64_t samples = 0;
+    std::vector<float> sampleData;
 };
 
 }  // namespace engine

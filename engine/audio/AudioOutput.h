@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class AudioClip;
 
 // One playing sound as the output sees it.
 struct AudioVoice {
     std::uint64_t sourceId = 0;  // the source's instance id
     std::string objectName;      // the source's scene object
     std::string clipName;
-    float volume = 1;  // the source's volume, 0 while it is muted
+    std::shared_ptr<const AudioClip> clip;  // its samples, for an output that plays them
+    float volume = 1;                       // the source's volume, 0 while it is muted
     bool loop = false;
 };
 

@@ -23,6 +23,7 @@ AudioVoice AudioSource::Voice() const {
     v.sourceId = GetInstanceId();
     v.objectName = GetSceneObject() ? GetSceneObject()->GetName() : std::string();
     v.clipName = clip ? clip->GetName() : std::string();
+    v.clip = clip;
     v.volume = mute ? 0.0f : volume;
     v.loop = loop;
     return v;

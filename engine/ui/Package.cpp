@@ -362,6 +362,12 @@ std::unique_ptr<Package> Package::Parse(const std::string& text, const std::stri
         const Vector2 size = pj::Vec2(i, "size", {0, 0});
         item->width = size.x;
         item->height = size.y;
+        // A broken colour is logged by the reader and the picture keeps the made-up one.
+        constexpr Color kNone{-1, -1, -1, -1};
+        if (const Color c = pj::ColorOf(i, "color", kNone); c != kNone) {
+            item->color = c;
+            item->hasColor = true;
+        }
         add(std::move(item));
     }
     for (const Json& i : list("sounds")) {

@@ -20,6 +20,10 @@ public:
     PackageItemType type = PackageItemType::Misc;
     ObjectType objectType = ObjectType::Component;  // for components: the class they build
     float width = 0, height = 0;
+    // Pictures are flat colours headless; without one from the package a window draws a colour
+    // made from the name.
+    Color color;
+    bool hasColor = false;
     std::shared_ptr<const ComponentDesc> component;
 
     // "ui://packageId/itemId".

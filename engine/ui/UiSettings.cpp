@@ -10,6 +10,8 @@ void UiSettings::Reset() {
     rightToLeftText = false;
     touchDragSensitivity = 10;
     registeredFonts.clear();
+    textFontPath = kDefaultTextFontPath;
+    fallbackFontPath = kDefaultFallbackFontPath;
 }
 
 }  // namespace engine::ui

@@ -20,6 +20,12 @@ struct UiSettings {
     // Stage pixels a touch must travel before a scroll pane drags.
     static inline float touchDragSensitivity = 10;
     static inline std::set<std::string> registeredFonts;
+    // Font files a window draws texts with: the first for Latin text, the second for the code
+    // points the first lacks (Chinese).
+    static constexpr const char* kDefaultTextFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultFallbackFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    static inline std::string textFontPath = kDefaultTextFontPath;
+    static inline std::string fallbackFontPath = kDefaultFallbackFontPath;
 
     static void RegisterFont(const std::string& name) { registeredFonts.insert(name); }
     // Back to the defaults.

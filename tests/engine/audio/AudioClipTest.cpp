@@ -101,3 +101,33 @@ TEST(AudioClipTest, ReadsFilesAndNamesThemAfterTheFile) {
 }
 
 }  // namespace
+
+TEST(AudioClipDataTest, DecodesEverySampleFormatIntoTheUnitRange) {
+    struct Case {
+        const char* what;
+        std::uint16_t format, bits;
+        std::vector<std::uint8_t> data;
+        std::vector<float> samples;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit, unsigned", 1, 8, {0x00, 0x80, 0xC0}, {-1.0f, 0.0f, 0.5f}},
+        {"16-bit", 1, 16, {0x00, 0x80, 0x00, 0x40, 0xFF, 0xFF}, {-1.0f, 0.5f, -1.0f / 32768}},
+        {"24-bit", 1, 24, {0x00, 0x00, 0xC0, 0xFF, 0xFF, 0x3F}, {-0.5f, 0.5f - 1.0f / 8388608}},
+        {"32-bit float, loud values cut",
+         3,
+         32,
+         {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0xC0},
+         {0.5f, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto clip = AudioClip::FromWavBytes(
+            WavBytes().Header().Fmt(c.format, 1, 8000, c.bits).DataBytes(c.data).bytes, "clip");
+        ASSERT_TRUE(clip);
+        ASSERT_EQ(clip->SampleData().size(), c.samples.size());
+        for (std::size_t i = 0; i < c.samples.size(); ++i)
+            EXPECT_NEAR(clip->SampleData()[i], c.samples[i], 1e-6f);
+    }
+    // A clip made without a file has a length and nothing to play.
+    EXPECT_TRUE(AudioClip("made", 1.0f).SampleData().empty());
+}

@@ -32,6 +32,12 @@ public:
         return Raw("fmt ").U32(16).U16(format).U16(channels).U32(rate).U32(rate * align).U16(align).U16(bits);
     }
     WavBytes& Data(std::uint32_t size) { return Raw("data").U32(size).Zeros(size); }
+    // A data chunk holding exactly these bytes.
+    WavBytes& DataBytes(const std::vector<std::uint8_t>& body) {
+        Raw("data").U32(static_cast<std::uint32_t>(body.size()));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return *this;
+    }
     // A whole PCM file with that many sample frames.
     static std::vector<std::uint8_t> Pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
                                          std::uint32_t frames) {

@@ -1,0 +1,338 @@
+#include "engine/ui/DrawList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/ProcessState.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/FontAtlas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/Stage.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSettings.h"
+
+namespace engine::ui {
+namespace {
+
+// A 2D affine map: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    static Affine Translate(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+    // How many window pixels one local unit covers (the mean of both axes).
+    float PixelScale() const { return std::sqrt(std::abs(a * d - b * c)); }
+};
+
+// The widget's own map to its parent's child coordinates, as Widget::LocalToParent does it.
+Affine LocalToParent(const Widget& w) {
+    const Vector2 pivotPoint = w.GetPivot() * Vector2(w.GetWidth(), w.GetHeight());
+    const Vector2 base = w.IsPivotAsAnchor() ? w.GetXY() : w.GetXY() + pivotPoint;
+    const float r = w.GetRotation() * Mathf::Deg2Rad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    const Vector2 s = w.GetScale();
+    Affine m{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, 0, 0};
+    m.tx = base.x - (m.a * pivotPoint.x + m.c * pivotPoint.y);
+    m.ty = base.y - (m.b * pivotPoint.x + m.d * pivotPoint.y);
+    return m;
+}
+
+std::uint32_t Pack(Color c, float alpha, bool grayed) {
+    if (grayed) {
+        const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c.r = c.g = c.b = luma;
+    }
+    auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a * alpha);
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// A package picture without a colour of its own: a soft colour from its name, the same every run.
+Color ColorFromName(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (const char ch : name) h = (h ^ static_cast<std::uint8_t>(ch)) * 16777619u;
+    const float hue = static_cast<float>(h % 360u) / 60.0f;
+    const float s = 0.45f, v = 0.85f;
+    const float f = hue - std::floor(hue), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (static_cast<int>(hue) % 6) {
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
+    }
+}
+
+Color PictureColor(const PackageItem& item) {
+    return item.hasColor ? item.color : ColorFromName(item.name);
+}
+
+// The font atlas of the current font settings; rebuilt when they change.
+struct AtlasHolder {
+    std::unique_ptr<FontAtlas> atlas;
+    std::vector<GlyphPage> none;
+
+    static AtlasHolder& Get() {
+        static AtlasHolder holder;
+        return holder;
+    }
+    static void Reset() { Get().atlas.reset(); }
+    FontAtlas& Current() {
+        std::vector<std::string> paths{UiSettings::textFontPath, UiSettings::fallbackFontPath};
+        if (!atlas || atlas->FontPaths() != paths) atlas = std::make_unique<FontAtlas>(std::move(paths));
+        return *atlas;
+    }
+};
+const bool atlasResetRegistered = ProcessState::OnReset(&AtlasHolder::Reset);
+
+class Builder {
+public:
+    Builder(int w, int h) : windowWidth(w), windowHeight(h) {}
+
+    DrawList Take() { return std::move(list); }
+
+    void Walk(const Widget& w, const Affine& parent, float parentAlpha, bool parentGrayed) {
+        if (!w.IsInternalVisible() || !w.IsActive() || w.IsDisposed()) return;
+        const float alpha = parentAlpha * w.GetAlpha();
+        if (alpha <= 0) return;
+        const bool grayed = parentGrayed || w.IsGrayed();
+        const Affine m = parent * LocalToParent(w);
+        const Rect box{0, 0, w.GetWidth(), w.GetHeight()};
+
+        if (const auto* graph = dynamic_cast<const Graph*>(&w)) {
+            DrawGraph(*graph, m, alpha, grayed);
+        } else if (const auto* image = dynamic_cast<const Image*>(&w)) {
+            if (const PackageItem* item = Package::GetItemByURL(image->GetUrl()))
+                DrawFill(box, image->GetFillMethod(), image->GetFillAmount(), m,
+                         Pack(Multiply(PictureColor(*item), image->GetColor()), alpha, grayed));
+        } else if (const auto* loader = dynamic_cast<const Loader*>(&w)) {
+            DrawLoader(*loader, m, alpha, grayed);
+        } else if (const auto* text = dynamic_cast<const TextField*>(&w)) {
+            DrawText(*text, m, alpha, grayed);
+        } else if (const auto* panel = dynamic_cast<const Panel*>(&w)) {
+            const DrawClip saved = clip;
+            if (panel->GetOverflow() != OverflowType::Visible && !Narrow(box, m)) {
+                clip = saved;
+                return;
+            }
+            const Affine inner = m * Affine::Translate(panel->ContainerOffset());
+            for (const auto& child : panel->Children()) Walk(*child, inner, alpha, grayed);
+            clip = saved;
+        }
+    }
+
+private:
+    // Narrows the clip to the rectangle's window bounds; false when nothing of it is left.
+    bool Narrow(const Rect& r, const Affine& m) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const Vector2 p : {Vector2(r.x, r.y), Vector2(r.XMax(), r.y), Vector2(r.XMax(), r.YMax()),
+                                Vector2(r.x, r.YMax())}) {
+            const Vector2 q = m.Apply(p);
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x);
+            y1 = std::max(y1, q.y);
+        }
+        int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+        int right = static_cast<int>(std::ceil(x1)), bottom = static_cast<int>(std::ceil(y1));
+        const DrawClip outer = clip.IsEmpty() ? DrawClip{0, 0, windowWidth, windowHeight} : clip;
+        left = std::max(left, outer.x);
+        top = std::max(top, outer.y);
+        right = std::min(right, outer.x + outer.width);
+        bottom = std::min(bottom, outer.y + outer.height);
+        if (right <= left || bottom <= top) return false;
+        clip = {left, top, right - left, bottom - top};
+        return true;
+    }
+
+    std::vector<DrawVertex>& Target(DrawTexture texture) {
+        if (list.batches.empty() || list.batches.back().texture != texture ||
+            list.batches.back().clip != clip)
+            list.batches.push_back(DrawBatch{texture, clip, {}});
+        return list.batches.back().triangles;
+    }
+
+    void Triangle(const Affine& m, Vector2 p0, Vector2 p1, Vector2 p2, std::uint32_t rgba) {
+        if ((rgba & 0xffu) == 0) return;
+        auto& out = Target({});
+        for (const Vector2 p : {p0, p1, p2}) {
+            const Vector2 q = m.Apply(p);
+            out.push_back({q.x, q.y, 0, 0, rgba});
+        }
+    }
+
+    void Quad(const Affine& m, const Rect& r, std::uint32_t rgba) {
+        if (r.width <= 0 || r.height <= 0) return;
+        const Vector2 tl(r.x, r.y), tr(r.XMax(), r.y), br(r.XMax(), r.YMax()), bl(r.x, r.YMax());
+        Triangle(m, tl, tr, br, rgba);
+        Triangle(m, tl, br, bl, rgba);
+    }
+
+    void DrawGraph(const Graph& g, const Affine& m, float alpha, bool grayed) {
+        const float w = g.GetWidth(), h = g.GetHeight();
+        const std::uint32_t fill = Pack(g.GetFillColor(), alpha, grayed);
+        if (g.GetShape() == GraphShape::Rect) {
+            const float l = std::clamp(g.GetLineSize(), 0.0f, std::min(w, h) / 2);
+            Quad(m, {l, l, w - 2 * l, h - 2 * l}, fill);
+            if (l > 0) {
+                const std::uint32_t line = Pack(g.GetLineColor(), alpha, grayed);
+                Quad(m, {0, 0, w, l}, line);
+                Quad(m, {0, h - l, w, l}, line);
+                Quad(m, {0, l, l, h - 2 * l}, line);
+                Quad(m, {w - l, l, l, h - 2 * l}, line);
+            }
+        } else if (g.GetShape() == GraphShape::Ellipse) {
+            constexpr int kSegments = 48;
+            const Vector2 c(w / 2, h / 2);
+            for (int i = 0; i < kSegments; ++i) {
+                const float a0 = 2 * Mathf::PI * static_cast<float>(i) / kSegments;
+                const float a1 = 2 * Mathf::PI * static_cast<float>(i + 1) / kSegments;
+                Triangle(m, c, c + Vector2(std::cos(a0) * c.x, std::sin(a0) * c.y),
+                         c + Vector2(std::cos(a1) * c.x, std::sin(a1) * c.y), fill);
+            }
+        }
+    }
+
+    // A picture's rectangle, or the part of it its fill shows.
+    void DrawFill(const Rect& r, FillMethod method, float amount, const Affine& m, std::uint32_t rgba) {
+        amount = std::clamp(amount, 0.0f, 1.0f);
+        switch (method) {
+            case FillMethod::None:
+                Quad(m, r, rgba);
+                return;
+            case FillMethod::Horizontal:
+                Quad(m, {r.x, r.y, r.width * amount, r.height}, rgba);
+                return;
+            case FillMethod::Vertical:
+                Quad(m, {r.x, r.y, r.width, r.height * amount}, rgba);
+                return;
+            case FillMethod::Radial90:
+                Radial(r, {r.x, r.YMax()}, 1.5f * Mathf::PI, 0.5f * Mathf::PI * amount, m, rgba);
+                return;
+            case FillMethod::Radial180:
+                Radial(r, {r.x + r.width / 2, r.YMax()}, Mathf::PI, Mathf::PI * amount, m, rgba);
+                return;
+            case FillMethod::Radial360:
+                Radial(r, {r.x + r.width / 2, r.y + r.height / 2}, 1.5f * Mathf::PI, 2 * Mathf::PI * amount,
+                       m, rgba);
+                return;
+        }
+    }
+
+    // The part of `r` swept clockwise (y down) from angle `start` by `sweep` around `centre`.
+    void Radial(const Rect& r, Vector2 centre, float start, float sweep, const Affine& m,
+                std::uint32_t rgba) {
+        if (sweep <= 0) return;
+        auto edge = [&](float angle) {
+            const Vector2 dir(std::cos(angle), std::sin(angle));
+            float t = 1e30f;
+            if (dir.x > 1e-6f) t = std::min(t, (r.XMax() - centre.x) / dir.x);
+            if (dir.x < -1e-6f) t = std::min(t, (r.x - centre.x) / dir.x);
+            if (dir.y > 1e-6f) t = std::min(t, (r.YMax() - centre.y) / dir.y);
+            if (dir.y < -1e-6f) t = std::min(t, (r.y - centre.y) / dir.y);
+            return centre + dir * std::max(t, 0.0f);
+        };
+        // Steps fine enough that every rectangle corner lies close to a step.
+        constexpr int kSteps = 64;
+        Vector2 last = edge(start);
+        for (int i = 1; i <= kSteps; ++i) {
+            const Vector2 next = edge(start + sweep * static_cast<float>(i) / kSteps);
+            Triangle(m, centre, last, next, rgba);
+            last = next;
+        }
+    }
+
+    void DrawLoader(const Loader& loader, const Affine& m, float alpha, bool grayed) {
+        if (const Panel* content = loader.GetComponent()) {
+            Walk(*content, m, alpha, grayed);
+            return;
+        }
+        const auto& texture = loader.GetTexture();
+        if (!texture) return;
+        const PackageItem* item = Package::GetItemByURL(loader.GetUrl());
+        const Color picture = item ? PictureColor(*item) : ColorFromName(texture->name);
+        Quad(m, loader.GetContentRect(), Pack(Multiply(picture, loader.GetColor()), alpha, grayed));
+    }
+
+    void DrawText(const TextField& field, const Affine& m, float alpha, bool grayed) {
+        std::string shown = field.GetText();
+        if (const auto* input = dynamic_cast<const TextInput*>(&field)) {
+            if (shown.empty()) {
+                shown = input->GetPromptText();
+                alpha *= 0.5f;  // the prompt reads as a hint
+            } else if (input->IsPassword()) {
+                shown.assign(Utf8::Decode(shown).size(), '*');
+            }
+        }
+        const std::uint32_t rgba = Pack(field.GetColor(), alpha, grayed);
+        if (shown.empty() || (rgba & 0xffu) == 0) return;
+        FontAtlas& atlas = AtlasHolder::Get().Current();
+        if (!atlas.HasFont()) return;
+        const TextLayout layout = TextLayout::Build(atlas, shown, field, m.PixelScale());
+        for (const TextLayout::Quad& q : layout.quads) {
+            const GlyphPage& page = atlas.Pages()[static_cast<std::size_t>(q.page)];
+            const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+            const float u0 = q.u / pw, v0 = q.v / ph, u1 = (q.u + q.uw) / pw, v1 = (q.v + q.vh) / ph;
+            auto& out = Target({DrawTexture::Kind::GlyphPage, q.page});
+            const auto corner = [&](float x, float y, float u, float v) {
+                const Vector2 p = m.Apply({x, y});
+                out.push_back({p.x, p.y, u, v, rgba});
+            };
+            const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.XMax(), y1 = q.rect.YMax();
+            corner(x0, y0, u0, v0);
+            corner(x1, y0, u1, v0);
+            corner(x1, y1, u1, v1);
+            corner(x0, y0, u0, v0);
+            corner(x1, y1, u1, v1);
+            corner(x0, y1, u0, v1);
+        }
+    }
+
+    int windowWidth, windowHeight;
+    DrawList list;
+    DrawClip clip;  // empty while nothing clips
+};
+
+}  // namespace
+
+DrawList BuildDrawList(const RootPanel& root, int windowWidth, int windowHeight) {
+    Builder builder(windowWidth, windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return builder.Take();
+    // The root maps design units to screen pixels; a window of another size stretches that.
+    const float sw = Stage::ScreenWidth(), sh = Stage::ScreenHeight();
+    Affine window;
+    window.a = sw > 0 ? static_cast<float>(windowWidth) / sw : 1;
+    window.d = sh > 0 ? static_cast<float>(windowHeight) / sh : 1;
+    builder.Walk(root, window, 1, false);
+    return builder.Take();
+}
+
+const std::vector<GlyphPage>& GlyphPages() {
+    AtlasHolder& holder = AtlasHolder::Get();
+    return holder.atlas ? holder.atlas->Pages() : holder.none;
+}
+
+}  // namespace engine::ui

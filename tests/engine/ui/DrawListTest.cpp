@@ -1,0 +1,284 @@
+#include "engine/ui/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Loader.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/TextField.h"
+#include "tests/engine/ui/FontFiles.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine::ui;
+using engine::Color;
+
+namespace {
+
+// Pictures with and without a colour, and a clipping component.
+constexpr const char* kDrawPackage = R"({
+  "name": "Draw",
+  "images": [
+    {"name": "tinted", "size": [40, 20], "color": "#FF102030"},
+    {"name": "plain", "size": [40, 20]},
+    {"name": "other", "size": [40, 20]}
+  ],
+  "components": [
+    {"name": "Clipper", "size": [100, 100], "overflow": "hidden", "children": [
+      {"name": "inside", "kind": "graph", "shape": "rect", "fillColor": "#FF00FF00", "position": [80, 80], "size": [50, 50]},
+      {"name": "nested", "kind": "component", "src": "Inner", "position": [50, -20]}
+    ]},
+    {"name": "Inner", "size": [100, 40], "overflow": "hidden", "children": [
+      {"name": "deep", "kind": "graph", "shape": "rect", "fillColor": "#FF0000FF", "size": [100, 40]}
+    ]},
+    {"name": "Pictures", "size": [200, 100], "children": [
+      {"name": "a", "kind": "image", "src": "tinted"},
+      {"name": "b", "kind": "image", "src": "plain", "position": [50, 0]},
+      {"name": "d", "kind": "image", "src": "other", "position": [100, 0]},
+      {"name": "c", "kind": "loader", "url": "ui://Draw/plain", "position": [150, 0], "size": [40, 20]}
+    ]}
+  ]
+})";
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// The bounds of every flat-colour vertex of that colour.
+Box BoundsOf(const DrawList& list, std::uint32_t rgba) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const DrawBatch& batch : list.batches)
+        for (const DrawVertex& v : batch.triangles)
+            if (batch.texture.kind == DrawTexture::Kind::None && v.rgba == rgba) {
+                b = {std::min(b.x0, v.x), std::min(b.y0, v.y), std::max(b.x1, v.x), std::max(b.y1, v.y)};
+            }
+    return b;
+}
+
+// Flat colours in drawing order, one entry per run of triangles of one colour.
+std::vector<std::uint32_t> ColourRuns(const DrawList& list) {
+    std::vector<std::uint32_t> runs;
+    for (const DrawBatch& batch : list.batches)
+        for (const DrawVertex& v : batch.triangles)
+            if (batch.texture.kind == DrawTexture::Kind::None && (runs.empty() || runs.back() != v.rgba))
+                runs.push_back(v.rgba);
+    return runs;
+}
+
+const DrawBatch* BatchWith(const DrawList& list, std::uint32_t rgba) {
+    for (const DrawBatch& batch : list.batches)
+        for (const DrawVertex& v : batch.triangles)
+            if (v.rgba == rgba) return &batch;
+    return nullptr;
+}
+
+}  // namespace
+
+class DrawListTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        ASSERT_NE(Package::AddPackageFromJson(kDrawPackage, "draw test"), nullptr);
+        Root()->SetContentScaleFactor(750, 1334);
+    }
+
+    // A rectangle graph of that colour, added to `parent` (the root when none).
+    Graph* AddRect(Color fill, float x, float y, float w, float h, Panel* parent = nullptr) {
+        auto g = MakeObject<Graph>();
+        g->DrawRect(w, h, 0, Color{}, fill);
+        g->SetXY(x, y);
+        return (parent ? parent : Root())->AddChild(std::move(g));
+    }
+
+    DrawList Build(int w = 750, int h = 1334) { return BuildDrawList(*Root(), w, h); }
+
+    static constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+    static constexpr std::uint32_t kRedRgba = 0xff0000ff, kGreenRgba = 0x00ff00ff, kBlueRgba = 0x0000ffff;
+};
+
+TEST_F(DrawListTest, DrawsBySortingOrderThenChildOrder) {
+    AddRect(kRed, 0, 0, 10, 10)->SetSortingOrder(1);
+    AddRect(kGreen, 0, 0, 10, 10);
+    AddRect(kBlue, 0, 0, 10, 10);
+    EXPECT_EQ(ColourRuns(Build()), (std::vector<std::uint32_t>{kGreenRgba, kBlueRgba, kRedRgba}));
+}
+
+TEST_F(DrawListTest, ComposesPlacementDesignScaleAndWindowSize) {
+    struct Case {
+        float screenW, screenH;
+        int windowW, windowH;
+        Box expected;
+    };
+    // A 20 x 10 rectangle at (10, 10), scaled twice about its centre, inside a panel at (100, 100).
+    const Case cases[] = {
+        {750, 1334, 750, 1334, {100, 105, 140, 125}},
+        {1500, 2668, 1500, 2668, {200, 210, 280, 250}},  // content scale factor 2
+        {1500, 2668, 750, 1334, {100, 105, 140, 125}},   // a window half the screen's size
+        {750, 1334, 1500, 1334, {200, 105, 280, 125}},   // a wider window stretches
+    };
+    for (const Case& c : cases) {
+        Stage::SetScreenSize(c.screenW, c.screenH);
+        Root()->SetContentScaleFactor(750, 1334);
+        Root()->RemoveChildren();
+        auto* panel = Root()->AddChild(MakeObject<Panel>());
+        panel->SetXY(100, 100);
+        Graph* g = AddRect(kRed, 10, 10, 20, 10, panel);
+        g->SetPivot(0.5f, 0.5f);
+        g->SetScale(2, 2);
+        const Box b = BoundsOf(Build(c.windowW, c.windowH), kRedRgba);
+        EXPECT_NEAR(b.x0, c.expected.x0, 1e-3) << c.screenW << " " << c.windowW;
+        EXPECT_NEAR(b.y0, c.expected.y0, 1e-3) << c.screenW << " " << c.windowW;
+        EXPECT_NEAR(b.x1, c.expected.x1, 1e-3) << c.screenW << " " << c.windowW;
+        EXPECT_NEAR(b.y1, c.expected.y1, 1e-3) << c.screenW << " " << c.windowW;
+    }
+}
+
+TEST_F(DrawListTest, RotatesClockwiseAboutThePivotOnScreen) {
+    Graph* g = AddRect(kRed, 100, 100, 20, 10);
+    g->SetRotation(90);
+    const Box b = BoundsOf(Build(), kRedRgba);
+    // The top edge turns to point down the screen, the rectangle swinging to the left of (100, 100).
+    EXPECT_NEAR(b.x0, 90, 1e-3);
+    EXPECT_NEAR(b.x1, 100, 1e-3);
+    EXPECT_NEAR(b.y0, 100, 1e-3);
+    EXPECT_NEAR(b.y1, 120, 1e-3);
+    // The same point the toolkit's own conversion gives.
+    const engine::Vector2 corner = g->LocalToGlobal({20, 0});
+    EXPECT_NEAR(corner.x, 100, 1e-3);
+    EXPECT_NEAR(corner.y, 120, 1e-3);
+}
+
+TEST_F(DrawListTest, AlphaMultipliesDownTheTreeAndGreyingDesaturates) {
+    auto* panel = Root()->AddChild(MakeObject<Panel>());
+    panel->SetAlpha(0.5f);
+    AddRect({1, 0, 0, 0.5f}, 0, 0, 10, 10, panel);
+    auto* grey = Root()->AddChild(MakeObject<Panel>());
+    grey->SetGrayed(true);
+    AddRect(kRed, 0, 0, 10, 10, grey);
+
+    const std::vector<std::uint32_t> runs = ColourRuns(Build());
+    // 0.5 x 0.5 of full alpha, and red's luminance on every channel.
+    EXPECT_EQ(runs, (std::vector<std::uint32_t>{0xff000040, 0x4c4c4cff}));
+}
+
+TEST_F(DrawListTest, HiddenInactiveAndTransparentObjectsDrawNothing) {
+    AddRect(kRed, 0, 0, 10, 10)->SetVisible(false);
+    AddRect(kRed, 0, 0, 10, 10)->SetActive(false);
+    AddRect(kRed, 0, 0, 10, 10)->SetAlpha(0);
+    AddRect({1, 0, 0, 0}, 0, 0, 10, 10);
+    auto* hiddenPanel = Root()->AddChild(MakeObject<Panel>());
+    hiddenPanel->SetVisible(false);
+    AddRect(kRed, 0, 0, 10, 10, hiddenPanel);
+    AddRect(kGreen, 0, 0, 10, 10);
+    EXPECT_EQ(ColourRuns(Build()), (std::vector<std::uint32_t>{kGreenRgba}));
+}
+
+TEST_F(DrawListTest, HiddenOverflowClipsItsChildrenAndNestedClipsIntersect) {
+    Widget* clipper = Root()->AddChild(Package::CreateObject("Draw", "Clipper"));
+    ASSERT_NE(clipper, nullptr);
+    clipper->SetXY(50, 50);
+    AddRect(kRed, 0, 0, 10, 10);  // after the clipper: nothing clips it
+
+    const DrawList list = Build();
+    const DrawBatch* inside = BatchWith(list, kGreenRgba);
+    const DrawBatch* deep = BatchWith(list, kBlueRgba);
+    const DrawBatch* after = BatchWith(list, kRedRgba);
+    ASSERT_TRUE(inside && deep && after);
+    EXPECT_EQ(inside->clip, (DrawClip{50, 50, 100, 100}));
+    EXPECT_EQ(deep->clip, (DrawClip{100, 50, 50, 20}));  // the inner panel, cut by the outer one
+    EXPECT_TRUE(after->clip.IsEmpty());
+
+    // Wholly outside the window: nothing of it is drawn.
+    clipper->SetXY(-500, 0);
+    EXPECT_EQ(BatchWith(Build(), kGreenRgba), nullptr);
+}
+
+TEST_F(DrawListTest, ScrollPanelsClipToTheViewAndShiftByTheScrollPosition) {
+    auto* pane = Root()->AddChild(MakeObject<Panel>());
+    pane->SetXY(0, 100);
+    pane->SetSize(200, 100);
+    AddRect(kRed, 0, 0, 200, 50, pane);
+    AddRect(kGreen, 0, 250, 200, 50, pane);
+    ScrollArea* scroll = pane->SetupScroll(ScrollType::Vertical);
+    scroll->SetPosY(200);
+
+    const DrawList list = Build();
+    EXPECT_EQ(BatchWith(list, kGreenRgba)->clip, (DrawClip{0, 100, 200, 100}));
+    const Box green = BoundsOf(list, kGreenRgba);
+    EXPECT_NEAR(green.y0, 150, 1e-3);  // 100 + 250 - 200
+    EXPECT_NEAR(BoundsOf(list, kRedRgba).y0, -100, 1e-3);
+}
+
+TEST_F(DrawListTest, PicturesTakeTheirPackageColourOrOneMadeFromTheirName) {
+    auto* pictures = Root()->AddChild(Package::CreateObject("Draw", "Pictures"))->As<Panel>();
+    ASSERT_NE(pictures, nullptr);
+    const std::vector<std::uint32_t> runs = ColourRuns(Build());
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0], 0x102030ffu);
+    // The loader shows the same picture as "b" in the same colour; another name gets another one.
+    EXPECT_EQ(runs[1], runs[3]);
+    EXPECT_NE(runs[1], runs[2]);
+    EXPECT_NE(runs[1], 0xffffffffu);
+    EXPECT_EQ(ColourRuns(Build()), runs);
+
+    // The image's own colour tints its picture.
+    pictures->GetChild<Image>("a")->SetColor({0.5f, 1, 1, 1});
+    EXPECT_EQ(ColourRuns(Build())[0], 0x082030ffu);
+    const Box plain = BoundsOf(Build(), runs[1]);  // "b" and the loader
+    EXPECT_NEAR(plain.x0, 50, 1e-3);
+    EXPECT_NEAR(plain.x1, 190, 1e-3);
+}
+
+TEST_F(DrawListTest, TextsAreGlyphQuadsOnTheAtlasInTheFieldsColour) {
+    SKIP_WITHOUT_FONTS();
+    auto* text = Root()->AddChild(MakeObject<TextField>());
+    text->SetXY(100, 200);
+    text->SetSize(300, 40);
+    text->SetFontSize(30);
+    text->SetColor({1, 0, 0, 1});
+    text->SetText("赛车 Go");
+    Stage::SetScreenSize(1500, 2668);
+    Root()->SetContentScaleFactor(750, 1334);
+
+    const DrawList list = Build(1500, 2668);
+    ASSERT_EQ(list.batches.size(), 1u);
+    const DrawBatch& batch = list.batches[0];
+    EXPECT_EQ(batch.texture.kind, DrawTexture::Kind::GlyphPage);
+    ASSERT_LT(batch.texture.page, static_cast<int>(GlyphPages().size()));
+    EXPECT_EQ(batch.triangles.size(), 4u * 6u);
+    const GlyphPage& page = GlyphPages()[static_cast<std::size_t>(batch.texture.page)];
+    for (const DrawVertex& v : batch.triangles) {
+        EXPECT_EQ(v.rgba, kRedRgba);
+        EXPECT_GE(v.x, 200);
+        EXPECT_LE(v.x, 800);
+        EXPECT_GE(v.y, 400);
+        EXPECT_LE(v.y, 480);
+        EXPECT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1);
+    }
+    // The quads sample ink: the first glyph's corner texel row holds coverage somewhere.
+    const DrawVertex& corner = batch.triangles[0];
+    const int row = static_cast<int>(batch.triangles[2].v * static_cast<float>(page.height)) - 1;
+    const int x0 = static_cast<int>(corner.u * static_cast<float>(page.width));
+    const int x1 = static_cast<int>(batch.triangles[2].u * static_cast<float>(page.width));
+    int ink = 0;
+    for (int y = static_cast<int>(corner.v * static_cast<float>(page.height)); y <= row; ++y)
+        for (int x = x0; x < x1; ++x) ink += page.coverage[static_cast<std::size_t>(y * page.width + x)];
+    EXPECT_GT(ink, 0);
+}
+
+TEST_F(DrawListTest, WithoutFontFilesTextsDrawNothingAndSayWhyOnce) {
+    UiSettings::textFontPath = "/nonexistent/latin.ttf";
+    UiSettings::fallbackFontPath = "/nonexistent/chinese.ttc";
+    auto* text = Root()->AddChild(MakeObject<TextField>());
+    text->SetSize(300, 40);
+    text->SetText("Go");
+    AddRect(kGreen, 0, 0, 10, 10);
+    log.Clear();
+    Build();
+    EXPECT_EQ(ColourRuns(Build()), (std::vector<std::uint32_t>{kGreenRgba}));
+    EXPECT_EQ(Build().batches.size(), 1u);
+    EXPECT_EQ(log.Records().size(), 2u);  // one line a missing file, however often it draws
+}
