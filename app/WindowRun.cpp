@@ -6,17 +6,20 @@
 #include "app/BootFailure.h"
 #include "app/GameOptions.h"
 #include "app/InputStageFeed.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/DeviceAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
 #include "engine/window/SceneWalk.h"
-#include "engine/window/TestDrawList.h"
 
 namespace {
 
 constexpr std::chrono::microseconds FramePeriod{16667};
+// The phone screen the interface's packages are laid out for; a window of another size scales it.
+constexpr float DesignWidth = 750, DesignHeight = 1334;
 
 // The interface's layout follows the window, also when the UI system came after the window.
 void KeepScreenSize(const engine::DesktopWindow& window) {
@@ -42,6 +45,8 @@ std::unique_ptr<WindowRun> WindowRun::Open(const GameOptions& o, long long frame
     run->screenshot = o.screenshot;
     run->screenshotFrame = frame;
     run->paced = o.window;
+    // Screenshots are silent.
+    run->wantsSound = o.window && o.screenshot.empty();
     return run;
 }
 
@@ -50,14 +55,25 @@ bool WindowRun::BeforeFrame() {
     // Touches reach the interface's buttons through the stage feed, as the phone's would.
     InputStageFeed::Install();
     KeepScreenSize(*window);
+    if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst(); root && root != scaledRoot) {
+        root->SetContentScaleFactor(DesignWidth, DesignHeight);
+        scaledRoot = root;
+    }
+    if (wantsSound) {
+        // Without a sound device the game keeps its silent output.
+        wantsSound = false;
+        if (auto device = engine::OpenDeviceAudioOutput())
+            engine::AudioSystem::Get().SetOutput(std::move(device));
+    }
     return window->PumpEvents(engine::Input::Source());
 }
 
 std::optional<int> WindowRun::AfterFrame(long long frame) {
     const engine::SceneFrame scene = engine::SceneWalk::Collect();
-    const engine::ui::DrawList ui = engine::TestDrawList::Make(window->Width(), window->Height());
-    static const std::vector<engine::ui::GlyphPage> noPages;
-    window->Draw(scene, ui, noPages);
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    const engine::ui::DrawList ui =
+        root ? engine::ui::BuildDrawList(*root, window->Width(), window->Height()) : engine::ui::DrawList{};
+    window->Draw(scene, ui, engine::ui::GlyphPages());
     if (ScreenshotPending() && frame >= screenshotFrame) {
         written = true;
         if (!engine::PngFile::Write(screenshot, window->ReadPixels())) {

@@ -10,7 +10,8 @@
 struct GameOptions;
 
 // The game in a desktop window: before each frame the window's input goes to the engine, after it
-// the world and the interface are drawn and shown; with a screenshot asked, the frame of that
+// the world and the interface are drawn and shown, and sounds play on the sound device; with a
+// screenshot asked, the frame of that
 // number is written as a PNG and the run ends.
 class WindowRun {
 public:
@@ -36,5 +37,7 @@ private:
     long long screenshotFrame = 0;
     bool written = false;
     bool paced = false;
+    bool wantsSound = false;           // the sound device is still to be opened
+    const void* scaledRoot = nullptr;  // the UI root already given the design size
     std::chrono::steady_clock::time_point nextFrame;
 };

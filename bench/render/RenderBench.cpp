@@ -1,7 +1,6 @@
-// One race frame drawn by the window's OpenGL renderer (the scene walk, the world and an interface
-// on top, then shown), in milliseconds per frame; against a bare clear and show of a window of the
-// same size. It needs a display (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software
-// renderer) and says so when there is none.
+// One race frame drawn by the window's OpenGL renderer (the scene walk and the world, then shown), in
+// milliseconds per frame; against a bare clear and show of a window of the same size. It needs a display
+// (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer) and says so when there is none.
 #include <memory>
 #include <string>
 
@@ -20,7 +19,6 @@
 #include "engine/scene/Templates.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/SceneWalk.h"
-#include "engine/window/TestDrawList.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/LevelSet.h"
@@ -92,7 +90,7 @@ void RaceFrame(benchmark::State& state) {
         return;
     }
     auto engine = RaceUnderWay();
-    const engine::ui::DrawList ui = engine::TestDrawList::Make(kWidth, kHeight);
+    const engine::ui::DrawList ui;
     const std::vector<engine::ui::GlyphPage> pages;
     std::size_t solids = 0;
     for (auto _ : state) {

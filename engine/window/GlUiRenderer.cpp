@@ -79,7 +79,9 @@ void GlUiRenderer::SyncPages(const std::vector<ui::GlyphPage>& pages) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const ui::GlyphPage& page = pages[i];
         PageTexture& t = textures[i];
-        if (t.uploaded && t.version >= page.version) continue;
+        // A rebuilt atlas starts its versions over, so any change of version means new glyphs.
+        if (t.uploaded && t.version == page.version && t.width == page.width && t.height == page.height)
+            continue;
         const std::size_t bytes =
             static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height);
         if (page.width <= 0 || page.height <= 0 || page.coverage.size() < bytes) continue;
@@ -92,6 +94,8 @@ void GlUiRenderer::SyncPages(const std::vector<ui::GlyphPage>& pages) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         t.version = page.version;
+        t.width = page.width;
+        t.height = page.height;
         t.uploaded = true;
         ++pageUploads;
     }

@@ -13,7 +13,7 @@ namespace engine {
 
 // Draws the interface's draw list over the scene: batches in order, each with its clip as a
 // scissor, flat colour or glyph coverage, alpha blended. Glyph pages live as R8 textures,
-// uploaded again only when their version grows. Needs a current GL context for its whole life.
+// uploaded again only when their version changes. Needs a current GL context for its whole life.
 class GlUiRenderer {
 public:
     GlUiRenderer() = default;
@@ -31,6 +31,7 @@ private:
     struct PageTexture {
         GLuint texture = 0;
         std::uint64_t version = 0;
+        int width = 0, height = 0;
         bool uploaded = false;
     };
     void SyncPages(const std::vector<ui::GlyphPage>& pages);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Screenshots of the main menu, a race with its HUD and the level result, drawn by the window mode
-# under a virtual display with Mesa's software renderer, each checked by tools/shotcheck for the
-# colours expected where known parts of the screen and the road are. Each shot starts from a fresh
-# save, so the frames are the same on every run. The pictures stay in build/default/screenshots.
+# Screenshots of the main menu, a race with its HUD and the result of a lost race (autoplay loses
+# its first level: the fail window, then the level again), drawn by the window mode under a virtual
+# display with Mesa's software renderer, each checked by tools/shotcheck for the colours expected
+# where known parts of the screen and the road are. Each shot starts from a fresh save, so the
+# frames are the same on every run. The pictures stay in build/default/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build/default
@@ -27,6 +28,6 @@ shoot() {
 }
 
 shoot menu --frames 400
-shoot race --autoplay --frames 700
-shoot result --autoplay --frames 1500
+shoot race --autoplay --frames 1500
+shoot result --autoplay --frames 700
 echo "screenshots: all three match"
