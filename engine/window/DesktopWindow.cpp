@@ -18,11 +18,27 @@ void ApplyScreenSize(int width, int height) {
     ui::Stage::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
 }
 
+// SDL falls back to drawing nowhere when it finds no display; a window nobody can see is no window,
+// unless that driver was asked for by name.
+bool OnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::string& problem) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         problem = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (!OnADisplay()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        problem = "no display to open a window on (set DISPLAY, or run under xvfb-run -a)";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -194,9 +194,7 @@ TEST_F(GameRunTest, WindowWithoutADisplaySaysSo) {
         const char* v = std::getenv(name);
         env.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    for (const Env& e : env) unsetenv(e.name);
     const fs::path save = CopyPlayedSave();
     const auto before = FolderContents(save);
     for (const std::vector<std::string>& more :
