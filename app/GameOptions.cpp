@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include <CLI/CLI.hpp>
 
@@ -81,18 +82,26 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
     auto* height = app.add_option("--height", o.height, "with a window, its height in pixels")
                        ->check(CLI::Range(MinWindowSide, MaxWindowSide))
                        ->type_name("PIXELS");
-    app.add_option("--screenshot", o.screenshot,
-                   "write the last frame (see --frames) to FILE as a PNG and end the run; draws in a hidden "
-                   "window unless --window is given")
-        ->type_name("FILE")
-        ->default_str("none");
+    auto* screenshot =
+        app.add_option(
+               "--screenshot", o.screenshot,
+               "write the last frame (see --frames) to FILE as a PNG and end the run; draws in a hidden "
+               "window unless --window is given")
+            ->type_name("FILE")
+            ->default_str("none");
     try {
         app.parse(argc, argv);
         o.framesGiven = frames->count() > 0 || seconds->count() > 0;
         if ((width->count() > 0 || height->count() > 0) && !o.WantsWindow())
             throw CLI::ValidationError("--width and --height", "need --window or --screenshot");
+        if (screenshot->count() > 0 && o.screenshot.empty())
+            throw CLI::ValidationError("--screenshot", "needs a file name");
         if (!o.screenshot.empty() && o.FrameCount(engine::EngineSettings{}.frameTime) < 1)
             throw CLI::ValidationError("--screenshot", "needs at least one frame to draw");
+        // Found out now rather than after the whole run.
+        if (const auto folder = std::filesystem::path(o.screenshot).parent_path();
+            !o.screenshot.empty() && !folder.empty() && !std::filesystem::is_directory(folder))
+            throw CLI::ValidationError("--screenshot", "the folder " + folder.string() + " does not exist");
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : ExitUsage;

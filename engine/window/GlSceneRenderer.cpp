@@ -273,7 +273,7 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     SetRgb(program.Uniform("uSky"), s.ambientSkyColor, s.ambientIntensity);
     SetRgb(program.Uniform("uEquator"), s.ambientEquatorColor, s.ambientIntensity);
     SetRgb(program.Uniform("uGround"), s.ambientGroundColor, s.ambientIntensity);
-    glUniform1i(program.Uniform("uFogMode"), camera.fog && s.fog ? static_cast<int>(s.fogMode) : 0);
+    glUniform1i(program.Uniform("uFogMode"), camera.fog ? static_cast<int>(s.fogMode) : 0);
     SetRgb(program.Uniform("uFogColor"), s.fogColor);
     glUniform1f(program.Uniform("uFogDensity"), s.fogDensity);
     glUniform1f(program.Uniform("uFogStart"), s.fogStartDistance);

@@ -23,7 +23,7 @@ struct SceneCameraView {
     Rect pixelRect;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color clearColor;
-    bool fog = false;
+    bool fog = false;  // whether fog was on while the engine drew this camera
     int cullingMask = ~0;
     std::shared_ptr<RenderTexture> target;  // none: the window itself
 };

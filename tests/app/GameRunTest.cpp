@@ -130,6 +130,8 @@ TEST_F(GameRunTest, RunsThatCannotGoOnSayWhyAndLeaveTheSaveAlone) {
          asBuilt,
          2,
          "at least one frame"},
+        {"screenshot without a name", {"--screenshot", ""}, asBuilt, 2, "needs a file name"},
+        {"screenshot into no folder", {"--screenshot", "nowhere/shot.png"}, asBuilt, 2, "does not exist"},
         {"no content folder",
          {},
          [this](fs::path& content) { content = dir / "nowhere"; },

@@ -21,6 +21,13 @@ namespace {
 
 using namespace engine;
 
+// Fog for its own camera only, as the game's backdrops have it.
+class FogOnlyHere final : public Component, public CameraRenderListener {
+public:
+    void OnPreRender(Camera&) override { RenderSettings::SetFog(true); }
+    void OnPostRender(Camera&) override { RenderSettings::SetFog(false); }
+};
+
 class SceneWalkTest : public testing_support::EngineFixture {
 protected:
     Camera* MakeCamera(const std::string& name, const Vector3& position, const Vector3& euler) {
@@ -85,6 +92,7 @@ TEST_F(SceneWalkTest, ViewMatricesAgreeWithTheCameraProjection) {
 TEST_F(SceneWalkTest, CollectsWhatTheLastFrameDrewWithColoursLayersAndSettings) {
     Camera* far = MakeCamera("far", {0, 5, -10}, {10, 0, 0});
     far->SetDepth(1);
+    far->GetSceneObject()->AddComponent<FogOnlyHere>();
     Camera* near = MakeCamera("near", {0, 2, -5}, {0, 0, 0});
     near->SetDepth(-1);
     near->SetClearFlags(CameraClearFlags::SolidColor);
@@ -106,7 +114,6 @@ TEST_F(SceneWalkTest, CollectsWhatTheLastFrameDrewWithColoursLayersAndSettings) 
     line->useWorldSpace = false;
     line->SetPositions({{0, 0, 0}, {0, 0, 4}});
 
-    RenderSettings::SetFog(true);
     RenderSettings::SetFogColor({0.5f, 0.6f, 0.7f, 1});
     Shader::SetGlobalFloat("_Global_WorldCurved_X", 0.25f);
     Shader::SetGlobalFloat("_Global_WorldCurved_Z", -0.125f);
@@ -116,7 +123,8 @@ TEST_F(SceneWalkTest, CollectsWhatTheLastFrameDrewWithColoursLayersAndSettings) 
     ASSERT_EQ(frame.cameras.size(), 2u);
     EXPECT_EQ(frame.cameras[0].clearFlags, CameraClearFlags::SolidColor) << "the lower depth draws first";
     EXPECT_EQ(frame.cameras[0].clearColor, (Color{0.1f, 0.2f, 0.3f, 1}));
-    EXPECT_TRUE(frame.cameras[1].fog);
+    EXPECT_FALSE(frame.cameras[0].fog);
+    EXPECT_TRUE(frame.cameras[1].fog) << "the fog its listener turned on for its own draw";
     EXPECT_EQ(frame.settings.fogColor, (Color{0.5f, 0.6f, 0.7f, 1}));
     EXPECT_FLOAT_EQ(frame.curve.x, 0.25f);
     EXPECT_FLOAT_EQ(frame.curve.y, 0.0f);
