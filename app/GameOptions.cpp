@@ -67,12 +67,20 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
         ->type_name("FILE")
         ->default_str("none");
     app.add_flag("--autoplay", o.autoplay, "play levels as a player would, one line per finished level");
-    app.add_option("--levels", o.levels, "with --autoplay, finished levels that end the run")
+    app.add_option(
+           "--levels", o.levels,
+           "with --autoplay, finished levels (fights, stages, throws in the other modes) that end the run")
         ->check(CLI::Range(1, 1'000'000))
         ->type_name("N");
     app.add_flag("--watch-ads", o.watchAds,
                  "with --autoplay, watch the offered videos instead of declining them");
 
+    // The autoplay modes.
+    app.add_option("--mode", o.mode,
+                   "with --autoplay, what to play: normal levels, boss fights, one-life pass stages or dice "
+                   "board throws")
+        ->check(CLI::IsMember({"normal", "boss", "onelife", "board"}))
+        ->type_name("MODE");
     // The desktop window.
     app.add_flag("--window", o.window,
                  "draw the game in a window and play it with the mouse, touches and keys");

@@ -16,6 +16,8 @@ struct GameOptions {
     int levels = 3;            // with autoplay, the finished levels that end the run
     bool watchAds = false;     // with autoplay, watch the offered videos
 
+    // With autoplay, what is played: "normal", "boss", "onelife" or "board".
+    std::string mode = "normal";
     // The desktop window.
     bool window = false;  // draw the game in a window and take input from it
     int width = 540;      // the window's size in pixels: a phone held upright

@@ -76,22 +76,28 @@ void CloseStore() {
 }
 
 // With autoplay the run ends once the asked levels are finished; a run that cannot finish them
-// within its frames (those asked, else ten minutes of frames per level) says so and fails.
+// within its frames (those asked, else ten minutes of frames per level, and per normal level passed
+// on the way to the mode) says so and fails.
 struct AutoplayRun {
     std::unique_ptr<Autoplay> player;
     long long frames = 0;
+    long long perDetour = 0;
+    long long Budget() const { return frames + perDetour * player->Detours(); }
 };
 
 AutoplayRun StartAutoplay(const GameOptions& o, double frameTime) {
     AutoplayRun run;
     if (!o.autoplay) return run;
     InputStageFeed::Install();
-    run.player = std::make_unique<Autoplay>(Autoplay::Options{o.levels, o.watchAds},
-                                            [](const Autoplay::LevelLine& line) {
+    const Autoplay::Mode mode = Autoplay::ModeNamed(o.mode).value_or(Autoplay::Mode::Normal);
+    run.player = std::make_unique<Autoplay>(Autoplay::Options{o.levels, o.watchAds, mode},
+                                            [](const Autoplay::Line& line) {
                                                 std::printf("%s\n", line.Text().c_str());
                                                 std::fflush(stdout);
                                             });
-    run.frames = o.framesGiven ? o.FrameCount(frameTime) : static_cast<long long>(600 / frameTime) * o.levels;
+    const long long perLevel = static_cast<long long>(600 / frameTime);
+    run.frames = o.framesGiven ? o.FrameCount(frameTime) : perLevel * o.levels;
+    run.perDetour = o.framesGiven ? 0 : perLevel;
     return run;
 }
 
@@ -165,6 +171,7 @@ int main(int argc, char** argv) {
         if (autoplay.player) {
             autoplay.player->Step();
             if (autoplay.player->Done()) break;
+            frames = autoplay.Budget();
         }
         if (heardDownload || i > 10) continue;
         if (auto* downloader = engine->FindObjectOfType<AADownloader>(true)) {
@@ -182,6 +189,9 @@ int main(int argc, char** argv) {
         return Fail("cannot start: " + bootFailure);
     }
     if (!autoplay.player) PrintRoad(*engine);
+    // Read while the game's tables and save still stand.
+    const std::string heldBack =
+        autoplay.player && !autoplay.player->Done() ? autoplay.player->HeldBack() : "";
     engine.reset();
     CloseStore();
     if (window && window->ScreenshotPending() && !stopSignal && !windowClosed)
@@ -190,9 +200,14 @@ int main(int argc, char** argv) {
                     ", so no screenshot was written");
     if (windowExit) return *windowExit;
     if (windowClosed) return 0;
-    if (autoplay.player && !autoplay.player->Done() && !stopSignal)
-        return Fail("autoplay finished " + std::to_string(autoplay.player->Finished()) + " of " +
-                    std::to_string(o.levels) + " levels within " + std::to_string(frames) + " frames");
+    if (autoplay.player && !stopSignal && (!autoplay.player->Done() || !autoplay.player->Stuck().empty())) {
+        const Autoplay& player = *autoplay.player;
+        const std::string why = !player.Stuck().empty() ? ": " + player.Stuck()
+                                                        : " within " + std::to_string(frames) + " frames" +
+                                                              (heldBack.empty() ? "" : ": " + heldBack);
+        return Fail("autoplay finished " + std::to_string(player.Finished()) + " of " +
+                    std::to_string(o.levels) + " " + Autoplay::UnitsOf(player.GetMode()) + why);
+    }
     if (stopSignal) {
         std::printf("game: stopped by %s; the save is closed\n", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
         return 128 + stopSignal;

@@ -125,7 +125,10 @@ public:
         if (const auto* graph = dynamic_cast<const Graph*>(&w)) {
             DrawGraph(*graph, m, alpha, grayed);
         } else if (const auto* image = dynamic_cast<const Image*>(&w)) {
-            if (const PackageItem* item = Package::GetItemByURL(image->GetUrl()))
+            // The item it was built from, unless the code has shown another picture since.
+            const PackageItem* item = image->GetPackageItem();
+            if (!item || item->GetURL() != image->GetUrl()) item = Package::GetItemByURL(image->GetUrl());
+            if (item)
                 DrawFill(box, image->GetFillMethod(), image->GetFillAmount(), m,
                          Pack(Multiply(PictureColor(*item), image->GetColor()), alpha, grayed));
         } else if (const auto* loader = dynamic_cast<const Loader*>(&w)) {

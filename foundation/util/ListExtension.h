@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/Random.h"
 
@@ -17,5 +18,18 @@ public:
             using std::swap;
             swap(list[i], list[j]);
         }
+    }
+
+    // Up to `count` entries of `pool` without repeating one: each draw takes a position of what is
+    // left with the shared random source. A pool shorter than `count` gives all it has.
+    template <class T>
+    static std::vector<T> DrawWithoutRepeat(std::vector<T> pool, int count) {
+        std::vector<T> drawn;
+        for (int i = 0; i < count && !pool.empty(); ++i) {
+            const int at = engine::Random::Range(0, static_cast<int>(pool.size()));
+            drawn.push_back(std::move(pool[static_cast<std::size_t>(at)]));
+            pool.erase(pool.begin() + at);
+        }
+        return drawn;
     }
 };

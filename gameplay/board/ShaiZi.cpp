@@ -57,11 +57,14 @@ void ShaiZi::Update() {
     if (!scene || scene->GetState() != DaFuWengState::UseShaiZi || !body || !body->IsSleeping()) return;
     if (sleepFrameCount-- > 0) return;
     const int count = TopFace(GetTransform());
-    if (count <= 0) {
-        // A model without readable faces: the throw still ends, with no move.
+    if (count > 0) {
+        scene->HostMoveGrid(count);
+    } else {
+        // A model without readable faces: the throw ends where it began, and the cell the robot
+        // stands on does not run its event (and pay) a second time.
         engine::Log::Error("ShaiZi: 骰子的面没有点数: " + GetSceneObject()->GetName());
+        scene->TriggerEventEnd();
     }
-    scene->HostMoveGrid(count > 0 ? count : 0);
     engine::Camera* camera = scene->saiziSceneCamera.Get();
     const engine::Vector3 at =
         camera ? camera->WorldToScreenPoint(GetTransform()->GetPosition()) : engine::Vector3{0, 0, 0};

@@ -28,6 +28,7 @@
 #include "gameplay/actors/Actor.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarAI.h"
+#include "gameplay/cars/CarDaFuWeng.h"
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/RebirthProbe.h"
 #include "gameplay/props/MapProps.h"
@@ -63,6 +64,8 @@ void LevelRuntime::ReadFields(const engine::FieldReader& fields) {
 void LevelRuntime::AddCar(Actor* car) {
     if (!car) return;
     cars.emplace_back(car);
+    // The board's robot is the player's too, but the race behind the board keeps its own host.
+    if (dynamic_cast<CarDaFuWeng*>(car)) return;
     if (auto* player = dynamic_cast<CarPlayer*>(car)) host = player;
     if (car->isHost) hostActor = car;
 }
@@ -74,7 +77,7 @@ void LevelRuntime::RemoveCar(Actor* car) {
         if (hostActor == car) {
             hostActor.Reset();
             host.Reset();
-        } else if (!car->isHost) {  // a board robot is the player's too: its loss is no kill
+        } else if (!car->isHost) {  // the board's robot is the player's too: its loss is no kill
             statistics->killAICount += 1;
         }
         return;

@@ -89,7 +89,9 @@ public:
     CarPlayer* CreateHost(const CarItem* cfg, bool fullLevel);
     CarAI* CreateAICar(int cfgId, const engine::Vector3& initPos, bool joinRank);
     void CreateTryOutCar(int id);
+    // Joins a combatant; the race's own player car becomes the host, the board's robot never does.
     void AddCar(Actor* car);
+    // Drops a combatant; a computer car's loss counts as a kill, the player's cars' never.
     void RemoveCar(Actor* car);
     // The weapon target search: the nearest living computer car within distance and cone of +z.
     Actor* GetFrontNearAiCar(const engine::Vector3& pos, float distance, float angleRange) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/boss/RoadModeScene.h"
+#include "gameplay/modes/RoadModeScene.h"
 
 struct challengeItem;
 

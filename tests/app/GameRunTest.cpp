@@ -132,6 +132,7 @@ TEST_F(GameRunTest, RunsThatCannotGoOnSayWhyAndLeaveTheSaveAlone) {
          "at least one frame"},
         {"screenshot without a name", {"--screenshot", ""}, asBuilt, 2, "needs a file name"},
         {"screenshot into no folder", {"--screenshot", "nowhere/shot.png"}, asBuilt, 2, "does not exist"},
+        {"unknown autoplay mode", {"--autoplay", "--mode", "race"}, asBuilt, 2, "--mode"},
         {"no content folder",
          {},
          [this](fs::path& content) { content = dir / "nowhere"; },
@@ -219,7 +220,8 @@ TEST_F(GameRunTest, HelpTellsEachOptionAndItsDefault) {
     const std::string out = run.Out();
     for (const char* text :
          {"--frames", "=600", "--seconds", "--content", "--save-dir DIR=save", "--seed N=1", "--log",
-          "--window", "--width PIXELS", "=540", "--height PIXELS", "=960", "--screenshot FILE"})
+          "--mode MODE:{normal,boss,onelife,board}=normal", "--window", "--width PIXELS", "=540",
+          "--height PIXELS", "=960", "--screenshot FILE"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
@@ -284,6 +286,32 @@ TEST_F(GameRunTest, ReadOnlySaveFolderPlaysOnWithTheSavedValues) {
     EXPECT_EQ(err.find("memory only"), std::string::npos) << err;
     EXPECT_NE(run.Out().find("scenes loaded: Splash, launch"), std::string::npos) << run.Out();
     EXPECT_EQ(FolderContents(save), before);
+}
+
+// Autoplay of a mode from a new save prints one line per piece, or says in one sentence what stops
+// it and fails.
+TEST_F(GameRunTest, AutoplayModesPrintTheirLinesOrWhatStopsThem) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;  // in the output of a finished run, in the error of a stopped one
+    };
+    const Case cases[] = {
+        {{"--autoplay", "--mode", "boss", "--levels", "1"}, 0, "boss "},
+        {{"--autoplay", "--mode", "board", "--levels", "100"}, 1, "of 100 throws: no dice are left"},
+        {{"--autoplay", "--mode", "onelife", "--seconds", "20"}, 1, "frames: the one-life pass opens after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        const fs::path save = dir / ("mode-" + c.args[2]);
+        GameProcess run(Args(AssetDir(), save, c.args), dir);
+        EXPECT_EQ(run.Wait(), c.status) << run.Err();
+        const std::string text = c.status == 0 ? run.Out() : run.Err();
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        if (c.status != 0) {
+            EXPECT_EQ(CountOf(text, "game: "), 1) << text;
+        }
+    }
 }
 
 }  // namespace

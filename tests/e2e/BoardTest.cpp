@@ -5,18 +5,25 @@
 #include <gtest/gtest.h>
 
 #include "channel/sdk/TolvoTestSdk.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
+#include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/scenes/LogicSceneRegistry.h"
 #include "gameplay/board/DaFuWengScene.h"
+#include "gameplay/board/ShaiZi.h"
 #include "gameplay/cars/CarDaFuWeng.h"
+#include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
+#include "gameplay/modes/MainScene.h"
 #include "tests/game_support/GameFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainDaFuWengAIBattleFailWindowCollect.h"
@@ -147,6 +154,15 @@ TEST_F(BoardTest, ANewInstallGeneratesAndKeepsItsBoardCellByCell) {
     EXPECT_EQ(saved[0], Start);
     EXPECT_EQ(saved[14], BigChest);
     EXPECT_EQ(RobotCell(), 1);
+    // The board is seen through a camera of its own, the one a candy cell's icons start from.
+    const engine::Camera* view = engine::Camera::Main();
+    ASSERT_NE(view, nullptr);
+    for (int cell = 1; cell <= 28; ++cell) {
+        const engine::Vector3 at = view->WorldToScreenPoint(Board()->GridTransform(cell)->GetPosition());
+        EXPECT_GT(at.z, 0.0f) << cell;
+        EXPECT_TRUE(at.x > 0 && at.x < static_cast<float>(engine::Screen::Width())) << cell;
+        EXPECT_TRUE(at.y > 0 && at.y < static_cast<float>(engine::Screen::Height())) << cell;
+    }
 
     // Leaving and coming back loads the same board; the robot's loss is no kill of the race.
     Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->backBtn->onClick.Call();
@@ -194,6 +210,20 @@ TEST_F(BoardTest, TheRandomAndTheChosenDieAreThrownAndReadAndTheRobotHopsThatFar
         EXPECT_EQ(RobotCell(), (from - 1 + count) % 28 + 1);
         EXPECT_EQ(Archive::GetItemCount(3), 1);  // a chosen die spends none
     }
+
+    // A die whose faces read no count ends the throw where it began: the cell pays no second time.
+    const int from = RobotCell(), coins = Archive::GetCoin();
+    Archive::SetDaFuWengGridToItemCfgId(from, Coin);
+    engine::SceneObject* die =
+        ResHelper::Instantiate(DaFuWengScene::RandomShaiZi, Board()->saiziSceneRoot.Get());
+    ASSERT_NE(die, nullptr);
+    for (int i = 0; i < die->GetTransform()->ChildCount(); ++i)
+        die->GetTransform()->GetChild(i)->GetSceneObject()->SetName("face");
+    die->AddComponent<ShaiZi>()->Use();
+    ASSERT_TRUE(RunUntil(DaFuWengState::Play));
+    EXPECT_EQ(RobotCell(), from);
+    EXPECT_EQ(Archive::GetCoin(), coins);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "骰子的面没有点数"));
 }
 
 TEST_F(BoardTest, EveryCellKindRunsItsEventAndWindow) {
@@ -260,6 +290,11 @@ TEST_F(BoardTest, DuelsAreWonByStrictlyMorePowerAndLostDuelsReviveOrGiveUp) {
     Board()->host->SetZhanLi(Board()->EnemyOn(4)->zhanliValue);
     const int power = Board()->EnemyOn(4)->zhanliValue;
     Hop(3, 1);
+    // Both robots strike while the duel is decided.
+    for (CarDaFuWeng* robot : {Board()->host.Get(), Board()->EnemyOn(4)}) {
+        ASSERT_TRUE(robot && robot->robotAnimator);
+        EXPECT_TRUE(robot->robotAnimator->GetCurrentAnimatorStateInfo(0).IsName("attack01"));
+    }
     Seconds(DaFuWengScene::DuelTime + 0.2f);
     auto* lost = Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow");
     ASSERT_TRUE(lost && lost->uis);
@@ -320,6 +355,58 @@ TEST_F(BoardTest, DuelsAreWonByStrictlyMorePowerAndLostDuelsReviveOrGiveUp) {
     EXPECT_EQ(enemies, 1);
     // Two robot deaths and a give-up later, the race behind the board counts no kill.
     EXPECT_EQ(race->statistics->killAICount, 0);
+    // Every duel's robots know the blow they strike.
+    EXPECT_FALSE(log.Contains("no state attack01"));
+}
+
+TEST_F(BoardTest, LeavingTheBoardGivesTheRaceBackItsOwnHostAndTheNextRunDrivesIt) {
+    SaveBoard({{4, Enemy}});
+    CarPlayer* raceHost = race->host.Get();
+    ASSERT_NE(raceHost, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterFromLobby());
+    // The board's robot joins the race's cars beside its host, not in its place.
+    EXPECT_EQ(race->host.Get(), raceHost);
+    EXPECT_EQ(race->HostActor(), raceHost);
+    Board()->host->SetZhanLi(0);
+    Hop(3, 1);  // a lost duel: the robot dies on the board
+    Seconds(DaFuWengScene::DuelTime + 0.2f);
+    ASSERT_TRUE(Ui().IsOpen("DaFuWengAIBattleFailWindow"));
+    EXPECT_EQ(race->HostActor(), raceHost);
+    TolvoTestSdk::Video() = {Answer::AtOnce, 0};
+    Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow")->Revive();
+    Frames(3);
+    ASSERT_TRUE(Board()->host);
+
+    Window<DaFuWengMainWindow>("DaFuWengMainWindow")->Leave();
+    Frames(2);
+    ASSERT_EQ(Board(), nullptr);
+    // The lobby's return makes the selected car the host; the level holds that one player car.
+    CarPlayer* host = race->host.Get();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(race->HostActor(), host);
+    EXPECT_EQ(race->GetSceneObject()->GetComponentsInChildren<CarPlayer>(true).size(), 1u);
+    int players = 0;
+    for (const auto& car : race->cars) {
+        EXPECT_EQ(dynamic_cast<CarDaFuWeng*>(car.Get()), nullptr);
+        players += car && car->isHost;
+    }
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(race->statistics->killAICount, 0);
+
+    // The first touch on the 3D view starts the normal level with that host driving.
+    for (const char* popup : {"SignWindow", "OfflineRewardWindow", "TryOutWindow"}) Ui().Close(popup);
+    Seconds(0.5f);
+    ASSERT_EQ(Ui().GetTopWindow(), "MainWindow");
+    auto* lobby = LogicSceneManager::Singleton().GetCurScene<MainScene>();
+    ASSERT_NE(lobby, nullptr);
+    host->AddMaxHP(1000000);  // the computer cars' fire is not what this run is about
+    lobby->OnScreenTouchBegin(0, {200, 300});
+    EXPECT_TRUE(race->isPlaying);
+    EXPECT_TRUE(host->drive);
+    Seconds(1.0f);
+    ASSERT_EQ(race->host.Get(), host);
+    EXPECT_GT(host->GetTransform()->GetPosition().z, 1.0f);
+    EXPECT_GT(race->statistics->hostMileage, 0.0f);
 }
 
 TEST_F(BoardTest, DiceAreBoughtWithDiamondsOrAVideo) {

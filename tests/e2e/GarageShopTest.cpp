@@ -23,7 +23,7 @@
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "gameplay/cars/CarShow.h"
-#include "tests/game_support/GameFixture.h"
+#include "tests/e2e/LobbyFixture.h"
 #include "tools/designc/BlobWriter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -45,35 +45,17 @@ constexpr int kMergeCar = 1002;  // 30 fragments
 constexpr int kVideoCar = 1004;  // way 1: five videos
 
 // The real game from a new install with its lobby open, driven by taps on the interface's stage.
-class GarageShopTest : public testing_support::GameFixture {
+class GarageShopTest : public LobbyFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_NE(Boot(), nullptr);
-        CloseBootWindows();
+        LobbyFixture::SetUp();
         UIManager::Singleton().curLanguage = "english";
-    }
-    void TearDown() override {
-        TolvoTestSdk::ResetVideo();
-        LobbyRaceLink::Reset();
-        GameFixture::TearDown();
     }
 
     // A player past the first garage visit, which merges the starter car for no fragments.
     static void ReturningPlayer() {
         Archive::GetCar(kStarterCar);
         Archive::SetHaveMerge();
-    }
-    static UIManager& Ui() { return UIManager::Singleton(); }
-    static const ConfigsManager& Tables() { return ConfigsManager::Instance(); }
-
-    MainWindow* OpenLobby() {
-        Ui().Open("MainWindow", UILayer::MainUI);
-        Ui().SendMessage("MainWindow", 4);
-        Frames(3);
-        lobby = dynamic_cast<MainWindow*>(Ui().GetWindow("MainWindow"));
-        EXPECT_NE(lobby, nullptr);
-        return lobby && lobby->uis ? lobby : nullptr;
     }
     MainCarsPageCollect& Cars() { return lobby->uis->CarsPage; }
     MainShopPageCollect& Shop() { return lobby->uis->ShopPage.page; }
@@ -142,7 +124,6 @@ protected:
         Archive::SubDiamond(Archive::GetDiamond());
         Archive::AddDiamond(n);
     }
-    static void Video(Answer answer, int frames = 20) { TolvoTestSdk::Video() = {answer, frames}; }
     // The show cars standing on the showroom turntable.
     static int ShowCars() {
         const LogicSceneBase* scene = LogicSceneManager::Singleton().GetCurScene();
@@ -155,7 +136,6 @@ protected:
         return count;
     }
 
-    MainWindow* lobby = nullptr;
 };
 
 TEST_F(GarageShopTest, TheFirstVisitSelectsTheStarterCarTheMainSceneGranted) {

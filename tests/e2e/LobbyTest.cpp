@@ -7,6 +7,7 @@
 
 #include "channel/ads/AdSdkManager.h"
 #include "channel/sdk/TolvoTestSdk.h"
+#include "engine/anim/Animation.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
@@ -17,7 +18,7 @@
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
-#include "tests/game_support/GameFixture.h"
+#include "tests/e2e/LobbyFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainLanTuShopWindowCollect.h"
@@ -101,40 +102,10 @@ constexpr TableRow kRegistryTable[] = {
     {"JianKangWindow", true},
 };
 
-// The real game from a new install, its lobby opened as the normal-mode scene opens it, and taps
-// fed to the interface's stage.
-class LobbyTest : public testing_support::GameFixture {
+class LobbyTest : public LobbyFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_NE(Boot(), nullptr);
-        CloseBootWindows();
-    }
-    void TearDown() override {
-        TolvoTestSdk::ResetVideo();
-        LobbyRaceLink::Reset();
-        GameFixture::TearDown();
-    }
-
-    static UIManager& Ui() { return UIManager::Singleton(); }
-    static const ConfigsManager& Tables() { return ConfigsManager::Instance(); }
-
-    MainWindow* OpenLobby() {
-        Ui().Open("MainWindow", UILayer::MainUI);
-        Ui().SendMessage("MainWindow", 4);
-        Frames(3);
-        auto* lobby = dynamic_cast<MainWindow*>(Ui().GetWindow("MainWindow"));
-        EXPECT_NE(lobby, nullptr);
-        EXPECT_NE(lobby ? lobby->uis.get() : nullptr, nullptr);
-        return lobby;
-    }
     // A tap on the middle of a widget, through the interface's stage, then a few frames.
     void Tap(const engine::ui::Widget* widget) { TapStage(widget); }
-    static void Video(Answer answer, int frames = 20) { TolvoTestSdk::Video() = {answer, frames}; }
-    template <class W>
-    static W* Window(const std::string& name) {
-        return dynamic_cast<W*>(Ui().GetWindow(name));
-    }
     // A garage car the player does not own, with its row.
     static const CarItem* LockedCar() {
         const AnythingItem* garage = Tables().AnythingSet.GetItem(AnythingId::GarageCars);
@@ -296,6 +267,13 @@ TEST_F(LobbyTest, TheTrialOfferIsFreeTheFirstTimeThenCountsOneDelayedVideoOnce) 
     ASSERT_NE(offer, nullptr);
     EXPECT_TRUE(offer->isFirst);
     EXPECT_FALSE(offer->uis->closeBtn->IsVisible());
+    // The stage holds the car still for two seconds, then turns it.
+    auto* stage = offer->sceneRoot.Get() ? offer->sceneRoot->GetComponent<engine::Animation>() : nullptr;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->GetState("car_show_rotate"), nullptr);
+    EXPECT_EQ(stage->GetState("car_show_rotate")->speed, 0);
+    Frames(150);
+    EXPECT_EQ(stage->GetState("car_show_rotate")->speed, 1);
     Tap(offer->uis->adBtn.Get());
     EXPECT_EQ(rebuilt, std::vector<int>{car->id()});
     EXPECT_EQ(Archive::GetTryOutCarCount(car->id()), 1 % car->trialNum());

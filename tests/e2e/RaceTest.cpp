@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,12 @@
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
 #include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/design_tables/bossSelectSet.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
+#include "gameplay/board/DaFuWengScene.h"
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/modes/MainScene.h"
@@ -101,9 +106,9 @@ protected:
         Frames(1);
         player.Step();
     }
-    std::vector<Autoplay::LevelLine> lines;
+    std::vector<Autoplay::Line> lines;
     Autoplay MakePlayer(bool watchAds = false) {
-        return Autoplay({1, watchAds}, [this](const Autoplay::LevelLine& l) { lines.push_back(l); });
+        return Autoplay({1, watchAds}, [this](const Autoplay::Line& l) { lines.push_back(l); });
     }
 };
 
@@ -289,5 +294,128 @@ TEST_F(RaceTest, TheHudFollowsRankMileageHitPointsAndEnergy) {
     EXPECT_EQ(uis.selfRank.rankTxt->GetText(), std::to_string(host->rank()));
     EXPECT_EQ(uis.selfRank.rankOldTxt->GetText(), shown);
 }
+
+// A one-life stage lost with no video revives left is given up through the button its fail screen
+// shows then, and the run starts over.
+TEST_F(RaceTest, AOneLifeStageLostWithoutRevivesLeftEndsTheRun) {
+    Archive::SetTotalPassLevelCount(
+        ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::OneLifePassMinLevels)->intValue());
+    clock->Advance(std::chrono::hours(24));
+    std::vector<Autoplay::Line> played;
+    Autoplay player({1, true, Autoplay::Mode::OneLife},
+                    [&](const Autoplay::Line& l) { played.push_back(l); });
+    ASSERT_TRUE(PlayUntil(
+        player, [] { return Runtime() && Runtime()->isPlaying && Ui().IsOpen("BattleWindow"); }, 60 * 60));
+    while (Archive::GetOneLifePassRebirthAdCount() > 0) Archive::SubOneLifePassRebirthAdCount();
+    Host()->SubHP(Host()->hp() + 1);
+    ASSERT_TRUE(PlayUntil(
+        player, [&] { return player.Done(); }, 60 * 60));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].Text().rfind("stage 1 lost", 0), 0u) << played[0].Text();
+    EXPECT_EQ(Runtime()->statistics->rebirthCount, 0);
+    EXPECT_EQ(Archive::GetOneLifePassCmpLevelCount(), 0);
+    EXPECT_FALSE(Archive::IsOneLifePassCurIndexStart());
+}
+
+// Every mode from a new install, played through the screens alone to the lines it was asked for
+// (normal levels on the way count apart), or to the sentence that says what stops it.
+struct ModeCase {
+    const char* name;
+    Autoplay::Mode mode;
+    int pieces;
+    bool watchAds;
+    const char* stuck;  // what stops the run; none when it finishes
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutoplayModeTest : public RaceTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(AutoplayModeTest, PlaysFromANewInstallToItsLines) {
+    const ModeCase& c = GetParam();
+    // The one-life pass opens to a player past its first levels, on the day after the first
+    // launch: this one has passed them and comes back then.
+    const auto& tables = ConfigsManager::Instance();
+    const int passToOneLife = tables.AnythingSet.GetItem(AnythingId::OneLifePassMinLevels)->intValue();
+    if (c.mode == Autoplay::Mode::OneLife) {
+        Archive::SetTotalPassLevelCount(passToOneLife);
+        clock->Advance(std::chrono::hours(24));
+    }
+    const int diceBefore = Archive::GetItemCount(3);
+    std::vector<Autoplay::Line> played;
+    Autoplay player({c.pieces, c.watchAds, c.mode}, [&](const Autoplay::Line& l) { played.push_back(l); });
+    ASSERT_TRUE(PlayUntil(
+        player, [&] { return player.Done(); }, 60 * 600 * 8));
+    std::vector<Autoplay::Line> mine;
+    for (const auto& l : played)
+        if (l.mode == c.mode) mine.push_back(l);
+    if (c.stuck) {
+        EXPECT_NE(player.Stuck().find(c.stuck), std::string::npos) << player.Stuck();
+        EXPECT_EQ(static_cast<int>(mine.size()), player.Finished());
+        EXPECT_LT(player.Finished(), c.pieces);
+        return;
+    }
+    EXPECT_EQ(player.Stuck(), "");
+    ASSERT_EQ(static_cast<int>(mine.size()), c.pieces);
+    const std::string word = c.mode == Autoplay::Mode::Normal    ? "level "
+                             : c.mode == Autoplay::Mode::Boss    ? "boss "
+                             : c.mode == Autoplay::Mode::OneLife ? "stage "
+                                                                 : "throw ";
+    for (const auto& l : mine) EXPECT_EQ(l.Text().rfind(word, 0), 0u) << l.Text();
+    switch (c.mode) {
+        case Autoplay::Mode::Normal:
+            EXPECT_EQ(mine.back().passCount, Archive::TotalPassLevelCount());
+            break;
+        case Autoplay::Mode::Boss: {
+            // Each win moves the group on to its next boss, up to its last; a fight ends back at
+            // the car choice.
+            const bossSelectItem* group = tables.bossSelectSet.GetItem(Archive::GetSelectBoss());
+            ASSERT_NE(group, nullptr);
+            int wins = 0;
+            for (const auto& l : mine) wins += l.won ? 1 : 0;
+            EXPECT_EQ(Archive::GetBossLevel(),
+                      std::min<int>(wins, static_cast<int>(group->bossIds().size()) - 1));
+            for (const auto& l : mine) EXPECT_NE(l.boss, 0);
+            EXPECT_TRUE(Ui().IsOpen("BossSelectHostCarWindow"));
+            break;
+        }
+        case Autoplay::Mode::OneLife: {
+            // A stage follows a won one; a lost one starts the run over.
+            EXPECT_EQ(played.size(), mine.size());
+            EXPECT_EQ(mine.front().stage, 1);
+            for (std::size_t i = 1; i < mine.size(); ++i)
+                EXPECT_EQ(mine[i].stage, mine[i - 1].won ? mine[i - 1].stage + 1 : 1) << mine[i].Text();
+            EXPECT_EQ(mine.back().progress, Archive::GetOneLifePassCmpLevelCount());
+            break;
+        }
+        case Autoplay::Mode::Board: {
+            // A throw moves one die's count (a teleport moves on from there); the robot's saved cell
+            // is the last line's, and the lines account for every die spent and bought.
+            int dice = 0;
+            for (const auto& l : mine) {
+                EXPECT_GE(l.rolled, 1) << l.Text();
+                EXPECT_LE(l.rolled, 6) << l.Text();
+                EXPECT_GE(l.cell, 1);
+                EXPECT_LE(l.cell, DaFuWengScene::GridCount);
+                dice += l.dice;
+            }
+            EXPECT_EQ(mine.back().cell, Archive::GetDaFuWengHostLastGridIndex());
+            EXPECT_EQ(Archive::GetItemCount(3), diceBefore + dice);
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AutoplayModeTest,
+    testing::Values(ModeCase{"Normal", Autoplay::Mode::Normal, 1, false, nullptr},
+                    ModeCase{"Boss", Autoplay::Mode::Boss, 1, false, nullptr},
+                    ModeCase{"BossWithVideos", Autoplay::Mode::Boss, 2, true, nullptr},
+                    ModeCase{"OneLife", Autoplay::Mode::OneLife, 2, false, nullptr},
+                    ModeCase{"Board", Autoplay::Mode::Board, 2, true, nullptr},
+                    ModeCase{"BoardWithoutVideos", Autoplay::Mode::Board, 100, false, "no dice are left"}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,15 @@ TEST_F(PrefsFixture, StoresCreatedAtOnceByManyProcessesAreNeverMovedAside) {
                 ::close(go[1]);
                 char byte;
                 (void)::read(go[0], &byte, 1);  // all start when the pipe closes
+                engine::LogCapture log;
                 PrefsStore s(file.string());
                 s.SetInt("child" + std::to_string(c), c);
-                ::_exit(s.IsPersistent() && s.Save() ? 0 : 1);
+                const bool ok = s.IsPersistent() && s.Save();
+                // The parent sees only the exit status: say why on the test's output.
+                if (!ok)
+                    for (const engine::LogRecord& r : log.Records())
+                        std::fprintf(stderr, "child %d: %s\n", c, r.text.c_str());
+                ::_exit(ok ? 0 : 1);
             }
             children.push_back(pid);
         }

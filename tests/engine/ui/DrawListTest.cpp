@@ -282,3 +282,16 @@ TEST_F(DrawListTest, WithoutFontFilesTextsDrawNothingAndSayWhyOnce) {
     EXPECT_EQ(Build().batches.size(), 1u);
     EXPECT_EQ(log.Records().size(), 2u);  // one line a missing file, however often it draws
 }
+
+TEST_F(DrawListTest, TheGamesMainMenuShowsItsBarsAndTabsInTheirOwnColours) {
+    ASSERT_NE(Package::AddPackage("UI/Main"), nullptr);
+    ASSERT_NE(Root()->AddChild(Package::CreateObject("Main", "MainWindow")), nullptr);
+    const std::vector<std::uint32_t> runs = ColourRuns(Build());
+    const auto shows = [&](std::uint32_t rgba) {
+        return std::find(runs.begin(), runs.end(), rgba) != runs.end();
+    };
+    EXPECT_TRUE(shows(0x546e7aff));  // the top and bottom bars
+    EXPECT_TRUE(shows(0x90a4aeff));  // the tab buttons
+    EXPECT_TRUE(shows(0xb0b8c4ff));  // the coin and diamond counters
+    EXPECT_GT(runs.size(), 10u);
+}

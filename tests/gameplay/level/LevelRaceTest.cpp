@@ -11,6 +11,7 @@
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarAI.h"
 #include "gameplay/cars/CarComponents.h"
+#include "gameplay/cars/CarDaFuWeng.h"
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/props/MapProps.h"
@@ -155,6 +156,44 @@ TEST_F(LevelRaceTest, ADeadHostIsRevivedAheadOnClearRoad) {
     Start(level);
     Seconds(3);
     EXPECT_GT(revived->GetTransform()->GetPosition().z, at.z + 5);
+}
+
+// The dice board adds the player's robot to the cars of the race standing behind it: the robot
+// stands beside the race's host, never in its place, and goes without a kill.
+TEST_F(LevelRaceTest, TheBoardRobotJoinsTheCarsBesideTheRaceHost) {
+    LevelRuntime* level = Load(1001);
+    CarPlayer* host = level->host.Get();
+    ASSERT_NE(host, nullptr);
+    const std::size_t racers = level->cars.size();
+    const CarItem* row = ConfigsManager::Instance().CarSet.GetItem(Archive::GetCurSelectCarId());
+    ASSERT_NE(row, nullptr);
+    engine::SceneObject* copy = ResHelper::Instantiate(row->templatePath());
+    ASSERT_NE(copy, nullptr);
+    auto* robot = copy->AddComponent<CarDaFuWeng>();
+    robot->cfg(row);
+    robot->isHost = true;
+    level->AddCar(robot);
+    robot->SetAttribute(1);
+    robot->SetGaiLiangAttribute(1);
+    ASSERT_TRUE(robot->Init());
+    EXPECT_EQ(level->cars.size(), racers + 1);
+    EXPECT_EQ(level->host.Get(), host);
+    EXPECT_EQ(level->HostActor(), host);
+
+    // A new host (a car chosen in the garage) replaces the race's car and leaves the robot standing.
+    level->CreateHost();
+    CarPlayer* next = level->host.Get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(level->HostActor(), next);
+    EXPECT_EQ(level->GetSceneObject()->GetComponentsInChildren<CarPlayer>(true).size(), 1u);
+    engine::Handle<CarDaFuWeng> standing(robot);
+    EXPECT_TRUE(standing);
+
+    engine::Object::DestroyImmediate(copy);
+    EXPECT_EQ(level->cars.size(), racers);
+    EXPECT_EQ(level->host.Get(), next);
+    EXPECT_EQ(level->HostActor(), next);
+    EXPECT_EQ(level->statistics->killAICount, 0);
 }
 
 }  // namespace

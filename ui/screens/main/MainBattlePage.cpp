@@ -21,6 +21,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
+#include "foundation/util/ListExtension.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/timing/TweenTimers.h"
 #include "ui/framework/UILayer.h"
@@ -71,13 +72,7 @@ MainBattlePage::~MainBattlePage() {
 }
 
 std::vector<std::int32_t> MainBattlePage::DrawChestIds(std::vector<std::int32_t> pool, int count) {
-    std::vector<std::int32_t> drawn;
-    for (int i = 0; i < count && !pool.empty(); ++i) {
-        const int at = engine::Random::Range(0, static_cast<int>(pool.size()));
-        drawn.push_back(pool[static_cast<std::size_t>(at)]);
-        pool.erase(pool.begin() + at);
-    }
-    return drawn;
+    return ListExtension::DrawWithoutRepeat(std::move(pool), count);
 }
 
 void MainBattlePage::OnInit() {

@@ -17,6 +17,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
+#include "foundation/util/ListExtension.h"
 #include "foundation/timing/TweenTimers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -162,17 +163,12 @@ void ShopPage::Claim(std::int32_t rowId, ClaimKind kind) {
     const dayFreeItem* row = Tables().dayFreeSet.GetItem(rowId);
     if (!row) return;
     Archive::AddDayFreeAdCount(rowId);
-    std::vector<std::int32_t> pool = row->rewardPoolIds();
-    const int draws = std::min(row->randomCount(), static_cast<int>(pool.size()));
     UIManagerExtension::ConfiguredRewards rewards;
-    for (int i = 0; i < draws; ++i) {
-        const int at = engine::Random::Range(0, static_cast<int>(pool.size()));
-        if (const RewardItemItem* reward = Tables().RewardItemSet.GetItem(pool[static_cast<std::size_t>(at)]))
+    for (std::int32_t id : ListExtension::DrawWithoutRepeat(row->rewardPoolIds(), row->randomCount())) {
+        if (const RewardItemItem* reward = Tables().RewardItemSet.GetItem(id))
             rewards.push_back(reward);
         else
-            engine::Log::Error("商城: 每日宝箱 " + std::to_string(rowId) +
-                               " 的奖励不存在: " + std::to_string(pool[static_cast<std::size_t>(at)]));
-        pool.erase(pool.begin() + at);
+            engine::Log::Error("商城: 每日宝箱 " + std::to_string(rowId) + " 的奖励不存在: " + std::to_string(id));
     }
     engine::Log::Info(engine::TextFormat::Format("GetReward type: {0} num: {1}", static_cast<int>(kind),
                                                  static_cast<int>(rewards.size())));

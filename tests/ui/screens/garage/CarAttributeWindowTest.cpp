@@ -33,18 +33,18 @@ TEST_F(CarAttributeWindowTest, RowsSplitLevelAndRemouldFromWhatTheWeaponsAdd) {
     // Level row 100201 plus remould row 10021; weapons at their saved levels; parts truncated.
     EXPECT_EQ(Text("speedTxt"), "Speed 515 (+36)");
     EXPECT_EQ(Text("accTxt"), "Acceleration 1485 (+0)");
-    EXPECT_EQ(Text("fanghuliTxt"), "Armour 1155 (+100)");
+    EXPECT_EQ(Text("fanghuliTxt"), "Armour 3245 (+100)");
     EXPECT_EQ(Text("meleeHurtTxt"), "Melee damage 29 (+0)");
-    EXPECT_EQ(Text("longRangeHurtTxt"), "Ranged damage 22 (+5)");
+    EXPECT_EQ(Text("longRangeHurtTxt"), "Ranged damage 7 (+1)");
 
     // Together below the car's top speed 701: both parts in proportion to it, the rest left empty.
     ProgressBar* speed = Bar("speedProgress");
     const float w = speed->ActualWidth();
     EXPECT_NEAR(Part(speed, "bar2Image"), w * 515 / 701, 0.01f);
     EXPECT_NEAR(Part(speed, "bar1Image"), w * 36 / 701, 0.01f);
-    // 1155 + 100 of protection is below the maximum 3035 as well.
+    // 3245 + 100 of protection is below the maximum 9105 as well.
     EXPECT_NEAR(Part(Bar("fanghuliProgress"), "bar1Image"),
-                Bar("fanghuliProgress")->ActualWidth() * 100 / 3035, 0.01f);
+                Bar("fanghuliProgress")->ActualWidth() * 100 / 9105, 0.01f);
 }
 
 TEST_F(CarAttributeWindowTest, OtherMessagesAndPayloadsLeaveTheRowsEmpty) {

@@ -1,4 +1,4 @@
-#include "gameplay/boss/RoadModeScene.h"
+#include "gameplay/modes/RoadModeScene.h"
 
 #include <algorithm>
 
@@ -46,7 +46,9 @@ LevelRuntime* RoadModeScene::CopyLevel(const LevelItem* row, GameLevelType level
         return nullptr;
     }
     copy->SetName("level_" + std::to_string(row->id()));
+    // The copy's wake has registered it; make sure a late registration cannot leave the old one.
     LevelRuntime::SetSingleton(runtime);
+    runtime->statistics->rebirthCount = 0;
     runtime->Load(row, levelType);
     return runtime;
 }
@@ -79,7 +81,7 @@ void RoadModeScene::OnScreenTouchBegin(int id, engine::Vector2 mousePos) {
     LevelRuntime* runtime = Runtime();
     if (!runtime || id != 0 || !runtime->host) return;
     PlayGame();
-    CarPlayer* host = runtime->host.Get();
+    CarPlayer* host = runtime->host.Get();  // the play step does not replace it, but stay safe
     if (!host) return;
     host->idlingDrive = false;
     host->drive = true;
@@ -93,7 +95,7 @@ void RoadModeScene::PlayGame() {
         ads->SetCurrentScene(AdSdkManager::SceneName::game);
         ads->SetCurrentGameMode(mode.adMode);
     }
-    engine::Log::Debug(mode.startLog);
+    engine::Log::Write(mode.startLogLevel, mode.startLog);
     if (AdSdkManager* ads = AdSdkManager::Instance()) ads->ShowBanner(true);
     if (FollowCamera* camera = FollowCamera::Singleton()) camera->StartRun();
     UIManager& uimgr = UIManager::Singleton();
@@ -102,8 +104,12 @@ void RoadModeScene::PlayGame() {
     ResHelper::Haptic(static_cast<int>(engine::HapticTypes::LightImpact));
     if (LevelRuntime* runtime = Runtime()) runtime->Play();
     OnRunStarted();
-    uimgr.OpenWithMsg(BattleWindowName, UILayer::HUD1, 2);
+    OpenBattleWindow();
     uimgr.SendMessage(BattleWindowName, 5, std::string(mode.battlePage));
+}
+
+void RoadModeScene::OpenBattleWindow() {
+    UIManager::Singleton().OpenWithMsg(BattleWindowName, UILayer::HUD1, 2);
 }
 
 void RoadModeScene::OnScreenDrag(const engine::DragGesture& gesture) {
@@ -145,4 +151,5 @@ void RoadModeScene::OnHostDead(int, const std::any& para) {
         engine::Transform* const* wreck = std::any_cast<engine::Transform*>(&para);
         camera->SetTarget(wreck ? *wreck : nullptr);
     }
+    OnHostDeath();
 }

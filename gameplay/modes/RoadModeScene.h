@@ -5,6 +5,7 @@
 #include <string>
 
 #include "channel/ads/AdSdkManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/input/Gesture.h"
 #include "engine/math/Math.h"
@@ -14,9 +15,9 @@
 class LevelItem;
 class LevelRuntime;
 
-// What the boss fight and the one-life pass share with each other: a level copied from "LevelRoot"
-// and loaded behind the mode's home window, the run started by the first touch on the 3D view,
-// drags steering the player's car, and the mode's fail window 1.5 s after the car dies.
+// What the road modes (the normal levels, the boss fight and the one-life pass) share: a level copied
+// from "LevelRoot" and loaded behind the mode's home window, the run started by the first touch on
+// the 3D view, drags steering the player's car, and the mode's fail window 1.5 s after the car dies.
 class RoadModeScene : public LogicSceneBase {
 public:
     static constexpr const char* LevelTemplate = "LevelRoot";
@@ -47,6 +48,7 @@ protected:
         const char* battlePage;  // the race screen's level-type page
         AdSdkManager::GameMode adMode;
         bool idleOnRelease;  // lifting the finger sets the car idling
+        engine::LogLevel startLogLevel = engine::LogLevel::Debug;
     };
     explicit RoadModeScene(const Mode& mode) : mode(mode) {}
 
@@ -58,6 +60,10 @@ protected:
     void Subscribe(bool on);
     // What a mode adds once the run has started.
     virtual void OnRunStarted() {}
+    // Brings up the race screen as the run starts, before it is given the mode's page.
+    virtual void OpenBattleWindow();
+    // What a mode adds once its car has died.
+    virtual void OnHostDeath() {}
 
 private:
     Mode mode;
