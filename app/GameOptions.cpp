@@ -81,6 +81,7 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
                    "board throws")
         ->check(CLI::IsMember({"normal", "boss", "onelife", "board"}))
         ->type_name("MODE");
+
     // The desktop window.
     app.add_flag("--window", o.window,
                  "draw the game in a window and play it with the mouse, touches and keys");

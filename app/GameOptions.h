@@ -18,6 +18,7 @@ struct GameOptions {
 
     // With autoplay, what is played: "normal", "boss", "onelife" or "board".
     std::string mode = "normal";
+
     // The desktop window.
     bool window = false;  // draw the game in a window and take input from it
     int width = 540;      // the window's size in pixels: a phone held upright
