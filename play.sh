@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the game headless; arguments go to the game. Relative
-# paths among them stay relative to the folder this was started from.
+# Installs what is missing, builds, and runs the game (headless unless --window); arguments go to the
+# game. Relative paths among them stay relative to the folder this was started from.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install-deps" >&2

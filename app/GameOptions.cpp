@@ -4,15 +4,19 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include <CLI/CLI.hpp>
 
 #include "app/BootFailure.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
 constexpr long long MaxFrames = 1'000'000'000;  // some 190 days at 60 frames a second
 constexpr double MaxSeconds = 1e7;
+constexpr int MinWindowSide = 64;
+constexpr int MaxWindowSide = 8192;
 
 // strtod takes "nan", "inf" and hex floats; a run length must be a plain finite number in range.
 CLI::Validator RunSeconds() {
@@ -77,9 +81,36 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
                    "board throws")
         ->check(CLI::IsMember({"normal", "boss", "onelife", "board"}))
         ->type_name("MODE");
+
+    // The desktop window.
+    app.add_flag("--window", o.window,
+                 "draw the game in a window and play it with the mouse, touches and keys");
+    auto* width = app.add_option("--width", o.width, "with a window, its width in pixels")
+                      ->check(CLI::Range(MinWindowSide, MaxWindowSide))
+                      ->type_name("PIXELS");
+    auto* height = app.add_option("--height", o.height, "with a window, its height in pixels")
+                       ->check(CLI::Range(MinWindowSide, MaxWindowSide))
+                       ->type_name("PIXELS");
+    auto* screenshot =
+        app.add_option(
+               "--screenshot", o.screenshot,
+               "write the last frame (see --frames) to FILE as a PNG and end the run; draws in a hidden "
+               "window unless --window is given")
+            ->type_name("FILE")
+            ->default_str("none");
     try {
         app.parse(argc, argv);
         o.framesGiven = frames->count() > 0 || seconds->count() > 0;
+        if ((width->count() > 0 || height->count() > 0) && !o.WantsWindow())
+            throw CLI::ValidationError("--width and --height", "need --window or --screenshot");
+        if (screenshot->count() > 0 && o.screenshot.empty())
+            throw CLI::ValidationError("--screenshot", "needs a file name");
+        if (!o.screenshot.empty() && o.FrameCount(engine::EngineSettings{}.frameTime) < 1)
+            throw CLI::ValidationError("--screenshot", "needs at least one frame to draw");
+        // Found out now rather than after the whole run.
+        if (const auto folder = std::filesystem::path(o.screenshot).parent_path();
+            !o.screenshot.empty() && !folder.empty() && !std::filesystem::is_directory(folder))
+            throw CLI::ValidationError("--screenshot", "the folder " + folder.string() + " does not exist");
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : ExitUsage;

@@ -19,6 +19,13 @@ struct GameOptions {
     // With autoplay, what is played: "normal", "boss", "onelife" or "board".
     std::string mode = "normal";
 
+    // The desktop window.
+    bool window = false;  // draw the game in a window and take input from it
+    int width = 540;      // the window's size in pixels: a phone held upright
+    int height = 960;
+    std::string screenshot;  // a PNG file for frame `frames`, after which the run ends (implies a window)
+    bool WantsWindow() const { return window || !screenshot.empty(); }
+
     // Frames to run at the given frame time: the frame count, or as many frames as fill the seconds.
     long long FrameCount(double frameTime) const;
 };

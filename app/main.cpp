@@ -12,6 +12,7 @@
 #include "app/GameBoot.h"
 #include "app/GameOptions.h"
 #include "app/InputStageFeed.h"
+#include "app/WindowRun.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -114,6 +115,14 @@ int main(int argc, char** argv) {
                     "' does not exist; build it with scripts/build.sh default --target game_assets or pass "
                     "--content DIR");
 
+    // The window opens before anything touches the save, so a run without a display leaves it alone.
+    std::unique_ptr<WindowRun> window;
+    if (o.WantsWindow()) {
+        std::string problem;
+        window = WindowRun::Open(o, o.FrameCount(engine::EngineSettings{}.frameTime), problem);
+        if (!window) return Fail(problem);
+    }
+
     // One game at a time per save folder: a second one would save over the first one's progress.
     std::unique_ptr<engine::FolderLock> saveLock;
     fs::create_directories(o.saveDir, ec);
@@ -147,8 +156,18 @@ int main(int argc, char** argv) {
     bool heardDownload = false;
     AutoplayRun autoplay = StartAutoplay(o, engine->Settings().frameTime);
     long long frames = autoplay.player ? autoplay.frames : o.FrameCount(engine->Settings().frameTime);
+    // A window to play in stays until it is closed, unless a length was asked.
+    if (window && o.window && o.screenshot.empty() && !o.framesGiven && !autoplay.player)
+        frames = 1'000'000'000;
+    bool windowClosed = false;
+    std::optional<int> windowExit;
     for (long long i = 0; i < frames && !stopSignal && bootFailure.empty() && !engine->QuitRequested(); ++i) {
+        if (window && !window->BeforeFrame()) {
+            windowClosed = true;
+            break;
+        }
         engine->Tick();
+        if (window && (windowExit = window->AfterFrame(i + 1))) break;
         if (autoplay.player) {
             autoplay.player->Step();
             if (autoplay.player->Done()) break;
@@ -175,6 +194,12 @@ int main(int argc, char** argv) {
         autoplay.player && !autoplay.player->Done() ? autoplay.player->HeldBack() : "";
     engine.reset();
     CloseStore();
+    if (window && window->ScreenshotPending() && !stopSignal && !windowClosed)
+        return Fail("the run ended before frame " +
+                    std::to_string(o.FrameCount(engine::EngineSettings{}.frameTime)) +
+                    ", so no screenshot was written");
+    if (windowExit) return *windowExit;
+    if (windowClosed) return 0;
     if (autoplay.player && !stopSignal && (!autoplay.player->Done() || !autoplay.player->Stuck().empty())) {
         const Autoplay& player = *autoplay.player;
         const std::string why = !player.Stuck().empty() ? ": " + player.Stuck()

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -121,6 +123,15 @@ TEST_F(GameRunTest, RunsThatCannotGoOnSayWhyAndLeaveTheSaveAlone) {
         {"seed not a number", {"--seed", "abc"}, asBuilt, 2, "--seed"},
         {"frames and seconds", {"--frames", "5", "--seconds", "1"}, asBuilt, 2, "excludes"},
         {"unknown option", {"--fast"}, asBuilt, 2, "--fast"},
+        {"window too narrow", {"--window", "--width", "10"}, asBuilt, 2, "not in range"},
+        {"window size without a window", {"--height", "800"}, asBuilt, 2, "need --window or --screenshot"},
+        {"screenshot of no frame",
+         {"--screenshot", "shot.png", "--frames", "0"},
+         asBuilt,
+         2,
+         "at least one frame"},
+        {"screenshot without a name", {"--screenshot", ""}, asBuilt, 2, "needs a file name"},
+        {"screenshot into no folder", {"--screenshot", "nowhere/shot.png"}, asBuilt, 2, "does not exist"},
         {"unknown autoplay mode", {"--autoplay", "--mode", "race"}, asBuilt, 2, "--mode"},
         {"no content folder",
          {},
@@ -175,12 +186,42 @@ TEST_F(GameRunTest, RunsThatCannotGoOnSayWhyAndLeaveTheSaveAlone) {
     }
 }
 
+// Without a display the window mode says so in one sentence before it touches the save.
+TEST_F(GameRunTest, WindowWithoutADisplaySaysSo) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> was;
+    };
+    std::vector<Env> env;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        env.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    for (const Env& e : env) unsetenv(e.name);
+    const fs::path save = CopyPlayedSave();
+    const auto before = FolderContents(save);
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{"--window"},
+          {"--screenshot", (dir / "shot.png").string(), "--frames", "5"}}) {
+        SCOPED_TRACE(more.front());
+        GameProcess run(Args(AssetDir(), save, more), dir);
+        EXPECT_EQ(run.Wait(), 1);
+        EXPECT_NE(run.Err().find("no display"), std::string::npos) << run.Err();
+        EXPECT_EQ(CountOf(run.Err(), "game: "), 1) << run.Err();
+    }
+    for (const Env& e : env) e.was ? setenv(e.name, e.was->c_str(), 1) : unsetenv(e.name);
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    EXPECT_EQ(FolderContents(save), before);
+}
+
 TEST_F(GameRunTest, HelpTellsEachOptionAndItsDefault) {
     GameProcess run({"--help"}, dir);
     EXPECT_EQ(run.Wait(), 0);
     const std::string out = run.Out();
-    for (const char* text : {"--frames", "=600", "--seconds", "--content", "--save-dir DIR=save",
-                             "--seed N=1", "--log", "--mode MODE:{normal,boss,onelife,board}=normal"})
+    for (const char* text :
+         {"--frames", "=600", "--seconds", "--content", "--save-dir DIR=save", "--seed N=1", "--log",
+          "--mode MODE:{normal,boss,onelife,board}=normal", "--window", "--width PIXELS", "=540",
+          "--height PIXELS", "=960", "--screenshot FILE"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 

@@ -1,0 +1,127 @@
+// One race frame drawn by the window's OpenGL renderer (the scene walk and the world, then shown), in
+// milliseconds per frame; against a bare clear and show of a window of the same size. It needs a display
+// (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer) and says so when there is none.
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "bench/support/BenchSupport.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/assets/AssetTable.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/Templates.h"
+#include "engine/window/DesktopWindow.h"
+#include "engine/window/SceneWalk.h"
+#include "foundation/assets/ResHelper.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/design_tables/LevelSet.h"
+#include "foundation/events/SingletonBase.h"
+#include "gameplay/actors/ActorComponents.h"
+#include "gameplay/camera/FollowCamera.h"
+#include "gameplay/cars/CarComponents.h"
+#include "gameplay/cars/CarPlayer.h"
+#include "gameplay/level/LevelComponents.h"
+#include "gameplay/level/LevelRuntime.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kLevel = 1001;
+
+// One hidden window for the whole program; none without a display.
+engine::DesktopWindow* Window(std::string& problem) {
+    static std::string why;
+    static std::unique_ptr<engine::DesktopWindow> window = [] {
+        engine::DesktopWindow::Options o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.hidden = true;
+        return engine::DesktopWindow::Open(o, why);
+    }();
+    problem = why;
+    return window.get();
+}
+
+// A default level two seconds into its race, its camera following the player's car.
+std::unique_ptr<engine::Engine> RaceUnderWay() {
+    engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
+    engine::Application::SetAssetPath(bench_support::AssetDir());
+    engine::Application::SetPersistentDataPath(bench_support::BenchDir("GAME_BENCH_DIR", "render").string());
+    auto engine = std::make_unique<engine::Engine>();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterRenderComponents();
+    RegisterActorComponents();
+    RegisterCarComponents();
+    RegisterLevelComponents();
+    ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
+    static const bool loaded = ConfigsManager::Instance().loadAllFromFile(
+        std::filesystem::path(bench_support::AssetDir()) / "design.bytes");
+    (void)loaded;
+    ResHelper::Instantiate("Entities/Other/FollowCamera");
+    LevelRuntime* level = engine::Templates::Copy("LevelRoot")->GetComponent<LevelRuntime>();
+    level->Load(ConfigsManager::Instance().LevelSet.GetItem(kLevel), GameLevelType::Normal);
+    if (level->host) level->host->AddMaxHP(1000000);
+    level->Play();
+    if (FollowCamera* camera = FollowCamera::Singleton()) camera->StartRun();
+    engine->RunFrames(120);
+    return engine;
+}
+
+void Shutdown(std::unique_ptr<engine::Engine>& engine) {
+    DropAllSingletons();
+    engine.reset();
+    ResHelper::SetAllAssets(nullptr);
+    engine::Prefs::Close();
+}
+
+void RaceFrame(benchmark::State& state) {
+    std::string problem;
+    engine::DesktopWindow* window = Window(problem);
+    if (!window) {
+        state.SkipWithError(("needs a display: " + problem).c_str());
+        return;
+    }
+    auto engine = RaceUnderWay();
+    const engine::ui::DrawList ui;
+    const std::vector<engine::ui::GlyphPage> pages;
+    std::size_t solids = 0;
+    for (auto _ : state) {
+        const engine::SceneFrame frame = engine::SceneWalk::Collect();
+        solids = frame.solids.size();
+        window->Draw(frame, ui, pages);
+        window->Present();
+        glFinish();
+    }
+    state.counters["solids"] = static_cast<double>(solids);
+    Shutdown(engine);
+}
+BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The bare library: clear the same window and show it.
+void BareClearAndSwap(benchmark::State& state) {
+    std::string problem;
+    engine::DesktopWindow* window = Window(problem);
+    if (!window) {
+        state.SkipWithError(("needs a display: " + problem).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.2f, 0.3f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        window->Present();
+        glFinish();
+    }
+}
+BENCHMARK(BareClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

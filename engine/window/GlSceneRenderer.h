@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/window/GlProgram.h"
+#include "engine/window/SceneFrame.h"
+
+namespace engine {
+
+class Mesh;
+class RenderTexture;
+
+// Draws a scene frame with OpenGL 3.3: flat or simply lit solids, camera-facing particle squares
+// and ribbons, each camera into its viewport (or its render texture) with its clear, fog and the
+// world bend. Needs a current GL context for its whole life.
+class GlSceneRenderer {
+public:
+    GlSceneRenderer() = default;
+    ~GlSceneRenderer();
+    GlSceneRenderer(const GlSceneRenderer&) = delete;
+    GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
+
+    bool Init(std::string& problem);
+    // Cameras without a render texture draw into `framebuffer`, which is width x height pixels.
+    void Draw(const SceneFrame& frame, GLuint framebuffer, int width, int height);
+
+private:
+    struct MeshBuffers {
+        std::weak_ptr<Mesh> mesh;
+        GLuint vao = 0, vbo = 0;
+        GLsizei vertexCount = 0;
+        std::size_t signature = 0;  // vertex and index counts when uploaded
+    };
+    struct TargetBuffers {
+        std::weak_ptr<RenderTexture> texture;
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    void DrawCamera(const SceneFrame& frame, const SceneCameraView& camera, GLuint framebuffer);
+    const MeshBuffers* Buffers(const std::shared_ptr<Mesh>& mesh);
+    GLuint TargetFramebuffer(const std::shared_ptr<RenderTexture>& texture);
+    void DrawStream(const std::vector<float>& vertices, GLenum mode);
+    void Prune();
+
+    GlProgram program;
+    GLuint streamVao = 0, streamVbo = 0;
+    std::map<const Mesh*, MeshBuffers> meshes;
+    std::map<const RenderTexture*, TargetBuffers> targets;
+};
+
+}  // namespace engine

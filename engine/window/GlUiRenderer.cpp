@@ -1,0 +1,151 @@
+#include "engine/window/GlUiRenderer.h"
+
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+const char* const VertexSource = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uWindow;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uWindow.x * 2.0 - 1.0, 1.0 - aPosition.y / uWindow.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const FragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uTextured;
+uniform sampler2D uPage;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (uTextured != 0) color.a *= texture(uPage, vUv).r;
+    fragColor = color;
+}
+)";
+
+// One vertex as the GPU reads it: position, texture coordinate, colour bytes in RGBA order.
+struct GpuVertex {
+    float x, y, u, v;
+    std::uint8_t rgba[4];
+};
+
+GpuVertex ToGpu(const ui::DrawVertex& v) {
+    GpuVertex g{v.x, v.y, v.u, v.v, {}};
+    g.rgba[0] = static_cast<std::uint8_t>(v.rgba >> 24);
+    g.rgba[1] = static_cast<std::uint8_t>(v.rgba >> 16);
+    g.rgba[2] = static_cast<std::uint8_t>(v.rgba >> 8);
+    g.rgba[3] = static_cast<std::uint8_t>(v.rgba);
+    return g;
+}
+
+}  // namespace
+
+GlUiRenderer::~GlUiRenderer() {
+    for (const PageTexture& p : textures) glDeleteTextures(1, &p.texture);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+}
+
+bool GlUiRenderer::Init(std::string& problem) {
+    if (!program.Build(VertexSource, FragmentSource, problem)) return false;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = sizeof(GpuVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, rgba)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlUiRenderer::SyncPages(const std::vector<ui::GlyphPage>& pages) {
+    if (textures.size() < pages.size()) textures.resize(pages.size());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const ui::GlyphPage& page = pages[i];
+        PageTexture& t = textures[i];
+        // A rebuilt atlas starts its versions over, so any change of version means new glyphs.
+        if (t.uploaded && t.version == page.version && t.width == page.width && t.height == page.height)
+            continue;
+        const std::size_t bytes =
+            static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height);
+        if (page.width <= 0 || page.height <= 0 || page.coverage.size() < bytes) continue;
+        if (!t.texture) glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     page.coverage.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.version = page.version;
+        t.width = page.width;
+        t.height = page.height;
+        t.uploaded = true;
+        ++pageUploads;
+    }
+}
+
+void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width,
+                        int height) {
+    if (width <= 0 || height <= 0) return;
+    SyncPages(pages);
+    program.Use();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(program.Uniform("uWindow"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(program.Uniform("uPage"), 0);
+    const GLint textured = program.Uniform("uTextured");
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    std::vector<GpuVertex> vertices;
+    for (const ui::DrawBatch& batch : list.batches) {
+        if (batch.triangles.size() < 3) continue;
+        if (batch.clip.IsEmpty()) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            // Clips count from the top; GL's scissor from the bottom.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(batch.clip.x, height - batch.clip.y - batch.clip.height, batch.clip.width,
+                      batch.clip.height);
+        }
+        const bool glyphs = batch.texture.kind == ui::DrawTexture::Kind::GlyphPage;
+        if (glyphs) {
+            const int page = batch.texture.page;
+            // Text on a page that never arrived is skipped rather than drawn as solid blocks.
+            if (page < 0 || static_cast<std::size_t>(page) >= textures.size() || !textures[page].uploaded)
+                continue;
+            glBindTexture(GL_TEXTURE_2D, textures[page].texture);
+        }
+        glUniform1i(textured, glyphs ? 1 : 0);
+        vertices.clear();
+        const std::size_t count = batch.triangles.size() - batch.triangles.size() % 3;
+        for (std::size_t i = 0; i < count; ++i) vertices.push_back(ToGpu(batch.triangles[i]));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/ui/DrawList.h"
+#include "engine/window/GlProgram.h"
+
+namespace engine {
+
+// Draws the interface's draw list over the scene: batches in order, each with its clip as a
+// scissor, flat colour or glyph coverage, alpha blended. Glyph pages live as R8 textures,
+// uploaded again only when their version changes. Needs a current GL context for its whole life.
+class GlUiRenderer {
+public:
+    GlUiRenderer() = default;
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    bool Init(std::string& problem);
+    // Into the bound framebuffer of width x height pixels.
+    void Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width, int height);
+    // How many times a glyph page went up to the GPU so far.
+    int PageUploads() const { return pageUploads; }
+
+private:
+    struct PageTexture {
+        GLuint texture = 0;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        bool uploaded = false;
+    };
+    void SyncPages(const std::vector<ui::GlyphPage>& pages);
+
+    GlProgram program;
+    GLuint vao = 0, vbo = 0;
+    std::vector<PageTexture> textures;
+    int pageUploads = 0;
+};
+
+}  // namespace engine

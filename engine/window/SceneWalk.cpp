@@ -1,0 +1,187 @@
+#include "engine/window/SceneWalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/TrailRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+namespace {
+
+// What a renderer without a colour of its own shows: plain light grey, never invisible black.
+constexpr Color NoColor{0.8f, 0.8f, 0.8f, 1.0f};
+// Particles have no colour of their own; a warm glow reads as sparks, smoke and fire alike.
+constexpr Color ParticleColor{1.0f, 0.78f, 0.35f, 0.75f};
+constexpr int MaxSpritesPerSystem = 6;
+// Lifts ribbons off the surface they lie on, so the road does not hide them.
+constexpr float RibbonLift = 0.03f;
+
+Color ColorOf(const Renderer& renderer) {
+    const std::shared_ptr<Material> m = renderer.GetSharedMaterial();
+    if (!m || !m->HasProperty("_Color")) return NoColor;
+    return m->GetMainColor();
+}
+
+bool IsUnlit(const Renderer& renderer) {
+    const std::shared_ptr<Material> m = renderer.GetSharedMaterial();
+    return m && m->GetShaderName().find("Unlit") != std::string::npos;
+}
+
+Matrix4 Placement(const Transform& t) {
+    return glm::translate(Matrix4(1.0f), t.GetPosition()) * glm::mat4_cast(t.GetRotation());
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float Along(std::size_t i, std::size_t count) {
+    return count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
+}
+
+void AddSolids(SceneFrame& frame) {
+    for (MeshRenderer* r : Engine::Instance().FindObjectsOfType<MeshRenderer>()) {
+        const SceneObject* owner = r->GetSceneObject();
+        const MeshFilter* filter = owner->GetComponent<MeshFilter>();
+        if (!filter || !filter->GetMesh() || filter->GetMesh()->Triangles().empty()) continue;
+        frame.solids.push_back({filter->GetMesh(), r->GetTransform()->LocalToWorldMatrix(), ColorOf(*r),
+                                !IsUnlit(*r), owner->GetLayer()});
+    }
+}
+
+void AddSprites(SceneFrame& frame) {
+    for (ParticleSystem* p : Engine::Instance().FindObjectsOfType<ParticleSystem>()) {
+        const int count = std::min(p->ParticleCount(), MaxSpritesPerSystem);
+        const Vector3 at = p->GetTransform()->GetPosition();
+        const int layer = p->GetSceneObject()->GetLayer();
+        for (int i = 0; i < count; ++i) {
+            // A small fixed cluster that rises, so a burst reads as more than one square.
+            const float angle = static_cast<float>(i) * 2.4f;
+            const Vector3 offset{0.35f * std::cos(angle), 0.25f * static_cast<float>(i),
+                                 0.35f * std::sin(angle)};
+            frame.sprites.push_back(
+                {at + offset, 0.6f - 0.05f * static_cast<float>(i), ParticleColor, layer});
+        }
+    }
+}
+
+void AddStrips(SceneFrame& frame) {
+    for (TrailRenderer* t : Engine::Instance().FindObjectsOfType<TrailRenderer>()) {
+        const std::vector<Vector3> points = t->GetPositions();
+        const Color color = ColorOf(*t);
+        std::vector<float> widths;
+        std::vector<Color> colors;
+        // Oldest first: the tail takes the end width and fades out.
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float k = Along(i, points.size());
+            widths.push_back(t->endWidth + (t->startWidth - t->endWidth) * k);
+            colors.push_back({color.r, color.g, color.b, color.a * k});
+        }
+        SceneStrip strip = SceneWalk::Ribbon(points, widths, colors, t->GetSceneObject()->GetLayer());
+        if (!strip.vertices.empty()) frame.strips.push_back(std::move(strip));
+    }
+    for (LineRenderer* l : Engine::Instance().FindObjectsOfType<LineRenderer>()) {
+        std::vector<Vector3> points = l->GetPositions();
+        if (!l->useWorldSpace)
+            for (Vector3& p : points) p = l->GetTransform()->TransformPoint(p);
+        if (l->loop && points.size() > 2) points.push_back(points.front());
+        std::vector<float> widths;
+        std::vector<Color> colors;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float k = Along(i, points.size());
+            widths.push_back(l->startWidth + (l->endWidth - l->startWidth) * k);
+            colors.push_back(Mix(l->startColor, l->endColor, k));
+        }
+        SceneStrip strip = SceneWalk::Ribbon(points, widths, colors, l->GetSceneObject()->GetLayer());
+        if (!strip.vertices.empty()) frame.strips.push_back(std::move(strip));
+    }
+}
+
+}  // namespace
+
+SceneCameraView SceneWalk::ViewOf(const Camera& camera, bool fog) {
+    SceneCameraView v;
+    const Transform* t = camera.GetTransform();
+    // The engine looks along +z; clip space looks along -z, so the view mirrors z.
+    v.view = glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(Placement(*t));
+    const float aspect = camera.GetAspect();
+    const float nearPlane = camera.GetNearClipPlane(), farPlane = camera.GetFarClipPlane();
+    if (camera.IsOrthographic()) {
+        const float h = camera.GetOrthographicSize();
+        v.projection = glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
+    } else {
+        v.projection =
+            glm::perspective(camera.GetFieldOfView() * Mathf::Deg2Rad, aspect, nearPlane, farPlane);
+    }
+    v.position = t->GetPosition();
+    v.right = t->Right();
+    v.up = t->Up();
+    v.pixelRect = camera.GetPixelRect();
+    v.clearFlags = camera.GetClearFlags();
+    v.clearColor = camera.GetBackgroundColor();
+    v.fog = fog;
+    v.cullingMask = camera.GetCullingMask();
+    v.target = camera.GetTargetTexture();
+    return v;
+}
+
+SceneStrip SceneWalk::Ribbon(const std::vector<Vector3>& points, const std::vector<float>& widths,
+                             const std::vector<Color>& colors, int layer) {
+    SceneStrip strip;
+    strip.layer = layer;
+    const std::size_t n = points.size();
+    if (n < 2 || widths.size() != n || colors.size() != n) return strip;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 dir = i + 1 < n ? points[i + 1] - points[i] : points[i] - points[i - 1];
+        Vector3 side = Vec3::Cross(Vec3::up, dir);
+        // A vertical run has no sideways direction from up; any horizontal one will do.
+        side = Vec3::SqrMagnitude(side) > 1e-10f ? Vec3::Normalized(side) : Vec3::right;
+        const Vector3 lifted = points[i] + Vec3::up * RibbonLift;
+        const Vector3 half = side * (std::max(widths[i], 0.0f) * 0.5f);
+        strip.vertices.push_back(lifted - half);
+        strip.vertices.push_back(lifted + half);
+        strip.colors.push_back(colors[i]);
+        strip.colors.push_back(colors[i]);
+    }
+    return strip;
+}
+
+SceneFrame SceneWalk::Collect() {
+    SceneFrame frame;
+    RenderSystem& system = RenderSystem::Get();
+    frame.settings = system.renderSettings;
+    frame.settings.skybox.reset();
+    if (const auto& sky = system.renderSettings.skybox; sky && sky->HasProperty("_Color")) {
+        frame.skyColor = sky->GetMainColor();
+        frame.skyColor.a = 1;
+    }
+    frame.curve = {Shader::GetGlobalFloat("_Global_WorldCurved_X"),
+                   Shader::GetGlobalFloat("_Global_WorldCurved_Y"),
+                   Shader::GetGlobalFloat("_Global_WorldCurved_Z")};
+
+    // Records of the frame that just ended, in the order (and with the fog) the engine drew them.
+    const long lastFrame = Time::FrameCount() - 1;
+    for (const RenderSystem::RenderRecord& record : system.Renders())
+        if (const Camera* c = record.camera.Get(); c && record.frame == lastFrame && c->IsActiveAndEnabled())
+            frame.cameras.push_back(ViewOf(*c, record.fog));
+
+    AddSolids(frame);
+    AddSprites(frame);
+    AddStrips(frame);
+    return frame;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/window/SceneFrame.h"
+
+namespace engine {
+
+class Camera;
+
+// Reads what the running engine keeps of the 3D world (cameras, renderers, particles, trails and
+// lines) into a frame a window can draw, without touching any graphics device.
+class SceneWalk {
+public:
+    // The cameras the engine drew in its last frame, in that order, and everything visible.
+    static SceneFrame Collect();
+
+    static SceneCameraView ViewOf(const Camera& camera, bool fog);
+
+    // A flat ribbon through `points`, `widths` and `colors` (one each per point), turned to face up
+    // where it can, so skid marks lie on the road. Fewer than two points make no strip.
+    static SceneStrip Ribbon(const std::vector<Vector3>& points, const std::vector<float>& widths,
+                             const std::vector<Color>& colors, int layer);
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Screenshots of the main menu, a race with its HUD and the result of a lost race (autoplay loses
+# its first level on a fresh save: the fail window), drawn by the window mode under a virtual
+# display with Mesa's software renderer, each checked by tools/shotcheck for the colours expected
+# where known parts of the screen and the road are. Each shot starts from a fresh save, so the
+# frames are the same on every run. The pictures stay in build/default/screenshots.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=build/default
+scripts/build.sh default --target game game_assets shotcheck >/dev/null
+out="$build/screenshots"
+rm -rf "$out"
+mkdir -p "$out"
+export LIBGL_ALWAYS_SOFTWARE=1
+
+# shoot NAME GAME-ARGUMENTS...: takes the screenshot NAME.png and checks it against its regions.
+shoot() {
+  local name="$1"
+  shift
+  echo "screenshots: $name"
+  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/app/game" --content "$build/assets" \
+    --save-dir "$out/save-$name" --screenshot "$out/$name.png" "$@" >"$out/$name.log" 2>&1; then
+    tail -n 20 "$out/$name.log"
+    echo "screenshots: the game could not take $name.png"
+    return 1
+  fi
+  "$build/tools/shotcheck/shotcheck" "$out/$name.png" "tools/shotcheck/regions/$name.json"
+}
+
+shoot menu --frames 400
+shoot race --autoplay --frames 1200
+shoot result --autoplay --frames 2050
+echo "screenshots: all three match"

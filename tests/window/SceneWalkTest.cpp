@@ -1,0 +1,178 @@
+// What the window draws of the world is read from the engine's state: camera matrices that agree
+// with the camera's own projection, renderers with their colours and layers, particles and ribbons.
+#include <gtest/gtest.h>
+
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/window/SceneWalk.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+
+// Fog for its own camera only, as the game's backdrops have it.
+class FogOnlyHere final : public Component, public CameraRenderListener {
+public:
+    void OnPreRender(Camera&) override { RenderSettings::SetFog(true); }
+    void OnPostRender(Camera&) override { RenderSettings::SetFog(false); }
+};
+
+class SceneWalkTest : public testing_support::EngineFixture {
+protected:
+    Camera* MakeCamera(const std::string& name, const Vector3& position, const Vector3& euler) {
+        SceneObject* go = SceneObject::Create(name);
+        go->GetTransform()->SetPosition(position);
+        go->GetTransform()->SetEulerAngles(euler);
+        return go->AddComponent<Camera>();
+    }
+    MeshRenderer* MakeBox(const std::string& name, const Vector3& position, std::optional<Color> color) {
+        SceneObject* go = SceneObject::Create(name);
+        go->GetTransform()->SetPosition(position);
+        go->AddComponent<MeshFilter>()->SetMesh(Mesh::Cube());
+        MeshRenderer* r = go->AddComponent<MeshRenderer>();
+        auto m = std::make_shared<Material>();
+        if (color) m->SetMainColor(*color);
+        r->SetSharedMaterial(m);
+        return r;
+    }
+};
+
+// The matrices the GPU gets put every point on the pixel the camera itself names for it, whatever
+// the camera's turn, viewport, projection or target.
+TEST_F(SceneWalkTest, ViewMatricesAgreeWithTheCameraProjection) {
+    Screen::SetResolution(540, 960);
+    struct Case {
+        const char* what;
+        bool ortho;
+        Rect rect;
+        Vector3 position, euler;
+        bool texture;
+    };
+    const Case cases[] = {
+        {"race camera tilted down", false, {0, 0, 1, 1}, {0, 6, -9}, {20, 0, 0}, false},
+        {"turned and rolled", false, {0, 0, 1, 1}, {3, 1, 2}, {-10, 135, 15}, false},
+        {"part of the screen", false, {0.1f, 0.2f, 0.5f, 0.6f}, {0, 2, -5}, {5, -20, 0}, false},
+        {"orthographic from above", true, {0, 0, 1, 1}, {0, 10, 0}, {90, 0, 0}, false},
+        {"into a texture", false, {0, 0, 1, 1}, {100, 0, -10}, {0, 30, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera* cam = MakeCamera(c.what, c.position, c.euler);
+        cam->SetOrthographic(c.ortho);
+        cam->SetRect(c.rect);
+        if (c.texture) cam->SetTargetTexture(std::make_shared<RenderTexture>(256, 128));
+        const SceneCameraView view = SceneWalk::ViewOf(*cam, false);
+        for (const Vector3& local : {Vector3{0, 0, 10}, Vector3{1.5f, -2, 7}, Vector3{-4, 3, 25}}) {
+            const Vector3 world = cam->GetTransform()->TransformPoint(local);
+            const Vector4 clip = view.projection * view.view * Vector4(world, 1);
+            ASSERT_GT(clip.w, 0) << "the point is in front of the camera";
+            const Vector2 ndc{clip.x / clip.w, clip.y / clip.w};
+            const Rect& r = view.pixelRect;
+            const Vector3 expected = cam->WorldToScreenPoint(world);
+            EXPECT_NEAR(r.x + (ndc.x * 0.5f + 0.5f) * r.width, expected.x, 0.05f);
+            EXPECT_NEAR(r.y + (ndc.y * 0.5f + 0.5f) * r.height, expected.y, 0.05f);
+            EXPECT_GT(clip.z / clip.w, -1.0f);
+            EXPECT_LT(clip.z / clip.w, 1.0f);
+        }
+        cam->GetSceneObject()->SetActive(false);
+    }
+}
+
+TEST_F(SceneWalkTest, CollectsWhatTheLastFrameDrewWithColoursLayersAndSettings) {
+    Camera* far = MakeCamera("far", {0, 5, -10}, {10, 0, 0});
+    far->SetDepth(1);
+    far->GetSceneObject()->AddComponent<FogOnlyHere>();
+    Camera* near = MakeCamera("near", {0, 2, -5}, {0, 0, 0});
+    near->SetDepth(-1);
+    near->SetClearFlags(CameraClearFlags::SolidColor);
+    near->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
+    Camera* off = MakeCamera("off", {0, 0, 0}, {0, 0, 0});
+    off->SetEnabled(false);
+
+    MakeBox("red", {0, 0, 5}, Color{1, 0, 0, 1})->GetSceneObject()->SetLayer(8);
+    MakeBox("plain", {2, 0, 5}, std::nullopt);
+    MakeBox("hidden", {4, 0, 5}, Color{0, 1, 0, 1})->GetSceneObject()->SetActive(false);
+    MakeBox("switched off", {6, 0, 5}, Color{0, 0, 1, 1})->SetEnabled(false);
+
+    SceneObject* sparks = SceneObject::Create("sparks");
+    ParticleSystem* p = sparks->AddComponent<ParticleSystem>();
+    p->Emit(20);
+    SceneObject* lineHolder = SceneObject::Create("line");
+    lineHolder->GetTransform()->SetPosition({10, 0, 0});
+    LineRenderer* line = lineHolder->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->SetPositions({{0, 0, 0}, {0, 0, 4}});
+
+    RenderSettings::SetFogColor({0.5f, 0.6f, 0.7f, 1});
+    Shader::SetGlobalFloat("_Global_WorldCurved_X", 0.25f);
+    Shader::SetGlobalFloat("_Global_WorldCurved_Z", -0.125f);
+    Frames(1);
+
+    const SceneFrame frame = SceneWalk::Collect();
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    EXPECT_EQ(frame.cameras[0].clearFlags, CameraClearFlags::SolidColor) << "the lower depth draws first";
+    EXPECT_EQ(frame.cameras[0].clearColor, (Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_FALSE(frame.cameras[0].fog);
+    EXPECT_TRUE(frame.cameras[1].fog) << "the fog its listener turned on for its own draw";
+    EXPECT_EQ(frame.settings.fogColor, (Color{0.5f, 0.6f, 0.7f, 1}));
+    EXPECT_FLOAT_EQ(frame.curve.x, 0.25f);
+    EXPECT_FLOAT_EQ(frame.curve.y, 0.0f);
+    EXPECT_FLOAT_EQ(frame.curve.z, -0.125f);
+
+    ASSERT_EQ(frame.solids.size(), 2u) << "inactive and disabled renderers draw nothing";
+    const auto red = std::find_if(frame.solids.begin(), frame.solids.end(), [](const SceneSolid& s) {
+        return s.color == Color{1, 0, 0, 1};
+    });
+    ASSERT_NE(red, frame.solids.end());
+    EXPECT_EQ(red->layer, 8);
+    EXPECT_FLOAT_EQ(red->model[3][2], 5.0f);
+    const auto plain = std::find_if(frame.solids.begin(), frame.solids.end(),
+                                    [](const SceneSolid& s) { return s.model[3][0] == 2.0f; });
+    ASSERT_NE(plain, frame.solids.end());
+    EXPECT_GT(plain->color.a, 0.0f) << "a material without a colour still shows";
+    EXPECT_GT(plain->color.r, 0.5f);
+
+    EXPECT_FALSE(frame.sprites.empty());
+    EXPECT_LE(frame.sprites.size(), 20u);
+    ASSERT_EQ(frame.strips.size(), 1u);
+    EXPECT_NEAR(frame.strips[0].vertices.front().x, 10.0f, 0.51f)
+        << "local line points are placed in the world";
+    EXPECT_NEAR(frame.strips[0].vertices.back().z, 4.0f, 1e-4f);
+
+    // A camera destroyed since its draw is not drawn again.
+    near->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(SceneWalk::Collect().cameras.size(), 1u);
+}
+
+TEST_F(SceneWalkTest, RibbonsLieFlatAcrossTheirRunAndNeedTwoPoints) {
+    const Color white{1, 1, 1, 1};
+    const SceneStrip skid =
+        SceneWalk::Ribbon({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, {0.4f, 0.4f, 0.2f}, {white, white, white}, 3);
+    ASSERT_EQ(skid.vertices.size(), 6u);
+    EXPECT_EQ(skid.layer, 3);
+    for (std::size_t i = 0; i < skid.vertices.size(); i += 2) {
+        const Vector3 across = skid.vertices[i + 1] - skid.vertices[i];
+        EXPECT_NEAR(std::abs(across.x), i < 4 ? 0.4f : 0.2f, 1e-5f);
+        EXPECT_NEAR(across.y, 0.0f, 1e-5f) << "flat on the road";
+        EXPECT_GT(skid.vertices[i].y, 0.0f) << "lifted off the road";
+    }
+    const SceneStrip upward = SceneWalk::Ribbon({{0, 0, 0}, {0, 3, 0}}, {1, 1}, {white, white}, 0);
+    ASSERT_EQ(upward.vertices.size(), 4u);
+    EXPECT_NEAR(Vec3::Distance(upward.vertices[0], upward.vertices[1]), 1.0f, 1e-5f);
+
+    EXPECT_TRUE(SceneWalk::Ribbon({{0, 0, 0}}, {1}, {white}, 0).vertices.empty());
+    EXPECT_TRUE(SceneWalk::Ribbon({{0, 0, 0}, {0, 0, 1}}, {1}, {white, white}, 0).vertices.empty());
+}
+
+}  // namespace
