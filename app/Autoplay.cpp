@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kSettleFrames = 5;
+constexpr int kReadFrames = 60;  // a second on an end screen
 constexpr float kLookAhead = 30;
 constexpr float kLanes[] = {-4, -2, 0, 2, 4};
 constexpr int kDiceItem = 3;
@@ -234,6 +235,7 @@ private:
                 line.kills = s.killAICount;
             }
             phase = won ? Phase::Won : Phase::Failed;
+            play.Settle(kReadFrames);  // a player reads the end screen before pressing on
             return;
         }
         if (!runtime || !runtime->host.Get()) return;  // dead, waiting for the fail screen

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the main menu, a race with its HUD and the result of a lost race (autoplay loses
-# its first level on a fresh save: the fail window), drawn by the window mode under a virtual
+# Screenshots of the main menu, a race with its HUD, and both ends of a race (autoplay loses its
+# first level on a fresh save, then wins it: the fail window, then the victory screen), drawn by the window mode under a virtual
 # display with Mesa's software renderer, each checked by tools/shotcheck for the colours expected
 # where known parts of the screen and the road are. Each shot starts from a fresh save, so the
 # frames are the same on every run. The pictures stay in build/default/screenshots.
@@ -30,4 +30,5 @@ shoot() {
 shoot menu --frames 400
 shoot race --autoplay --frames 1200
 shoot result --autoplay --frames 2050
-echo "screenshots: all three match"
+shoot win --autoplay --frames 3520
+echo "screenshots: all four match"
