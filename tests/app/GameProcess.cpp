@@ -54,16 +54,26 @@ GameProcess::~GameProcess() {
 }
 
 void GameProcess::Signal(int signal) const {
-    if (pid > 0) ::kill(pid, signal);
+    if (pid > 0 && status < 0) ::kill(pid, signal);  // never a reaped pid another process may now have
 }
 
 int GameProcess::Wait() {
-    if (status >= 0 || pid <= 0) return status;
-    int raw = 0;
-    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
-    }
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    Reap(0);
     return status;
+}
+
+bool GameProcess::Exited() {
+    Reap(WNOHANG);
+    return status >= 0;
+}
+
+void GameProcess::Reap(int options) {
+    if (status >= 0 || pid <= 0) return;
+    int raw = 0;
+    pid_t got;
+    while ((got = ::waitpid(pid, &raw, options)) < 0 && errno == EINTR) {
+    }
+    if (got == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
 std::string GameProcess::Out() const {

@@ -22,10 +22,14 @@ public:
     void Signal(int signal) const;
     // Waits for the end: the exit status, or 128 + the signal that ended it.
     int Wait();
+    // Whether it has ended, without waiting.
+    bool Exited();
     std::string Out() const;
     std::string Err() const;
 
 private:
+    void Reap(int options);
+
     pid_t pid = -1;
     int status = -1;
     std::filesystem::path outFile, errFile;

@@ -235,6 +235,8 @@ TEST_F(GameRunTest, OneGamePerSaveFolder) {
         GameProcess first(Args(AssetDir(), save, {"--frames", LongRun}), dir);
         GameProcess second(Args(AssetDir(), save, {"--frames", LongRun}), dir);
         ASSERT_TRUE(WaitFor([&] { return FirstLaunchSaved(save); }, 60s));
+        // The one refused ends by itself; a stop signal before it got that far would hide it.
+        ASSERT_TRUE(WaitFor([&] { return first.Exited() || second.Exited(); }, 60s));
         first.Signal(SIGTERM);
         second.Signal(SIGTERM);
         const int a = first.Wait(), b = second.Wait();
