@@ -5,27 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchSupport.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/assets/AssetTable.h"
-#include "engine/core/Application.h"
+#include "bench/support/LevelBench.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/Templates.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/LevelSet.h"
-#include "foundation/events/SingletonBase.h"
-#include "gameplay/actors/ActorComponents.h"
 #include "gameplay/camera/FollowCamera.h"
-#include "gameplay/cars/CarComponents.h"
 #include "gameplay/cars/CarPlayer.h"
-#include "gameplay/level/LevelComponents.h"
 #include "gameplay/level/LevelRuntime.h"
 
 namespace {
@@ -35,37 +24,12 @@ constexpr int kLevel = 1001;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kMaxFrames = 60 * 120;
 
-std::unique_ptr<engine::Engine> Boot() {
-    engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
-    engine::Application::SetAssetPath(bench_support::AssetDir());
-    engine::Application::SetPersistentDataPath(bench_support::BenchDir("GAME_BENCH_DIR", "level").string());
-    auto engine = std::make_unique<engine::Engine>();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterAnimComponents();
-    engine::RegisterRenderComponents();
-    RegisterActorComponents();
-    RegisterCarComponents();
-    RegisterLevelComponents();
-    ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
-    static const bool loaded = ConfigsManager::Instance().loadAllFromFile(
-        std::filesystem::path(bench_support::AssetDir()) / "design.bytes");
-    (void)loaded;
-    return engine;
-}
-
-void Shutdown(std::unique_ptr<engine::Engine>& engine) {
-    DropAllSingletons();
-    engine.reset();
-    ResHelper::SetAllAssets(nullptr);
-    engine::Prefs::Close();
-}
-
 // The game: the level loaded through its runtime, the host and eleven computer cars raced to the end.
 void WholeLevel(benchmark::State& state) {
     double simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = Boot();
+        auto engine = bench_support::BootLevelEngine("level");
         ResHelper::Instantiate("Entities/Other/FollowCamera");
         LevelRuntime* level = engine::Templates::Copy("LevelRoot")->GetComponent<LevelRuntime>();
         const LevelItem* row = ConfigsManager::Instance().LevelSet.GetItem(kLevel);
@@ -85,7 +49,7 @@ void WholeLevel(benchmark::State& state) {
         }
         simulated += frames * kFrame;
         state.PauseTiming();
-        Shutdown(engine);
+        bench_support::ShutdownLevelEngine(engine);
         state.ResumeTiming();
     }
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
@@ -97,7 +61,7 @@ void BareBodies(benchmark::State& state) {
     double simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = Boot();
+        auto engine = bench_support::BootLevelEngine("level");
         engine::SceneObject* road = engine::SceneObject::Create("Road");
         auto* box = road->AddComponent<engine::BoxCollider>();
         box->SetSize({12, 1, 700});
@@ -116,7 +80,7 @@ void BareBodies(benchmark::State& state) {
         engine->RunFrames(frames);
         simulated += frames * kFrame;
         state.PauseTiming();
-        Shutdown(engine);
+        bench_support::ShutdownLevelEngine(engine);
         state.ResumeTiming();
     }
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

@@ -7,27 +7,16 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "bench/support/BenchSupport.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/assets/AssetTable.h"
-#include "engine/core/Application.h"
+#include "bench/support/LevelBench.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/Templates.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/SceneWalk.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/LevelSet.h"
-#include "foundation/events/SingletonBase.h"
-#include "gameplay/actors/ActorComponents.h"
 #include "gameplay/camera/FollowCamera.h"
-#include "gameplay/cars/CarComponents.h"
 #include "gameplay/cars/CarPlayer.h"
-#include "gameplay/level/LevelComponents.h"
 #include "gameplay/level/LevelRuntime.h"
 
 namespace {
@@ -51,20 +40,7 @@ engine::DesktopWindow* Window(std::string& problem) {
 
 // A default level two seconds into its race, its camera following the player's car.
 std::unique_ptr<engine::Engine> RaceUnderWay() {
-    engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
-    engine::Application::SetAssetPath(bench_support::AssetDir());
-    engine::Application::SetPersistentDataPath(bench_support::BenchDir("GAME_BENCH_DIR", "render").string());
-    auto engine = std::make_unique<engine::Engine>();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterAnimComponents();
-    engine::RegisterRenderComponents();
-    RegisterActorComponents();
-    RegisterCarComponents();
-    RegisterLevelComponents();
-    ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
-    static const bool loaded = ConfigsManager::Instance().loadAllFromFile(
-        std::filesystem::path(bench_support::AssetDir()) / "design.bytes");
-    (void)loaded;
+    auto engine = bench_support::BootLevelEngine("render");
     ResHelper::Instantiate("Entities/Other/FollowCamera");
     LevelRuntime* level = engine::Templates::Copy("LevelRoot")->GetComponent<LevelRuntime>();
     level->Load(ConfigsManager::Instance().LevelSet.GetItem(kLevel), GameLevelType::Normal);
@@ -73,13 +49,6 @@ std::unique_ptr<engine::Engine> RaceUnderWay() {
     if (FollowCamera* camera = FollowCamera::Singleton()) camera->StartRun();
     engine->RunFrames(120);
     return engine;
-}
-
-void Shutdown(std::unique_ptr<engine::Engine>& engine) {
-    DropAllSingletons();
-    engine.reset();
-    ResHelper::SetAllAssets(nullptr);
-    engine::Prefs::Close();
 }
 
 void RaceFrame(benchmark::State& state) {
@@ -101,7 +70,7 @@ void RaceFrame(benchmark::State& state) {
         glFinish();
     }
     state.counters["solids"] = static_cast<double>(solids);
-    Shutdown(engine);
+    bench_support::ShutdownLevelEngine(engine);
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
