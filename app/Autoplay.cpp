@@ -71,21 +71,6 @@ bool Shown(const engine::ui::Widget* widget) {
     return true;
 }
 
-// A point of the 3D view that no interface object covers, in input coordinates.
-bool FreeViewPoint(engine::Vector2& out) {
-    const float w = engine::ui::Stage::ScreenWidth(), h = engine::ui::Stage::ScreenHeight();
-    // Middle of the screen first, then a coarse grid, lower half before upper.
-    for (float fy : {0.5f, 0.6f, 0.7f, 0.4f, 0.8f, 0.3f, 0.9f, 0.2f})
-        for (float fx : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f}) {
-            const engine::Vector2 stage{w * fx, h * fy};
-            if (!engine::ui::Stage::HitTest(stage)) {
-                out = {stage.x, h - stage.y};
-                return true;
-            }
-        }
-    return false;
-}
-
 bool GuideOpen() {
     return Ui().IsOpen("GuideWindow");
 }
@@ -689,6 +674,20 @@ const char* Autoplay::ModeName(Mode mode) {
 
 const char* Autoplay::UnitsOf(Mode mode) {
     return WordsOf(mode).units;
+}
+
+bool Autoplay::FreeViewPoint(engine::Vector2& out) {
+    const float w = engine::ui::Stage::ScreenWidth(), h = engine::ui::Stage::ScreenHeight();
+    // Middle of the screen first, then a coarse grid, lower half before upper.
+    for (float fy : {0.5f, 0.6f, 0.7f, 0.4f, 0.8f, 0.3f, 0.9f, 0.2f})
+        for (float fx : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f}) {
+            const engine::Vector2 stage{w * fx, h * fy};
+            if (!engine::ui::Stage::HitTest(stage)) {
+                out = {stage.x, h - stage.y};
+                return true;
+            }
+        }
+    return false;
 }
 
 float Autoplay::ChooseLane(const engine::Vector3& pos, float current, float lookAhead) {

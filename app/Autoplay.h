@@ -67,6 +67,9 @@ public:
     // `current`: a lane clear of obstacles and cars for `lookAhead` metres, nearest to where it aims,
     // drifting back toward the centre line when nothing is in the way.
     static float ChooseLane(const engine::Vector3& pos, float current, float lookAhead);
+    // A point of the 3D view that no interface object covers, in input coordinates; false when the
+    // interface covers every point tried.
+    static bool FreeViewPoint(engine::Vector2& out);
 
     Mode GetMode() const { return options.mode; }
     static std::optional<Mode> ModeNamed(std::string_view name);

@@ -66,14 +66,7 @@ protected:
     }
 
     // A finger on the middle of a widget, through the input source.
-    void Tap(const engine::ui::Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-        const engine::Vector2 p{at.x, engine::ui::Stage::ScreenHeight() - at.y};
-        engine::Input::Source().TouchBegin(0, p);
-        engine::Input::Source().TouchEnd(0, p);
-        Frames(3);
-    }
+    void Tap(const engine::ui::Widget* widget) { TapInput(widget); }
     // Autoplay until `until` holds or the frame budget runs out.
     template <class F>
     bool PlayUntil(Autoplay& player, F until, int frames = 60 * 600) {
@@ -85,15 +78,11 @@ protected:
         return until();
     }
     // Clears the lobby popups and starts the race with one touch held on the 3D view. The
-    // computer cars leave the road first: on the default tables their weapons end a level-one
-    // host's drive within two seconds.
+    // computer cars leave the road first, so what the race pays depends on the player's car alone.
     void StartRace(Autoplay& player) {
         ASSERT_TRUE(PlayUntil(
             player, [] { return Runtime() && Runtime()->isPlaying && Ui().IsOpen("BattleWindow"); }, 600));
-        std::vector<engine::SceneObject*> rivals;
-        for (const auto& car : Runtime()->cars)
-            if (car.Get() && !car.Get()->isHost) rivals.push_back(car.Get()->GetSceneObject());
-        for (engine::SceneObject* rival : rivals) engine::Object::DestroyImmediate(rival);
+        ClearRivals();
     }
     // Kills the host through its own damage path and plays on until the fail screen opens (the
     // player's finger leaves the screen).

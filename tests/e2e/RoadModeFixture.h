@@ -1,14 +1,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "app/InputStageFeed.h"
-#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Stage.h"
 #include "engine/ui/Widget.h"
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
@@ -38,24 +36,13 @@ protected:
     void Tap(const engine::ui::Widget* widget) {
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(widget->IsOnStage() && widget->IsInternalVisible());
-        const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-        const engine::Vector2 p{at.x, engine::ui::Stage::ScreenHeight() - at.y};
-        engine::Input::Source().TouchBegin(0, p);
-        engine::Input::Source().TouchEnd(0, p);
-        Frames(3);
+        TapInput(widget);
     }
     // A finger put down on the 3D view where no interface lies, and kept there.
     void TouchView() {
-        const float w = engine::ui::Stage::ScreenWidth(), h = engine::ui::Stage::ScreenHeight();
-        for (float fy : {0.5f, 0.6f, 0.4f, 0.7f, 0.3f})
-            for (float fx : {0.5f, 0.3f, 0.7f}) {
-                if (engine::ui::Stage::HitTest({w * fx, h * fy})) continue;
-                finger = {w * fx, h - h * fy};
-                engine::Input::Source().TouchBegin(0, finger);
-                Frames(3);
-                return;
-            }
-        FAIL() << "no free point on the 3D view";
+        ASSERT_TRUE(Autoplay::FreeViewPoint(finger)) << "no free point on the 3D view";
+        engine::Input::Source().TouchBegin(0, finger);
+        Frames(3);
     }
     void LiftFinger() {
         engine::Input::Source().TouchEnd(0, finger);
@@ -69,14 +56,6 @@ protected:
             Seconds(0.1f);
         }
         return until();
-    }
-    // The computer cars leave the road: on the default tables their weapons end a starter car's
-    // drive within seconds.
-    static void ClearRivals() {
-        std::vector<engine::SceneObject*> rivals;
-        for (const auto& car : Runtime()->cars)
-            if (car.Get() && !car.Get()->isHost) rivals.push_back(car.Get()->GetSceneObject());
-        for (engine::SceneObject* rival : rivals) engine::Object::DestroyImmediate(rival);
     }
     // The host dies through its own damage path; the mode's fail screen follows 1.5 s later.
     void Die(const std::string& failWindow) {

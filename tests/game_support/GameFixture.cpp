@@ -1,13 +1,19 @@
 #include "tests/game_support/GameFixture.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
 #include "engine/assets/RemoteContent.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/Widget.h"
 #include "foundation/startup/Launch.h"
+#include "gameplay/cars/CarBase.h"
+#include "gameplay/level/LevelRuntime.h"
 #include "ui/framework/UIManager.h"
 
 namespace testing_support {
@@ -45,6 +51,24 @@ void GameFixture::TapStage(const engine::ui::Widget* widget) {
     engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
     engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
     Frames(3);
+}
+
+void GameFixture::TapInput(const engine::ui::Widget* widget) {
+    ASSERT_NE(widget, nullptr);
+    const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
+    const engine::Vector2 p{at.x, engine::ui::Stage::ScreenHeight() - at.y};
+    engine::Input::Source().TouchBegin(0, p);
+    engine::Input::Source().TouchEnd(0, p);
+    Frames(3);
+}
+
+void GameFixture::ClearRivals() {
+    LevelRuntime* runtime = LevelRuntime::Singleton();
+    if (!runtime) return;
+    std::vector<engine::SceneObject*> rivals;
+    for (const auto& car : runtime->cars)
+        if (car.Get() && !car.Get()->isHost) rivals.push_back(car.Get()->GetSceneObject());
+    for (engine::SceneObject* rival : rivals) engine::Object::DestroyImmediate(rival);
 }
 
 }  // namespace testing_support

@@ -27,6 +27,11 @@ protected:
     void CloseBootWindows();
     // A tap on the middle of a widget through the interface's stage, then a few frames.
     void TapStage(const engine::ui::Widget* widget);
+    // The same tap as a finger's through the input source, which the stage feed passes on.
+    void TapInput(const engine::ui::Widget* widget);
+    // Takes the computer cars off the road of the running level, so a race depends on the player's
+    // car alone.
+    static void ClearRivals();
     // Runs after the game's modules are registered and before the splash loads.
     virtual void BeforeSplash() {}
 

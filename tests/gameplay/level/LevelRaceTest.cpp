@@ -68,7 +68,7 @@ TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
             EXPECT_NE(ai->GetSceneObject()->GetComponentInChildren<CarRankBar>(), nullptr);
             ai->hp(1);  // the host's first hit on each is a kill
         }
-    // Four computer cars firing back at a level-one host from the start outgun it within seconds;
+    // Four computer cars firing back at a level-one host from the start can outgun it before the finish;
     // this race is about the runtime, so the host gets hit points to spare.
     host->AddMaxHP(1000000);
     Frames(1);
