@@ -67,7 +67,7 @@ engine::ui::Widget* WindowChild(const std::string& window, const char* name) {
 bool Shown(const engine::ui::Widget* widget) {
     if (!widget || !widget->IsOnStage()) return false;
     for (const engine::ui::Widget* w = widget; w; w = w->GetDisplayParent())
-        if (!w->IsInternalVisible()) return false;
+        if (!w->IsShownByPages()) return false;
     return true;
 }
 
@@ -691,14 +691,14 @@ bool Autoplay::FreeViewPoint(engine::Vector2& out) {
 }
 
 float Autoplay::ChooseLane(const engine::Vector3& pos, float current, float lookAhead) {
-    const int mask = engine::LayerMask::GetMask({"Obstacle"});
+    const int mask = engine::LayerMask::MaskOf({"Obstacle"});
     // How far a car-wide box runs down a lane before it meets a deadly prop; lookAhead when clear.
     // Cars only bump, so they do not block a lane.
     auto clearance = [&](float x) {
-        engine::RaycastHit hit;
+        engine::RayHit hit;
         const engine::Vector3 from{x, pos.y + 1, pos.z + 3};
         if (engine::Physics::BoxCast(from, {1.1f, 0.8f, 0.5f}, {0, 0, 1}, hit, engine::Quaternion(1, 0, 0, 0),
-                                     lookAhead, mask, engine::QueryTriggerInteraction::Collide))
+                                     lookAhead, mask, engine::TriggerRule::Include))
             return hit.distance;
         return lookAhead;
     };

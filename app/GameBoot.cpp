@@ -36,12 +36,12 @@
 #include "ui/framework/WindowComponents.h"
 #include "ui/screens/board/BoardWindows.h"
 #include "ui/screens/boss/BossWindows.h"
-#include "ui/screens/onelife/OneLifeWindows.h"
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
 #include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindows.h"
+#include "ui/screens/onelife/OneLifeWindows.h"
 #include "ui/screens/race/RaceWindows.h"
 #include "ui/screens/rewards/RewardWindows.h"
 #include "ui/screens/settings/SettingsWindows.h"
@@ -156,7 +156,7 @@ void BootGame() {
     };
 
     if (sceneLoadedId) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId);
-    sceneLoadedId = engine::SceneManager::AddSceneLoaded([](engine::Scene* scene, engine::LoadSceneMode) {
+    sceneLoadedId = engine::SceneManager::AddSceneLoaded([](engine::Scene* scene, engine::SceneLoad) {
         road.scenesLoaded.push_back(scene ? scene->GetName() : std::string("?"));
     });
     static const EventAction windowOpen = &OnWindowOpen;

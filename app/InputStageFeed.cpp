@@ -16,19 +16,19 @@ void InputStageFeed::Install() {
 void InputStageFeed::Update() {
     const float height = engine::ui::Stage::ScreenHeight();
     for (const engine::Touch& touch : engine::Input::Touches()) {
-        engine::ui::TouchPhase phase;
+        engine::ui::PointerStep phase;
         switch (touch.phase) {
-            case engine::TouchPhase::Began:
-                phase = engine::ui::TouchPhase::Begin;
+            case engine::TouchStep::Down:
+                phase = engine::ui::PointerStep::Down;
                 break;
-            case engine::TouchPhase::Moved:
-                phase = engine::ui::TouchPhase::Move;
+            case engine::TouchStep::Move:
+                phase = engine::ui::PointerStep::Move;
                 break;
-            case engine::TouchPhase::Ended:
-                phase = engine::ui::TouchPhase::End;
+            case engine::TouchStep::Up:
+                phase = engine::ui::PointerStep::Up;
                 break;
-            case engine::TouchPhase::Canceled:
-                phase = engine::ui::TouchPhase::Cancel;
+            case engine::TouchStep::Cancel:
+                phase = engine::ui::PointerStep::Cancel;
                 break;
             default:
                 continue;

@@ -55,8 +55,8 @@ bool WindowRun::BeforeFrame() {
     // Touches reach the interface's buttons through the stage feed, as the phone's would.
     InputStageFeed::Install();
     KeepScreenSize(*window);
-    if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst(); root && root != scaledRoot) {
-        root->SetContentScaleFactor(DesignWidth, DesignHeight);
+    if (engine::ui::RootPanel* root = engine::ui::RootPanel::Get(); root && root != scaledRoot) {
+        root->SetUiScale(DesignWidth, DesignHeight);
         scaledRoot = root;
     }
     if (wantsSound) {
@@ -70,7 +70,7 @@ bool WindowRun::BeforeFrame() {
 
 std::optional<int> WindowRun::AfterFrame(long long frame) {
     const engine::SceneFrame scene = engine::SceneWalk::Collect();
-    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     const engine::ui::DrawList ui =
         root ? engine::ui::BuildDrawList(*root, window->Width(), window->Height()) : engine::ui::DrawList{};
     window->Draw(scene, ui, engine::ui::GlyphPages());

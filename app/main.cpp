@@ -139,9 +139,9 @@ int main(int argc, char** argv) {
     }
     CatchStopSignals();
 
-    engine::Random::InitState(o.seed);
+    engine::Random::Seed(o.seed);
     engine::Application::SetAssetPath(o.content);
-    engine::Application::SetPersistentDataPath(o.saveDir);
+    engine::Application::SetSaveFolder(o.saveDir);
     auto engine = std::make_unique<engine::Engine>();
     BootGame();
     std::string bootFailure;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
             frames = autoplay.Budget();
         }
         if (heardDownload || i > 10) continue;
-        if (auto* downloader = engine->FindObjectOfType<AADownloader>(true)) {
+        if (auto* downloader = engine->FindFirst<AADownloader>(true)) {
             heardDownload = true;
             downloader->OnError.Add([&bootFailure](AADownloaderErrorType type) {
                 if (bootFailure.empty()) bootFailure = DownloadErrorSentence(type);

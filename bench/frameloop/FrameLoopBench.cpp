@@ -38,16 +38,16 @@ void StartTweens(const std::vector<SceneObject*>& objects, int count, int* calls
         SceneObject* o = objects[static_cast<std::size_t>(i) % objects.size()];
         switch (i % 4) {
             case 0:
-                Tweens::Float(o, 0, 1, 3).SetLoops(-1, LoopType::Yoyo).OnUpdate([calls] { ++*calls; });
+                Tweens::Float(o, 0, 1, 3).Repeat(-1, RepeatStyle::Back).OnUpdate([calls] { ++*calls; });
                 break;
             case 1:
-                Tweens::DelayedCall(o, 0.5f, [calls] { ++*calls; }).SetLoops(-1);
+                Tweens::DelayedCall(o, 0.5f, [calls] { ++*calls; }).Repeat(-1);
                 break;
             case 2:
-                Tweens::Move(o->GetTransform(), {5, 0, 5}, 2).SetLoops(-1, LoopType::Yoyo);
+                Tweens::Move(o->GetTransform(), {5, 0, 5}, 2).Repeat(-1, RepeatStyle::Back);
                 break;
             default:
-                Tweens::Rotate(o->GetTransform(), Vector3{0, 180, 0}, 2).SetLoops(-1, LoopType::Yoyo);
+                Tweens::Rotate(o->GetTransform(), Vector3{0, 180, 0}, 2).Repeat(-1, RepeatStyle::Back);
                 break;
         }
     }

@@ -40,8 +40,7 @@ struct Race {
     Race() {
         engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
         engine::Application::SetAssetPath(bench_support::AssetDir());
-        engine::Application::SetPersistentDataPath(
-            bench_support::BenchDir("GAME_BENCH_DIR", "cars").string());
+        engine::Application::SetSaveFolder(bench_support::BenchDir("GAME_BENCH_DIR", "cars").string());
         engine = std::make_unique<engine::Engine>();
         engine::RegisterPhysicsComponents();
         engine::RegisterAnimComponents();
@@ -120,15 +119,15 @@ void BareSameWork(benchmark::State& state) {
         plain.push_back({car->GetTransform()->GetPosition(), car->rigbody->GetVelocity(),
                          car->GetTransform()->GetRotation(), car->carTruck->GetLocalRotation(),
                          car->targetX(), 0, car->isHost});
-    const int road = engine::LayerMask::GetMask({"Road", "Acceleration"});
-    const int cars = engine::LayerMask::GetMask({"CarBody"});
+    const int road = engine::LayerMask::MaskOf({"Road", "Acceleration"});
+    const int cars = engine::LayerMask::MaskOf({"CarBody"});
     const float dt = 0.02f;
     for (auto _ : state)
         for (Plain& p : plain) {
             const engine::Vector3 e = engine::Quat::EulerAngles(p.rot);
             p.rot = engine::Quat::Euler(std::clamp(e.x, -70.0f, 70.0f), 0, std::clamp(e.z, -70.0f, 70.0f));
             p.vel.y = std::clamp(p.vel.y, -30.0f, 30.0f);
-            engine::RaycastHit hit;
+            engine::RayHit hit;
             const int casts = p.host ? 2 : 7;
             for (int c = 0; c < casts; ++c)
                 engine::Physics::BoxCast(p.pos, {1, 2, 2}, c % 2 ? engine::Vec3::right : engine::Vec3::left,

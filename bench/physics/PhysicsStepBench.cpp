@@ -58,7 +58,7 @@ public:
             auto* rb = shot->AddComponent<RigidBody>();
             rb->SetMass(kShotMass);
             rb->SetUseGravity(false);
-            rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+            rb->SetSweepMode(SweepMode::Static);
             shots.push_back(rb);
             Launch(i);
         }
@@ -110,7 +110,7 @@ private:
         root->SetLayer(10);
         Car car{root->AddComponent<RigidBody>(), {}};
         car.body->SetMass(kCarMass);
-        car.body->SetConstraints(RigidBodyConstraints::FreezeRotationY);
+        car.body->SetConstraints(AxisLocks::LockTurnY);
         auto* shell = root->AddComponent<BoxCollider>();
         shell->SetSize(V(kShellSize));
         shell->SetCenter(V(kShellCenter));
@@ -121,12 +121,12 @@ private:
             w->SetLayer(11);
             auto* wheel = w->AddComponent<WheelCollider>();
             wheel->SetRadius(kWheelRadius);
-            wheel->SetSuspensionDistance(kTravel);
-            wheel->SetSuspensionSpring({kSpring, kDamper, kTargetPosition});
-            wheel->SetWheelDampingRate(i < 2 ? 0.0001f : 1.0f);
-            WheelFrictionCurve sideways = wheel->GetSidewaysFriction();
+            wheel->SetTravel(kTravel);
+            wheel->SetSuspension({kSpring, kDamper, kTargetPosition});
+            wheel->SetSpinDamping(i < 2 ? 0.0001f : 1.0f);
+            GripCurve sideways = wheel->GetSideGrip();
             sideways.stiffness = 0;
-            wheel->SetSidewaysFriction(sideways);
+            wheel->SetSideGrip(sideways);
             if (i >= 2) {
                 wheel->SetMotorTorque(kMotorTorque);
                 car.driven.push_back(wheel);

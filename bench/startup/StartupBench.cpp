@@ -27,7 +27,7 @@ int BootToFirstLogicScene(engine::Engine& engine) {
     if (!engine::SceneManager::LoadScene(SplashSceneName)) return -1;
     for (int frame = 1; frame <= 2000; ++frame) {
         engine.RunFrames(1);
-        if (Splash* splash = engine.FindObjectOfType<Splash>()) splash->delayLaunchTime = 0;
+        if (Splash* splash = engine.FindFirst<Splash>()) splash->delayLaunchTime = 0;
         if (const Launch* launch = Launch::Singleton(); launch && launch->IsInitCmp()) return frame;
     }
     return -1;
@@ -44,8 +44,8 @@ void BM_ColdStartToFirstLogicScene(benchmark::State& state) {
         Archive::AllArchieveData.Clear();
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);
-        engine::Application::SetPersistentDataPath(save.string());
-        engine::Random::InitState(1);
+        engine::Application::SetSaveFolder(save.string());
+        engine::Random::Seed(1);
         state.ResumeTiming();
         auto engine = std::make_unique<engine::Engine>();
         frames = BootToFirstLogicScene(*engine);

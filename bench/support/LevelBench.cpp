@@ -23,7 +23,7 @@ namespace bench_support {
 std::unique_ptr<engine::Engine> BootLevelEngine(const char* benchName) {
     engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
     engine::Application::SetAssetPath(AssetDir());
-    engine::Application::SetPersistentDataPath(BenchDir("GAME_BENCH_DIR", benchName).string());
+    engine::Application::SetSaveFolder(BenchDir("GAME_BENCH_DIR", benchName).string());
     auto engine = std::make_unique<engine::Engine>();
     engine::RegisterPhysicsComponents();
     engine::RegisterAnimComponents();

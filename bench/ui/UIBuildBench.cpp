@@ -27,9 +27,9 @@ std::string BigPackage(int children) {
         {"name": "Big", "size": [750, 1334], "controllers": [{"name": "c1", "pages": ["a", "b"]}], "children": [)";
     const char* kinds[] = {
         R"({"name": "t%d", "kind": "text", "text": "hello", "size": [200, 30], "relations": [{"target": "", "types": ["width"]}]})",
-        R"({"name": "p%d", "kind": "image", "src": "pic", "relations": [{"target": "", "types": ["center-center"]}]})",
+        R"({"name": "p%d", "kind": "image", "src": "pic", "relations": [{"target": "", "types": ["center-to-center"]}]})",
         R"({"name": "g%d", "kind": "graph", "size": [10, 10], "pageBindings": {"display": {"controller": "c1", "pages": ["a"]}}})",
-        R"({"name": "l%d", "kind": "loader", "size": [64, 64], "url": "ui://Bench/pic", "fill": "scale"})",
+        R"({"name": "l%d", "kind": "loader", "size": [64, 64], "url": "pkg://Bench/pic", "fill": "scale"})",
         R"({"name": "b%d", "kind": "button", "src": "Btn", "title": "go"})",
     };
     bench_support::AppendNumberedChildren(text, children, kinds);
@@ -65,7 +65,7 @@ void BM_ShowAndDisposeOnStage(benchmark::State& state) {
     const int children = static_cast<int>(state.range(0));
     BenchUI ui(children);
     UISystem* system = UISystem::Get();
-    RootPanel* root = RootPanel::Inst();
+    RootPanel* root = RootPanel::Get();
     for (auto _ : state) {
         Widget* big = root->AddChild(Package::CreateObject("Bench", "Big"));
         big->Dispose();

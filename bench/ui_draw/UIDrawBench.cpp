@@ -25,16 +25,16 @@ struct MainMenu {
         engine::Application::SetAssetPath(bench_support::AssetDir());
         eng = std::make_unique<engine::Engine>();
         Stage::SetScreenSize(750, 1334);
-        RootPanel::Inst()->SetContentScaleFactor(750, 1334);
+        RootPanel::Get()->SetUiScale(750, 1334);
         Package::AddPackage("UI/Main");
-        RootPanel::Inst()->AddChild(Package::CreateObject("Main", "MainWindow"));
+        RootPanel::Get()->AddChild(Package::CreateObject("Main", "MainWindow"));
     }
     std::unique_ptr<engine::Engine> eng;
 };
 
 // Visits the visible tree in drawing order, composing each object's place and alpha.
 float Walk(const Widget& w, engine::Vector2 origin, float alpha) {
-    if (!w.IsInternalVisible() || !w.IsActive()) return 0;
+    if (!w.IsShownByPages() || !w.IsActive()) return 0;
     const float a = alpha * w.GetAlpha();
     const engine::Vector2 at = origin + w.GetXY() * w.GetScale();
     float sum = at.x + at.y + a;
@@ -47,14 +47,14 @@ float Walk(const Widget& w, engine::Vector2 origin, float alpha) {
 
 void BM_BareTreeWalk(benchmark::State& state) {
     MainMenu menu;
-    for (auto _ : state) benchmark::DoNotOptimize(Walk(*RootPanel::Inst(), {0, 0}, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(Walk(*RootPanel::Get(), {0, 0}, 1));
 }
 
 void BM_MainMenuDrawList(benchmark::State& state) {
     MainMenu menu;
-    BuildDrawList(*RootPanel::Inst(), 750, 1334);  // glyphs are rasterised once, then reused
+    BuildDrawList(*RootPanel::Get(), 750, 1334);  // glyphs are rasterised once, then reused
     for (auto _ : state) {
-        DrawList list = BuildDrawList(*RootPanel::Inst(), 750, 1334);
+        DrawList list = BuildDrawList(*RootPanel::Get(), 750, 1334);
         benchmark::DoNotOptimize(list.batches.data());
     }
 }

@@ -44,7 +44,7 @@ std::string WindowPackage(int children) {
         R"({"name": "t%d", "kind": "text", "text": "hello", "size": [200, 30], "relations": [{"target": "", "types": ["width"]}]})",
         R"({"name": "p%d", "kind": "image", "src": "pic"})",
         R"({"name": "g%d", "kind": "graph", "size": [10, 10]})",
-        R"({"name": "l%d", "kind": "loader", "size": [64, 64], "url": "ui://BenchMain/pic"})",
+        R"({"name": "l%d", "kind": "loader", "size": [64, 64], "url": "pkg://BenchMain/pic"})",
         R"({"name": "b%d", "kind": "button", "src": "Btn", "title": "go"})",
     };
     bench_support::AppendNumberedChildren(text, children, kinds);
@@ -62,7 +62,7 @@ struct BenchUI {
     explicit BenchUI(int children) {
         engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
         // Start-up reads the language preference; keep the store out of the player's folder.
-        engine::Application::SetPersistentDataPath(
+        engine::Application::SetSaveFolder(
             (std::filesystem::temp_directory_path() / "ui_framework_bench").string());
         eng = std::make_unique<engine::Engine>();
         engine::ui::Stage::SetScreenSize(750, 1334);

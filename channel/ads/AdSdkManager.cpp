@@ -123,7 +123,7 @@ void AdSdkManager::SetCurrentScene(SceneName scene) {
 
 void AdSdkManager::InitSDK() {
     Note("广告 初始化SDK");
-    if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable) {
+    if (engine::Application::NetworkNow() != engine::Network::None) {
         if (TolvoSdk* sdk = Sdk()) {
             sdk->InitSdk(
                 [] {

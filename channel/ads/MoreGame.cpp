@@ -27,7 +27,7 @@ void MoreGame::HideMoreGame() {
     GetSceneObject()->SetActive(false);
 }
 
-void MoreGame::OnPointerClick() {
+void MoreGame::OnTap() {
     engine::Log::Info("打开更多精彩");
     if (AdSdkManager* ads = AdSdkManager::Instance()) ads->clickMoreGame = true;
     if (ChannelHasMoreGame()) TolvoSdk::Instance()->OpenMoreGame();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/canvas/PointerClickHandler.h"
+#include "engine/canvas/TapReceiver.h"
 #include "engine/core/Behaviour.h"
 
 // The more-games button: visible only when the channel offers a more-games page; a press opens it.
 // It sits on an on-screen canvas button, which hands it the presses.
-class MoreGame final : public engine::Behaviour, public engine::PointerClickHandler {
+class MoreGame final : public engine::Behaviour, public engine::TapReceiver {
 public:
     // The last button made; reads as none once it is destroyed.
     static MoreGame* Instance() { return instance.Get(); }
@@ -14,7 +14,7 @@ public:
     void ShowMoreGame();
     void HideMoreGame();
     // The button was pressed.
-    void OnPointerClick() override;
+    void OnTap() override;
 
 protected:
     void Wake() override;

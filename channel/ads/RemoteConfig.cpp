@@ -70,7 +70,7 @@ std::int32_t RemoteConfig::VersionNumber(const std::string& version) {
 
 void RemoteConfig::CheckVersion() const {
     if (VersionNumber(AppConfig::VERSION()) >= VersionNumber(config.version)) return;
-    if (engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer) return;
+    if (engine::Application::Platform() == engine::DeviceOs::Ios) return;
     if (Opener())
         Opener()();
     else

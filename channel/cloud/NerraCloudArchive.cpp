@@ -129,7 +129,7 @@ void NerraCloudArchive::SetData(const std::string& key, std::int64_t version, co
 
 void NerraCloudArchive::Update() {
     if (!running) return;
-    counter += engine::Time::UnscaledDeltaTime();
+    counter += engine::Time::RealDeltaTime();
     if (counter > interval && !pending.empty()) StartSync();
 }
 
@@ -139,7 +139,7 @@ void NerraCloudArchive::StartSync() {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     auto work = std::make_shared<Work>();
-    work->id = std::to_string(ms) + "_" + std::to_string(engine::Random::Range(1, 50000));
+    work->id = std::to_string(ms) + "_" + std::to_string(engine::Random::Between(1, 50000));
     work->entries = pending;
     currentWorkId = work->id;
     SdkInvoke(syncBegin);

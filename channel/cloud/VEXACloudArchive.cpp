@@ -236,7 +236,7 @@ void VEXACloudArchive::UploadSync() {
 
 void VEXACloudArchive::Update() {
     if (!initialised) return;
-    uploadCounter += engine::Time::UnscaledDeltaTime();
+    uploadCounter += engine::Time::RealDeltaTime();
     if (uploadCounter < kUploadInterval) return;
     uploadCounter = 0;
     if (compareState == CompareState::Done && changed) UploadSync();

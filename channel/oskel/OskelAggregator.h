@@ -12,7 +12,7 @@
 
 // The four results an ad request hands over.
 struct OskelAdCallbacks {
-    SdkAction onShow, onShowFail, onClick, onClose;
+    SdkAction onShow, onShowFail, clicked, onClose;
 };
 
 // The aggregator's user-extra-data record, sent after every login.

@@ -280,8 +280,7 @@ DeviceType BaseSdk::GetDeviceType() {
 }
 
 NetworkType BaseSdk::GetNetworkType() {
-    if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable)
-        return NetworkType::NO;
+    if (engine::Application::NetworkNow() == engine::Network::None) return NetworkType::NO;
     TolvoSdk::LogFormat("[BaseSdk] GetNetworkType result：{0}", EnumName(NetworkType::UnKnown));
     return NetworkType::UnKnown;
 }

@@ -28,9 +28,9 @@ DeviceState& State() {
 
 DeviceType SdkDevice::CurrentDeviceType() {
     switch (engine::Application::Platform()) {
-        case engine::RuntimePlatform::IPhonePlayer:
+        case engine::DeviceOs::Ios:
             return DeviceType::Ios;
-        case engine::RuntimePlatform::Android:
+        case engine::DeviceOs::Android:
             return DeviceType::Android;
         default:
             return DeviceType::UnKnown;
@@ -72,7 +72,7 @@ void SdkDevice::SetAndroidAssetLister(AssetLister lister) {
 }
 
 std::vector<std::string> SdkDevice::AndroidAssetFiles(const std::string& dir) {
-    if (engine::Application::Platform() != engine::RuntimePlatform::Android) return {};
+    if (engine::Application::Platform() != engine::DeviceOs::Android) return {};
     const AssetLister& lister = State().lister;
     return lister ? lister(dir) : std::vector<std::string>{};
 }

@@ -78,7 +78,7 @@ void ToastGUI::Layout() {
 void ToastGUI::Update() {
     if (!playing) return;
     // Each frame's real time counts once, so a toast stays up for its whole duration.
-    elapsed += engine::Time::UnscaledDeltaTime();
+    elapsed += engine::Time::RealDeltaTime();
     if (elapsed > duration) playing = false;
 }
 

@@ -198,9 +198,9 @@ void TolvoSdk::Initialise() {
 }
 
 void TolvoSdk::CheckDebugMode() {
-    if (engine::Application::Platform() != engine::RuntimePlatform::Android) return;
+    if (engine::Application::Platform() != engine::DeviceOs::Android) return;
     namespace fs = std::filesystem;
-    const fs::path data(engine::Application::PersistentDataPath());
+    const fs::path data(engine::Application::SaveFolder());
     fs::path up = data;
     for (int i = 0; i < 4; ++i) up = up.parent_path();
     std::error_code ec;

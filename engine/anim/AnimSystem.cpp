@@ -28,8 +28,7 @@ void AnimSystem::Run(bool late, float deltaTime) {
     const std::vector<Entry> now = entries;
     for (const Entry& e : now)
         if (e.late == late)
-            if (Component* c = e.component.Get(); c && c->IsActiveAndEnabled())
-                e.animated->AdvanceFrame(deltaTime);
+            if (Component* c = e.component.Get(); c && c->IsLive()) e.animated->AdvanceFrame(deltaTime);
 }
 
 void AnimSystem::Frame(float deltaTime) {

@@ -9,17 +9,17 @@
 
 namespace engine {
 
-void Animation::OnEnable() {
+void Animation::OnActivated() {
     AnimSystem::Get().Add(this, this);
-    if (playAutomatically && !defaultClip.empty()) Play();
+    if (autoPlay && !defaultClip.empty()) Play();
 }
 
-void Animation::OnDisable() {
+void Animation::OnDeactivated() {
     AnimSystem::Forget(this);
     Stop();
 }
 
-void Animation::AddClip(const std::string& name, float length, WrapMode wrapMode) {
+void Animation::AddClip(const std::string& name, float length, ClipEnd wrapMode) {
     if (!(length > 0)) {
         Log::Warning("Animation: clip '" + name + "' needs a length above 0; using 1");
         length = 1;
@@ -93,18 +93,18 @@ void Animation::AdvanceFrame(float deltaTime) {
         if (!s.playing) continue;
         s.time += deltaTime * s.speed;
         switch (s.wrapMode) {
-            case WrapMode::Once:
+            case ClipEnd::Once:
                 if (s.time + 1e-5f >= s.length || s.time < 0) {
                     s.playing = false;
                     s.time = 0;
                 }
                 break;
-            case WrapMode::Loop:
-            case WrapMode::PingPong:
+            case ClipEnd::Loop:
+            case ClipEnd::PingPong:
                 // The time runs on; keep it small enough to stay precise.
                 if (s.time > s.length * 1e5f) s.time = std::fmod(s.time, 2 * s.length);
                 break;
-            case WrapMode::ClampForever:
+            case ClipEnd::HoldLast:
                 s.time = std::clamp(s.time, 0.0f, s.length);
                 break;
         }
@@ -114,13 +114,13 @@ void Animation::AdvanceFrame(float deltaTime) {
 void Animation::ReadFields(const FieldReader& fields) {
     for (const FieldReader& c : fields.Objects("clips"))
         AddClip(c.ReadString("name"), c.ReadFloat("length", 1),
-                c.ReadEnum("wrapMode", WrapMode::Once,
-                           {{"Once", WrapMode::Once},
-                            {"Loop", WrapMode::Loop},
-                            {"PingPong", WrapMode::PingPong},
-                            {"ClampForever", WrapMode::ClampForever}}));
+                c.ReadEnum("wrapMode", ClipEnd::Once,
+                           {{"Once", ClipEnd::Once},
+                            {"Loop", ClipEnd::Loop},
+                            {"PingPong", ClipEnd::PingPong},
+                            {"HoldLast", ClipEnd::HoldLast}}));
     defaultClip = fields.ReadString("clip", defaultClip);
-    playAutomatically = fields.ReadBool("playAutomatically", playAutomatically);
+    autoPlay = fields.ReadBool("autoPlay", autoPlay);
 }
 
 }  // namespace engine

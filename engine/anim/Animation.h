@@ -8,13 +8,13 @@
 
 namespace engine {
 
-enum class WrapMode { Once, Loop, PingPong, ClampForever };
+enum class ClipEnd { Once, Loop, PingPong, HoldLast };
 
 // One clip of a legacy animation and where it is.
 struct AnimationState {
     std::string name;
     float length = 1;  // seconds
-    WrapMode wrapMode = WrapMode::Once;
+    ClipEnd wrapMode = ClipEnd::Once;
     float speed = 1;
     float time = 0;
     bool playing = false;
@@ -25,13 +25,13 @@ struct AnimationState {
 // end; looping, ping-pong and clamped clips go on until stopped.
 class Animation final : public Component, private AnimSystem::Animated {
 public:
-    void AddClip(const std::string& name, float length, WrapMode wrapMode = WrapMode::Once);
+    void AddClip(const std::string& name, float length, ClipEnd wrapMode = ClipEnd::Once);
     int GetClipCount() const { return static_cast<int>(states.size()); }
-    // The clip Play() and playAutomatically play.
+    // The clip Play() and autoPlay play.
     const std::string& GetDefaultClip() const { return defaultClip; }
     void SetDefaultClip(std::string name) { defaultClip = std::move(name); }
-    bool GetPlayAutomatically() const { return playAutomatically; }
-    void SetPlayAutomatically(bool value) { playAutomatically = value; }
+    bool GetAutoPlay() const { return autoPlay; }
+    void SetAutoPlay(bool value) { autoPlay = value; }
 
     // Plays the clip from its start and stops the others; false (logged) for an unknown clip.
     bool Play();
@@ -47,19 +47,19 @@ public:
     AnimationState* GetState(const std::string& name);
     const std::vector<AnimationState>& States() const { return states; }
 
-    // "clips": [{"name", "length", "wrapMode"}], "clip" (the default), "playAutomatically".
+    // "clips": [{"name", "length", "wrapMode"}], "clip" (the default), "autoPlay".
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     void AdvanceFrame(float deltaTime) override;
 
     std::vector<AnimationState> states;
     std::string defaultClip;
-    bool playAutomatically = true;
+    bool autoPlay = true;
 };
 
 }  // namespace engine

@@ -14,14 +14,14 @@ const std::vector<AnimationClipInfo> kNoClips;
 }  // namespace
 
 namespace {
-// Names seen by StringToHash, so that log lines about a hash can name it.
+// Names seen by NameId, so that log lines about a hash can name it.
 std::unordered_map<int, std::string>& HashedNames() {
     static std::unordered_map<int, std::string> names;
     return names;
 }
 }  // namespace
 
-int Animator::StringToHash(const std::string& name) {
+int Animator::NameId(const std::string& name) {
     // FNV-1a, 32 bits.
     std::uint32_t h = 2166136261u;
     for (unsigned char c : name) {
@@ -33,11 +33,11 @@ int Animator::StringToHash(const std::string& name) {
     return hash;
 }
 
-void Animator::OnEnable() {
+void Animator::OnActivated() {
     AnimSystem::Get().Add(this, this);
 }
 
-void Animator::OnDisable() {
+void Animator::OnDeactivated() {
     AnimSystem::Forget(this);
 }
 
@@ -51,21 +51,21 @@ void Animator::WarnOnce(const std::string& message) const {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
     controller = std::move(value);
-    Rebind();
+    ResetState();
 }
 
 const std::vector<AnimationClipInfo>& Animator::AnimationClips() const {
     return controller ? controller->clips : kNoClips;
 }
 
-void Animator::Rebind() {
+void Animator::ResetState() {
     layers.clear();
     values.clear();
     ik = {};
     if (!controller) return;
     for (const AnimatorParameter& p : controller->parameters) {
-        Value v{p.type, p.defaultFloat, p.defaultInt, p.defaultBool, p.name};
-        values.emplace_back(StringToHash(p.name), v);
+        Value v{p.type, p.initialFloat, p.initialInt, p.initialBool, p.name};
+        values.emplace_back(NameId(p.name), v);
     }
     for (const AnimatorLayerDescription& desc : controller->layers) {
         Layer l;
@@ -100,7 +100,7 @@ float Animator::StateSpeed(int layer, int index) const {
     float multiplier = 1;
     if (!s->speedParameter.empty())
         if (const Value* v =
-                FindValue(StringToHash(s->speedParameter), AnimatorParameterType::Float, "speed parameter"))
+                FindValue(NameId(s->speedParameter), AnimatorParameterType::Float, "speed parameter"))
             multiplier = v->f;
     return s->speed * multiplier;
 }
@@ -113,13 +113,13 @@ bool Animator::StateLoops(int layer, int index) const {
     return clip && clip->loop;
 }
 
-AnimatorStateInfo Animator::Info(int layer, int index, float time) const {
-    AnimatorStateInfo info;
+StateView Animator::Info(int layer, int index, float time) const {
+    StateView info;
     const AnimatorStateDescription* s = State(layer, index);
     if (!s) return info;
     info.name = s->name;
-    info.shortNameHash = StringToHash(s->name);
-    info.fullPathHash = StringToHash(controller->layers[layer].name + "." + s->name);
+    info.nameId = NameId(s->name);
+    info.pathId = NameId(controller->layers[layer].name + "." + s->name);
     info.length = StateLength(layer, index);
     info.normalizedTime = info.length > 0 ? time / info.length : 0;
     info.speed = StateSpeed(layer, index);
@@ -127,24 +127,24 @@ AnimatorStateInfo Animator::Info(int layer, int index, float time) const {
     return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+StateView Animator::CurrentState(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return {};
     return Info(layer, layers[layer].current, layers[layer].time);
 }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+StateView Animator::NextState(int layer) const {
     if (layer < 0 || layer >= LayerCount() || layers[layer].next < 0) return {};
     return Info(layer, layers[layer].next, layers[layer].nextTime);
 }
 
-bool Animator::IsInTransition(int layer) const {
+bool Animator::IsBlending(int layer) const {
     return layer >= 0 && layer < LayerCount() && layers[layer].next >= 0;
 }
 
 int Animator::FindState(int layer, int hash) const {
     const auto& states = controller->layers[layer].states;
     for (int i = 0; i < static_cast<int>(states.size()); ++i)
-        if (StringToHash(states[i].name) == hash) return i;
+        if (NameId(states[i].name) == hash) return i;
     return -1;
 }
 
@@ -169,7 +169,7 @@ bool Animator::Resolve(int hash, const std::string& label, const char* what, int
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
-    PlayState(StringToHash(stateName), "'" + stateName + "'", layer, normalizedTime);
+    PlayState(NameId(stateName), "'" + stateName + "'", layer, normalizedTime);
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
@@ -210,8 +210,7 @@ void Animator::FinishBlend(Layer& l) {
 
 void Animator::CrossFade(const std::string& stateName, float normalizedDuration, int layer,
                          float normalizedTimeOffset) {
-    Blend(StringToHash(stateName), "'" + stateName + "'", layer, normalizedDuration, normalizedTimeOffset,
-          false);
+    Blend(NameId(stateName), "'" + stateName + "'", layer, normalizedDuration, normalizedTimeOffset, false);
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, float normalizedTimeOffset) {
@@ -219,19 +218,18 @@ void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, flo
           false);
 }
 
-void Animator::CrossFadeInFixedTime(const std::string& stateName, float seconds, int layer,
-                                    float fixedTimeOffset) {
-    Blend(StringToHash(stateName), "'" + stateName + "'", layer, seconds, fixedTimeOffset, true);
+void Animator::BlendToSeconds(const std::string& stateName, float seconds, int layer, float fixedTimeOffset) {
+    Blend(NameId(stateName), "'" + stateName + "'", layer, seconds, fixedTimeOffset, true);
 }
 
-void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, float fixedTimeOffset) {
+void Animator::BlendToSeconds(int stateHash, float seconds, int layer, float fixedTimeOffset) {
     Blend(stateHash, "hash " + std::to_string(stateHash), layer, seconds, fixedTimeOffset, true);
 }
 
 void Animator::Blend(int hash, const std::string& label, int layer, float duration, float offset,
                      bool fixed) {
     int state = -1;
-    if (!Resolve(hash, label, fixed ? "CrossFadeInFixedTime" : "CrossFade", layer, state)) return;
+    if (!Resolve(hash, label, fixed ? "BlendToSeconds" : "CrossFade", layer, state)) return;
     const float length = fixed ? 1.0f : StateLength(layer, state);
     if (!std::isfinite(offset)) offset = 0;
     StartBlend(layer, state, std::isfinite(duration) ? duration * length : 0.0f, offset * length);
@@ -259,7 +257,7 @@ const Animator::Value* Animator::FindValue(int id, AnimatorParameterType type, c
 }
 
 bool Animator::HasParameter(const std::string& name) const {
-    const int id = StringToHash(name);
+    const int id = NameId(name);
     return std::any_of(values.begin(), values.end(), [id](const auto& v) { return v.first == id; });
 }
 
@@ -288,16 +286,16 @@ bool Animator::GetBool(int id) const {
     const Value* v = FindValue(id, AnimatorParameterType::Bool, "GetBool");
     return v && v->b;
 }
-void Animator::SetTrigger(int id) {
-    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "SetTrigger")) v->b = true;
+void Animator::RaiseSignal(int id) {
+    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "RaiseSignal")) v->b = true;
 }
-void Animator::ResetTrigger(int id) {
-    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+void Animator::ClearSignal(int id) {
+    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "ClearSignal")) v->b = false;
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
-        const int id = StringToHash(c.parameter);
+        const int id = NameId(c.parameter);
         const Value* v = nullptr;
         for (const auto& [hash, value] : values)
             if (hash == id) v = &value;
@@ -305,22 +303,22 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const float number = v->type == AnimatorParameterType::Int ? static_cast<float>(v->i) : v->f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If:
+            case ConditionTest::Set:
                 ok = v->b;
                 break;
-            case AnimatorConditionMode::IfNot:
+            case ConditionTest::Clear:
                 ok = !v->b;
                 break;
-            case AnimatorConditionMode::Greater:
+            case ConditionTest::Above:
                 ok = number > c.threshold;
                 break;
-            case AnimatorConditionMode::Less:
+            case ConditionTest::Below:
                 ok = number < c.threshold;
                 break;
-            case AnimatorConditionMode::Equals:
+            case ConditionTest::Equal:
                 ok = number == c.threshold;
                 break;
-            case AnimatorConditionMode::NotEqual:
+            case ConditionTest::Unequal:
                 ok = number != c.threshold;
                 break;
         }
@@ -331,7 +329,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        const int id = StringToHash(c.parameter);
+        const int id = NameId(c.parameter);
         for (auto& [hash, v] : values)
             if (hash == id && v.type == AnimatorParameterType::Trigger) v.b = false;
     }
@@ -356,19 +354,19 @@ void Animator::StepLayer(int index, float dt) {
     }
     const auto& desc = controller->layers[index];
     const std::string& currentName = desc.states[l.current].name;
-    const float normalized = GetCurrentAnimatorStateInfo(index).normalizedTime;
+    const float normalized = CurrentState(index).normalizedTime;
     // Transitions from any state come first, then the current state's own, each in file order.
     for (int pass = 0; pass < 2; ++pass)
         for (const AnimatorTransition& t : desc.transitions) {
             const bool fromAny = t.from.empty();
             if ((pass == 0) != fromAny) continue;
             if (!fromAny && t.from != currentName) continue;
-            if (fromAny && t.to == currentName && !t.canTransitionToSelf) continue;
+            if (fromAny && t.to == currentName && !t.canReenter) continue;
             if (t.exitTime && normalized + 1e-6f < *t.exitTime) continue;
             if (!ConditionsHold(t)) continue;
             ConsumeTriggers(t);
             int layer = index, state = -1;
-            if (!Resolve(StringToHash(t.to), "'" + t.to + "'", "transition", layer, state)) return;
+            if (!Resolve(NameId(t.to), "'" + t.to + "'", "transition", layer, state)) return;
             const float length = StateLength(index, state);
             const float duration = t.fixedDuration ? t.duration : t.duration * StateLength(index, l.current);
             StartBlend(index, state, duration, t.offset * length);
@@ -401,35 +399,35 @@ void Animator::AdvanceFrame(float deltaTime) {
     Update(deltaTime);
 }
 
-void Animator::SetLookAtPosition(const Vector3& position) {
+void Animator::SetGazePoint(const Vector3& position) {
     ik.lookAtPosition = position;
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
-                               float clampWeight) {
-    ik.lookAtWeight = Mathf::Clamp01(weight);
-    ik.bodyWeight = Mathf::Clamp01(bodyWeight);
-    ik.headWeight = Mathf::Clamp01(headWeight);
-    ik.eyesWeight = Mathf::Clamp01(eyesWeight);
-    ik.clampWeight = Mathf::Clamp01(clampWeight);
+void Animator::SetGazeWeights(float weight, float bodyWeight, float headWeight, float eyeWeightShare,
+                              float turnLimit) {
+    ik.lookAtWeight = Maths::ClampUnit(weight);
+    ik.bodyWeight = Maths::ClampUnit(bodyWeight);
+    ik.headWeight = Maths::ClampUnit(headWeight);
+    ik.eyeWeightShare = Maths::ClampUnit(eyeWeightShare);
+    ik.turnLimit = Maths::ClampUnit(turnLimit);
 }
 
-void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+void Animator::SetLimbTarget(Limb goal, const Vector3& position) {
     ik.goals[static_cast<int>(goal)].position = position;
 }
-void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
-    ik.goals[static_cast<int>(goal)].positionWeight = Mathf::Clamp01(weight);
+void Animator::SetLimbTargetWeight(Limb goal, float weight) {
+    ik.goals[static_cast<int>(goal)].positionWeight = Maths::ClampUnit(weight);
 }
-void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+void Animator::SetLimbTurn(Limb goal, const Quaternion& rotation) {
     ik.goals[static_cast<int>(goal)].rotation = rotation;
 }
-void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
-    ik.goals[static_cast<int>(goal)].rotationWeight = Mathf::Clamp01(weight);
+void Animator::SetLimbTurnWeight(Limb goal, float weight) {
+    ik.goals[static_cast<int>(goal)].rotationWeight = Maths::ClampUnit(weight);
 }
-Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+Vector3 Animator::GetLimbTarget(Limb goal) const {
     return ik.goals[static_cast<int>(goal)].position;
 }
-float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+float Animator::GetLimbTargetWeight(Limb goal) const {
     return ik.goals[static_cast<int>(goal)].positionWeight;
 }
 
@@ -440,10 +438,10 @@ void Animator::ReadFields(const FieldReader& fields) {
         SetController(AnimatorController::FromFields(fields, fields.Where()));
     }
     SetSpeed(fields.ReadFloat("speed", speed));
-    cullingMode = fields.ReadEnum("cullingMode", cullingMode,
-                                  {{"AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate},
-                                   {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms},
-                                   {"CullCompletely", AnimatorCullingMode::CullCompletely}});
+    offscreenRule = fields.ReadEnum("offscreenRule", offscreenRule,
+                                    {{"Always", OffscreenRule::Always},
+                                     {"PoseOnly", OffscreenRule::PoseOnly},
+                                     {"Skip", OffscreenRule::Skip}});
 }
 
 }  // namespace engine

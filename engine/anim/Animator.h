@@ -14,20 +14,20 @@
 
 namespace engine {
 
-enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
-enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
+enum class Limb { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+enum class OffscreenRule { Always, PoseOnly, Skip };
 
 // Where one layer of an animator is.
-struct AnimatorStateInfo {
-    std::string name;       // empty when there is no state
-    int shortNameHash = 0;  // Animator::StringToHash(name)
-    int fullPathHash = 0;   // of "<layer name>.<state name>"
+struct StateView {
+    std::string name;  // empty when there is no state
+    int nameId = 0;    // Animator::NameId(name)
+    int pathId = 0;    // of "<layer name>.<state name>"
     float normalizedTime =
         0;             // whole part: loops done; for a state that does not loop it passes 1 and goes on
     float length = 0;  // seconds
     float speed = 1;   // the state's speed times its speed parameter
     bool loop = false;
-    bool IsName(const std::string& stateName) const { return !name.empty() && stateName == name; }
+    bool Is(const std::string& stateName) const { return !name.empty() && stateName == name; }
 };
 
 // Components on an animator's object that want its IK pass. Goals set on the animator during the
@@ -42,11 +42,11 @@ protected:
 
 // Runs a controller's state machine on a scene object. Play and CrossFade take effect at once;
 // parameter changes are acted on at the next update, which the engine runs after the frame's
-// Update in game time, times `speed`. Parameters are found by name or by StringToHash of the
+// Update in game time, times `speed`. Parameters are found by name or by NameId of the
 // name; an unknown parameter or a value of the wrong kind is logged once and ignored.
 class Animator final : public Component, private AnimSystem::Animated {
 public:
-    static int StringToHash(const std::string& name);
+    static int NameId(const std::string& name);
     static constexpr float KeepTime = -std::numeric_limits<float>::infinity();
 
     const std::shared_ptr<const AnimatorController>& GetController() const { return controller; }
@@ -54,32 +54,32 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> value);
     // The controller's clips (empty without a controller).
     const std::vector<AnimationClipInfo>& AnimationClips() const;
-    void Rebind();
+    void ResetState();
 
     float GetSpeed() const { return speed; }
     void SetSpeed(float value);
-    AnimatorCullingMode GetCullingMode() const { return cullingMode; }
-    void SetCullingMode(AnimatorCullingMode value) { cullingMode = value; }
+    OffscreenRule GetOffscreenRule() const { return offscreenRule; }
+    void SetOffscreenRule(OffscreenRule value) { offscreenRule = value; }
     int LayerCount() const { return static_cast<int>(layers.size()); }
 
     bool HasParameter(const std::string& name) const;
-    void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(const std::string& name, float value) { SetFloat(NameId(name), value); }
     void SetFloat(int id, float value);
-    float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(const std::string& name) const { return GetFloat(NameId(name)); }
     float GetFloat(int id) const;
-    void SetInteger(const std::string& name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(const std::string& name, int value) { SetInteger(NameId(name), value); }
     void SetInteger(int id, int value);
-    int GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(const std::string& name) const { return GetInteger(NameId(name)); }
     int GetInteger(int id) const;
-    void SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(const std::string& name, bool value) { SetBool(NameId(name), value); }
     void SetBool(int id, bool value);
-    bool GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(const std::string& name) const { return GetBool(NameId(name)); }
     bool GetBool(int id) const;
     // Set until a transition uses it or it is reset.
-    void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
-    void SetTrigger(int id);
-    void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
-    void ResetTrigger(int id);
+    void RaiseSignal(const std::string& name) { RaiseSignal(NameId(name)); }
+    void RaiseSignal(int id);
+    void ClearSignal(const std::string& name) { ClearSignal(NameId(name)); }
+    void ClearSignal(int id);
 
     // Switches to the state at once. `layer` -1 takes the first layer that has the state. Without a
     // time the state starts from 0, unless it is already the current one (then nothing changes).
@@ -92,29 +92,29 @@ public:
     void CrossFade(int stateHash, float normalizedDuration, int layer = -1,
                    float normalizedTimeOffset = KeepTime);
     // The same with the blend in seconds.
-    void CrossFadeInFixedTime(const std::string& stateName, float seconds, int layer = -1,
-                              float fixedTimeOffset = 0);
-    void CrossFadeInFixedTime(int stateHash, float seconds, int layer = -1, float fixedTimeOffset = 0);
+    void BlendToSeconds(const std::string& stateName, float seconds, int layer = -1,
+                        float fixedTimeOffset = 0);
+    void BlendToSeconds(int stateHash, float seconds, int layer = -1, float fixedTimeOffset = 0);
 
     // During a blend the current state is the one blended from.
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    StateView CurrentState(int layer) const;
     // The state blended into; empty outside a blend.
-    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
-    bool IsInTransition(int layer) const;
+    StateView NextState(int layer) const;
+    bool IsBlending(int layer) const;
 
     // Advances by `deltaTime` seconds (times `speed`) at once, enabled or not.
     void Update(float deltaTime);
 
     // IK goals, meant to be set from an AnimatorIkReceiver during the pass.
-    void SetLookAtPosition(const Vector3& position);
-    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
-                         float clampWeight = 0.5f);
-    void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
-    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
-    void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
-    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
-    Vector3 GetIKPosition(AvatarIKGoal goal) const;
-    float GetIKPositionWeight(AvatarIKGoal goal) const;
+    void SetGazePoint(const Vector3& position);
+    void SetGazeWeights(float weight, float bodyWeight = 0, float headWeight = 1, float eyeWeightShare = 0,
+                        float turnLimit = 0.5f);
+    void SetLimbTarget(Limb goal, const Vector3& position);
+    void SetLimbTargetWeight(Limb goal, float weight);
+    void SetLimbTurn(Limb goal, const Quaternion& rotation);
+    void SetLimbTurnWeight(Limb goal, float weight);
+    Vector3 GetLimbTarget(Limb goal) const;
+    float GetLimbTargetWeight(Limb goal) const;
 
     // The IK goals as the last pass left them.
     struct IkGoal {
@@ -126,19 +126,19 @@ public:
     struct IkState {
         int layer = -1;  // of the last pass; -1 before any
         Vector3 lookAtPosition{0, 0, 0};
-        float lookAtWeight = 0, bodyWeight = 0, headWeight = 0, eyesWeight = 0, clampWeight = 0;
+        float lookAtWeight = 0, bodyWeight = 0, headWeight = 0, eyeWeightShare = 0, turnLimit = 0;
         std::array<IkGoal, 4> goals{};
-        const IkGoal& Goal(AvatarIKGoal g) const { return goals[static_cast<int>(g)]; }
+        const IkGoal& Goal(Limb g) const { return goals[static_cast<int>(g)]; }
     };
     const IkState& Ik() const { return ik; }
 
     // "controller": a path under animators/, or the controller inline ("clips", "parameters",
-    // "layers" or "states"/"transitions"); "speed"; "cullingMode".
+    // "layers" or "states"/"transitions"); "speed"; "offscreenRule".
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     struct Layer {
@@ -162,7 +162,7 @@ private:
     float StateLength(int layer, int index) const;
     float StateSpeed(int layer, int index) const;
     bool StateLoops(int layer, int index) const;
-    AnimatorStateInfo Info(int layer, int index, float time) const;
+    StateView Info(int layer, int index, float time) const;
     int FindState(int layer, int hash) const;
     // The layer and state for a hash (first layer that has it when `layer` is -1); false with a log.
     bool Resolve(int hash, const std::string& label, const char* what, int& layer, int& state) const;
@@ -181,7 +181,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.0f;
-    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    OffscreenRule offscreenRule = OffscreenRule::Always;
     std::vector<Layer> layers;
     std::vector<std::pair<int, Value>> values;  // by parameter hash
     IkState ik;

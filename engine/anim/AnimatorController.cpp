@@ -30,17 +30,17 @@ AnimatorTransition ReadTransition(const FieldReader& f) {
     t.fixedDuration = f.ReadBool("fixedDuration", false);
     if (f.Has("exitTime")) t.exitTime = f.ReadFloat("exitTime");
     t.offset = f.ReadFloat("offset", 0);
-    t.canTransitionToSelf = f.ReadBool("canTransitionToSelf", false);
+    t.canReenter = f.ReadBool("canReenter", false);
     for (const FieldReader& c : f.Objects("conditions")) {
         AnimatorCondition cond;
         cond.parameter = c.ReadString("parameter");
-        cond.mode = c.ReadEnum("mode", AnimatorConditionMode::If,
-                               {{"If", AnimatorConditionMode::If},
-                                {"IfNot", AnimatorConditionMode::IfNot},
-                                {"Greater", AnimatorConditionMode::Greater},
-                                {"Less", AnimatorConditionMode::Less},
-                                {"Equals", AnimatorConditionMode::Equals},
-                                {"NotEqual", AnimatorConditionMode::NotEqual}});
+        cond.mode = c.ReadEnum("mode", ConditionTest::Set,
+                               {{"If", ConditionTest::Set},
+                                {"Clear", ConditionTest::Clear},
+                                {"Greater", ConditionTest::Above},
+                                {"Less", ConditionTest::Below},
+                                {"Equals", ConditionTest::Equal},
+                                {"Unequal", ConditionTest::Unequal}});
         cond.threshold = c.ReadFloat("threshold", 0);
         t.conditions.push_back(std::move(cond));
     }
@@ -129,13 +129,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromFields(const F
                                  {"Trigger", AnimatorParameterType::Trigger}});
         switch (param.type) {
             case AnimatorParameterType::Float:
-                param.defaultFloat = p.ReadFloat("default", 0);
+                param.initialFloat = p.ReadFloat("default", 0);
                 break;
             case AnimatorParameterType::Int:
-                param.defaultInt = p.ReadInt("default", 0);
+                param.initialInt = p.ReadInt("default", 0);
                 break;
             default:
-                param.defaultBool = p.ReadBool("default", false);
+                param.initialBool = p.ReadBool("default", false);
                 break;
         }
         if (param.name.empty() || c->FindParameter(param.name)) {

@@ -21,16 +21,16 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;
-    float defaultFloat = 0;
-    int defaultInt = 0;
-    bool defaultBool = false;
+    float initialFloat = 0;
+    int initialInt = 0;
+    bool initialBool = false;
 };
 
-enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+enum class ConditionTest { Set, Clear, Above, Below, Equal, Unequal };
 
 struct AnimatorCondition {
     std::string parameter;
-    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    ConditionTest mode = ConditionTest::Set;
     float threshold = 0;
 };
 
@@ -43,7 +43,7 @@ struct AnimatorTransition {
     bool fixedDuration = false;
     std::optional<float> exitTime;
     float offset = 0;  // normalised start time in the destination
-    bool canTransitionToSelf = false;
+    bool canReenter = false;
     std::vector<AnimatorCondition> conditions;
 };
 

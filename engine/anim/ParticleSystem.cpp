@@ -9,12 +9,12 @@
 
 namespace engine {
 
-void ParticleSystem::OnEnable() {
+void ParticleSystem::OnActivated() {
     AnimSystem::Get().Add(this, this);
     if (playOnWake) Play(false);
 }
 
-void ParticleSystem::OnDisable() {
+void ParticleSystem::OnDeactivated() {
     AnimSystem::Forget(this);
 }
 
@@ -24,7 +24,7 @@ void ParticleSystem::ForTree(bool withChildren, F&& f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* p : GetSceneObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+    for (ParticleSystem* p : GetSceneObject()->CollectInTree<ParticleSystem>(true)) f(*p);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -40,11 +40,11 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
-void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+void ParticleSystem::Stop(bool withChildren, StopMode behavior) {
     ForTree(withChildren, [behavior](ParticleSystem& p) {
         p.playing = p.paused = p.emitting = false;
         p.time = 0;
-        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p.particles.clear();
+        if (behavior == StopMode::Clear) p.particles.clear();
     });
 }
 
@@ -60,7 +60,7 @@ void ParticleSystem::Clear(bool withChildren) {
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (!withChildren || !GetSceneObject()) return playing || !particles.empty();
-    for (ParticleSystem* p : GetSceneObject()->GetComponentsInChildren<ParticleSystem>(true))
+    for (ParticleSystem* p : GetSceneObject()->CollectInTree<ParticleSystem>(true))
         if (p->playing || !p->particles.empty()) return true;
     return false;
 }
@@ -82,8 +82,8 @@ void ParticleSystem::AdvanceFrame(float deltaTime) {
     std::erase_if(particles, [this](float age) { return age >= startLifetime; });
     if (!playing) return;
     time += dt;
-    if (emitting && emissionEnabled && rateOverTime > 0) {
-        emitDebt += rateOverTime * dt;
+    if (emitting && emissionEnabled && perSecond > 0) {
+        emitDebt += perSecond * dt;
         const int whole = static_cast<int>(std::min(emitDebt, 1e6f));
         emitDebt -= static_cast<float>(whole);
         Spawn(whole);
@@ -103,15 +103,14 @@ void ParticleSystem::ReadFields(const FieldReader& fields) {
     duration = fields.ReadFloat("duration", duration);
     loop = fields.ReadBool("loop", loop);
     startLifetime = fields.ReadFloat("startLifetime", startLifetime);
-    rateOverTime = fields.ReadFloat("rateOverTime", rateOverTime);
+    perSecond = fields.ReadFloat("perSecond", perSecond);
     emissionEnabled = fields.ReadBool("emissionEnabled", emissionEnabled);
     playOnWake = fields.ReadBool("playOnWake", playOnWake);
     simulationSpeed = fields.ReadFloat("simulationSpeed", simulationSpeed);
     maxParticles = fields.ReadInt("maxParticles", maxParticles);
-    simulationSpace = fields.ReadEnum("simulationSpace", simulationSpace,
-                                      {{"Local", ParticleSystemSimulationSpace::Local},
-                                       {"World", ParticleSystemSimulationSpace::World},
-                                       {"Custom", ParticleSystemSimulationSpace::Custom}});
+    space = fields.ReadEnum(
+        "space", space,
+        {{"Local", EmitSpace::Local}, {"World", EmitSpace::World}, {"Custom", EmitSpace::Custom}});
 }
 
 }  // namespace engine

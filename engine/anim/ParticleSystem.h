@@ -10,11 +10,11 @@ namespace engine {
 
 class Transform;
 
-enum class ParticleSystemSimulationSpace { Local = 0, World = 1, Custom = 2 };
-enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
+enum class EmitSpace { Local = 0, World = 1, Custom = 2 };
+enum class StopMode { Clear, Drain };
 
 // A particle effect as state: whether it plays and emits, and how many particles live. Particles
-// are emitted at `rateOverTime` while it emits (and on Emit) and each lives `startLifetime`
+// are emitted at `perSecond` while it emits (and on Emit) and each lives `startLifetime`
 // seconds of game time. A system that does not loop stops emitting after `duration` and stops
 // playing once its last particle is gone. Play, Stop, Pause and Clear reach the systems below
 // it too unless told otherwise.
@@ -23,21 +23,20 @@ public:
     float duration = 5.0f;
     bool loop = true;
     float startLifetime = 5.0f;
-    float rateOverTime = 10.0f;
+    float perSecond = 10.0f;
     bool emissionEnabled = true;
     bool playOnWake = true;
     float simulationSpeed = 1.0f;
     int maxParticles = 1000;
 
-    ParticleSystemSimulationSpace GetSimulationSpace() const { return simulationSpace; }
-    void SetSimulationSpace(ParticleSystemSimulationSpace value) { simulationSpace = value; }
+    EmitSpace GetSimulationSpace() const { return space; }
+    void SetSimulationSpace(EmitSpace value) { space = value; }
     // The frame particles move in while the space is Custom.
-    Transform* GetCustomSimulationSpace() const { return customSpace.Get(); }
-    void SetCustomSimulationSpace(Transform* value) { customSpace = value; }
+    Transform* GetSpaceOwner() const { return customSpace.Get(); }
+    void SetSpaceOwner(Transform* value) { customSpace = value; }
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, StopMode behavior = StopMode::Drain);
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     // Emits that many particles at once, playing or not.
@@ -53,13 +52,13 @@ public:
     // Seconds into the current cycle.
     float GetTime() const { return time; }
 
-    // "duration", "loop", "startLifetime", "rateOverTime", "emissionEnabled", "playOnWake",
-    // "simulationSpeed", "maxParticles", "simulationSpace" ("Local", "World", "Custom").
+    // "duration", "loop", "startLifetime", "perSecond", "emissionEnabled", "playOnWake",
+    // "simulationSpeed", "maxParticles", "space" ("Local", "World", "Custom").
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     void AdvanceFrame(float deltaTime) override;
@@ -67,7 +66,7 @@ private:
     void ForTree(bool withChildren, F&& f);
     void Spawn(int count);
 
-    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    EmitSpace space = EmitSpace::Local;
     Handle<Transform> customSpace;
     bool playing = false;
     bool paused = false;

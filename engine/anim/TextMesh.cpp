@@ -10,15 +10,15 @@ void TextMesh::ReadFields(const FieldReader& fields) {
     characterSize = fields.ReadFloat("characterSize", characterSize);
     color = fields.ReadColor("color", color);
     anchor = fields.ReadEnum("anchor", anchor,
-                             {{"UpperLeft", TextAnchor::UpperLeft},
-                              {"UpperCenter", TextAnchor::UpperCenter},
-                              {"UpperRight", TextAnchor::UpperRight},
-                              {"MiddleLeft", TextAnchor::MiddleLeft},
-                              {"MiddleCenter", TextAnchor::MiddleCenter},
-                              {"MiddleRight", TextAnchor::MiddleRight},
-                              {"LowerLeft", TextAnchor::LowerLeft},
-                              {"LowerCenter", TextAnchor::LowerCenter},
-                              {"LowerRight", TextAnchor::LowerRight}});
+                             {{"UpperLeft", TextPivot::UpperLeft},
+                              {"UpperCenter", TextPivot::UpperCenter},
+                              {"UpperRight", TextPivot::UpperRight},
+                              {"MiddleLeft", TextPivot::MiddleLeft},
+                              {"MiddleCenter", TextPivot::MiddleCenter},
+                              {"MiddleRight", TextPivot::MiddleRight},
+                              {"LowerLeft", TextPivot::LowerLeft},
+                              {"LowerCenter", TextPivot::LowerCenter},
+                              {"LowerRight", TextPivot::LowerRight}});
     alignment = fields.ReadEnum(
         "alignment", alignment,
         {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});

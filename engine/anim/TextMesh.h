@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class TextAnchor {
+enum class TextPivot {
     UpperLeft,
     UpperCenter,
     UpperRight,
@@ -29,7 +29,7 @@ public:
     int fontSize = 0;  // 0: the font's own size
     float characterSize = 1.0f;
     Color color{1, 1, 1, 1};
-    TextAnchor anchor = TextAnchor::UpperLeft;
+    TextPivot anchor = TextPivot::UpperLeft;
     TextAlignment alignment = TextAlignment::Left;
 
     // "text", "fontSize", "characterSize", "color", "anchor", "alignment".

@@ -7,11 +7,11 @@
 
 namespace engine {
 
-void TrailRenderer::OnEnable() {
+void TrailRenderer::OnActivated() {
     AnimSystem::Get().Add(this, this, /*late=*/true);
 }
 
-void TrailRenderer::OnDisable() {
+void TrailRenderer::OnDeactivated() {
     AnimSystem::Forget(this);
 }
 

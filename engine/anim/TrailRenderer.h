@@ -28,8 +28,8 @@ public:
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     struct Point {

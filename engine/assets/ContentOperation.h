@@ -11,14 +11,14 @@
 
 namespace engine {
 
-enum class AsyncOperationStatus { None, Succeeded, Failed };
+enum class LoadStatus { None, Succeeded, Failed };
 
 // Bytes of a dependency download.
-struct DownloadStatus {
-    std::int64_t totalBytes = 0;
-    std::int64_t downloadedBytes = 0;
+struct DownloadProgress {
+    std::int64_t bytesTotal = 0;
+    std::int64_t bytesReceived = 0;
     float Percent() const {
-        return totalBytes > 0 ? static_cast<float>(static_cast<double>(downloadedBytes) / totalBytes) : 1.0f;
+        return bytesTotal > 0 ? static_cast<float>(static_cast<double>(bytesReceived) / bytesTotal) : 1.0f;
     }
 };
 
@@ -27,16 +27,15 @@ struct DownloadStatus {
 // RemoteContent::Release, or on its own after completion when asked for).
 class ContentOperationBase : public AsyncOperation {
 public:
-    bool IsDone() const override { return status != AsyncOperationStatus::None; }
-    float Progress() const override { return PercentComplete(); }
+    bool IsDone() const override { return status != LoadStatus::None; }
     // 0..1; 1 once done.
-    float PercentComplete() const { return IsDone() ? 1.0f : percent; }
-    AsyncOperationStatus Status() const { return status; }
-    bool Succeeded() const { return status == AsyncOperationStatus::Succeeded; }
+    float Progress() const override { return IsDone() ? 1.0f : percent; }
+    LoadStatus Status() const { return status; }
+    bool Succeeded() const { return status == LoadStatus::Succeeded; }
     // Why it failed; empty otherwise.
     const std::string& Error() const { return error; }
     bool IsValid() const { return !released; }
-    DownloadStatus GetDownloadStatus() const { return download; }
+    DownloadProgress GetDownloadProgress() const { return download; }
     // What it does, for log lines ("GetDownloadSize(preload)").
     const std::string& DebugName() const { return debugName; }
     // Unique in the process.
@@ -51,11 +50,11 @@ protected:
     }
     virtual void RunCompleted() = 0;
 
-    AsyncOperationStatus status = AsyncOperationStatus::None;
+    LoadStatus status = LoadStatus::None;
     float percent = 0;
     std::string error;
     bool released = false;
-    DownloadStatus download;
+    DownloadProgress download;
     std::string debugName;
     std::uint64_t id;
 };

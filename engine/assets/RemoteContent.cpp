@@ -127,9 +127,9 @@ ContentHandle<bool> RemoteContent::InitializeAsync() {
     return s.initialize;
 }
 
-ContentHandle<std::vector<std::string>> RemoteContent::CheckForCatalogUpdates(bool autoRelease) {
+ContentHandle<std::vector<std::string>> RemoteContent::FindCatalogUpdates(bool autoRelease) {
     return S().Start<std::vector<std::string>>(
-        "CheckForCatalogUpdates", true, autoRelease, [](ContentOperation<std::vector<std::string>>& op) {
+        "FindCatalogUpdates", true, autoRelease, [](ContentOperation<std::vector<std::string>>& op) {
             RemoteContentSystem& sys = S();
             if (sys.faults.failCheckForUpdates) {
                 RemoteContentSystem::Fail(op, "the update check failed (injected)");
@@ -147,17 +147,17 @@ ContentHandle<std::vector<std::string>> RemoteContent::CheckForCatalogUpdates(bo
         });
 }
 
-ContentHandle<std::vector<ResourceLocator>> RemoteContent::UpdateCatalogs(std::vector<std::string> catalogIds,
-                                                                          bool autoRelease) {
-    return S().Start<std::vector<ResourceLocator>>(
-        "UpdateCatalogs(" + Join(catalogIds) + ")", true, autoRelease,
-        [ids = std::move(catalogIds)](ContentOperation<std::vector<ResourceLocator>>& op) {
+ContentHandle<std::vector<AppliedCatalog>> RemoteContent::ApplyCatalogUpdates(
+    std::vector<std::string> catalogIds, bool autoRelease) {
+    return S().Start<std::vector<AppliedCatalog>>(
+        "ApplyCatalogUpdates(" + Join(catalogIds) + ")", true, autoRelease,
+        [ids = std::move(catalogIds)](ContentOperation<std::vector<AppliedCatalog>>& op) {
             RemoteContentSystem& sys = S();
             if (sys.faults.failUpdateCatalogs) {
                 RemoteContentSystem::Fail(op, "the catalogue update failed (injected)");
                 return true;
             }
-            std::vector<ResourceLocator> locators;
+            std::vector<AppliedCatalog> locators;
             for (const std::string& id : ids) {
                 if (id != "remote") {
                     RemoteContentSystem::Fail(op, "no catalogue '" + id + "'");
@@ -289,12 +289,12 @@ ContentHandle<Asset> RemoteContent::LoadAssetAsync(const std::string& key) {
     });
 }
 
-ContentHandle<SceneInstance> RemoteContent::LoadSceneAsync(const std::string& key, LoadSceneMode mode,
-                                                           int priority) {
+ContentHandle<LoadedScene> RemoteContent::LoadSceneAsync(const std::string& key, SceneLoad mode,
+                                                         int priority) {
     auto load = std::make_shared<std::shared_ptr<SceneLoadOperation>>();
-    return S().Start<SceneInstance>(
+    return S().Start<LoadedScene>(
         "LoadScene(" + key + ", priority " + std::to_string(priority) + ")", true, false,
-        [key, mode, load](ContentOperation<SceneInstance>& op) {
+        [key, mode, load](ContentOperation<LoadedScene>& op) {
             RemoteContentSystem& sys = S();
             if (!*load) {
                 if (sys.faults.failLoad) {
@@ -319,7 +319,7 @@ ContentHandle<SceneInstance> RemoteContent::LoadSceneAsync(const std::string& ke
                 RemoteContentSystem::Fail(op, "the scene '" + scene->SceneName() + "' could not be loaded");
                 return true;
             }
-            RemoteContentSystem::Succeed(op, SceneInstance{scene->SceneName(), scene});
+            RemoteContentSystem::Succeed(op, LoadedScene{scene->SceneName(), scene});
             return true;
         });
 }

@@ -16,7 +16,7 @@ namespace engine {
 struct RemoteContentSettings {
     std::string remoteFolder;  // the "server"; empty: <AssetPath>/remote
     std::string cacheFolder;   // downloaded bundles and the applied catalogue; empty:
-                               // <PersistentDataPath>/remote-content
+                               // <SaveFolder>/remote-content
     int operationFrames = 1;   // frames until an operation completes
     int downloadFrames = 10;   // frames a download that fetches something takes
 };
@@ -33,13 +33,13 @@ struct RemoteContentFaults {
 };
 
 // A catalogue that an update applied, with the keys it holds.
-struct ResourceLocator {
+struct AppliedCatalog {
     std::string id;
     std::vector<std::string> keys;
 };
 
 // A scene loaded by key.
-struct SceneInstance {
+struct LoadedScene {
     std::string sceneName;
     std::shared_ptr<SceneLoadOperation> load;
     // The scene while it stays loaded.
@@ -62,10 +62,10 @@ public:
     // remote one. Asking again answers the first operation.
     static ContentHandle<bool> InitializeAsync();
     // The ids of catalogues that differ from the one in use (the remote catalogue's "version").
-    static ContentHandle<std::vector<std::string>> CheckForCatalogUpdates(bool autoRelease = false);
+    static ContentHandle<std::vector<std::string>> FindCatalogUpdates(bool autoRelease = false);
     // Applies the catalogues and keeps them in the cache folder.
-    static ContentHandle<std::vector<ResourceLocator>> UpdateCatalogs(std::vector<std::string> catalogIds,
-                                                                      bool autoRelease = false);
+    static ContentHandle<std::vector<AppliedCatalog>> ApplyCatalogUpdates(std::vector<std::string> catalogIds,
+                                                                          bool autoRelease = false);
     // Bytes still to download for the keys (their bundles not yet in the cache). An unknown key
     // fails the query.
     static ContentHandle<std::int64_t> GetDownloadSizeAsync(std::vector<std::string> keys);
@@ -76,9 +76,8 @@ public:
     static ContentHandle<Asset> LoadAssetAsync(const std::string& key);
     // Loads the scene a key names through the scene manager; `priority` is kept for the record,
     // loads run in the order asked.
-    static ContentHandle<SceneInstance> LoadSceneAsync(const std::string& key,
-                                                       LoadSceneMode mode = LoadSceneMode::Single,
-                                                       int priority = 100);
+    static ContentHandle<LoadedScene> LoadSceneAsync(const std::string& key,
+                                                     SceneLoad mode = SceneLoad::Replace, int priority = 100);
     // The asset of a key while a load of it is held (not released); none otherwise.
     static Asset GetLoadedAsset(const std::string& key);
 

@@ -20,9 +20,8 @@ std::filesystem::path RemoteContentSystem::RemoteFolder() const {
 }
 
 std::filesystem::path RemoteContentSystem::CacheFolder() const {
-    return settings.cacheFolder.empty()
-               ? std::filesystem::path(Application::PersistentDataPath()) / "remote-content"
-               : std::filesystem::path(settings.cacheFolder);
+    return settings.cacheFolder.empty() ? std::filesystem::path(Application::SaveFolder()) / "remote-content"
+                                        : std::filesystem::path(settings.cacheFolder);
 }
 
 std::filesystem::path RemoteContentSystem::CachedBundle(const std::string& bundle) const {
@@ -69,11 +68,11 @@ bool RemoteContentSystem::FetchNow(const std::vector<std::string>& bundles, std:
 
 void RemoteContentSystem::Fail(ContentOperationBase& op, const std::string& error) {
     op.error = error;
-    op.status = AsyncOperationStatus::Failed;
+    op.status = LoadStatus::Failed;
     Log::Error("RemoteContent " + op.debugName + " failed: " + error);
 }
 
-void RemoteContentSystem::SetProgress(ContentOperationBase& op, float percent, DownloadStatus download) {
+void RemoteContentSystem::SetProgress(ContentOperationBase& op, float percent, DownloadProgress download) {
     op.percent = std::clamp(percent, 0.0f, 1.0f);
     op.download = download;
 }

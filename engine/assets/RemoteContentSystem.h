@@ -53,11 +53,11 @@ public:
     template <class T>
     static void Succeed(ContentOperation<T>& op, T value) {
         op.result = std::move(value);
-        op.status = AsyncOperationStatus::Succeeded;
+        op.status = LoadStatus::Succeeded;
         op.percent = 1;
     }
     static void Fail(ContentOperationBase& op, const std::string& error);
-    static void SetProgress(ContentOperationBase& op, float percent, DownloadStatus download);
+    static void SetProgress(ContentOperationBase& op, float percent, DownloadProgress download);
 
     void NoteLoaded(ContentOperationBase* op, const std::string& key, const Asset& asset);
     void Release(ContentOperationBase* op);

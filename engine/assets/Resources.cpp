@@ -87,7 +87,7 @@ std::shared_ptr<TemplateAsset> Resources::LoadTemplate(const std::string& path) 
     return Load(path, AssetKind::Template).As<TemplateAsset>();
 }
 
-void Resources::UnloadUnusedAssets() {
+void Resources::ReleaseUnused() {
     if (Engine::Exists()) Engine::Instance().GetOrAddSystem<ResourceCache>().assets.clear();
 }
 

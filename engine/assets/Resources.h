@@ -22,7 +22,7 @@ public:
     static std::shared_ptr<TemplateAsset> LoadTemplate(const std::string& path);
     static Asset Load(const std::string& path, AssetKind kind);
     // Forgets what was read, so later loads read the files again.
-    static void UnloadUnusedAssets();
+    static void ReleaseUnused();
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ void AudioListener::SetPause(bool value) {
 }
 
 int AudioListener::ActiveCount() {
-    return static_cast<int>(Engine::Instance().FindObjectsOfType<AudioListener>().size());
+    return static_cast<int>(Engine::Instance().FindAll<AudioListener>().size());
 }
 
 }  // namespace engine

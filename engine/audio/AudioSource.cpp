@@ -54,7 +54,7 @@ void AudioSource::SetMute(bool value) {
 }
 
 void AudioSource::Play() {
-    if (!IsActiveAndEnabled()) {
+    if (!IsLive()) {
         Log::Warning("AudioSource on '" + (GetSceneObject() ? GetSceneObject()->GetName() : std::string()) +
                      "': cannot play while disabled or inactive");
         return;
@@ -95,7 +95,7 @@ void AudioSource::Pause() {
     AudioSystem::Get().Output().Paused(Voice());
 }
 
-void AudioSource::UnPause() {
+void AudioSource::Resume() {
     if (!playing || !paused) return;
     paused = false;
     syncedAt = Time::GetTime();
@@ -126,11 +126,11 @@ void AudioSource::Advance() {
     }
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::OnActivated() {
     if (playOnWake && clip) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDeactivated() {
     if (playing) Halt(false);
 }
 

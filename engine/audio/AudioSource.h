@@ -32,7 +32,7 @@ public:
     void Play();
     void Stop();
     void Pause();
-    void UnPause();
+    void Resume();
     bool IsPlaying() const { return playing && !paused; }
     bool IsPaused() const { return playing && paused; }
     // Seconds into the clip.
@@ -43,8 +43,8 @@ public:
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     friend class AudioSystem;

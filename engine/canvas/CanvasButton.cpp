@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/canvas/PointerClickHandler.h"
+#include "engine/canvas/TapReceiver.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -20,18 +20,16 @@ void CanvasButton::Click() {
     // Handlers may hide or destroy the button, so they are found before any runs.
     std::vector<Handle<Component>> handlers;
     for (const auto& c : GetSceneObject()->Components())
-        if (dynamic_cast<PointerClickHandler*>(c.get()) && !c->IsDestroyRequested())
-            handlers.emplace_back(c.get());
+        if (dynamic_cast<TapReceiver*>(c.get()) && !c->IsDestroyRequested()) handlers.emplace_back(c.get());
     for (const auto& h : handlers)
-        if (Component* c = h.Get(); c && c->IsActiveAndEnabled())
-            dynamic_cast<PointerClickHandler*>(c)->OnPointerClick();
+        if (Component* c = h.Get(); c && c->IsLive()) dynamic_cast<TapReceiver*>(c)->OnTap();
 }
 
 void CanvasButton::Update() {
     const Vector3 p = Input::MousePosition();
     const bool inside = ScreenArea().Contains({p.x, p.y});
-    if (Input::GetMouseButtonDown(0)) pressed = inside;
-    if (!Input::GetMouseButtonUp(0)) return;
+    if (Input::ButtonPressed(0)) pressed = inside;
+    if (!Input::ButtonReleased(0)) return;
     const bool click = pressed && inside;
     pressed = false;
     if (click) Click();

@@ -7,7 +7,7 @@ namespace engine {
 
 // An on-screen button of the canvas UI: a rectangle of the screen, in fractions of its width and
 // height from the bottom-left, that takes the primary pointer (the first finger on touch screens).
-// A press that begins and ends inside it is a click, handed to every PointerClickHandler on its
+// A press that begins and ends inside it is a click, handed to every TapReceiver on its
 // object in component order. A hidden or disabled button takes nothing.
 class CanvasButton final : public Behaviour {
 public:
@@ -22,7 +22,7 @@ public:
 
 protected:
     void Update() override;
-    void OnDisable() override { pressed = false; }
+    void OnDeactivated() override { pressed = false; }
 
 private:
     Rect area{0, 0, 0.1f, 0.1f};

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/canvas/BaseMeshEffect.h"
+#include "engine/canvas/MeshTweak.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/text/Utf8.h"
@@ -58,7 +58,7 @@ void Text::Rebuild() {
         }
     }
     if (SceneObject* owner = GetSceneObject())
-        for (BaseMeshEffect* effect : owner->GetComponents<BaseMeshEffect>()) effect->ModifyMesh(mesh);
+        for (MeshTweak* effect : owner->GetComponents<MeshTweak>()) effect->Adjust(mesh);
     rebuilding = false;
 }
 

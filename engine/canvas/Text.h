@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/canvas/VertexHelper.h"
+#include "engine/canvas/MeshBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -33,7 +33,7 @@ public:
 
     // Lays the text out afresh and hands the mesh to the object's mesh effects in component order.
     void Rebuild();
-    const VertexHelper& GetMesh() const { return mesh; }
+    const MeshBuilder& GetMesh() const { return mesh; }
 
     void ReadFields(const FieldReader& fields) override;
 
@@ -45,7 +45,7 @@ private:
     int fontSize = 14;
     Color color;
     float lineSpacing = 1;
-    VertexHelper mesh;
+    MeshBuilder mesh;
     bool rebuilding = false;  // an effect that touches the text mid-rebuild must not recurse
 };
 

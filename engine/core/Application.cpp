@@ -11,8 +11,8 @@ struct AppState {
     std::string assetPath = "assets";
     std::string dataPath = DefaultDataPath();
     std::string language = "English";
-    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    Network reachability = Network::Local;
+    DeviceOs platform = DeviceOs::Desktop;
     bool focused = true;
 
     static std::string DefaultDataPath() {
@@ -39,10 +39,10 @@ const std::string& Application::AssetPath() {
 void Application::SetAssetPath(std::string path) {
     S().assetPath = std::move(path);
 }
-const std::string& Application::PersistentDataPath() {
+const std::string& Application::SaveFolder() {
     return S().dataPath;
 }
-void Application::SetPersistentDataPath(std::string path) {
+void Application::SetSaveFolder(std::string path) {
     S().dataPath = std::move(path);
 }
 const std::string& Application::SystemLanguage() {
@@ -51,16 +51,16 @@ const std::string& Application::SystemLanguage() {
 void Application::SetSystemLanguage(std::string language) {
     S().language = std::move(language);
 }
-NetworkReachability Application::InternetReachability() {
+Network Application::NetworkNow() {
     return S().reachability;
 }
-void Application::SetInternetReachability(NetworkReachability value) {
+void Application::SetNetworkNow(Network value) {
     S().reachability = value;
 }
-RuntimePlatform Application::Platform() {
+DeviceOs Application::Platform() {
     return S().platform;
 }
-void Application::SetPlatform(RuntimePlatform platform) {
+void Application::SetPlatform(DeviceOs platform) {
     S().platform = platform;
 }
 bool Application::IsFocused() {

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+enum class Network { None, Cellular, Local };
+enum class DeviceOs { Desktop, Android, Ios };
 
 // Facts about the running program; the app and the tests set them.
 class Application {
@@ -14,15 +14,15 @@ public:
     static const std::string& AssetPath();
     static void SetAssetPath(std::string path);
     // Folder for the player's data (save store, caches); created on first use by its users.
-    static const std::string& PersistentDataPath();
-    static void SetPersistentDataPath(std::string path);
+    static const std::string& SaveFolder();
+    static void SetSaveFolder(std::string path);
     // The device language by its English name ("Chinese", "English", ...).
     static const std::string& SystemLanguage();
     static void SetSystemLanguage(std::string language);
-    static NetworkReachability InternetReachability();
-    static void SetInternetReachability(NetworkReachability value);
-    static RuntimePlatform Platform();
-    static void SetPlatform(RuntimePlatform platform);
+    static Network NetworkNow();
+    static void SetNetworkNow(Network value);
+    static DeviceOs Platform();
+    static void SetPlatform(DeviceOs platform);
     static bool IsFocused();
     static void SetFocusedFlag(bool focused);
 };

@@ -16,9 +16,9 @@ protected:
     virtual void FixedStep() {}
     virtual void Update() {}
     virtual void LateFrame() {}
-    virtual void OnApplicationFocus(bool focus) { (void)focus; }
-    virtual void OnApplicationPause(bool pause) { (void)pause; }
-    virtual void OnApplicationQuit() {}
+    virtual void OnFocusChanged(bool focus) { (void)focus; }
+    virtual void OnSuspendChanged(bool pause) { (void)pause; }
+    virtual void OnShutdown() {}
 
 private:
     friend class Engine;

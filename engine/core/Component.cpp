@@ -21,14 +21,14 @@ std::string Component::TypeName() const {
     return cache.emplace(key, TypeNameOf(typeid(*this))).first->second;
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && sceneObject && sceneObject->ActiveInHierarchy() && !IsDestroyRequested();
+bool Component::IsLive() const {
+    return enabled && sceneObject && sceneObject->IsActiveInTree() && !IsDestroyRequested();
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (!sceneObject || !sceneObject->ActiveInHierarchy()) return;
+    if (!sceneObject || !sceneObject->IsActiveInTree()) return;
     if (value)
         RunEnable();
     else
@@ -44,7 +44,7 @@ void Component::RunWake() {
 void Component::RunEnable() {
     if (enabledCalled || !woken || !Object::IsAlive(this)) return;
     enabledCalled = true;
-    OnEnable();
+    OnActivated();
     if (auto* b = dynamic_cast<Behaviour*>(this); b && !b->started && Engine::Exists())
         Engine::Instance().QueueStart(b);
 }
@@ -52,14 +52,14 @@ void Component::RunEnable() {
 void Component::RunDisable() {
     if (!enabledCalled) return;
     enabledCalled = false;
-    OnDisable();
+    OnDeactivated();
 }
 
 void Component::DestroyNow() {
     if (dynamic_cast<Transform*>(this)) return;  // a transform dies with its object
     Handle<Component> self(this);
     RunDisable();
-    if (woken && self) OnDestroy();
+    if (woken && self) OnTornDown();
     if (!self) return;
     MarkDead();
     if (auto* b = dynamic_cast<Behaviour*>(this); b && Engine::Exists()) Engine::Instance().Unregister(b);

@@ -22,7 +22,7 @@ public:
     bool IsEnabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled, and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsLive() const;
     bool HasWoken() const { return woken; }
 
     template <class T>
@@ -35,9 +35,9 @@ public:
 protected:
     Component() = default;
     virtual void Wake() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void OnTornDown() {}
     void DestroyNow() override;
 
 private:
@@ -50,7 +50,7 @@ private:
     SceneObject* sceneObject = nullptr;
     bool enabled = true;
     bool woken = false;
-    bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool enabledCalled = false;  // OnActivated ran without a matching OnDeactivated
 };
 
 }  // namespace engine

@@ -22,15 +22,15 @@ Engine::Engine(EngineSettings s) : settings(s) {
 Engine::~Engine() {
     shuttingDown = true;
     ForEachBehaviour([](Behaviour* b) {
-        if (b->IsActiveAndEnabled()) b->OnApplicationQuit();
+        if (b->IsLive()) b->OnShutdown();
     });
-    // Objects go first: their OnDestroy may still talk to systems.
+    // Objects go first: their OnTornDown may still talk to systems.
     while (!scenes.empty()) {
         UnloadSceneNow(scenes.back().get());
     }
     {
         auto roots = persistent->GetRootObjects();
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyImmediate(*it);
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyAtOnce(*it);
     }
     for (auto& e : systems) e.system->Shutdown();
     systems.clear();
@@ -85,7 +85,7 @@ void Engine::RunPendingStarts() {
             if (!b) continue;
             b->startQueued = false;
             // Disabled before its first frame: Start waits for the next enable.
-            if (b->started || !b->IsActiveAndEnabled()) continue;
+            if (b->started || !b->IsLive()) continue;
             b->started = true;
             b->Start();
         }
@@ -118,14 +118,14 @@ void Engine::CompactBehaviours() {
 
 void Engine::Tick(float deltaTime) {
     if (deltaTime < 0) deltaTime = settings.frameTime;
-    clock.unscaledDeltaTime = deltaTime;
+    clock.realDeltaTime = deltaTime;
     clock.deltaTime = deltaTime * clock.timeScale;
-    clock.unscaledTime += deltaTime;
+    clock.realTime += deltaTime;
     clock.time += clock.deltaTime;
 
     RunPendingStarts();
 
-    clock.accumulator += std::min(clock.deltaTime, settings.maximumDeltaTime);
+    clock.accumulator += std::min(clock.deltaTime, settings.maxFrameStep);
     // A small tolerance keeps 0.02 s steps from drifting a frame late through float error.
     const float eps = settings.fixedDeltaTime * 1e-4f;
     while (clock.accumulator + eps >= settings.fixedDeltaTime && clock.timeScale > 0) {
@@ -133,7 +133,7 @@ void Engine::Tick(float deltaTime) {
         clock.inFixedStep = true;
         clock.fixedTime += settings.fixedDeltaTime;
         ForEachBehaviour([](Behaviour* b) {
-            if (b->started && b->IsActiveAndEnabled()) b->FixedStep();
+            if (b->started && b->IsLive()) b->FixedStep();
         });
         for (std::size_t i = 0; i < systems.size(); ++i)
             systems[i].system->FixedStep(settings.fixedDeltaTime);
@@ -143,11 +143,11 @@ void Engine::Tick(float deltaTime) {
 
     RunPendingStarts();
     ForEachBehaviour([](Behaviour* b) {
-        if (b->started && b->IsActiveAndEnabled()) b->Update();
+        if (b->started && b->IsLive()) b->Update();
     });
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->Frame(clock.deltaTime);
     ForEachBehaviour([](Behaviour* b) {
-        if (b->started && b->IsActiveAndEnabled()) b->LateFrame();
+        if (b->started && b->IsLive()) b->LateFrame();
     });
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i].system->LateFrame(clock.deltaTime);
 
@@ -163,8 +163,8 @@ void Engine::RunFrames(int count, float deltaTime) {
 
 void Engine::RunFor(float seconds, float deltaTime) {
     if (deltaTime < 0) deltaTime = settings.frameTime;
-    const double end = clock.unscaledTime + seconds - deltaTime * 0.5;
-    while (clock.unscaledTime < end && !quitRequested) Tick(deltaTime);
+    const double end = clock.realTime + seconds - deltaTime * 0.5;
+    while (clock.realTime < end && !quitRequested) Tick(deltaTime);
 }
 
 void Engine::RequestDestroy(Object* object, float delay) {
@@ -189,13 +189,13 @@ void Engine::RunDestroys(bool endOfFrame) {
 void Engine::SetFocus(bool focus) {
     Application::SetFocusedFlag(focus);
     ForEachBehaviour([focus](Behaviour* b) {
-        if (b->IsActiveAndEnabled()) b->OnApplicationFocus(focus);
+        if (b->IsLive()) b->OnFocusChanged(focus);
     });
 }
 
 void Engine::SetPause(bool pause) {
     ForEachBehaviour([pause](Behaviour* b) {
-        if (b->IsActiveAndEnabled()) b->OnApplicationPause(pause);
+        if (b->IsLive()) b->OnSuspendChanged(pause);
     });
 }
 
@@ -208,7 +208,7 @@ void Engine::UnloadSceneNow(Scene* scene) {
     if (!scene || scene == persistent.get()) return;
     scene->loaded = false;
     auto roots = scene->GetRootObjects();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyImmediate(*it);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) Object::DestroyAtOnce(*it);
     auto it = std::find_if(scenes.begin(), scenes.end(), [scene](const auto& s) { return s.get() == scene; });
     if (it == scenes.end()) return;
     std::unique_ptr<Scene> owned = std::move(*it);
@@ -255,7 +255,7 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
 void Engine::ForEachSceneObject(const std::function<void(SceneObject*)>& visit, bool includeInactive) const {
     std::function<void(SceneObject*)> walk = [&](SceneObject* g) {
         if (!Object::IsAlive(g) || g->IsDestroyRequested()) return;
-        if (!includeInactive && !g->ActiveSelf()) return;
+        if (!includeInactive && !g->ActiveFlag()) return;
         visit(g);
         std::vector<SceneObject*> kids;
         for (const auto& k : g->Children()) kids.push_back(k.get());
@@ -269,8 +269,8 @@ void Engine::ForEachSceneObject(const std::function<void(SceneObject*)>& visit, 
 float Time::DeltaTime() {
     return Engine::Instance().GetClock().deltaTime;
 }
-float Time::UnscaledDeltaTime() {
-    return Engine::Instance().GetClock().unscaledDeltaTime;
+float Time::RealDeltaTime() {
+    return Engine::Instance().GetClock().realDeltaTime;
 }
 float Time::FixedDeltaTime() {
     return Engine::Instance().Settings().fixedDeltaTime;
@@ -278,14 +278,14 @@ float Time::FixedDeltaTime() {
 float Time::GetTime() {
     return static_cast<float>(Engine::Instance().GetClock().time);
 }
-float Time::UnscaledTime() {
-    return static_cast<float>(Engine::Instance().GetClock().unscaledTime);
+float Time::RealTime() {
+    return static_cast<float>(Engine::Instance().GetClock().realTime);
 }
 float Time::FixedTime() {
     return static_cast<float>(Engine::Instance().GetClock().fixedTime);
 }
-float Time::RealtimeSinceStartup() {
-    return static_cast<float>(Engine::Instance().GetClock().unscaledTime);
+float Time::SecondsSinceBoot() {
+    return static_cast<float>(Engine::Instance().GetClock().realTime);
 }
 float Time::TimeScale() {
     return Engine::Instance().GetClock().timeScale;

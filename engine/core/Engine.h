@@ -30,7 +30,7 @@ public:
 struct EngineSettings {
     float frameTime = 1.0f / 60.0f;  // the headless loop's fixed frame time
     float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;  // cap on scaled time fed to fixed steps in one frame
+    float maxFrameStep = 1.0f / 3.0f;  // cap on scaled time fed to fixed steps in one frame
 };
 
 // The headless engine: scenes, objects, time and the frame loop. One lives at a time.
@@ -86,19 +86,19 @@ public:
     // Every live object of the loaded scenes, roots first in scene order, depth first.
     void ForEachSceneObject(const std::function<void(SceneObject*)>& visit, bool includeInactive) const;
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachSceneObject(
             [&](SceneObject* g) {
                 for (T* t : g->GetComponents<T>())
-                    if (includeInactive || t->IsActiveAndEnabled()) out.push_back(t);
+                    if (includeInactive || t->IsLive()) out.push_back(t);
             },
             includeInactive);
         return out;
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
+    T* FindFirst(bool includeInactive = false) const {
+        auto all = FindAll<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
 
@@ -106,9 +106,9 @@ public:
 
     // Time state, read through Time.
     struct Clock {
-        float deltaTime = 0, unscaledDeltaTime = 0;
+        float deltaTime = 0, realDeltaTime = 0;
         // Running sums stay double: a float sum of 1/60 s steps drifts by hours over a long run.
-        double time = 0, unscaledTime = 0, fixedTime = 0;
+        double time = 0, realTime = 0, fixedTime = 0;
         float timeScale = 1, accumulator = 0;
         long frameCount = 0;
         bool inFixedStep = false;

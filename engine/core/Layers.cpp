@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 std::array<std::string, 32> BuiltInNames() {
-    return {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    return {"Default", "", "", "", "", "UI"};
 }
 
 std::array<std::string, 32>& Names() {
@@ -21,7 +21,7 @@ std::array<std::string, 32>& Names() {
 
 }  // namespace
 
-int LayerMask::NameToLayer(const std::string& name) {
+int LayerMask::IndexOf(const std::string& name) {
     if (name.empty()) return -1;
     const auto& names = Names();
     for (int i = 0; i < 32; ++i)
@@ -29,7 +29,7 @@ int LayerMask::NameToLayer(const std::string& name) {
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) {
+std::string LayerMask::NameOf(int layer) {
     return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
 }
 
@@ -37,17 +37,17 @@ void LayerMask::SetLayerName(int layer, const std::string& name) {
     if (layer >= 0 && layer < 32) Names()[layer] = name;
 }
 
-int LayerMask::GetMask(const std::vector<std::string>& names) {
+int LayerMask::MaskOf(const std::vector<std::string>& names) {
     int mask = 0;
     for (const auto& n : names) {
-        const int layer = NameToLayer(n);
+        const int layer = IndexOf(n);
         if (layer >= 0) mask |= 1 << layer;
     }
     return mask;
 }
 
-int LayerMask::GetMask(std::initializer_list<std::string> names) {
-    return GetMask(std::vector<std::string>(names));
+int LayerMask::MaskOf(std::initializer_list<std::string> names) {
+    return MaskOf(std::vector<std::string>(names));
 }
 
 }  // namespace engine

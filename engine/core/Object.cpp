@@ -9,7 +9,9 @@ namespace {
 std::atomic<std::uint64_t> nextInstanceId{1};
 }
 
-Object::Object() : instanceId(nextInstanceId++), life(std::make_shared<ObjectLife>()) { life->object = this; }
+Object::Object() : instanceId(nextInstanceId++), life(std::make_shared<ObjectLife>()) {
+    life->object = this;
+}
 
 Object::~Object() {
     life->alive = false;
@@ -19,13 +21,13 @@ Object::~Object() {
 void Object::Destroy(Object* object, float delay) {
     if (!IsAlive(object)) return;
     if (!Engine::Exists()) {
-        DestroyImmediate(object);
+        DestroyAtOnce(object);
         return;
     }
     Engine::Instance().RequestDestroy(object, delay);
 }
 
-void Object::DestroyImmediate(Object* object) {
+void Object::DestroyAtOnce(Object* object) {
     if (!IsAlive(object)) return;
     object->destroyRequested = true;
     object->DestroyNow();

@@ -34,7 +34,7 @@ public:
     // Destroys at the end of the current frame (or after `delay` seconds of scaled time).
     static void Destroy(Object* object, float delay = 0.0f);
     // Destroys now; handles read as none on return.
-    static void DestroyImmediate(Object* object);
+    static void DestroyAtOnce(Object* object);
     // False for none and for destroyed objects.
     static bool IsAlive(const Object* object) { return object != nullptr && object->life->alive; }
 

@@ -19,7 +19,7 @@ State& S() {
 
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) {
+void Random::Seed(std::uint32_t seed) {
     State& s = S();
     s.x = seed;
     s.y = s.x * 1812433253u + 1;
@@ -37,7 +37,7 @@ std::uint32_t Random::NextUInt() {
     return s.w;
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int Random::Between(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
@@ -48,7 +48,7 @@ float Random::Value() {
     return static_cast<float>(NextUInt() & 0x7FFFFF) / static_cast<float>(0x7FFFFF);
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
+float Random::Between(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 

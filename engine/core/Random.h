@@ -8,11 +8,11 @@ namespace engine {
 // sequence on every platform for the same seed.
 class Random {
 public:
-    static void InitState(std::uint32_t seed);
+    static void Seed(std::uint32_t seed);
     // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
-    static int Range(int minInclusive, int maxExclusive);
+    static int Between(int minInclusive, int maxExclusive);
     // Float in [minInclusive, maxInclusive].
-    static float Range(float minInclusive, float maxInclusive);
+    static float Between(float minInclusive, float maxInclusive);
     // Float in [0, 1].
     static float Value();
     static std::uint32_t NextUInt();

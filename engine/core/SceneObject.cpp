@@ -50,7 +50,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     raw->sceneObject = this;
     components.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(raw); b && Engine::Exists()) Engine::Instance().Register(b);
-    if (ActiveInHierarchy()) {
+    if (IsActiveInTree()) {
         Handle<Component> h(raw);
         raw->RunWake();
         if (h && raw->enabled) raw->RunEnable();
@@ -65,17 +65,17 @@ Component* SceneObject::GetComponentByTypeName(const std::string& typeName) cons
     return nullptr;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
+bool SceneObject::IsActiveInTree() const {
     for (const SceneObject* g = this; g; g = g->parent)
-        if (!g->activeSelf) return false;
+        if (!g->activeFlag) return false;
     return true;
 }
 
 void SceneObject::SetActive(bool value) {
-    if (activeSelf == value) return;
-    const bool was = ActiveInHierarchy();
-    activeSelf = value;
-    const bool now = ActiveInHierarchy();
+    if (activeFlag == value) return;
+    const bool was = IsActiveInTree();
+    activeFlag = value;
+    const bool now = IsActiveInTree();
     if (was != now) PropagateActive(now);
 }
 
@@ -90,7 +90,7 @@ void SceneObject::PropagateActive(bool nowActive) {
         if (!c || c->IsDestroyRequested()) continue;
         if (nowActive) {
             c->RunWake();
-            if (h && c->enabled && ActiveInHierarchy()) c->RunEnable();
+            if (h && c->enabled && IsActiveInTree()) c->RunEnable();
         } else if (c->enabled) {
             c->RunDisable();
         }
@@ -100,8 +100,7 @@ void SceneObject::PropagateActive(bool nowActive) {
     kids.reserve(children.size());
     for (auto& k : children) kids.emplace_back(k.get());
     for (auto& k : kids)
-        if (SceneObject* child = k.Get();
-            child && child->activeSelf && child->ActiveInHierarchy() == nowActive)
+        if (SceneObject* child = k.Get(); child && child->activeFlag && child->IsActiveInTree() == nowActive)
             child->PropagateActive(nowActive);
 }
 
@@ -138,10 +137,10 @@ SceneObject* SceneObject::Find(const std::string& nameOrPath) {
         const std::string rootName = path.substr(0, slash);
         for (Scene* s : Engine::Instance().LoadedScenes()) {
             for (SceneObject* r : s->GetRootObjects()) {
-                if (r->GetName() != rootName || !r->ActiveInHierarchy()) continue;
+                if (r->GetName() != rootName || !r->IsActiveInTree()) continue;
                 Transform* t = slash == std::string::npos ? r->GetTransform()
                                                           : r->GetTransform()->Find(path.substr(slash + 1));
-                if (t && t->GetSceneObject()->ActiveInHierarchy()) return t->GetSceneObject();
+                if (t && t->GetSceneObject()->IsActiveInTree()) return t->GetSceneObject();
             }
         }
         return nullptr;
@@ -160,12 +159,12 @@ void SceneObject::RunDestroyCallbacks() {
     std::vector<Handle<Component>> snapshot;
     snapshot.reserve(components.size());
     for (auto& c : components) snapshot.emplace_back(c.get());
-    if (ActiveInHierarchy()) {
+    if (IsActiveInTree()) {
         for (auto& h : snapshot)
             if (Component* c = h.Get(); c && c->enabled) c->RunDisable();
     }
     for (auto& h : snapshot)
-        if (Component* c = h.Get(); c && c->woken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+        if (Component* c = h.Get(); c && c->woken && !dynamic_cast<Transform*>(c)) c->OnTornDown();
     std::vector<Handle<SceneObject>> kids;
     for (auto& k : children) kids.emplace_back(k.get());
     for (auto& k : kids)

@@ -31,7 +31,7 @@ public:
         AddComponent(std::move(owned));
         return Object::IsAlive(raw) ? raw : nullptr;
     }
-    // Takes ownership; runs Wake and OnEnable when the object is active. Returns the component
+    // Takes ownership; runs Wake and OnActivated when the object is active. Returns the component
     // (none when its own Wake destroyed it).
     Component* AddComponent(std::unique_ptr<Component> component);
 
@@ -49,21 +49,21 @@ public:
         return out;
     }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    T* FindInTree(bool includeInactive = false) const {
+        if (!includeInactive && !IsActiveInTree()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (const auto& child : children)
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->FindInTree<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> CollectInTree(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
     template <class T>
-    T* GetComponentInParent() const {
+    T* FindUpward() const {
         for (const SceneObject* g = this; g; g = g->parent)
             if (T* t = g->GetComponent<T>()) return t;
         return nullptr;
@@ -71,15 +71,15 @@ public:
     Component* GetComponentByTypeName(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-    bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveFlag() const { return activeFlag; }
+    bool IsActiveInTree() const;
     void SetActive(bool value);
 
     int GetLayer() const { return layer; }
     void SetLayer(int value) { layer = value; }
     const std::string& GetTag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
-    bool CompareTag(const std::string& value) const { return tag == value; }
+    bool HasTag(const std::string& value) const { return tag == value; }
 
     SceneObject* GetParent() const { return parent; }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children; }
@@ -99,7 +99,7 @@ private:
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
+        if (!includeInactive && !IsActiveInTree()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (const auto& child : children) child->CollectInChildren(out, includeInactive);
     }
@@ -116,9 +116,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children;
     SceneObject* parent = nullptr;
     Scene* scene = nullptr;  // set on roots only
-    bool activeSelf = true;
+    bool activeFlag = true;
     int layer = 0;
-    std::string tag = "Untagged";
+    std::string tag;  // none until a template or the game gives one
 };
 
 template <class T>

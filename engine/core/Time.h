@@ -7,12 +7,12 @@ namespace engine {
 class Time {
 public:
     static float DeltaTime();
-    static float UnscaledDeltaTime();
+    static float RealDeltaTime();
     static float FixedDeltaTime();
-    static float GetTime();       // scaled seconds since the engine started
-    static float UnscaledTime();  // unscaled seconds since the engine started
-    static float FixedTime();     // scaled seconds of fixed steps run
-    static float RealtimeSinceStartup();
+    static float GetTime();    // scaled seconds since the engine started
+    static float RealTime();   // unscaled seconds since the engine started
+    static float FixedTime();  // scaled seconds of fixed steps run
+    static float SecondsSinceBoot();
     static float TimeScale();
     static void SetTimeScale(float scale);
     static long FrameCount();

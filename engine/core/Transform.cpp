@@ -24,12 +24,12 @@ Transform* Transform::GetParent() const {
 
 Vector3 Transform::GetPosition() const {
     const Transform* p = GetParent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? p->PointToWorld(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(const Vector3& position) {
     const Transform* p = GetParent();
-    localPosition = p ? p->InverseTransformPoint(position) : position;
+    localPosition = p ? p->PointToLocal(position) : position;
     Touch();
 }
 
@@ -59,12 +59,12 @@ void Transform::SetLocalScale(const Vector3& scale) {
     Touch();
 }
 
-Vector3 Transform::GetLossyScale() const {
+Vector3 Transform::WorldScale() const {
     const Transform* p = GetParent();
-    return p ? p->GetLossyScale() * localScale : localScale;
+    return p ? p->WorldScale() * localScale : localScale;
 }
 
-void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+void Transform::SetPose(const Vector3& position, const Quaternion& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
@@ -93,36 +93,36 @@ Matrix4 Transform::WorldToLocalMatrix() const {
     return glm::inverse(LocalToWorldMatrix());
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
+Vector3 Transform::PointToWorld(const Vector3& p) const {
     return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+Vector3 Transform::PointToLocal(const Vector3& p) const {
     return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const {
+Vector3 Transform::VecToWorld(const Vector3& v) const {
     return Vector3(LocalToWorldMatrix() * Vector4(v, 0.0f));
 }
 
-Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+Vector3 Transform::VecToLocal(const Vector3& v) const {
     return Vector3(WorldToLocalMatrix() * Vector4(v, 0.0f));
 }
 
-void Transform::Translate(const Vector3& delta, Space relativeTo) {
-    SetPosition(GetPosition() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+void Transform::Translate(const Vector3& delta, RelativeTo relativeTo) {
+    SetPosition(GetPosition() + (relativeTo == RelativeTo::Local ? DirToWorld(delta) : delta));
 }
 
-void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+void Transform::Rotate(const Vector3& eulerDegrees, RelativeTo relativeTo) {
     const Quaternion r = Quat::Euler(eulerDegrees);
-    if (relativeTo == Space::Self)
+    if (relativeTo == RelativeTo::Local)
         SetLocalRotation(localRotation * r);
     else
         SetRotation(r * GetRotation());
 }
 
-void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self)
+void Transform::Rotate(const Vector3& axis, float degrees, RelativeTo relativeTo) {
+    if (relativeTo == RelativeTo::Local)
         SetLocalRotation(localRotation * Quat::AngleAxis(degrees, axis));
     else
         SetRotation(Quat::AngleAxis(degrees, axis) * GetRotation());
@@ -136,7 +136,7 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     const Vector3 d = target - GetPosition();
-    if (Vec3::SqrMagnitude(d) > 0) SetRotation(Quat::LookRotation(d, up));
+    if (Vec3::LengthSquared(d) > 0) SetRotation(Quat::Facing(d, up));
 }
 
 Transform* Transform::GetRoot() const {
@@ -181,7 +181,7 @@ bool Transform::IsChildOf(const Transform* parent) const {
     return false;
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::IndexInParent() const {
     SceneObject* g = GetSceneObject();
     const auto& list = g->parent ? g->parent->children : g->scene->roots;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -189,7 +189,7 @@ int Transform::GetSiblingIndex() const {
     return -1;
 }
 
-void Transform::SetSiblingIndex(int index) {
+void Transform::MoveToIndex(int index) {
     SceneObject* g = GetSceneObject();
     SceneObject* parent = g->parent;
     Scene* scene = g->scene;
@@ -197,8 +197,8 @@ void Transform::SetSiblingIndex(int index) {
     g->AttachTo(parent, scene, std::move(owned), std::max(0, index));
 }
 
-void Transform::SetAsLastSibling() {
-    SetSiblingIndex(1 << 30);
+void Transform::MoveToLast() {
+    MoveToIndex(1 << 30);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -210,21 +210,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     const Vector3 worldPos = GetPosition();
     const Quaternion worldRot = GetRotation();
-    const Vector3 worldScale = GetLossyScale();
-    const bool wasActive = g->ActiveInHierarchy();
+    const Vector3 worldScale = WorldScale();
+    const bool wasActive = g->IsActiveInTree();
     Scene* scene = g->GetScene();
     auto owned = g->DetachFromOwner();
     g->AttachTo(newParent ? newParent->GetSceneObject() : nullptr, scene, std::move(owned));
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        const Vector3 ps = newParent ? newParent->GetLossyScale() : Vec3::one;
+        const Vector3 ps = newParent ? newParent->WorldScale() : Vec3::one;
         localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     Touch();
-    const bool nowActive = g->ActiveInHierarchy();
+    const bool nowActive = g->IsActiveInTree();
     if (wasActive != nowActive) g->PropagateActive(nowActive);
 }
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class Space { World, Self };
+enum class RelativeTo { World, Local };
 
 // Position, rotation and scale of a scene object relative to its parent; every object has one.
 class Transform final : public Component {
@@ -27,26 +27,26 @@ public:
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vector3 GetLocalScale() const { return localScale; }
     void SetLocalScale(const Vector3& scale);
-    Vector3 GetLossyScale() const;
-    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    Vector3 WorldScale() const;
+    void SetPose(const Vector3& position, const Quaternion& rotation);
 
     Vector3 Forward() const { return GetRotation() * Vec3::forward; }
     Vector3 Right() const { return GetRotation() * Vec3::right; }
     Vector3 Up() const { return GetRotation() * Vec3::up; }
-    void SetForward(const Vector3& forward) { SetRotation(Quat::LookRotation(forward)); }
+    void SetForward(const Vector3& forward) { SetRotation(Quat::Facing(forward)); }
 
     Matrix4 LocalToWorldMatrix() const;
     Matrix4 WorldToLocalMatrix() const;
-    Vector3 TransformPoint(const Vector3& p) const;
-    Vector3 InverseTransformPoint(const Vector3& p) const;
-    Vector3 TransformDirection(const Vector3& d) const { return GetRotation() * d; }
-    Vector3 InverseTransformDirection(const Vector3& d) const { return Quat::Inverse(GetRotation()) * d; }
-    Vector3 TransformVector(const Vector3& v) const;
-    Vector3 InverseTransformVector(const Vector3& v) const;
+    Vector3 PointToWorld(const Vector3& p) const;
+    Vector3 PointToLocal(const Vector3& p) const;
+    Vector3 DirToWorld(const Vector3& d) const { return GetRotation() * d; }
+    Vector3 DirToLocal(const Vector3& d) const { return Quat::Inverse(GetRotation()) * d; }
+    Vector3 VecToWorld(const Vector3& v) const;
+    Vector3 VecToLocal(const Vector3& v) const;
 
-    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
-    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
-    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    void Translate(const Vector3& delta, RelativeTo relativeTo = RelativeTo::Local);
+    void Rotate(const Vector3& eulerDegrees, RelativeTo relativeTo = RelativeTo::Local);
+    void Rotate(const Vector3& axis, float degrees, RelativeTo relativeTo = RelativeTo::Local);
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
     void LookAt(const Vector3& target, const Vector3& up = Vec3::up);
 
@@ -58,10 +58,10 @@ public:
     // Child by name, or by a path of names separated by '/'.
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* parent) const;
-    int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
+    int IndexInParent() const;
+    void MoveToIndex(int index);
+    void MoveToFirst() { MoveToIndex(0); }
+    void MoveToLast();
     void DetachChildren();
 
     // Grows on every change of this transform or of any parent (the latest stamp along the chain);
@@ -81,8 +81,8 @@ private:
     std::uint64_t version = 0;
 
     mutable Matrix4 world{1.0f};
-    mutable std::uint64_t worldId = 0;        // 0: not computed yet; else unique per computation
-    mutable std::uint64_t worldVersion = 0;   // `version` it was computed at
+    mutable std::uint64_t worldId = 0;       // 0: not computed yet; else unique per computation
+    mutable std::uint64_t worldVersion = 0;  // `version` it was computed at
     mutable const Transform* worldParent = nullptr;
     mutable std::uint64_t worldParentId = 0;  // the parent's `worldId` it was computed from
 };

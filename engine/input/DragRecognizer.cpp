@@ -29,7 +29,7 @@ void DragRecognizer::Process(const FingerFrame& frame) {
         bool broken = frame.DownCount() != need;
         for (int id : fingerIds) {
             const Touch* t = frame.Find(id);
-            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) broken = true;
+            if (!t || t->phase == TouchStep::Up || t->phase == TouchStep::Cancel) broken = true;
         }
         if (broken) {
             if (started) {

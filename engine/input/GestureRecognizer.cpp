@@ -44,11 +44,11 @@ void GestureRecognizer::Wake() {
     if (root->GetScene() != engine.PersistentScene()) engine.KeepAcrossLoads(root);
 }
 
-void GestureRecognizer::OnEnable() {
+void GestureRecognizer::OnActivated() {
     InputSystem::Get().AddRecognizer(this);
 }
 
-void GestureRecognizer::OnDisable() {
+void GestureRecognizer::OnDeactivated() {
     if (auto* system = Engine::Instance().FindSystem<InputSystem>()) system->RemoveRecognizer(this);
     Reset();
 }

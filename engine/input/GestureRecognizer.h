@@ -33,8 +33,8 @@ public:
 
 protected:
     void Wake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
     virtual void Process(const FingerFrame& frame) = 0;
 
 private:

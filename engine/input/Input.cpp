@@ -14,25 +14,19 @@ bool ValidButton(int button) {
     return button >= 0 && button < InputSystem::MouseButtonCount;
 }
 
-// Mouse0..Mouse6 as a button index, or -1.
-int MouseButtonOf(int code) {
-    const int b = code - static_cast<int>(KeyCode::Mouse0);
-    return ValidButton(b) ? b : -1;
-}
-
 }  // namespace
 
 InputSource& Input::Source() {
     return InputSystem::Get().Source();
 }
 
-bool Input::GetMouseButton(int button) {
+bool Input::ButtonHeld(int button) {
     return ValidButton(button) && S().held[button];
 }
-bool Input::GetMouseButtonDown(int button) {
+bool Input::ButtonPressed(int button) {
     return ValidButton(button) && S().down[button];
 }
-bool Input::GetMouseButtonUp(int button) {
+bool Input::ButtonReleased(int button) {
     return ValidButton(button) && S().up[button];
 }
 
@@ -51,7 +45,7 @@ Vector2 Input::MouseScrollDelta() {
 float Input::GetAxis(const std::string& axisName) {
     if (axisName == "Mouse X") return S().mouseDelta.x * MouseAxisScale;
     if (axisName == "Mouse Y") return S().mouseDelta.y * MouseAxisScale;
-    if (axisName == "Mouse ScrollWheel") return S().scroll.y * MouseAxisScale;
+    if (axisName == "Scroll") return S().scroll.y * MouseAxisScale;
     Log::Warning("Input: no axis named '" + axisName + "'");
     return 0.0f;
 }
@@ -74,22 +68,19 @@ std::vector<Touch> Input::Touches() {
     return S().touches;
 }
 
-bool Input::GetKey(int code) {
-    if (const int b = MouseButtonOf(code); b >= 0) return GetMouseButton(b);
+bool Input::KeyHeld(int code) {
     return S().keysHeld.count(code) > 0;
 }
 
-bool Input::GetKeyDown(int code) {
-    if (const int b = MouseButtonOf(code); b >= 0) return GetMouseButtonDown(b);
+bool Input::KeyPressed(int code) {
     return S().keysDown.count(code) > 0;
 }
 
-bool Input::GetKeyUp(int code) {
-    if (const int b = MouseButtonOf(code); b >= 0) return GetMouseButtonUp(b);
+bool Input::KeyReleased(int code) {
     return S().keysUp.count(code) > 0;
 }
 
-bool Input::AnyKey() {
+bool Input::AnyKeyHeld() {
     const auto& s = S();
     if (!s.keysHeld.empty()) return true;
     for (bool h : s.held)
@@ -97,7 +88,7 @@ bool Input::AnyKey() {
     return false;
 }
 
-bool Input::AnyKeyDown() {
+bool Input::AnyKeyPressed() {
     const auto& s = S();
     if (!s.keysDown.empty()) return true;
     for (bool d : s.down)
@@ -105,11 +96,11 @@ bool Input::AnyKeyDown() {
     return false;
 }
 
-bool Input::GetSimulateMouseWithTouches() {
-    return InputSystem::Get().simulateMouseWithTouches;
+bool Input::TouchActsAsMouse() {
+    return InputSystem::Get().touchActsAsMouse;
 }
-void Input::SetSimulateMouseWithTouches(bool value) {
-    InputSystem::Get().simulateMouseWithTouches = value;
+void Input::SetTouchActsAsMouse(bool value) {
+    InputSystem::Get().touchActsAsMouse = value;
 }
 
 void Input::SetPointerOverUiQuery(std::function<bool(const Vector2&)> query) {
@@ -125,7 +116,7 @@ bool Input::IsPointerOverUi() {
     const auto& s = system.Current();
     if (!system.overUiQuery) return false;
     for (const Touch& t : s.touches)
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && system.IsOverUi(t.position))
+        if (t.phase != TouchStep::Up && t.phase != TouchStep::Cancel && system.IsOverUi(t.position))
             return true;
     return system.IsOverUi(s.mousePosition);
 }

@@ -22,14 +22,14 @@ public:
     static InputSource& Source();
 
     // Buttons 0 (primary; also the first touch while touches drive the mouse) to 6.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool ButtonHeld(int button);
+    static bool ButtonPressed(int button);
+    static bool ButtonReleased(int button);
     // z is 0.
     static Vector3 MousePosition();
     static Vector2 MouseDelta();
     static Vector2 MouseScrollDelta();
-    // "Mouse X", "Mouse Y", "Mouse ScrollWheel"; other names log and read 0.
+    // "Mouse X", "Mouse Y", "Scroll"; other names log and read 0.
     static float GetAxis(const std::string& axisName);
 
     static int TouchCount();
@@ -37,19 +37,19 @@ public:
     static Touch GetTouch(int index);
     static std::vector<Touch> Touches();
 
-    // Mouse0..Mouse6 read the mouse buttons.
-    static bool GetKey(int code);
-    static bool GetKeyDown(int code);
-    static bool GetKeyUp(int code);
-    static bool GetKey(KeyCode code) { return GetKey(static_cast<int>(code)); }
-    static bool GetKeyDown(KeyCode code) { return GetKeyDown(static_cast<int>(code)); }
-    static bool GetKeyUp(KeyCode code) { return GetKeyUp(static_cast<int>(code)); }
+    // Keys only: the mouse buttons are read by button index.
+    static bool KeyHeld(int code);
+    static bool KeyPressed(int code);
+    static bool KeyReleased(int code);
+    static bool KeyHeld(KeyCode code) { return KeyHeld(static_cast<int>(code)); }
+    static bool KeyPressed(KeyCode code) { return KeyPressed(static_cast<int>(code)); }
+    static bool KeyReleased(KeyCode code) { return KeyReleased(static_cast<int>(code)); }
     // Any key or mouse button held / pressed this frame.
-    static bool AnyKey();
-    static bool AnyKeyDown();
+    static bool AnyKeyHeld();
+    static bool AnyKeyPressed();
 
-    static bool GetSimulateMouseWithTouches();
-    static void SetSimulateMouseWithTouches(bool value);
+    static bool TouchActsAsMouse();
+    static void SetTouchActsAsMouse(bool value);
 
     // The UI layer sets the question "is this screen point over the interface"; none answers false.
     static void SetPointerOverUiQuery(std::function<bool(const Vector2&)> query);

@@ -11,8 +11,8 @@ namespace {
 
 enum class Outcome { Applied, Dropped, Deferred };
 
-bool IsOver(TouchPhase phase) {
-    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+bool IsOver(TouchStep phase) {
+    return phase == TouchStep::Up || phase == TouchStep::Cancel;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void InputSystem::FixedStep(float) {
 
 void InputSystem::FrameEnd() {
     endedFrame = Time::FrameCount();
-    endedAt = Time::UnscaledTime();
+    endedAt = Time::RealTime();
 }
 
 Touch* InputSystem::FindTouch(int fingerId) {
@@ -50,7 +50,7 @@ Touch* InputSystem::FindTouch(int fingerId) {
 void InputSystem::BeginFrame() {
     std::erase_if(state.touches, [](const Touch& t) { return IsOver(t.phase); });
     for (Touch& t : state.touches) {
-        t.phase = TouchPhase::Stationary;
+        t.phase = TouchStep::Still;
         t.deltaPosition = {0, 0};
     }
     state.down.fill(false);
@@ -86,9 +86,9 @@ bool InputSystem::Apply(const InputEvent& e) {
                                  " is already down; ignoring its second touch");
                     return Outcome::Dropped;
                 }
-                const bool drivesMouse = simulateMouseWithTouches && !mouseFinger && !state.held[0];
+                const bool drivesMouse = touchActsAsMouse && !mouseFinger && !state.held[0];
                 if (drivesMouse && (state.down[0] || state.up[0])) return Outcome::Deferred;
-                state.touches.push_back({e.id, e.position, {0, 0}, 0, 1, TouchPhase::Began});
+                state.touches.push_back({e.id, e.position, {0, 0}, 0, 1, TouchStep::Down});
                 if (drivesMouse) {
                     mouseFinger = e.id;
                     mouseFromTouch = true;
@@ -101,7 +101,7 @@ bool InputSystem::Apply(const InputEvent& e) {
                 if (!t || IsOver(t->phase)) return Outcome::Dropped;
                 t->deltaPosition += e.position - t->position;
                 t->position = e.position;
-                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                if (t->phase != TouchStep::Down) t->phase = TouchStep::Move;
                 if (mouseFinger == e.id) state.mousePosition = e.position;
                 return Outcome::Applied;
             }
@@ -109,13 +109,13 @@ bool InputSystem::Apply(const InputEvent& e) {
             case K::TouchCancel: {
                 Touch* t = FindTouch(e.id);
                 if (!t || IsOver(t->phase)) return Outcome::Dropped;
-                if (t->phase == TouchPhase::Began) return Outcome::Deferred;
+                if (t->phase == TouchStep::Down) return Outcome::Deferred;
                 const bool cancel = e.kind == K::TouchCancel;
                 if (!cancel) {
                     t->deltaPosition += e.position - t->position;
                     t->position = e.position;
                 }
-                t->phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
+                t->phase = cancel ? TouchStep::Cancel : TouchStep::Up;
                 if (mouseFinger == e.id) {
                     mouseFinger.reset();
                     ApplyMouseUp(0, t->position);
@@ -165,9 +165,9 @@ void InputSystem::Sync(bool inFrame) {
     const long frame = Time::FrameCount();
     if (frame == syncedFrame) return;
     // A frame begins by moving the clock on; until then we are still after the frame that ended.
-    if (!inFrame && frame == endedFrame + 1 && Time::UnscaledTime() == endedAt) return;
+    if (!inFrame && frame == endedFrame + 1 && Time::RealTime() == endedAt) return;
     syncedFrame = frame;
-    const float now = Time::UnscaledTime();
+    const float now = Time::RealTime();
     frameDeltaTime = std::max(0.0f, now - lastSyncTime);
     lastSyncTime = now;
 
@@ -182,24 +182,20 @@ void InputSystem::Sync(bool inFrame) {
     if (!mouseFromTouch) {
         const Vector2 p = state.mousePosition;
         if (state.down[0])
-            mouseAsFinger = Touch{MouseFingerId, p, {0, 0}, frameDeltaTime, 1, TouchPhase::Began};
+            mouseAsFinger = Touch{MouseFingerId, p, {0, 0}, frameDeltaTime, 1, TouchStep::Down};
         else if (state.held[0] && mouseWasFinger)
-            mouseAsFinger =
-                Touch{MouseFingerId,
-                      p,
-                      state.mouseDelta,
-                      frameDeltaTime,
-                      1,
-                      state.mouseDelta == Vector2(0, 0) ? TouchPhase::Stationary : TouchPhase::Moved};
+            mouseAsFinger = Touch{
+                MouseFingerId,  p, state.mouseDelta,
+                frameDeltaTime, 1, state.mouseDelta == Vector2(0, 0) ? TouchStep::Still : TouchStep::Move};
         else if (state.up[0] && mouseWasFinger)
-            mouseAsFinger = Touch{MouseFingerId, p, state.mouseDelta, frameDeltaTime, 1, TouchPhase::Ended};
+            mouseAsFinger = Touch{MouseFingerId, p, state.mouseDelta, frameDeltaTime, 1, TouchStep::Up};
     }
 }
 
 FingerFrame InputSystem::Fingers() {
     Sync();
     FingerFrame f;
-    f.now = Time::UnscaledTime();
+    f.now = Time::RealTime();
     f.deltaTime = frameDeltaTime;
     if (!state.touches.empty())
         f.fingers = state.touches;
@@ -240,7 +236,7 @@ void InputSystem::Frame(float) {
     const FingerFrame fingers = Fingers();
     const auto active = recognizers;
     for (const auto& h : active)
-        if (GestureRecognizer* r = h.Get(); r && r->IsActiveAndEnabled()) r->Process(fingers);
+        if (GestureRecognizer* r = h.Get(); r && r->IsLive()) r->Process(fingers);
 }
 
 void InputSystem::Shutdown() {

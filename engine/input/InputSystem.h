@@ -51,7 +51,7 @@ public:
     const State& Current() { return (Sync(), state); }
 
     // A touch drives mouse button 0 and the pointer (on by default).
-    bool simulateMouseWithTouches = true;
+    bool touchActsAsMouse = true;
 
     // The UI layer answers whether a screen point is over the interface; false without one.
     std::function<bool(const Vector2&)> overUiQuery;

@@ -14,24 +14,22 @@ std::vector<int> BuildCodes() {
     for (KeyCode k : {KeyCode::Backspace, KeyCode::Tab, KeyCode::Return, KeyCode::Escape, KeyCode::Space,
                       KeyCode::Delete})
         out.push_back(static_cast<int>(k));
-    AddRange(out, KeyCode::Alpha0, KeyCode::Alpha9);
+    AddRange(out, KeyCode::Digit0, KeyCode::Digit9);
     AddRange(out, KeyCode::A, KeyCode::Z);
-    AddRange(out, KeyCode::UpArrow, KeyCode::Menu);
-    AddRange(out, KeyCode::Mouse0, KeyCode::Mouse6);
-    AddRange(out, KeyCode::JoystickButton0, KeyCode::JoystickButton19);
+    AddRange(out, KeyCode::Up, KeyCode::Menu);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 }  // namespace
 
-const std::vector<int>& AllKeyCodes() {
+const std::vector<int>& AllKeys() {
     static const std::vector<int> codes = BuildCodes();
     return codes;
 }
 
-bool IsKeyCode(int code) {
-    const auto& codes = AllKeyCodes();
+bool IsKey(int code) {
+    const auto& codes = AllKeys();
     return std::binary_search(codes.begin(), codes.end(), code);
 }
 

@@ -16,7 +16,7 @@ void PinchRecognizer::Process(const FingerFrame& frame) {
         const Touch* a = frame.Find(fingerA);
         const Touch* b = frame.Find(fingerB);
         auto over = [](const Touch* t) {
-            return !t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
+            return !t || t->phase == TouchStep::Up || t->phase == TouchStep::Cancel;
         };
         if (over(a) || over(b) || frame.DownCount() != 2) {
             const bool wasStarted = started;

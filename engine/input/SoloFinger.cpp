@@ -20,7 +20,7 @@ void SoloFinger::Fill(Gesture& g, float now) const {
 
 SoloFinger::Step SoloFinger::Update(const FingerFrame& frame) {
     if (!active) {
-        if (frame.fingers.size() != 1 || frame.fingers[0].phase != TouchPhase::Began) return Step::Idle;
+        if (frame.fingers.size() != 1 || frame.fingers[0].phase != TouchStep::Down) return Step::Idle;
         const Touch& t = frame.fingers[0];
         active = true;
         fingerId = t.fingerId;
@@ -29,12 +29,12 @@ SoloFinger::Step SoloFinger::Update(const FingerFrame& frame) {
         return Step::Began;
     }
     const Touch* t = frame.Find(fingerId);
-    if (!t || frame.fingers.size() != 1 || t->phase == TouchPhase::Canceled) {
+    if (!t || frame.fingers.size() != 1 || t->phase == TouchStep::Cancel) {
         active = false;
         return Step::Lost;
     }
     position = t->position;
-    if (t->phase == TouchPhase::Ended) {
+    if (t->phase == TouchStep::Up) {
         active = false;
         return Step::Released;
     }

@@ -9,7 +9,7 @@ namespace engine {
 
 SwipeDirection SwipeRecognizer::DirectionOf(const Vector2& move) const {
     if (move == Vector2(0, 0)) return SwipeDirection::None;
-    const float angle = std::atan2(move.y, move.x) * Mathf::Rad2Deg;  // -180..180, 0 = right, 90 = up
+    const float angle = std::atan2(move.y, move.x) * Maths::kDegPerRad;  // -180..180, 0 = right, 90 = up
     struct Axis {
         float degrees;
         SwipeDirection direction;
@@ -25,7 +25,7 @@ SwipeDirection SwipeRecognizer::DirectionOf(const Vector2& move) const {
     float bestDeviation = std::numeric_limits<float>::max();
     for (const Axis& a : axes) {
         if (a.diagonal && !allowDiagonals) continue;
-        const float deviation = std::fabs(Mathf::DeltaAngle(angle, a.degrees));
+        const float deviation = std::fabs(Maths::AngleGap(angle, a.degrees));
         if (deviation < bestDeviation) {
             bestDeviation = deviation;
             best = a.direction;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchStep { Down, Move, Still, Up, Cancel };
 
 // One finger on the screen in one frame; positions are screen pixels from the bottom-left.
 struct Touch {
@@ -13,7 +13,7 @@ struct Touch {
     Vector2 deltaPosition{0, 0};  // since the last frame
     float deltaTime = 0;          // seconds since the last frame
     int tapCount = 1;
-    TouchPhase phase = TouchPhase::Began;
+    TouchStep phase = TouchStep::Down;
 };
 
 }  // namespace engine

@@ -20,25 +20,26 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-namespace Mathf {
+namespace Maths {
 inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
+inline constexpr float kRadPerDeg = PI / 180.0f;
+inline constexpr float kDegPerRad = 180.0f / PI;
 inline constexpr float Epsilon = 1.17549435e-38f;
 
 float Clamp(float v, float lo, float hi);
-float Clamp01(float v);
+float ClampUnit(float v);
 int Clamp(int v, int lo, int hi);
 float Lerp(float a, float b, float t);
-float LerpUnclamped(float a, float b, float t);
-float InverseLerp(float a, float b, float v);
-float MoveTowards(float current, float target, float maxDelta);
-float Repeat(float t, float length);
-float DeltaAngle(float current, float target);
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
-bool Approximately(float a, float b);
+float LerpFree(float a, float b, float t);
+float LerpFraction(float a, float b, float v);
+float Approach(float current, float target, float maxDelta);
+float Wrap(float t, float length);
+float AngleGap(float current, float target);
+float SmoothFollow(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                   float deltaTime);
+bool NearlyEqual(float a, float b);
 float Sign(float v);
-}  // namespace Mathf
+}  // namespace Maths
 
 namespace Vec3 {
 inline const Vector3 zero{0, 0, 0};
@@ -51,22 +52,22 @@ inline const Vector3 right{1, 0, 0};
 inline const Vector3 left{-1, 0, 0};
 
 float Magnitude(const Vector3& v);
-float SqrMagnitude(const Vector3& v);
+float LengthSquared(const Vector3& v);
 float Distance(const Vector3& a, const Vector3& b);
 Vector3 Normalized(const Vector3& v);  // zero for a vector too short to normalise
 float Dot(const Vector3& a, const Vector3& b);
 Vector3 Cross(const Vector3& a, const Vector3& b);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
-Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
-Vector3 ClampMagnitude(const Vector3& v, float maxLength);
+Vector3 Approach(const Vector3& current, const Vector3& target, float maxDelta);
+Vector3 ClampLength(const Vector3& v, float maxLength);
 Vector3 Project(const Vector3& v, const Vector3& onNormal);
-Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
+Vector3 OntoPlane(const Vector3& v, const Vector3& planeNormal);
 // Unsigned angle in degrees between two directions.
 float Angle(const Vector3& from, const Vector3& to);
 // Angle in degrees from `from` to `to`, signed by the rotation's sense about `axis`.
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                   float maxSpeed, float deltaTime);
+Vector3 SmoothFollow(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                     float maxSpeed, float deltaTime);
 }  // namespace Vec3
 
 namespace Quat {
@@ -78,12 +79,12 @@ Quaternion Euler(const Vector3& degrees);
 // Euler angles in degrees, each in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
-Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
+Quaternion Facing(const Vector3& forward, const Vector3& up = Vec3::up);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Inverse(const Quaternion& q);
-Quaternion FromToRotation(const Vector3& from, const Vector3& to);
-Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
+Quaternion RotationBetween(const Vector3& from, const Vector3& to);
+Quaternion TurnToward(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);
 Vector3 Rotate(const Quaternion& q, const Vector3& v);
 }  // namespace Quat

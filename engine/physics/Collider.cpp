@@ -21,7 +21,7 @@ void Collider::SetIsTrigger(bool value) {
 
 RigidBody* Collider::GetAttachedRigidBody() const {
     for (SceneObject* g = GetSceneObject(); g; g = g->GetParent())
-        if (RigidBody* rb = g->GetComponent<RigidBody>(); rb && rb->IsActiveAndEnabled()) return rb;
+        if (RigidBody* rb = g->GetComponent<RigidBody>(); rb && rb->IsLive()) return rb;
     return nullptr;
 }
 
@@ -29,19 +29,19 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
     const Transform* t = GetTransform();
     if (!t) return position;
     const auto shape =
-        physics_detail::MakeWorldShape(Geometry(), t->GetPosition(), t->GetRotation(), t->GetLossyScale());
+        physics_detail::MakeWorldShape(Geometry(), t->GetPosition(), t->GetRotation(), t->WorldScale());
     return physics_detail::ClosestPointOnShape(shape, position);
 }
 
-void Collider::OnEnable() {
+void Collider::OnActivated() {
     PhysicsWorld::Current().AddCollider(this);
 }
 
-void Collider::OnDisable() {
+void Collider::OnDeactivated() {
     if (world) world->RemoveCollider(this);
 }
 
-void Collider::OnDestroy() {
+void Collider::OnTornDown() {
     if (world) world->RemoveCollider(this);
     if (Engine::Exists())
         if (auto* w = Engine::Instance().FindSystem<PhysicsWorld>()) w->ForgetCollider(this);
@@ -64,7 +64,7 @@ void Collider::GeometryChanged() {
 }
 
 void Collider::ReadFields(const FieldReader& fields) {
-    if (fields.Has("isTrigger")) SetIsTrigger(fields.ReadBool("isTrigger", isTrigger));
+    if (fields.Has("trigger")) SetIsTrigger(fields.ReadBool("trigger", isTrigger));
     if (fields.Has("enabled")) SetEnabled(fields.ReadBool("enabled", IsEnabled()));
 }
 

@@ -57,9 +57,9 @@ public:
 
 protected:
     Collider() = default;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnTornDown() override;
     // Subclasses call this after every change of their shape.
     void GeometryChanged();
     // For log lines.

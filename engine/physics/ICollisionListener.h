@@ -16,13 +16,13 @@ public:
     ICollisionListener(const ICollisionListener&);
     ICollisionListener& operator=(const ICollisionListener&) = default;
     virtual ~ICollisionListener();
-    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
-    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
-    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+    virtual void OnContactBegin(const Collision& collision) { (void)collision; }
+    virtual void OnContactHold(const Collision& collision) { (void)collision; }
+    virtual void OnContactEnd(const Collision& collision) { (void)collision; }
     // `other` is valid for the call only.
-    virtual void OnTriggerEnter(Collider* other) { (void)other; }
-    virtual void OnTriggerStay(Collider* other) { (void)other; }
-    virtual void OnTriggerExit(Collider* other) { (void)other; }
+    virtual void OnZoneEnter(Collider* other) { (void)other; }
+    virtual void OnZoneHold(Collider* other) { (void)other; }
+    virtual void OnZoneLeave(Collider* other) { (void)other; }
 
     // Changes whenever a listener is made or destroyed, so the physics world knows when to look
     // for listeners again.

@@ -11,10 +11,10 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
     auto m = std::make_shared<CollisionMesh>();
     m->vertices = std::move(vertices);
     m->indices = std::move(indices);
-    SetSharedMesh(std::move(m));
+    SetMeshAsset(std::move(m));
 }
 
-void MeshCollider::SetSharedMesh(std::shared_ptr<const CollisionMesh> value) {
+void MeshCollider::SetMeshAsset(std::shared_ptr<const CollisionMesh> value) {
     if (value) {
         const char* problem = nullptr;
         if (value->indices.size() % 3 != 0) problem = "its index count is not a multiple of three";

@@ -14,8 +14,8 @@ public:
     // A mesh with an index out of range, a vertex that is not a finite number, or an index count
     // that is not a multiple of three is refused with a log line and leaves the collider empty.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
-    void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh);
-    std::shared_ptr<const CollisionMesh> GetSharedMesh() const { return mesh; }
+    void SetMeshAsset(std::shared_ptr<const CollisionMesh> mesh);
+    std::shared_ptr<const CollisionMesh> GetMeshAsset() const { return mesh; }
     bool GetConvex() const { return convex; }
     void SetConvex(bool value);
     ColliderGeometry Geometry() const override;

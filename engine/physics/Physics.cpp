@@ -27,114 +27,110 @@ void Physics::SetGravity(const Vector3& value) {
     if (PhysicsWorld* w = World()) w->SetGravity(value);
 }
 
-void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-    if (PhysicsWorld* w = World()) w->IgnoreLayerCollision(layer1, layer2, ignore);
+void Physics::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
+    if (PhysicsWorld* w = World()) w->IgnoreLayerPair(layer1, layer2, ignore);
 }
 
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+bool Physics::LayerPairIgnored(int layer1, int layer2) {
     PhysicsWorld* w = World();
-    return w && w->GetIgnoreLayerCollision(layer1, layer2);
+    return w && w->LayerPairIgnored(layer1, layer2);
 }
 
-void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
-    if (PhysicsWorld* w = World()) w->IgnoreCollision(a, b, ignore);
+void Physics::IgnorePair(Collider* a, Collider* b, bool ignore) {
+    if (PhysicsWorld* w = World()) w->IgnorePair(a, b, ignore);
 }
 
-bool Physics::GetIgnoreCollision(Collider* a, Collider* b) {
+bool Physics::PairIgnored(Collider* a, Collider* b) {
     PhysicsWorld* w = World();
-    return w && w->GetIgnoreCollision(a, b);
+    return w && w->PairIgnored(a, b);
 }
 
-bool Physics::GetQueriesHitTriggers() {
+bool Physics::QueriesSeeTriggers() {
     PhysicsWorld* w = World();
-    return !w || w->GetQueriesHitTriggers();
+    return !w || w->QueriesSeeTriggers();
 }
 
-void Physics::SetQueriesHitTriggers(bool value) {
-    if (PhysicsWorld* w = World()) w->SetQueriesHitTriggers(value);
+void Physics::SetQueriesSeeTriggers(bool value) {
+    if (PhysicsWorld* w = World()) w->SetQueriesSeeTriggers(value);
 }
 
-bool Physics::GetAutoSyncTransforms() {
+bool Physics::AutoPushPoses() {
     PhysicsWorld* w = World();
-    return w && w->GetAutoSyncTransforms();
+    return w && w->AutoPushPoses();
 }
 
-void Physics::SetAutoSyncTransforms(bool value) {
-    if (PhysicsWorld* w = World()) w->SetAutoSyncTransforms(value);
+void Physics::SetAutoPushPoses(bool value) {
+    if (PhysicsWorld* w = World()) w->SetAutoPushPoses(value);
 }
 
-void Physics::SyncTransforms() {
-    if (PhysicsWorld* w = World()) w->SyncTransforms();
+void Physics::PushPoses() {
+    if (PhysicsWorld* w = World()) w->PushPoses();
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+                      TriggerRule triggers) {
     PhysicsWorld* w = World();
     return w && w->Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance,
+                      int layerMask, TriggerRule triggers) {
     PhysicsWorld* w = World();
     return w && w->Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RayHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                        int layerMask, TriggerRule triggers) {
     PhysicsWorld* w = World();
-    return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+    return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RayHit>{};
 }
 
 bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                      RaycastHit& hit, const Quaternion& orientation, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+                      RayHit& hit, const Quaternion& orientation, float maxDistance, int layerMask,
+                      TriggerRule triggers) {
     PhysicsWorld* w = World();
     return w &&
            w->BoxCast(center, halfExtents, direction, &hit, orientation, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
-                                            const Vector3& direction, const Quaternion& orientation,
-                                            float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RayHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                        const Vector3& direction, const Quaternion& orientation,
+                                        float maxDistance, int layerMask, TriggerRule triggers) {
     PhysicsWorld* w = World();
     return w ? w->BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers)
-             : std::vector<RaycastHit>{};
+             : std::vector<RayHit>{};
 }
 
-std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
-                                            const Vector3& direction, const Quaternion& orientation,
-                                            float maxDistance, int layerMask, const RigidBody* skip,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RayHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                        const Vector3& direction, const Quaternion& orientation,
+                                        float maxDistance, int layerMask, const RigidBody* skip,
+                                        TriggerRule triggers) {
     PhysicsWorld* w = World();
     return w ? w->BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers,
                              skip)
-             : std::vector<RaycastHit>{};
+             : std::vector<RayHit>{};
 }
 
 void Physics::BoxCastCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                                 const Quaternion& orientation, float maxDistance, int layerMask,
-                                const RigidBody* skip, std::vector<Collider*>& out,
-                                QueryTriggerInteraction triggers) {
+                                const RigidBody* skip, std::vector<Collider*>& out, TriggerRule triggers) {
     out.clear();
     if (PhysicsWorld* w = World())
         w->BoxCastCandidates(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers,
                              skip, out);
 }
 
-std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                           const Quaternion& orientation, int layerMask,
-                                           QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::FindInBox(const Vector3& center, const Vector3& halfExtents,
+                                          const Quaternion& orientation, int layerMask,
+                                          TriggerRule triggers) {
     PhysicsWorld* w = World();
-    return w ? w->OverlapBox(center, halfExtents, orientation, layerMask, triggers)
-             : std::vector<Collider*>{};
+    return w ? w->FindInBox(center, halfExtents, orientation, layerMask, triggers) : std::vector<Collider*>{};
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
-                                              QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::FindInSphere(const Vector3& position, float radius, int layerMask,
+                                             TriggerRule triggers) {
     PhysicsWorld* w = World();
-    return w ? w->OverlapSphere(position, radius, layerMask, triggers) : std::vector<Collider*>{};
+    return w ? w->FindInSphere(position, radius, layerMask, triggers) : std::vector<Collider*>{};
 }
 
 Vector3 Physics::ClosestPoint(const Vector3& point, const Collider* collider, const Vector3& position,
@@ -145,7 +141,7 @@ Vector3 Physics::ClosestPoint(const Vector3& point, const Collider* collider, co
     }
     const auto shape =
         physics_detail::MakeWorldShape(collider->Geometry(), position, physics_detail::SafeRotation(rotation),
-                                       collider->GetTransform()->GetLossyScale());
+                                       collider->GetTransform()->WorldScale());
     return physics_detail::ClosestPointOnShape(shape, point);
 }
 

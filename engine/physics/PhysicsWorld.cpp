@@ -248,8 +248,7 @@ bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCol
     const BodyRecord* ownerA = ba ? ba : ca->owner;
     const BodyRecord* ownerB = bb ? bb : cb->owner;
     if (ownerA && ownerA == ownerB) return false;
-    if ((ownerA && !ownerA->rb->GetDetectCollisions()) || (ownerB && !ownerB->rb->GetDetectCollisions()))
-        return false;
+    if ((ownerA && !ownerA->rb->Collides()) || (ownerB && !ownerB->rb->Collides())) return false;
     const bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
     if (trigger) {
         // A trigger reports only what involves a rigidBody, kinematic or not.
@@ -344,7 +343,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
     BodyRecord* body = FindOwner(c);
     const ColliderGeometry geometry = c->Geometry();
     const bool trigger = c->IsTrigger();
-    const Vector3 scale = c->GetTransform()->GetLossyScale();
+    const Vector3 scale = c->GetTransform()->WorldScale();
     const bool convexOnly = body && !trigger;
     Detach(rec);
     if (!rec.built.shape || !(geometry == rec.geometry) || scale != rec.scale ||
@@ -516,15 +515,15 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(btVector3(0, 0, 0));
     }
-    const RigidBodyConstraints c = rb->GetConstraints();
-    body->setLinearFactor(btVector3(HasConstraint(c, RigidBodyConstraints::FreezePositionX) ? 0 : 1,
-                                    HasConstraint(c, RigidBodyConstraints::FreezePositionY) ? 0 : 1,
-                                    HasConstraint(c, RigidBodyConstraints::FreezePositionZ) ? 0 : 1));
-    body->setAngularFactor(btVector3(HasConstraint(c, RigidBodyConstraints::FreezeRotationX) ? 0 : 1,
-                                     HasConstraint(c, RigidBodyConstraints::FreezeRotationY) ? 0 : 1,
-                                     HasConstraint(c, RigidBodyConstraints::FreezeRotationZ) ? 0 : 1));
+    const AxisLocks c = rb->GetConstraints();
+    body->setLinearFactor(btVector3(HasLock(c, AxisLocks::LockMoveX) ? 0 : 1,
+                                    HasLock(c, AxisLocks::LockMoveY) ? 0 : 1,
+                                    HasLock(c, AxisLocks::LockMoveZ) ? 0 : 1));
+    body->setAngularFactor(btVector3(HasLock(c, AxisLocks::LockTurnX) ? 0 : 1,
+                                     HasLock(c, AxisLocks::LockTurnY) ? 0 : 1,
+                                     HasLock(c, AxisLocks::LockTurnZ) ? 0 : 1));
     rec.ccdRadius = 0;
-    if (rb->GetCollisionDetectionMode() != CollisionDetectionMode::Discrete && !rec.solids.empty()) {
+    if (rb->GetSweepMode() != SweepMode::Off && !rec.solids.empty()) {
         btVector3 lo, hi;
         body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 half = (hi - lo) * 0.5f;
@@ -559,7 +558,7 @@ void PhysicsWorld::Impl::ScanTransforms() {
         const std::uint64_t v = t->ChangeVersion();
         if (!rec->placed || v == rec->version) continue;
         rec->version = v;
-        if (ChainChanged(t, rec->chain) || glm::length(t->GetLossyScale() - rec->scale) > 1e-6f) {
+        if (ChainChanged(t, rec->chain) || glm::length(t->WorldScale() - rec->scale) > 1e-6f) {
             pendingColliders.insert(id);
             continue;
         }
@@ -659,8 +658,8 @@ void PhysicsWorld::Impl::ApplyPendingVelocities(float dt) {
         if (rec->wasActive) {
             Vector3 v = FromBt(body->getLinearVelocity()) + linear;
             Vector3 w = FromBt(body->getAngularVelocity()) + angular;
-            v *= Mathf::Clamp01(1 - rb->GetDrag() * dt);
-            w *= Mathf::Clamp01(1 - rb->GetAngularDrag() * dt);
+            v *= Maths::ClampUnit(1 - rb->GetDrag() * dt);
+            w *= Maths::ClampUnit(1 - rb->GetAngularDrag() * dt);
             const float maxW = rb->GetMaxAngularVelocity();
             if (glm::length(w) > maxW) w = Vec3::Normalized(w) * maxW;
             v *= FromBt(body->getLinearFactor());
@@ -690,19 +689,15 @@ void PhysicsWorld::Impl::AfterStep() {
             body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
             body->setAngularVelocity(w * body->getAngularFactor());
             // Frozen axes stay exactly where they were.
-            const RigidBodyConstraints c = rb->GetConstraints();
-            if (c != RigidBodyConstraints::None) {
+            const AxisLocks c = rb->GetConstraints();
+            if (c != AxisLocks::None) {
                 btTransform pose = body->getWorldTransform();
                 btVector3 origin = pose.getOrigin();
-                if (HasConstraint(c, RigidBodyConstraints::FreezePositionX))
-                    origin.setX(rec->frozenOrigin.x());
-                if (HasConstraint(c, RigidBodyConstraints::FreezePositionY))
-                    origin.setY(rec->frozenOrigin.y());
-                if (HasConstraint(c, RigidBodyConstraints::FreezePositionZ))
-                    origin.setZ(rec->frozenOrigin.z());
+                if (HasLock(c, AxisLocks::LockMoveX)) origin.setX(rec->frozenOrigin.x());
+                if (HasLock(c, AxisLocks::LockMoveY)) origin.setY(rec->frozenOrigin.y());
+                if (HasLock(c, AxisLocks::LockMoveZ)) origin.setZ(rec->frozenOrigin.z());
                 pose.setOrigin(origin);
-                if (HasConstraint(c, RigidBodyConstraints::FreezeRotation))
-                    pose.setRotation(rec->frozenRotation);
+                if (HasLock(c, AxisLocks::LockTurn)) pose.setRotation(rec->frozenRotation);
                 body->setWorldTransform(pose);
                 body->setInterpolationWorldTransform(pose);
             }
@@ -716,7 +711,7 @@ void PhysicsWorld::Impl::AfterStep() {
     for (auto& [depth, rec] : written) {
         const btTransform& pose = rec->body->getWorldTransform();
         const Quaternion r = FromBt(pose.getRotation());
-        rec->rb->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rec->com, r);
+        rec->rb->GetTransform()->SetPose(FromBt(pose.getOrigin()) - r * rec->com, r);
     }
     for (auto& [depth, rec] : written) {
         rec->version = rec->rb->GetTransform()->ChangeVersion();
@@ -874,9 +869,9 @@ bool ValidLayer(int layer) {
 }
 }  // namespace
 
-void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+void PhysicsWorld::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
     if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
-    const bool was = GetIgnoreLayerCollision(layer1, layer2);
+    const bool was = LayerPairIgnored(layer1, layer2);
     auto& m = impl->layerIgnore;
     if (ignore) {
         m[layer1] |= 1u << layer2;
@@ -888,19 +883,19 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (was != ignore) impl->RefreshAllProxies();
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+bool PhysicsWorld::LayerPairIgnored(int layer1, int layer2) const {
     if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
     return (impl->layerIgnore[layer1] >> layer2) & 1u;
 }
 
-int PhysicsWorld::GetLayerCollisionMask(int layer) const {
+int PhysicsWorld::LayerContactMask(int layer) const {
     if (layer < 0 || layer >= 32) return 0;
     return static_cast<int>(~impl->layerIgnore[layer]);
 }
 
-void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+void PhysicsWorld::IgnorePair(Collider* a, Collider* b, bool ignore) {
     if (!Object::IsAlive(a) || !Object::IsAlive(b)) {
-        Log::Warning("Physics: IgnoreCollision needs two live colliders");
+        Log::Warning("Physics: IgnorePair needs two live colliders");
         return;
     }
     std::uint64_t x = a->GetInstanceId(), y = b->GetInstanceId();
@@ -912,27 +907,27 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         if (c->record && c->world == this) impl->RefreshProxy(Impl::CarrierOf(*c->record));
 }
 
-bool PhysicsWorld::GetIgnoreCollision(Collider* a, Collider* b) const {
+bool PhysicsWorld::PairIgnored(Collider* a, Collider* b) const {
     if (!Object::IsAlive(a) || !Object::IsAlive(b)) return false;
     std::uint64_t x = a->GetInstanceId(), y = b->GetInstanceId();
     if (x > y) std::swap(x, y);
     return impl->ignoredPairs.contains({x, y});
 }
 
-bool PhysicsWorld::GetQueriesHitTriggers() const {
-    return impl->queriesHitTriggers;
+bool PhysicsWorld::QueriesSeeTriggers() const {
+    return impl->queriesSeeTriggers;
 }
-void PhysicsWorld::SetQueriesHitTriggers(bool value) {
-    impl->queriesHitTriggers = value;
+void PhysicsWorld::SetQueriesSeeTriggers(bool value) {
+    impl->queriesSeeTriggers = value;
 }
-bool PhysicsWorld::GetAutoSyncTransforms() const {
-    return impl->autoSyncTransforms;
+bool PhysicsWorld::AutoPushPoses() const {
+    return impl->autoPushPoses;
 }
-void PhysicsWorld::SetAutoSyncTransforms(bool value) {
-    impl->autoSyncTransforms = value;
+void PhysicsWorld::SetAutoPushPoses(bool value) {
+    impl->autoPushPoses = value;
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::PushPoses() {
     impl->ScanTransforms();
     impl->Flush();
     for (auto& [id, body] : impl->bodies) {
@@ -1016,7 +1011,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
         raw->body->setAngularVelocity(ToBt(rb->angularVelocity));
     }
     // Colliders on the object and below may belong to this body now.
-    for (Collider* c : rb->GetSceneObject()->GetComponentsInChildren<Collider>())
+    for (Collider* c : rb->GetSceneObject()->CollectInTree<Collider>())
         if (c->record && c->world == this) impl->pendingColliders.insert(c->record->id);
 }
 

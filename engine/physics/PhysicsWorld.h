@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 namespace engine {
 
@@ -34,41 +34,37 @@ public:
 
     Vector3 GetGravity() const;
     void SetGravity(const Vector3& value);
-    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
-    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    void IgnoreLayerPair(int layer1, int layer2, bool ignore);
+    bool LayerPairIgnored(int layer1, int layer2) const;
     // The layers that `layer` meets.
-    int GetLayerCollisionMask(int layer) const;
-    void IgnoreCollision(Collider* a, Collider* b, bool ignore);
-    bool GetIgnoreCollision(Collider* a, Collider* b) const;
-    bool GetQueriesHitTriggers() const;
-    void SetQueriesHitTriggers(bool value);
+    int LayerContactMask(int layer) const;
+    void IgnorePair(Collider* a, Collider* b, bool ignore);
+    bool PairIgnored(Collider* a, Collider* b) const;
+    bool QueriesSeeTriggers() const;
+    void SetQueriesSeeTriggers(bool value);
     // When set, every query first takes the transforms moved since the last step.
-    bool GetAutoSyncTransforms() const;
-    void SetAutoSyncTransforms(bool value);
-    void SyncTransforms();
+    bool AutoPushPoses() const;
+    void SetAutoPushPoses(bool value);
+    void PushPoses();
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                 int layerMask, QueryTriggerInteraction triggers);
-    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       int layerMask, QueryTriggerInteraction triggers);
-    bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit* hit,
-                 const Quaternion& orientation, float maxDistance, int layerMask,
-                 QueryTriggerInteraction triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RayHit* hit, float maxDistance,
+                 int layerMask, TriggerRule triggers);
+    std::vector<RayHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                   int layerMask, TriggerRule triggers);
+    bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RayHit* hit,
+                 const Quaternion& orientation, float maxDistance, int layerMask, TriggerRule triggers);
     // `skip`: a body whose colliders are left out, as if it were not there.
-    std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
-                                       const Vector3& direction, const Quaternion& orientation,
-                                       float maxDistance, int layerMask, QueryTriggerInteraction triggers,
-                                       const RigidBody* skip = nullptr);
+    std::vector<RayHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                   const Vector3& direction, const Quaternion& orientation, float maxDistance,
+                                   int layerMask, TriggerRule triggers, const RigidBody* skip = nullptr);
     // Into `out` (cleared first): a cheap superset of the colliders BoxCastAll would report.
     void BoxCastCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                            const Quaternion& orientation, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers, const RigidBody* skip,
-                           std::vector<Collider*>& out);
-    std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                      const Quaternion& orientation, int layerMask,
-                                      QueryTriggerInteraction triggers);
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
-                                         QueryTriggerInteraction triggers);
+                           TriggerRule triggers, const RigidBody* skip, std::vector<Collider*>& out);
+    std::vector<Collider*> FindInBox(const Vector3& center, const Vector3& halfExtents,
+                                     const Quaternion& orientation, int layerMask, TriggerRule triggers);
+    std::vector<Collider*> FindInSphere(const Vector3& center, float radius, int layerMask,
+                                        TriggerRule triggers);
 
     int BodyCount() const;
     int ColliderCount() const;
@@ -93,7 +89,7 @@ private:
     void RemoveWheel(WheelCollider* wheel);
     // The wheels' ground probe: solid colliders only, the wheel's own body skipped.
     bool WheelRay(const Vector3& origin, const Vector3& direction, float length, int layerMask,
-                  const RigidBody* skip, RaycastHit& hit);
+                  const RigidBody* skip, RayHit& hit);
 
     std::unique_ptr<Impl> impl;
 };

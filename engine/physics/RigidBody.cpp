@@ -35,11 +35,11 @@ RigidBody::~RigidBody() {
     if (world) world->RemoveBody(this);
 }
 
-void RigidBody::OnEnable() {
+void RigidBody::OnActivated() {
     PhysicsWorld::Current().AddBody(this);
 }
 
-void RigidBody::OnDisable() {
+void RigidBody::OnDeactivated() {
     if (world) world->RemoveBody(this);
 }
 
@@ -117,25 +117,24 @@ void RigidBody::SetMaxAngularVelocity(float value) {
     maxAngularVelocity = value;
 }
 
-void RigidBody::SetDetectCollisions(bool value) {
-    if (detectCollisions == value) return;
-    detectCollisions = value;
+void RigidBody::SetCollides(bool value) {
+    if (collidesFlag == value) return;
+    collidesFlag = value;
     MarkChanged(physics_detail::kChangeDetect);
 }
 
-void RigidBody::SetConstraints(RigidBodyConstraints value) {
+void RigidBody::SetConstraints(AxisLocks value) {
     constraints = value;
     MarkChanged(physics_detail::kChangeConstraints);
 }
 
-void RigidBody::SetFreezeRotation(bool value) {
-    const int rest = static_cast<int>(constraints) & ~static_cast<int>(RigidBodyConstraints::FreezeRotation);
-    SetConstraints(static_cast<RigidBodyConstraints>(
-        rest | (value ? static_cast<int>(RigidBodyConstraints::FreezeRotation) : 0)));
+void RigidBody::SetTurnLocked(bool value) {
+    const int rest = static_cast<int>(constraints) & ~static_cast<int>(AxisLocks::LockTurn);
+    SetConstraints(static_cast<AxisLocks>(rest | (value ? static_cast<int>(AxisLocks::LockTurn) : 0)));
 }
 
-void RigidBody::SetCollisionDetectionMode(CollisionDetectionMode value) {
-    collisionDetectionMode = value;
+void RigidBody::SetSweepMode(SweepMode value) {
+    sweepMode = value;
     MarkChanged(physics_detail::kChangeCcd);
 }
 
@@ -191,13 +190,13 @@ void RigidBody::SetRotation(const Quaternion& value) {
     if (world) world->BodyChanged(this, physics_detail::kChangePose);
 }
 
-void RigidBody::MovePosition(const Vector3& position) {
-    if (!CheckVector(position, "MovePosition target")) return;
+void RigidBody::GlideTo(const Vector3& position) {
+    if (!CheckVector(position, "GlideTo target")) return;
     movePosition = position;
     hasMovePosition = true;
 }
 
-void RigidBody::MoveRotation(const Quaternion& rotation) {
+void RigidBody::TurnTo(const Quaternion& rotation) {
     moveRotation = physics_detail::SafeRotation(rotation);
     hasMoveRotation = true;
 }
@@ -218,32 +217,32 @@ void RigidBody::Sleep() {
     b->setActivationState(ISLAND_SLEEPING);
 }
 
-void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
+void RigidBody::AddForce(const Vector3& force, PushKind mode) {
     if (!CheckVector(force, "force")) return;
     if (!record || kinematic || IsZero(force)) return;
     const float dt = Time::FixedDeltaTime();
     switch (mode) {
-        case ForceMode::Force:
+        case PushKind::Steady:
             pendingLinear += force * (dt / mass);
             break;
-        case ForceMode::Acceleration:
+        case PushKind::MassFree:
             pendingLinear += force * dt;
             break;
-        case ForceMode::Impulse:
+        case PushKind::Kick:
             pendingLinear += force / mass;
             break;
-        case ForceMode::VelocityChange:
+        case PushKind::SpeedKick:
             pendingLinear += force;
             break;
     }
     record->body->activate(true);
 }
 
-void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+void RigidBody::AddLocalForce(const Vector3& force, PushKind mode) {
     AddForce(GetTransform()->GetRotation() * force, mode);
 }
 
-void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
+void RigidBody::AddTorque(const Vector3& torque, PushKind mode) {
     if (!CheckVector(torque, "torque")) return;
     if (!record || kinematic || IsZero(torque)) return;
     world->impl->Flush();
@@ -255,34 +254,34 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
     const Vector3 scaled{local.x / inertia.x, local.y / inertia.y, local.z / inertia.z};
     const Vector3 byInertia = r * scaled;
     switch (mode) {
-        case ForceMode::Force:
+        case PushKind::Steady:
             pendingAngular += byInertia * dt;
             break;
-        case ForceMode::Acceleration:
+        case PushKind::MassFree:
             pendingAngular += torque * dt;
             break;
-        case ForceMode::Impulse:
+        case PushKind::Kick:
             pendingAngular += byInertia;
             break;
-        case ForceMode::VelocityChange:
+        case PushKind::SpeedKick:
             pendingAngular += torque;
             break;
     }
     record->body->activate(true);
 }
 
-void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+void RigidBody::AddLocalTorque(const Vector3& torque, PushKind mode) {
     AddTorque(GetTransform()->GetRotation() * torque, mode);
 }
 
-void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+void RigidBody::AddForceAt(const Vector3& force, const Vector3& position, PushKind mode) {
     if (!CheckVector(force, "force") || !CheckVector(position, "position")) return;
     AddForce(force, mode);
     AddTorque(glm::cross(position - GetWorldCenterOfMass(), force), mode);
 }
 
-void RigidBody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void RigidBody::AddBlast(float force, const Vector3& position, float radius, float upwardsModifier,
+                         PushKind mode) {
     if (!CheckNumber(force, Range::Any, "explosion force") ||
         !CheckNumber(radius, Range::Any, "explosion radius") ||
         !CheckNumber(upwardsModifier, Range::Any, "upwards modifier") ||
@@ -298,46 +297,42 @@ void RigidBody::AddExplosionForce(float force, const Vector3& position, float ra
 }
 
 void RigidBody::ReadFields(const FieldReader& fields) {
-    using C = RigidBodyConstraints;
-    using M = CollisionDetectionMode;
-    using I = RigidBodyInterpolation;
+    using C = AxisLocks;
+    using M = SweepMode;
+    using I = PoseSmoothing;
     SetMass(fields.ReadFloat("mass", mass));
     SetDrag(fields.ReadFloat("drag", drag));
     SetAngularDrag(fields.ReadFloat("angularDrag", angularDrag));
     SetUseGravity(fields.ReadBool("useGravity", useGravity));
-    SetKinematic(fields.ReadBool("isKinematic", kinematic));
+    SetKinematic(fields.ReadBool("kinematic", kinematic));
     SetMaxAngularVelocity(fields.ReadFloat("maxAngularVelocity", maxAngularVelocity));
-    SetDetectCollisions(fields.ReadBool("detectCollisions", detectCollisions));
+    SetCollides(fields.ReadBool("collides", collidesFlag));
     // A number may combine flags; bits that are no flag are refused.
     const C freeze = fields.ReadEnum("constraints", constraints,
                                      {{"None", C::None},
-                                      {"FreezePositionX", C::FreezePositionX},
-                                      {"FreezePositionY", C::FreezePositionY},
-                                      {"FreezePositionZ", C::FreezePositionZ},
-                                      {"FreezeRotationX", C::FreezeRotationX},
-                                      {"FreezeRotationY", C::FreezeRotationY},
-                                      {"FreezeRotationZ", C::FreezeRotationZ},
-                                      {"FreezePosition", C::FreezePosition},
-                                      {"FreezeRotation", C::FreezeRotation},
-                                      {"FreezeAll", C::FreezeAll}});
-    if ((static_cast<int>(freeze) & ~static_cast<int>(C::FreezeAll)) != 0)
+                                      {"LockMoveX", C::LockMoveX},
+                                      {"LockMoveY", C::LockMoveY},
+                                      {"LockMoveZ", C::LockMoveZ},
+                                      {"LockTurnX", C::LockTurnX},
+                                      {"LockTurnY", C::LockTurnY},
+                                      {"LockTurnZ", C::LockTurnZ},
+                                      {"LockMove", C::LockMove},
+                                      {"LockTurn", C::LockTurn},
+                                      {"LockAll", C::LockAll}});
+    if ((static_cast<int>(freeze) & ~static_cast<int>(C::LockAll)) != 0)
         physics_detail::WarnUnknownValue(fields, "constraints", static_cast<int>(freeze));
     else
         SetConstraints(freeze);
     // Only a given value: an absent one would clear single rotation freezes read just above.
-    if (fields.Has("freezeRotation"))
-        SetFreezeRotation(fields.ReadBool("freezeRotation", GetFreezeRotation()));
+    if (fields.Has("turnLocked")) SetTurnLocked(fields.ReadBool("turnLocked", TurnLocked()));
     // Setting it stops it following the colliders, so only a given value is set.
     if (auto com = physics_detail::ReadOptionalVector3(fields, "centerOfMass")) SetCenterOfMass(*com);
-    SetCollisionDetectionMode(
-        physics_detail::ReadKnownEnum(fields, "collisionDetectionMode", collisionDetectionMode,
-                                      {{"Discrete", M::Discrete},
-                                       {"Continuous", M::Continuous},
-                                       {"ContinuousDynamic", M::ContinuousDynamic},
-                                       {"ContinuousSpeculative", M::ContinuousSpeculative}}));
-    SetInterpolation(physics_detail::ReadKnownEnum(
-        fields, "interpolation", interpolation,
-        {{"None", I::None}, {"Interpolate", I::Interpolate}, {"Extrapolate", I::Extrapolate}}));
+    SetSweepMode(physics_detail::ReadKnownEnum(
+        fields, "sweepMode", sweepMode,
+        {{"Off", M::Off}, {"Static", M::Static}, {"Moving", M::Moving}, {"Predict", M::Predict}}));
+    SetInterpolation(
+        physics_detail::ReadKnownEnum(fields, "interpolation", interpolation,
+                                      {{"None", I::None}, {"Blend", I::Blend}, {"Predict", I::Predict}}));
 }
 
 }  // namespace engine

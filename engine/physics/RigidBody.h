@@ -11,42 +11,41 @@ struct BodyRecord;
 enum class Range;
 }  // namespace physics_detail
 
-// How AddForce and its relatives change the velocity at the next fixed step: Force and
-// Acceleration act over the step (Force divided by mass), Impulse and VelocityChange at once
-// (Impulse divided by mass).
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+// How AddForce and its relatives change the velocity at the next fixed step: Steady and MassFree
+// act over the step (Steady divided by mass), Kick and SpeedKick at once (Kick divided by mass).
+enum class PushKind { Steady, MassFree, Kick, SpeedKick };
 
 // Axes a body may not move along or turn about, in world axes.
-enum class RigidBodyConstraints : int {
+enum class AxisLocks : int {
     None = 0,
-    FreezePositionX = 2,
-    FreezePositionY = 4,
-    FreezePositionZ = 8,
-    FreezeRotationX = 16,
-    FreezeRotationY = 32,
-    FreezeRotationZ = 64,
-    FreezePosition = 14,
-    FreezeRotation = 112,
-    FreezeAll = 126,
+    LockMoveX = 2,
+    LockMoveY = 4,
+    LockMoveZ = 8,
+    LockTurnX = 16,
+    LockTurnY = 32,
+    LockTurnZ = 64,
+    LockMove = 14,
+    LockTurn = 112,
+    LockAll = 126,
 };
-constexpr RigidBodyConstraints operator|(RigidBodyConstraints a, RigidBodyConstraints b) {
-    return static_cast<RigidBodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+constexpr AxisLocks operator|(AxisLocks a, AxisLocks b) {
+    return static_cast<AxisLocks>(static_cast<int>(a) | static_cast<int>(b));
 }
-constexpr RigidBodyConstraints operator&(RigidBodyConstraints a, RigidBodyConstraints b) {
-    return static_cast<RigidBodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
+constexpr AxisLocks operator&(AxisLocks a, AxisLocks b) {
+    return static_cast<AxisLocks>(static_cast<int>(a) & static_cast<int>(b));
 }
-constexpr bool HasConstraint(RigidBodyConstraints set, RigidBodyConstraints flag) {
+constexpr bool HasLock(AxisLocks set, AxisLocks flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
 // Discrete tests overlaps at the end of each step only; the continuous modes also sweep the
 // body's motion, so a fast body does not pass through thin colliders.
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+enum class SweepMode { Off, Static, Moving, Predict };
 
 // Kept for the game's settings; every body is shown at its last step's pose.
-enum class RigidBodyInterpolation { None, Interpolate, Extrapolate };
+enum class PoseSmoothing { None, Blend, Predict };
 
-// A body moved by the physics step (or, when kinematic, by its transform and MovePosition), with
+// A body moved by the physics step (or, when kinematic, by its transform and GlideTo), with
 // the colliders on its object and its children as its shape.
 class RigidBody final : public Component {
 public:
@@ -72,18 +71,16 @@ public:
     void SetUseGravity(bool value);
     float GetMaxAngularVelocity() const { return maxAngularVelocity; }
     void SetMaxAngularVelocity(float value);
-    bool GetDetectCollisions() const { return detectCollisions; }
-    void SetDetectCollisions(bool value);
-    RigidBodyConstraints GetConstraints() const { return constraints; }
-    void SetConstraints(RigidBodyConstraints value);
-    bool GetFreezeRotation() const {
-        return HasConstraint(constraints, RigidBodyConstraints::FreezeRotation);
-    }
-    void SetFreezeRotation(bool value);
-    CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode; }
-    void SetCollisionDetectionMode(CollisionDetectionMode value);
-    RigidBodyInterpolation GetInterpolation() const { return interpolation; }
-    void SetInterpolation(RigidBodyInterpolation value) { interpolation = value; }
+    bool Collides() const { return collidesFlag; }
+    void SetCollides(bool value);
+    AxisLocks GetConstraints() const { return constraints; }
+    void SetConstraints(AxisLocks value);
+    bool TurnLocked() const { return HasLock(constraints, AxisLocks::LockTurn); }
+    void SetTurnLocked(bool value);
+    SweepMode GetSweepMode() const { return sweepMode; }
+    void SetSweepMode(SweepMode value);
+    PoseSmoothing GetInterpolation() const { return interpolation; }
+    void SetInterpolation(PoseSmoothing value) { interpolation = value; }
 
     // Centre of mass in the body's local axes (unscaled, relative to its position). It follows the
     // colliders until it is set; ResetCenterOfMass returns to that.
@@ -100,29 +97,29 @@ public:
     void SetRotation(const Quaternion& value);  // a teleport
     // Kinematic bodies travel to the target during the next step, pushing what they meet; other
     // bodies are placed there.
-    void MovePosition(const Vector3& position);
-    void MoveRotation(const Quaternion& rotation);
+    void GlideTo(const Vector3& position);
+    void TurnTo(const Quaternion& rotation);
 
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();
 
-    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
+    void AddForce(const Vector3& force, PushKind mode = PushKind::Steady);
+    void AddLocalForce(const Vector3& force, PushKind mode = PushKind::Steady);
+    void AddTorque(const Vector3& torque, PushKind mode = PushKind::Steady);
+    void AddLocalTorque(const Vector3& torque, PushKind mode = PushKind::Steady);
+    void AddForceAt(const Vector3& force, const Vector3& position, PushKind mode = PushKind::Steady);
     // A push away from `position` that falls off linearly to nothing at `radius` (no fall-off for
     // a radius of 0); `upwardsModifier` moves the centre down so the push lifts.
-    void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void AddBlast(float force, const Vector3& position, float radius, float upwardsModifier = 0,
+                  PushKind mode = PushKind::Steady);
 
     // Settings from a template; absent fields keep their values, refused ones are logged.
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     friend class PhysicsWorld;
@@ -138,10 +135,10 @@ private:
     float angularDrag = 0.05f;
     bool useGravity = true;
     float maxAngularVelocity = 7;
-    bool detectCollisions = true;
-    RigidBodyConstraints constraints = RigidBodyConstraints::None;
-    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-    RigidBodyInterpolation interpolation = RigidBodyInterpolation::None;
+    bool collidesFlag = true;
+    AxisLocks constraints = AxisLocks::None;
+    SweepMode sweepMode = SweepMode::Off;
+    PoseSmoothing interpolation = PoseSmoothing::None;
     bool centerOfMassSet = false;
     Vector3 centerOfMass{0, 0, 0};
 

@@ -35,7 +35,7 @@ void Prefs::SetStorePath(std::string path) {
 
 std::string Prefs::StorePath() {
     const PrefsState& s = State();
-    return s.pathSetting.empty() ? Application::PersistentDataPath() + "/prefs.sqlite3" : s.pathSetting;
+    return s.pathSetting.empty() ? Application::SaveFolder() + "/prefs.sqlite3" : s.pathSetting;
 }
 
 void Prefs::Close() {

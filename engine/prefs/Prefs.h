@@ -28,7 +28,7 @@ public:
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }
 
-    // The store file setting; empty (the default) means PersistentDataPath() + "/prefs.sqlite3".
+    // The store file setting; empty (the default) means SaveFolder() + "/prefs.sqlite3".
     // Takes effect when the store next opens.
     static void SetStorePath(std::string path);
     // Where the store opens next (or is open, unless the setting changed since).

@@ -25,22 +25,22 @@ float NonZero(float v) {
 
 Camera* Camera::Main() {
     for (Camera* c : RenderSystem::Get().Cameras())
-        if (c->IsActiveAndEnabled() && c->GetSceneObject()->CompareTag(MainCameraTag)) return c;
+        if (c->IsLive() && c->GetSceneObject()->HasTag(MainCameraTag)) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
     for (Camera* c : RenderSystem::Get().Cameras())
-        if (c->IsActiveAndEnabled()) out.push_back(c);
+        if (c->IsLive()) out.push_back(c);
     return out;
 }
 
-void Camera::OnEnable() {
+void Camera::OnActivated() {
     RenderSystem::Get().AddCamera(this);
 }
 
-void Camera::OnDisable() {
+void Camera::OnDeactivated() {
     if (auto* system = Engine::Instance().FindSystem<RenderSystem>()) system->RemoveCamera(this);
 }
 
@@ -97,10 +97,10 @@ void Camera::SetAspect(float value) {
 }
 
 float Camera::TanHalfFov() const {
-    return std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    return std::tan(fieldOfView * 0.5f * Maths::kRadPerDeg);
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+Vector3 Camera::WorldToView(const Vector3& world) const {
     const Transform* t = GetTransform();
     const Vector3 p = Quat::Inverse(t->GetRotation()) * (world - t->GetPosition());
     const float aspect = GetAspect();
@@ -116,7 +116,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     return {0.5f + 0.5f * nx, 0.5f + 0.5f * ny, p.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+Vector3 Camera::ViewToWorld(const Vector3& viewport) const {
     const float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
     const float aspect = GetAspect();
     Vector3 p;
@@ -130,42 +130,42 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     return t->GetPosition() + t->GetRotation() * p;
 }
 
-Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
+Vector3 Camera::ViewToPixel(const Vector3& viewport) const {
     const Rect r = GetPixelRect();
     return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
 }
 
-Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
+Vector3 Camera::PixelToView(const Vector3& screen) const {
     const Rect r = GetPixelRect();
     return {(screen.x - r.x) / NonZero(r.width), (screen.y - r.y) / NonZero(r.height), screen.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vector3 Camera::WorldToPixel(const Vector3& world) const {
+    return ViewToPixel(WorldToView(world));
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+Vector3 Camera::PixelToWorld(const Vector3& screen) const {
+    return ViewToWorld(PixelToView(screen));
 }
 
-Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
-    const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    const Vector3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, farClipPlane});
+Ray Camera::RayThroughView(const Vector3& viewport) const {
+    const Vector3 nearPoint = ViewToWorld({viewport.x, viewport.y, nearClipPlane});
+    const Vector3 farPoint = ViewToWorld({viewport.x, viewport.y, farClipPlane});
     return {nearPoint, Vec3::Normalized(farPoint - nearPoint)};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screen));
+Ray Camera::RayThroughPixel(const Vector3& screen) const {
+    return RayThroughView(PixelToView(screen));
 }
 
 void Camera::Render() {
     SceneObject* owner = GetSceneObject();
     if (!owner) return;
     Handle<Camera> self(this);
-    for (CameraRenderListener* l : owner->GetComponents<CameraRenderListener>()) l->OnPreRender(*this);
+    for (CameraRenderListener* l : owner->GetComponents<CameraRenderListener>()) l->BeforeDraw(*this);
     if (!self) return;
     RenderSystem::Get().RecordRender(*this);
-    for (CameraRenderListener* l : owner->GetComponents<CameraRenderListener>()) l->OnPostRender(*this);
+    for (CameraRenderListener* l : owner->GetComponents<CameraRenderListener>()) l->AfterDraw(*this);
 }
 
 void Camera::ReadFields(const FieldReader& fields) {
@@ -177,11 +177,11 @@ void Camera::ReadFields(const FieldReader& fields) {
     depth = fields.ReadFloat("depth", depth);
     cullingMask = fields.ReadInt("cullingMask", cullingMask);
     backgroundColor = fields.ReadColor("backgroundColor", backgroundColor);
-    clearFlags = fields.ReadEnum("clearFlags", clearFlags,
-                                 {{"Skybox", CameraClearFlags::Skybox},
-                                  {"SolidColor", CameraClearFlags::SolidColor},
-                                  {"Depth", CameraClearFlags::Depth},
-                                  {"Nothing", CameraClearFlags::Nothing}});
+    backdrop = fields.ReadEnum("backdrop", backdrop,
+                               {{"Skybox", Backdrop::Sky},
+                                {"Color", Backdrop::Color},
+                                {"Depth", Backdrop::DepthOnly},
+                                {"Nothing", Backdrop::Keep}});
     // A texture of its own to draw into: [width, height].
     if (fields.Has("targetTexture")) {
         const auto size = fields.ReadArray<int>("targetTexture");

@@ -13,14 +13,14 @@ namespace engine {
 class Camera;
 class RenderTexture;
 
-enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+enum class Backdrop { Sky = 1, Color = 2, DepthOnly = 3, Keep = 4 };
 
 // Components on a camera's object that want to run right before and after that camera draws. They
 // are called whether or not they are enabled, so they can act on their own enabled flag.
 class CameraRenderListener {
 public:
-    virtual void OnPreRender(Camera& camera) { (void)camera; }
-    virtual void OnPostRender(Camera& camera) { (void)camera; }
+    virtual void BeforeDraw(Camera& camera) { (void)camera; }
+    virtual void AfterDraw(Camera& camera) { (void)camera; }
 
 protected:
     ~CameraRenderListener() = default;
@@ -52,8 +52,8 @@ public:
     void SetDepth(float value) { depth = value; }
     int GetCullingMask() const { return cullingMask; }
     void SetCullingMask(int value) { cullingMask = value; }
-    CameraClearFlags GetClearFlags() const { return clearFlags; }
-    void SetClearFlags(CameraClearFlags value) { clearFlags = value; }
+    Backdrop GetBackdrop() const { return backdrop; }
+    void SetBackdrop(Backdrop value) { backdrop = value; }
     Color GetBackgroundColor() const { return backgroundColor; }
     void SetBackgroundColor(const Color& value) { backgroundColor = value; }
 
@@ -71,15 +71,15 @@ public:
     void SetAspect(float value);
     void ResetAspect() { aspectOverride = 0; }
 
-    Vector3 WorldToViewportPoint(const Vector3& world) const;
-    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
-    Vector3 WorldToScreenPoint(const Vector3& world) const;
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
-    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
-    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    Vector3 WorldToView(const Vector3& world) const;
+    Vector3 ViewToWorld(const Vector3& viewport) const;
+    Vector3 WorldToPixel(const Vector3& world) const;
+    Vector3 PixelToWorld(const Vector3& screen) const;
+    Vector3 PixelToView(const Vector3& screen) const;
+    Vector3 ViewToPixel(const Vector3& viewport) const;
     // The ray from the near plane through that point, away from the camera.
-    Ray ViewportPointToRay(const Vector3& viewport) const;
-    Ray ScreenPointToRay(const Vector3& screen) const;
+    Ray RayThroughView(const Vector3& viewport) const;
+    Ray RayThroughPixel(const Vector3& screen) const;
 
     // One headless draw: the listeners on the camera's object run around it and the engine
     // records it. The engine draws every enabled camera late in every frame, lowest depth first.
@@ -88,8 +88,8 @@ public:
     void ReadFields(const FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     float TanHalfFov() const;
@@ -101,7 +101,7 @@ private:
     float orthographicSize = 5.0f;
     float depth = 0.0f;
     int cullingMask = ~0;
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Backdrop backdrop = Backdrop::Sky;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
     Rect rect{0, 0, 1, 1};
     float aspectOverride = 0;

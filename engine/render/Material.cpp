@@ -28,12 +28,12 @@ std::shared_ptr<Shader> Material::GetShader() const {
 }
 
 int Material::MainColorId() {
-    static const int id = Shader::PropertyToID("_Color");
+    static const int id = Shader::PropertyId("_Paint");
     return id;
 }
 
 int Material::MainTextureId() {
-    static const int id = Shader::PropertyToID("_MainTex");
+    static const int id = Shader::PropertyId("_Picture");
     return id;
 }
 
@@ -41,37 +41,37 @@ bool Material::HasProperty(int id) const {
     return colors.count(id) || floats.count(id) || vectors.count(id) || textures.count(id);
 }
 bool Material::HasProperty(const std::string& property) const {
-    return HasProperty(Shader::PropertyToID(property));
+    return HasProperty(Shader::PropertyId(property));
 }
 
 void Material::SetColor(const std::string& property, const Color& value) {
-    SetColor(Shader::PropertyToID(property), value);
+    SetColor(Shader::PropertyId(property), value);
 }
 Color Material::GetColor(int id) const {
     return Read(colors, id, Color{0, 0, 0, 0});
 }
 Color Material::GetColor(const std::string& property) const {
-    return GetColor(Shader::PropertyToID(property));
+    return GetColor(Shader::PropertyId(property));
 }
 
 void Material::SetFloat(const std::string& property, float value) {
-    SetFloat(Shader::PropertyToID(property), value);
+    SetFloat(Shader::PropertyId(property), value);
 }
 float Material::GetFloat(int id) const {
     return Read(floats, id, 0.0f);
 }
 float Material::GetFloat(const std::string& property) const {
-    return GetFloat(Shader::PropertyToID(property));
+    return GetFloat(Shader::PropertyId(property));
 }
 
 void Material::SetVector(const std::string& property, const Vector4& value) {
-    SetVector(Shader::PropertyToID(property), value);
+    SetVector(Shader::PropertyId(property), value);
 }
 Vector4 Material::GetVector(int id) const {
     return Read(vectors, id, Vector4(0.0f));
 }
 Vector4 Material::GetVector(const std::string& property) const {
-    return GetVector(Shader::PropertyToID(property));
+    return GetVector(Shader::PropertyId(property));
 }
 
 void Material::SetTexture(int id, std::shared_ptr<Texture> value) {
@@ -81,17 +81,17 @@ void Material::SetTexture(int id, std::shared_ptr<Texture> value) {
         textures.erase(id);
 }
 void Material::SetTexture(const std::string& property, std::shared_ptr<Texture> value) {
-    SetTexture(Shader::PropertyToID(property), std::move(value));
+    SetTexture(Shader::PropertyId(property), std::move(value));
 }
 std::shared_ptr<Texture> Material::GetTexture(int id) const {
     return Read(textures, id, std::shared_ptr<Texture>());
 }
 std::shared_ptr<Texture> Material::GetTexture(const std::string& property) const {
-    return GetTexture(Shader::PropertyToID(property));
+    return GetTexture(Shader::PropertyId(property));
 }
 
 std::shared_ptr<Material> Material::FromFields(const FieldReader& fields) {
-    auto m = std::make_shared<Material>(fields.ReadString("shader", "Standard"));
+    auto m = std::make_shared<Material>(fields.ReadString("shader", "lit"));
     m->name = fields.ReadString("name");
     m->renderQueue = fields.ReadInt("renderQueue", m->renderQueue);
     if (fields.Has("color")) m->SetMainColor(fields.ReadColor("color"));

@@ -16,7 +16,7 @@ class Texture;
 // read as clear black, 0 or none.
 class Material {
 public:
-    explicit Material(std::string shaderName = "Standard");
+    explicit Material(std::string shaderName = "lit");
     // A copy of `other` named as an instance of it.
     static std::shared_ptr<Material> InstanceOf(const Material& other);
 
@@ -35,7 +35,7 @@ public:
     void SetColor(const std::string& property, const Color& value);
     Color GetColor(int id) const;
     Color GetColor(const std::string& property) const;
-    // The main colour "_Color".
+    // The main colour "_Paint".
     Color GetMainColor() const { return GetColor(MainColorId()); }
     void SetMainColor(const Color& value) { SetColor(MainColorId(), value); }
 
@@ -53,7 +53,7 @@ public:
     void SetTexture(const std::string& property, std::shared_ptr<Texture> value);
     std::shared_ptr<Texture> GetTexture(int id) const;
     std::shared_ptr<Texture> GetTexture(const std::string& property) const;
-    // The main picture "_MainTex".
+    // The main picture "_Picture".
     std::shared_ptr<Texture> GetMainTexture() const { return GetTexture(MainTextureId()); }
     void SetMainTexture(std::shared_ptr<Texture> value) { SetTexture(MainTextureId(), std::move(value)); }
 

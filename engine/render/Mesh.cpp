@@ -54,7 +54,7 @@ std::shared_ptr<Mesh> Mesh::Cube(const Vector3& size) {
     return mesh;
 }
 
-void MeshFilter::ReadFields(const FieldReader& fields) {
+void MeshSlot::ReadFields(const FieldReader& fields) {
     if (!fields.Has("primitive")) return;
     const std::string primitive = fields.ReadString("primitive");
     if (primitive == "Cube") {

@@ -48,7 +48,7 @@ private:
 };
 
 // Holds the mesh a MeshRenderer on the same object draws.
-class MeshFilter final : public Component {
+class MeshSlot final : public Component {
 public:
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
     void SetMesh(std::shared_ptr<Mesh> value) { mesh = std::move(value); }

@@ -9,7 +9,7 @@ namespace engine {
 
 void RegisterRenderComponents() {
     ComponentRegistry::Register<Camera>("Camera");
-    ComponentRegistry::Register<MeshFilter>("MeshFilter");
+    ComponentRegistry::Register<MeshSlot>("MeshSlot");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
 }
 

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers Camera, MeshFilter and MeshRenderer for template and scene files.
+// Registers Camera, MeshSlot and MeshRenderer for template and scene files.
 void RegisterRenderComponents();
 
 }  // namespace engine

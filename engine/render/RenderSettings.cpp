@@ -53,11 +53,11 @@ void RenderSettings::SetFogEndDistance(float value) {
     if (std::isfinite(value)) S().fogEndDistance = value;
 }
 
-AmbientMode RenderSettings::GetAmbientMode() {
-    return S().ambientMode;
+AmbientKind RenderSettings::GetAmbientKind() {
+    return S().ambientKind;
 }
-void RenderSettings::SetAmbientMode(AmbientMode value) {
-    S().ambientMode = value;
+void RenderSettings::SetAmbientKind(AmbientKind value) {
+    S().ambientKind = value;
 }
 Color RenderSettings::GetAmbientLight() {
     return S().ambientLight;

@@ -9,7 +9,7 @@ namespace engine {
 class Material;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
-enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3, Custom = 4 };
+enum class AmbientKind { Sky = 0, ThreeColour = 1, Single = 3, Custom = 4 };
 
 // The scene-wide lighting and fog of the running engine.
 class RenderSettings {
@@ -27,8 +27,8 @@ public:
     static float GetFogEndDistance();
     static void SetFogEndDistance(float value);
 
-    static AmbientMode GetAmbientMode();
-    static void SetAmbientMode(AmbientMode value);
+    static AmbientKind GetAmbientKind();
+    static void SetAmbientKind(AmbientKind value);
     static Color GetAmbientLight();
     static void SetAmbientLight(const Color& value);
     static Color GetAmbientSkyColor();
@@ -51,7 +51,7 @@ public:
         float fogDensity = 0.01f;
         float fogStartDistance = 0.0f;
         float fogEndDistance = 300.0f;
-        AmbientMode ambientMode = AmbientMode::Skybox;
+        AmbientKind ambientKind = AmbientKind::Sky;
         Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
         Color ambientSkyColor{0.2f, 0.2f, 0.2f, 1.0f};
         Color ambientEquatorColor{0.1f, 0.1f, 0.1f, 1.0f};

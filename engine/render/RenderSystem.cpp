@@ -44,7 +44,7 @@ void RenderSystem::LateFrame(float) {
     std::vector<Handle<Camera>> handles(order.begin(), order.end());
     // A listener may disable or destroy a later camera.
     for (const auto& h : handles)
-        if (Camera* c = h.Get(); c && c->IsActiveAndEnabled()) c->Render();
+        if (Camera* c = h.Get(); c && c->IsLive()) c->Render();
 }
 
 void RenderSystem::Shutdown() {

@@ -8,16 +8,16 @@
 
 namespace engine {
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> value) {
+void Renderer::SetMaterialAssets(std::vector<std::shared_ptr<Material>> value) {
     materials = std::move(value);
     instanced.assign(materials.size(), false);
 }
 
-std::shared_ptr<Material> Renderer::GetSharedMaterial() const {
+std::shared_ptr<Material> Renderer::GetMaterialAsset() const {
     return materials.empty() ? nullptr : materials[0];
 }
 
-void Renderer::SetSharedMaterial(std::shared_ptr<Material> value) {
+void Renderer::SetMaterialAsset(std::shared_ptr<Material> value) {
     if (materials.empty()) {
         materials.push_back(std::move(value));
         instanced.push_back(false);
@@ -28,7 +28,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> value) {
 }
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
-    if (materials.empty()) SetSharedMaterial(nullptr);
+    if (materials.empty()) SetMaterialAsset(nullptr);
     if (!instanced[0]) {
         materials[0] = materials[0] ? Material::InstanceOf(*materials[0]) : std::make_shared<Material>();
         instanced[0] = true;
@@ -46,7 +46,7 @@ std::vector<std::shared_ptr<Material>> Renderer::GetMaterials() {
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> value) {
-    SetSharedMaterial(std::move(value));
+    SetMaterialAsset(std::move(value));
     instanced[0] = true;
 }
 
@@ -59,13 +59,13 @@ void Renderer::ReadFields(const FieldReader& fields) {
     if (fields.Has("materials")) {
         std::vector<std::shared_ptr<Material>> read;
         for (const FieldReader& m : fields.Objects("materials")) read.push_back(Material::FromFields(m));
-        SetSharedMaterials(std::move(read));
+        SetMaterialAssets(std::move(read));
     }
-    shadowCastingMode = fields.ReadEnum("castShadows", shadowCastingMode,
-                                        {{"Off", ShadowCastingMode::Off},
-                                         {"On", ShadowCastingMode::On},
-                                         {"TwoSided", ShadowCastingMode::TwoSided},
-                                         {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}});
+    shadowCast = fields.ReadEnum("castShadows", shadowCast,
+                                 {{"Off", ShadowCast::Off},
+                                  {"On", ShadowCast::On},
+                                  {"BothSides", ShadowCast::BothSides},
+                                  {"Only", ShadowCast::Only}});
     receiveShadows = fields.ReadBool("receiveShadows", receiveShadows);
     sortingOrder = fields.ReadInt("sortingOrder", sortingOrder);
     if (fields.Has("bounds")) {
@@ -76,7 +76,7 @@ void Renderer::ReadFields(const FieldReader& fields) {
 }
 
 Bounds MeshRenderer::LocalBounds() const {
-    if (const auto* filter = GetComponent<MeshFilter>();
+    if (const auto* filter = GetComponent<MeshSlot>();
         filter && filter->GetMesh() && filter->GetMesh()->VertexCount() > 0)
         return filter->GetMesh()->GetBounds();
     return Renderer::LocalBounds();

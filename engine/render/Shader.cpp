@@ -35,7 +35,7 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     return slot;
 }
 
-int Shader::PropertyToID(const std::string& name) {
+int Shader::PropertyId(const std::string& name) {
     auto& n = Names();
     if (auto it = n.ids.find(name); it != n.ids.end()) return it->second;
     const int id = static_cast<int>(n.names.size());
@@ -49,26 +49,26 @@ std::string Shader::IdToName(int id) {
     return id > 0 && id < static_cast<int>(n.names.size()) ? n.names[id] : std::string();
 }
 
-void Shader::SetGlobalFloat(int id, float value) {
+void Shader::SetSharedFloat(int id, float value) {
     RenderSystem::Get().globals.floats[id] = value;
 }
-float Shader::GetGlobalFloat(int id) {
+float Shader::GetSharedFloat(int id) {
     return Read(RenderSystem::Get().globals.floats, id, 0.0f);
 }
-void Shader::SetGlobalColor(int id, const Color& value) {
+void Shader::SetSharedColor(int id, const Color& value) {
     RenderSystem::Get().globals.colors[id] = value;
 }
-Color Shader::GetGlobalColor(int id) {
+Color Shader::GetSharedColor(int id) {
     return Read(RenderSystem::Get().globals.colors, id, Color{0, 0, 0, 0});
 }
-void Shader::SetGlobalVector(int id, const Vector4& value) {
+void Shader::SetSharedVector(int id, const Vector4& value) {
     RenderSystem::Get().globals.vectors[id] = value;
 }
-Vector4 Shader::GetGlobalVector(int id) {
+Vector4 Shader::GetSharedVector(int id) {
     return Read(RenderSystem::Get().globals.vectors, id, Vector4(0.0f));
 }
 
-void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> value) {
+void Shader::SetSharedTexture(int id, std::shared_ptr<Texture> value) {
     auto& textures = RenderSystem::Get().globals.textures;
     if (value)
         textures[id] = std::move(value);
@@ -76,7 +76,7 @@ void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> value) {
         textures.erase(id);
 }
 
-std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) {
+std::shared_ptr<Texture> Shader::GetSharedTexture(int id) {
     return Read(RenderSystem::Get().globals.textures, id, std::shared_ptr<Texture>());
 }
 

@@ -17,36 +17,36 @@ public:
 
     // The shader of that name (the same object for the same name); none for an empty name.
     static std::shared_ptr<Shader> Find(const std::string& name);
-    static int PropertyToID(const std::string& name);
+    static int PropertyId(const std::string& name);
     // The name of a property id; empty for an id never handed out.
     static std::string IdToName(int id);
 
-    static void SetGlobalFloat(int id, float value);
-    static void SetGlobalFloat(const std::string& name, float value) {
-        SetGlobalFloat(PropertyToID(name), value);
+    static void SetSharedFloat(int id, float value);
+    static void SetSharedFloat(const std::string& name, float value) {
+        SetSharedFloat(PropertyId(name), value);
     }
-    static float GetGlobalFloat(int id);
-    static float GetGlobalFloat(const std::string& name) { return GetGlobalFloat(PropertyToID(name)); }
-    static void SetGlobalColor(int id, const Color& value);
-    static void SetGlobalColor(const std::string& name, const Color& value) {
-        SetGlobalColor(PropertyToID(name), value);
+    static float GetSharedFloat(int id);
+    static float GetSharedFloat(const std::string& name) { return GetSharedFloat(PropertyId(name)); }
+    static void SetSharedColor(int id, const Color& value);
+    static void SetSharedColor(const std::string& name, const Color& value) {
+        SetSharedColor(PropertyId(name), value);
     }
-    static Color GetGlobalColor(int id);
-    static Color GetGlobalColor(const std::string& name) { return GetGlobalColor(PropertyToID(name)); }
-    static void SetGlobalVector(int id, const Vector4& value);
-    static void SetGlobalVector(const std::string& name, const Vector4& value) {
-        SetGlobalVector(PropertyToID(name), value);
+    static Color GetSharedColor(int id);
+    static Color GetSharedColor(const std::string& name) { return GetSharedColor(PropertyId(name)); }
+    static void SetSharedVector(int id, const Vector4& value);
+    static void SetSharedVector(const std::string& name, const Vector4& value) {
+        SetSharedVector(PropertyId(name), value);
     }
-    static Vector4 GetGlobalVector(int id);
-    static Vector4 GetGlobalVector(const std::string& name) { return GetGlobalVector(PropertyToID(name)); }
+    static Vector4 GetSharedVector(int id);
+    static Vector4 GetSharedVector(const std::string& name) { return GetSharedVector(PropertyId(name)); }
     // None clears the slot.
-    static void SetGlobalTexture(int id, std::shared_ptr<Texture> value);
-    static void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> value) {
-        SetGlobalTexture(PropertyToID(name), std::move(value));
+    static void SetSharedTexture(int id, std::shared_ptr<Texture> value);
+    static void SetSharedTexture(const std::string& name, std::shared_ptr<Texture> value) {
+        SetSharedTexture(PropertyId(name), std::move(value));
     }
-    static std::shared_ptr<Texture> GetGlobalTexture(int id);
-    static std::shared_ptr<Texture> GetGlobalTexture(const std::string& name) {
-        return GetGlobalTexture(PropertyToID(name));
+    static std::shared_ptr<Texture> GetSharedTexture(int id);
+    static std::shared_ptr<Texture> GetSharedTexture(const std::string& name) {
+        return GetSharedTexture(PropertyId(name));
     }
 
     explicit Shader(std::string name) : name(std::move(name)) {}

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 bool OwnerRuns(const Behaviour* owner) {
-    return Object::IsAlive(owner) && owner->GetSceneObject() && owner->GetSceneObject()->ActiveInHierarchy();
+    return Object::IsAlive(owner) && owner->GetSceneObject() && owner->GetSceneObject()->IsActiveInTree();
 }
 
 }  // namespace

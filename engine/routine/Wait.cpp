@@ -66,7 +66,7 @@ void Wait::Begin() {
     if (!Engine::Exists()) return;
     beganFrame = Time::FrameCount();
     if (kind == Kind::Seconds) deadline = Time::GetTime() + seconds;
-    if (kind == Kind::RealSeconds) deadline = Time::UnscaledTime() + seconds;
+    if (kind == Kind::RealSeconds) deadline = Time::RealTime() + seconds;
 }
 
 bool Wait::Over() {
@@ -79,7 +79,7 @@ bool Wait::Over() {
         case Kind::Seconds:
             return Time::GetTime() + kTolerance >= deadline;
         case Kind::RealSeconds:
-            return Time::UnscaledTime() + kTolerance >= deadline;
+            return Time::RealTime() + kTolerance >= deadline;
         case Kind::Condition:
             return !condition || Ask(condition, "A routine's wait condition");
         case Kind::Async:

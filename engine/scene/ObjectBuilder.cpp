@@ -111,7 +111,7 @@ void ObjectBuilder::AddComponents(SceneObject* object, const NodeDescription& no
                        description.type + "'; skipped");
             continue;
         }
-        assert(!object->ActiveInHierarchy() && "components are added to inactive trees only");
+        assert(!object->IsActiveInTree() && "components are added to inactive trees only");
         Handle<Component> component(object->AddComponent(std::move(made)));
         if (!component) continue;
         const Document* outer = reading;

@@ -118,7 +118,7 @@ private:
     void ReadLayer(const std::string& path, const json& v, std::optional<int>& out) {
         int index = -1;
         if (v.is_string()) {
-            index = LayerMask::NameToLayer(v.get<std::string>());
+            index = LayerMask::IndexOf(v.get<std::string>());
             if (index < 0) Problem(path, "unknown layer '" + v.get<std::string>() + "', using Default");
         } else if (!JsonValue::ToInt(v, index) || index < 0 || index > 31) {
             Problem(path, "'layer' must be a layer name or 0..31, using Default");

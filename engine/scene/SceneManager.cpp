@@ -65,27 +65,27 @@ private:
         std::shared_ptr<const FileDescription> file;  // none until an async load has read it
     };
 
-    static Scene* Build(const FileDescription& file, const std::string& name, LoadSceneMode mode) {
+    static Scene* Build(const FileDescription& file, const std::string& name, SceneLoad mode) {
         Engine& engine = Engine::Instance();
         const std::uint64_t previous = engine.GetActiveScene() ? engine.GetActiveScene()->GetId() : 0;
         Scene* scene = engine.CreateScene(name);
         // Active first: whatever the unloaded objects create while they go lands in the new scene.
         engine.SetActiveScene(scene);
-        if (mode == LoadSceneMode::Single) {
+        if (mode == SceneLoad::Replace) {
             for (Scene* s : engine.LoadedScenes())
                 if (s != scene && s != engine.PersistentScene()) engine.UnloadSceneNow(s);
         }
         ObjectBuilder builder;
         auto roots = builder.BuildScene(file);
         builder.ResolveReferences();
-        if (mode == LoadSceneMode::Additive)
+        if (mode == SceneLoad::Add)
             if (Scene* kept = engine.FindSceneById(previous)) engine.SetActiveScene(kept);
         for (auto& root : roots)
             if (root.object && root.wantActive) root.object->SetActive(true);
         return scene;
     }
 
-    void NotifyLoaded(Scene* scene, LoadSceneMode mode) {
+    void NotifyLoaded(Scene* scene, SceneLoad mode) {
         const auto snapshot = handlers;
         for (const auto& [id, handler] : snapshot) {
             const bool stillThere = std::any_of(handlers.begin(), handlers.end(),
@@ -122,7 +122,7 @@ void SceneLoadOperation::Finish(Scene* loaded) {
     for (auto& callback : pendingCallbacks) callback(*this);
 }
 
-bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+bool SceneManager::LoadScene(const std::string& name, SceneLoad mode) {
     if (!Engine::Exists()) {
         Log::Error("scene '" + name + "': no engine is running");
         return false;
@@ -135,7 +135,7 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(
-    const std::string& name, LoadSceneMode mode, std::function<void(SceneLoadOperation&)> completed) {
+    const std::string& name, SceneLoad mode, std::function<void(SceneLoadOperation&)> completed) {
     auto op = std::shared_ptr<SceneLoadOperation>(new SceneLoadOperation(name, mode));
     op->OnCompleted(std::move(completed));
     if (!Engine::Exists()) {

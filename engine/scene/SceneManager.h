@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class LoadSceneMode { Single, Additive };
+enum class SceneLoad { Replace, Add };
 
 // One scene load requested with SceneManager::LoadSceneAsync; it completes on a later frame.
 class SceneLoadOperation {
@@ -19,7 +19,7 @@ public:
     SceneLoadOperation& operator=(const SceneLoadOperation&) = delete;
 
     const std::string& SceneName() const { return sceneName; }
-    LoadSceneMode Mode() const { return mode; }
+    SceneLoad Mode() const { return mode; }
     bool IsDone() const { return done; }
     // 0 when asked, 0.9 once the file is read, 1 once the scene stands.
     float Progress() const { return progress; }
@@ -33,12 +33,11 @@ public:
 private:
     friend class SceneManager;
     friend class SceneLoader;
-    SceneLoadOperation(std::string sceneName, LoadSceneMode mode)
-        : sceneName(std::move(sceneName)), mode(mode) {}
+    SceneLoadOperation(std::string sceneName, SceneLoad mode) : sceneName(std::move(sceneName)), mode(mode) {}
     void Finish(Scene* loaded);
 
     std::string sceneName;
-    LoadSceneMode mode;
+    SceneLoad mode;
     bool done = false;
     bool succeeded = false;
     float progress = 0.0f;
@@ -56,20 +55,20 @@ private:
 // Single unloads every loaded scene but the one holding the objects kept with
 // Engine::KeepAcrossLoads, and the new scene becomes the active one; Additive adds the scene and
 // leaves the active scene as it is. Every root of the new scene has its fields and references
-// before any Wake runs, and every Wake and OnEnable of the scene runs before the sceneLoaded
+// before any Wake runs, and every Wake and OnActivated of the scene runs before the sceneLoaded
 // handlers and the completion callbacks; Start follows on the next frame.
 class SceneManager {
 public:
-    using SceneLoadedHandler = std::function<void(Scene*, LoadSceneMode)>;
+    using SceneLoadedHandler = std::function<void(Scene*, SceneLoad)>;
 
     // Reads the file now: false, with a log line and nothing changed, when it is missing or broken.
     // The scene is built at the end of the current frame.
-    static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static bool LoadScene(const std::string& name, SceneLoad mode = SceneLoad::Replace);
     // Reads the file at the end of this frame and builds the scene at the end of the next one.
     // A missing or broken file logs and completes the operation with Succeeded() false, loading
     // nothing.
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(
-        const std::string& name, LoadSceneMode mode = LoadSceneMode::Single,
+        const std::string& name, SceneLoad mode = SceneLoad::Replace,
         std::function<void(SceneLoadOperation&)> completed = {});
     static Scene* GetActiveScene();
 

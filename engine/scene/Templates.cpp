@@ -22,7 +22,7 @@ SceneObject* Build(const std::string& path, Transform* parent, const Vector3* po
     ObjectBuilder::Root root = builder.BuildTemplate(path, parent);
     if (!root.object) return nullptr;
     builder.ResolveReferences();
-    if (position) root.object->GetTransform()->SetPositionAndRotation(*position, *rotation);
+    if (position) root.object->GetTransform()->SetPose(*position, *rotation);
     // Wake may destroy the copy (a second singleton, say): the handle then reads as none.
     if (root.wantActive) root.object->SetActive(true);
     return root.object.Get();

@@ -16,28 +16,28 @@ Sequence Sequence::Append(const Tween& part) const {
     return *this;
 }
 
-Sequence Sequence::Join(const Tween& part) const {
+Sequence Sequence::With(const Tween& part) const {
     if (TweenSystem* s = System()) s->SequenceAdd(tween.Id(), TweenSystem::Place::WithLast, 0, part.Id());
     return *this;
 }
 
-Sequence Sequence::Insert(float seconds, const Tween& part) const {
+Sequence Sequence::At(float seconds, const Tween& part) const {
     if (TweenSystem* s = System()) s->SequenceAdd(tween.Id(), TweenSystem::Place::At, seconds, part.Id());
     return *this;
 }
 
-Sequence Sequence::AppendInterval(float seconds) const {
+Sequence Sequence::ThenWait(float seconds) const {
     if (TweenSystem* s = System()) s->SequenceAddInterval(tween.Id(), seconds);
     return *this;
 }
 
-Sequence Sequence::AppendCallback(std::function<void()> callback) const {
+Sequence Sequence::ThenCall(std::function<void()> callback) const {
     if (TweenSystem* s = System())
         s->SequenceAddCallback(tween.Id(), TweenSystem::Place::End, 0, std::move(callback));
     return *this;
 }
 
-Sequence Sequence::InsertCallback(float seconds, std::function<void()> callback) const {
+Sequence Sequence::CallAt(float seconds, std::function<void()> callback) const {
     if (TweenSystem* s = System())
         s->SequenceAddCallback(tween.Id(), TweenSystem::Place::At, seconds, std::move(callback));
     return *this;

@@ -17,12 +17,12 @@ public:
     // After everything so far.
     Sequence Append(const Tween& tween) const;
     // Together with the part added last.
-    Sequence Join(const Tween& tween) const;
+    Sequence With(const Tween& tween) const;
     // At `seconds` from the sequence's start.
-    Sequence Insert(float seconds, const Tween& tween) const;
-    Sequence AppendInterval(float seconds) const;
-    Sequence AppendCallback(std::function<void()> callback) const;
-    Sequence InsertCallback(float seconds, std::function<void()> callback) const;
+    Sequence At(float seconds, const Tween& tween) const;
+    Sequence ThenWait(float seconds) const;
+    Sequence ThenCall(std::function<void()> callback) const;
+    Sequence CallAt(float seconds, std::function<void()> callback) const;
 
     // The sequence as a tween: loops, delay, callbacks, kill.
     Tween AsTween() const { return tween; }

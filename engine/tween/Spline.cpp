@@ -8,7 +8,7 @@ Spline::Spline(std::vector<Vector3> pts, PathType pathType, int samplesPerPiece)
     : type(pathType), samples(std::max(1, samplesPerPiece)) {
     // A point given twice in a row adds nothing; kept, it would make a Catmull-Rom piece loop back.
     for (const Vector3& p : pts)
-        if (points.empty() || Vec3::SqrMagnitude(p - points.back()) > 1e-12f) points.push_back(p);
+        if (points.empty() || Vec3::LengthSquared(p - points.back()) > 1e-12f) points.push_back(p);
     const int pieces = static_cast<int>(points.size()) - 1;
     if (pieces < 1) return;
     lengths.reserve(static_cast<std::size_t>(pieces * samples + 1));

@@ -19,19 +19,19 @@ Tween Tween::SetEase(Ease ease) const {
     return *this;
 }
 
-Tween Tween::SetLoops(int loops, LoopType type) const {
+Tween Tween::Repeat(int loops, RepeatStyle type) const {
     auto* c = TweenSystem::FindCurrent(id);
     if (!c) return *this;
     if (c->started || c->parent) {
         Log::Warning("Loops of a tween are set before it starts or joins a sequence");
         return *this;
     }
-    if (c->sequence && type != LoopType::Restart) {
+    if (c->sequence && type != RepeatStyle::Again) {
         Log::Warning("A sequence loops by restarting only");
-        type = LoopType::Restart;
+        type = RepeatStyle::Again;
     }
     c->remaining = loops < 0 ? -1 : std::max(1, loops);
-    c->loopType = type;
+    c->repeatStyle = type;
     return *this;
 }
 
@@ -62,7 +62,7 @@ Tween Tween::OnUpdate(std::function<void()> callback) const {
     return *this;
 }
 
-Tween Tween::OnStepComplete(std::function<void()> callback) const {
+Tween Tween::OnEachRound(std::function<void()> callback) const {
     if (auto* c = TweenSystem::FindCurrent(id)) c->onStepComplete = std::move(callback);
     return *this;
 }
@@ -82,7 +82,7 @@ void Tween::SetRepeatCount(int count) const {
     if (auto* c = TweenSystem::FindCurrent(id)) c->remaining = count < 0 ? -1 : count;
 }
 
-long long Tween::CompletedLoops() const {
+long long Tween::RoundsDone() const {
     const auto* c = TweenSystem::FindCurrent(id);
     return c ? c->completed : 0;
 }

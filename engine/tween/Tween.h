@@ -10,9 +10,9 @@ namespace engine {
 
 class Object;
 
-// Restart jumps back to the start; Yoyo plays every second loop backwards (ping-pong);
-// Incremental starts each loop where the last one ended.
-enum class LoopType { Restart, Yoyo, Incremental };
+// How a repeated tween goes round again: Again jumps back to the start; Back plays every second
+// round backwards (ping-pong); Onward starts each round where the last one ended.
+enum class RepeatStyle { Again, Back, Onward };
 
 // The descriptor of one tween or delayed call: its id, and a view of the live tween by that id.
 // Every call on a descriptor whose tween has ended (completed, killed or orphaned) does nothing;
@@ -29,7 +29,7 @@ public:
     // Setters answer the same descriptor, so they chain.
     Tween SetEase(Ease ease) const;
     // `loops` < 0 repeats for ever; 0 and 1 both play once. For a delayed call, the repeat count.
-    Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
+    Tween Repeat(int loops, RepeatStyle type = RepeatStyle::Again) const;
     // Seconds before the tween starts (taken from the same clock as the tween).
     Tween SetDelay(float seconds) const;
     // Runs on real time, which the game's time scale does not touch.
@@ -38,14 +38,14 @@ public:
     Tween SetOwner(const Object* owner) const;
     Tween OnUpdate(std::function<void()> callback) const;
     // After each loop (each firing of a delayed call).
-    Tween OnStepComplete(std::function<void()> callback) const;
+    Tween OnEachRound(std::function<void()> callback) const;
     Tween OnComplete(std::function<void()> callback) const;
 
     // Loops still to come, counting the one that runs; -1 when endless, 0 once ended.
     int RepeatCount() const;
     // Sets the loops still to come (a negative count makes it endless; 0 ends it after the running loop).
     void SetRepeatCount(int count) const;
-    long long CompletedLoops() const;
+    long long RoundsDone() const;
     float Duration() const;
 
     // Ends the tween now without any further callback.

@@ -304,7 +304,7 @@ void TweenSystem::Call(Core& c, std::function<void()> Core::*slot) {
 
 bool TweenSystem::ApplyAt(Core& c, double progress) {
     if (!c.driver && !c.sequence) return Alive(c);
-    const bool backward = c.loopType == LoopType::Yoyo && c.completed % 2 == 1;
+    const bool backward = c.repeatStyle == RepeatStyle::Back && c.completed % 2 == 1;
     const double p = backward ? 1.0 - progress : progress;
     // Linear progress stays in double: a sequence's parts must meet their ends exactly.
     const double eased =
@@ -357,7 +357,7 @@ void TweenSystem::Advance(Core& c, double dt) {
             Finish(c);
             return;
         }
-        if (c.loopType == LoopType::Incremental && c.driver) Guard(c, [&] { c.driver->Increment(); });
+        if (c.repeatStyle == RepeatStyle::Onward && c.driver) Guard(c, [&] { c.driver->Increment(); });
         if (c.sequence) Rewind(c);
         // A loop that takes no time ends once per update, never endlessly within one.
         if (d <= 0) return;
@@ -408,7 +408,7 @@ void TweenSystem::Rewind(Core& seq) {
     for (auto& cb : data.callbacks) cb.fired = false;
 }
 
-void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
+void TweenSystem::Update(float deltaTime, float realDeltaTime) {
     ++updating;
     // Tweens made during this pass are left for the next one.
     const std::size_t count = active.size();
@@ -419,7 +419,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             KillCore(c);
             continue;
         }
-        const double dt = c.unscaled ? unscaledDeltaTime : deltaTime;
+        const double dt = c.unscaled ? realDeltaTime : deltaTime;
         if (dt > 0) Advance(c, dt);
     }
     --updating;
@@ -427,7 +427,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
 }
 
 void TweenSystem::Frame(float deltaTime) {
-    Update(deltaTime, Time::UnscaledDeltaTime());
+    Update(deltaTime, Time::RealDeltaTime());
 }
 
 void TweenSystem::Shutdown() {

@@ -59,7 +59,7 @@ public:
     bool IsTweening(const Object* owner) const;
 
     // Moves every tween on. The engine calls it once a frame; callers may also drive it by hand.
-    void Update(float deltaTime, float unscaledDeltaTime);
+    void Update(float deltaTime, float realDeltaTime);
 
     FramePhase Phase() const override { return FramePhase::Tweens; }
     void Frame(float deltaTime) override;
@@ -90,7 +90,7 @@ private:
         long long remaining = 1;     // loops still to come, -1 endless
         long long loopsAtStart = 1;  // for replaying inside a sequence
         long long completed = 0;
-        LoopType loopType = LoopType::Restart;
+        RepeatStyle repeatStyle = RepeatStyle::Again;
         Ease ease = Ease::OutQuad;
         std::function<void()> onUpdate;
         std::function<void()> onStepComplete;

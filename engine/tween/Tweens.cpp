@@ -45,8 +45,8 @@ public:
         options.local ? transform->SetLocalPosition(at) : transform->SetPosition(at);
         if (!options.orientToPath) return;
         const Vector3 along = spline.TangentAt(t);
-        if (Vec3::SqrMagnitude(along) < 1e-12f) return;  // standing still: keep the last facing
-        const Quaternion facing = Quat::LookRotation(Vec3::Normalized(along));
+        if (Vec3::LengthSquared(along) < 1e-12f) return;  // standing still: keep the last facing
+        const Quaternion facing = Quat::Facing(Vec3::Normalized(along));
         options.local ? transform->SetLocalRotation(facing) : transform->SetRotation(facing);
     }
 

@@ -29,7 +29,7 @@ public:
     // Room for this many simultaneous tweens, made at once (the game asks for 2000 at start-up).
     static void SetCapacity(int maxTweens);
 
-    // `callback` after `seconds`; with SetLoops(n), every `seconds`, n times.
+    // `callback` after `seconds`; with Repeat(n), every `seconds`, n times.
     static Tween DelayedCall(const Object* owner, float seconds, std::function<void()> callback);
 
     // A value going from `from` to `to`; read it with Tween::Value<T> or take it in `onValue`.

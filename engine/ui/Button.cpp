@@ -68,7 +68,7 @@ void Label::SetTitleFontSize(int value) {
     if (TextField* t = TitleField(GetTitleObject())) t->SetFontSize(value);
 }
 
-void Label::ConstructExtension(const ComponentDesc& desc) {
+void Label::ReadExtension(const ComponentDesc& desc) {
     const auto& p = desc.extensionProps;
     const Widget* t = GetTitleObject();
     const Widget* i = GetIconObject();
@@ -78,25 +78,25 @@ void Label::ConstructExtension(const ComponentDesc& desc) {
     ShowIcon();
 }
 
-void Label::SetupAfterAdd(const ChildDesc& desc) {
+void Label::ReadPlacedDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "title")) SetTitle(pj::String(p, "title"));
     if (pj::Has(p, "icon")) SetIcon(pj::String(p, "icon"));
     if (pj::Has(p, "titleColor")) SetTitleColor(pj::ColorOf(p, "titleColor", GetTitleColor()));
     if (pj::Has(p, "titleFontSize")) SetTitleFontSize(pj::Int(p, "titleFontSize", GetTitleFontSize()));
-    Panel::SetupAfterAdd(desc);
+    Panel::ReadPlacedDesc(desc);
 }
 
 Button::Button() {
-    onTouchBegin.SetInternal([this](EventContext&) {
+    touchBegan.SetInternal([this](UiEvent&) {
         down = true;
         UpdateState();
     });
-    onTouchEnd.SetInternal([this](EventContext&) {
+    touchEnded.SetInternal([this](UiEvent&) {
         down = false;
         UpdateState();
     });
-    onClick.SetInternal([this](EventContext& c) { HandleClick(c); });
+    clicked.SetInternal([this](UiEvent& c) { HandleClick(c); });
 }
 
 void Button::SetMode(ButtonMode value) {
@@ -111,8 +111,8 @@ void Button::SetSelected(bool value) {
     UpdateState();
     ShowTitle();
     ShowIcon();
-    if (selected && relatedController && relatedController->GetSelectedPage() != relatedPage)
-        relatedController->SetSelectedPage(relatedPage);
+    if (selected && pageTarget && pageTarget->GetSelectedPage() != relatedPage)
+        pageTarget->SetSelectedPage(relatedPage);
 }
 
 void Button::SetSelectedTitle(std::string value) {
@@ -125,10 +125,10 @@ void Button::SetSelectedIcon(std::string value) {
     ShowIcon();
 }
 
-void Button::SetRelatedController(Controller* controller, std::string pageName) {
-    relatedController = controller;
+void Button::SetPageTarget(Controller* controller, std::string pageName) {
+    pageTarget = controller;
     relatedPage = std::move(pageName);
-    if (relatedController) HandleControllerChanged(relatedController);
+    if (pageTarget) AfterPageChange(pageTarget);
 }
 
 void Button::ShowTitle() {
@@ -144,22 +144,22 @@ void Button::SetState(const std::string& page) {
 }
 
 void Button::UpdateState() {
-    if (IsGrayed() && buttonController && buttonController->HasPage("disabled")) {
+    if (IsGreyed() && buttonController && buttonController->HasPage("disabled")) {
         SetState(selected && buttonController->HasPage("selectedDisabled") ? "selectedDisabled" : "disabled");
         return;
     }
     SetState(down || selected ? "down" : "up");
 }
 
-void Button::HandleGrayedChanged() {
+void Button::AfterGreyChange() {
     UpdateState();
 }
 
-void Button::FireClick(bool downEffect, bool clickCall) {
+void Button::SimulateClick(bool downEffect, bool clickCall) {
     if (downEffect && mode == ButtonMode::Common) {
         down = true;
         UpdateState();
-        Timers::CallLater(
+        Timers::CallAfter(
             0.1f,
             [this] {
                 down = false;
@@ -167,29 +167,28 @@ void Button::FireClick(bool downEffect, bool clickCall) {
             },
             this, true);
     }
-    if (clickCall) onClick.Call();
+    if (clickCall) clicked.Call();
 }
 
-void Button::HandleClick(EventContext& context) {
+void Button::HandleClick(UiEvent& context) {
     (void)context;
     const std::string& clip = sound.empty() ? UiSettings::buttonSound : sound;
     if (!clip.empty())
-        if (RootPanel* root = RootPanel::Inst())
-            root->PlayOneShotSound(clip, soundVolumeScale * UiSettings::buttonSoundVolumeScale);
-    if (mode == ButtonMode::Check && changeStateOnClick) {
+        if (RootPanel* root = RootPanel::Get())
+            root->PlaySoundOnce(clip, clickVolume * UiSettings::clickVolume);
+    if (mode == ButtonMode::Check && togglesOnTap) {
         SetSelected(!selected);
-        onChanged.Call();
-    } else if (mode == ButtonMode::Radio && changeStateOnClick && !selected) {
+        changed.Call();
+    } else if (mode == ButtonMode::Radio && togglesOnTap && !selected) {
         SetSelected(true);
-        onChanged.Call();
+        changed.Call();
     }
-    if (relatedController && relatedController->GetSelectedPage() != relatedPage)
-        relatedController->SetSelectedPage(relatedPage);
+    if (pageTarget && pageTarget->GetSelectedPage() != relatedPage) pageTarget->SetSelectedPage(relatedPage);
 }
 
-void Button::HandleControllerChanged(Controller* controller) {
-    Label::HandleControllerChanged(controller);
-    if (controller != relatedController) return;
+void Button::AfterPageChange(Controller* controller) {
+    Label::AfterPageChange(controller);
+    if (controller != pageTarget) return;
     const bool now = controller->GetSelectedPage() == relatedPage;
     if (now == selected) return;
     selected = now;
@@ -198,34 +197,34 @@ void Button::HandleControllerChanged(Controller* controller) {
     ShowIcon();
 }
 
-void Button::ConstructExtension(const ComponentDesc& desc) {
+void Button::ReadExtension(const ComponentDesc& desc) {
     buttonController = GetController("button");
     const auto& p = desc.extensionProps;
     const std::string m = pj::String(p, "mode", "common");
     mode = m == "check" ? ButtonMode::Check : m == "radio" ? ButtonMode::Radio : ButtonMode::Common;
     sound = pj::String(p, "sound", sound);
-    soundVolumeScale = pj::Float(p, "volume", soundVolumeScale);
+    clickVolume = pj::Float(p, "volume", clickVolume);
     selectedTitle = pj::String(p, "selectedTitle", selectedTitle);
     selectedIcon = pj::String(p, "selectedIcon", selectedIcon);
-    Label::ConstructExtension(desc);
+    Label::ReadExtension(desc);
     if (mode != ButtonMode::Common) selected = pj::Bool(p, "selected", false);
     UpdateState();
 }
 
-void Button::SetupAfterAdd(const ChildDesc& desc) {
+void Button::ReadPlacedDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "sound")) sound = pj::String(p, "sound");
     if (pj::Has(p, "selectedTitle")) selectedTitle = pj::String(p, "selectedTitle");
     if (pj::Has(p, "selectedIcon")) selectedIcon = pj::String(p, "selectedIcon");
     if (pj::Has(p, "selected")) SetSelected(pj::Bool(p, "selected", selected));
-    Label::SetupAfterAdd(desc);
+    Label::ReadPlacedDesc(desc);
     const std::string controllerName = pj::String(p, "controller");
     if (!controllerName.empty()) {
         Controller* c = GetParent() ? GetParent()->GetController(controllerName) : nullptr;
         if (!c)
             Log::Warning("UI button " + desc.name + " names a missing controller \"" + controllerName + "\"");
         else
-            SetRelatedController(c, pj::String(p, "page"));
+            SetPageTarget(c, pj::String(p, "page"));
     }
 }
 

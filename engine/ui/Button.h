@@ -11,7 +11,7 @@ class Controller;
 // A component with a title (its child "title") and an icon (its child "icon").
 class Label : public Panel {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::Label; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Label; }
 
     const std::string& GetTitle() const { return title; }
     void SetTitle(const std::string& value);
@@ -27,10 +27,10 @@ public:
     Widget* GetTitleObject() const;
     Widget* GetIconObject() const;
 
-    void SetupAfterAdd(const ChildDesc& desc) override;
+    void ReadPlacedDesc(const ChildDesc& desc) override;
 
 protected:
-    void ConstructExtension(const ComponentDesc& desc) override;
+    void ReadExtension(const ComponentDesc& desc) override;
     virtual void ShowTitle();
     virtual void ShowIcon();
 
@@ -45,12 +45,12 @@ protected:
 class Button : public Label {
 public:
     Button();
-    ObjectType GetObjectType() const override { return ObjectType::Button; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Button; }
 
     ButtonMode GetMode() const { return mode; }
     void SetMode(ButtonMode value);
     bool IsSelected() const { return selected; }
-    // Changes the state without onChanged (a click that changes it fires onChanged).
+    // Changes the state without changed (a click that changes it fires changed).
     void SetSelected(bool value);
     const std::string& GetSelectedTitle() const { return selectedTitle; }
     void SetSelectedTitle(std::string value);
@@ -59,44 +59,44 @@ public:
     // The button's own click sound; empty uses the configured one.
     const std::string& GetSound() const { return sound; }
     void SetSound(std::string value) { sound = std::move(value); }
-    float GetSoundVolumeScale() const { return soundVolumeScale; }
-    void SetSoundVolumeScale(float value) { soundVolumeScale = value; }
-    bool IsChangeStateOnClick() const { return changeStateOnClick; }
-    void SetChangeStateOnClick(bool value) { changeStateOnClick = value; }
+    float GetClickVolume() const { return clickVolume; }
+    void SetClickVolume(float value) { clickVolume = value; }
+    bool TogglesOnTap() const { return togglesOnTap; }
+    void SetTogglesOnTap(bool value) { togglesOnTap = value; }
     // A click selects `pageName` of `controller` (a controller of the button's parent), and the
     // button is selected while that page is.
-    void SetRelatedController(Controller* controller, std::string pageName);
-    Controller* GetRelatedController() const { return relatedController; }
+    void SetPageTarget(Controller* controller, std::string pageName);
+    Controller* GetPageTarget() const { return pageTarget; }
     // True while a touch holds it down.
     bool IsDown() const { return down; }
 
     // Simulates a click: with `downEffect` the pressed look shows for a moment; with `clickCall`
     // the click listeners run.
-    void FireClick(bool downEffect, bool clickCall = false);
+    void SimulateClick(bool downEffect, bool clickCall = false);
 
-    void HandleControllerChanged(Controller* controller) override;
-    void SetupAfterAdd(const ChildDesc& desc) override;
+    void AfterPageChange(Controller* controller) override;
+    void ReadPlacedDesc(const ChildDesc& desc) override;
 
-    EventListener onChanged{this};
+    EventListener changed{this};
 
 protected:
-    void ConstructExtension(const ComponentDesc& desc) override;
+    void ReadExtension(const ComponentDesc& desc) override;
     void ShowTitle() override;
     void ShowIcon() override;
-    void HandleGrayedChanged() override;
+    void AfterGreyChange() override;
 
 private:
     void SetState(const std::string& page);
     void UpdateState();
-    void HandleClick(EventContext& context);
+    void HandleClick(UiEvent& context);
 
     ButtonMode mode = ButtonMode::Common;
     bool selected = false;
     bool down = false;
-    bool changeStateOnClick = true;
+    bool togglesOnTap = true;
     std::string selectedTitle, selectedIcon, sound;
-    float soundVolumeScale = 1;
-    Controller* relatedController = nullptr;
+    float clickVolume = 1;
+    Controller* pageTarget = nullptr;
     std::string relatedPage;
     Controller* buttonController = nullptr;
 };

@@ -9,7 +9,7 @@ const std::string kNoPage;
 }
 
 Controller::Controller(Panel* parent, std::string name, std::vector<std::string> pageNames)
-    : onChanged(parent), parent(parent), name(std::move(name)), pages(std::move(pageNames)) {
+    : changed(parent), parent(parent), name(std::move(name)), pages(std::move(pageNames)) {
     if (!pages.empty()) selectedIndex = 0;
 }
 
@@ -75,7 +75,7 @@ void Controller::Select(int index, bool notify) {
     previousIndex = selectedIndex;
     selectedIndex = index;
     if (parent) parent->ApplyController(this);
-    if (notify) onChanged.Call(this);
+    if (notify) changed.Call(this);
 }
 
 }  // namespace engine::ui

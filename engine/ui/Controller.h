@@ -10,7 +10,7 @@ namespace engine::ui {
 class Panel;
 
 // A named switch of a component with named pages; children's pageBindings and related buttons follow
-// its page. Changing the page through the notifying setters fires onChanged (data: Controller*).
+// its page. Changing the page through the notifying setters fires changed (data: Controller*).
 class Controller {
 public:
     Controller(Panel* parent, std::string name, std::vector<std::string> pages);
@@ -21,13 +21,13 @@ public:
     Panel* GetParent() const { return parent; }
 
     int GetSelectedIndex() const { return selectedIndex; }
-    // Fires onChanged when the index changes; an index out of range logs and changes nothing.
+    // Fires changed when the index changes; an index out of range logs and changes nothing.
     void SetSelectedIndex(int index);
-    // The same without onChanged (pageBindings and related buttons still follow).
+    // The same without changed (pageBindings and related buttons still follow).
     void SetSelectedIndexSilently(int index);
     // The name of the selected page, empty when there is none.
     const std::string& GetSelectedPage() const;
-    // Fires onChanged when the page changes; an unknown name logs and changes nothing.
+    // Fires changed when the page changes; an unknown name logs and changes nothing.
     void SetSelectedPage(const std::string& page);
     void SetSelectedPageSilently(const std::string& page);
 
@@ -41,7 +41,7 @@ public:
     void AddPage(std::string page);
     void ClearPages();
 
-    EventListener onChanged;
+    EventListener changed;
 
 private:
     void Select(int index, bool notify);

@@ -38,8 +38,8 @@ struct Affine {
 // The widget's own map to its parent's child coordinates, as Widget::LocalToParent does it.
 Affine LocalToParent(const Widget& w) {
     const Vector2 pivotPoint = w.GetPivot() * Vector2(w.GetWidth(), w.GetHeight());
-    const Vector2 base = w.IsPivotAsAnchor() ? w.GetXY() : w.GetXY() + pivotPoint;
-    const float r = w.GetRotation() * Mathf::Deg2Rad;
+    const Vector2 base = w.IsPlacedAtPivot() ? w.GetXY() : w.GetXY() + pivotPoint;
+    const float r = w.GetRotation() * Maths::kRadPerDeg;
     const float cs = std::cos(r), sn = std::sin(r);
     const Vector2 s = w.GetScale();
     Affine m{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, 0, 0};
@@ -48,8 +48,8 @@ Affine LocalToParent(const Widget& w) {
     return m;
 }
 
-std::uint32_t Pack(Color c, float alpha, bool grayed) {
-    if (grayed) {
+std::uint32_t Pack(Color c, float alpha, bool greyed) {
+    if (greyed) {
         const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
         c.r = c.g = c.b = luma;
     }
@@ -115,26 +115,26 @@ public:
     DrawList Take() { return std::move(list); }
 
     void Walk(const Widget& w, const Affine& parent, float parentAlpha, bool parentGrayed) {
-        if (!w.IsInternalVisible() || !w.IsActive() || w.IsDisposed()) return;
+        if (!w.IsShownByPages() || !w.IsActive() || w.IsDisposed()) return;
         const float alpha = parentAlpha * w.GetAlpha();
         if (alpha <= 0) return;
-        const bool grayed = parentGrayed || w.IsGrayed();
+        const bool greyed = parentGrayed || w.IsGreyed();
         const Affine m = parent * LocalToParent(w);
         const Rect box{0, 0, w.GetWidth(), w.GetHeight()};
 
         if (const auto* graph = dynamic_cast<const Graph*>(&w)) {
-            DrawGraph(*graph, m, alpha, grayed);
+            DrawGraph(*graph, m, alpha, greyed);
         } else if (const auto* image = dynamic_cast<const Image*>(&w)) {
             // The item it was built from, unless the code has shown another picture since.
-            const PackageItem* item = image->GetPackageItem();
-            if (!item || item->GetURL() != image->GetUrl()) item = Package::GetItemByURL(image->GetUrl());
+            const PackageItem* item = image->GetSourceItem();
+            if (!item || item->GetURL() != image->GetUrl()) item = Package::FindByAddress(image->GetUrl());
             if (item)
                 DrawFill(box, image->GetFillMethod(), image->GetFillAmount(), m,
-                         Pack(Multiply(PictureColor(*item), image->GetColor()), alpha, grayed));
+                         Pack(Multiply(PictureColor(*item), image->GetColor()), alpha, greyed));
         } else if (const auto* loader = dynamic_cast<const Loader*>(&w)) {
-            DrawLoader(*loader, m, alpha, grayed);
+            DrawLoader(*loader, m, alpha, greyed);
         } else if (const auto* text = dynamic_cast<const TextField*>(&w)) {
-            DrawText(*text, m, alpha, grayed);
+            DrawText(*text, m, alpha, greyed);
         } else if (const auto* panel = dynamic_cast<const Panel*>(&w)) {
             const DrawClip saved = clip;
             if (panel->GetOverflow() != OverflowType::Visible && !Narrow(box, m)) {
@@ -142,7 +142,7 @@ public:
                 return;
             }
             const Affine inner = m * Affine::Translate(panel->ContainerOffset());
-            for (const auto& child : panel->Children()) Walk(*child, inner, alpha, grayed);
+            for (const auto& child : panel->Children()) Walk(*child, inner, alpha, greyed);
             clip = saved;
         }
     }
@@ -194,14 +194,14 @@ private:
         Triangle(m, tl, br, bl, rgba);
     }
 
-    void DrawGraph(const Graph& g, const Affine& m, float alpha, bool grayed) {
+    void DrawGraph(const Graph& g, const Affine& m, float alpha, bool greyed) {
         const float w = g.GetWidth(), h = g.GetHeight();
-        const std::uint32_t fill = Pack(g.GetFillColor(), alpha, grayed);
+        const std::uint32_t fill = Pack(g.GetFillColor(), alpha, greyed);
         if (g.GetShape() == GraphShape::Rect) {
             const float l = std::clamp(g.GetLineSize(), 0.0f, std::min(w, h) / 2);
             Quad(m, {l, l, w - 2 * l, h - 2 * l}, fill);
             if (l > 0) {
-                const std::uint32_t line = Pack(g.GetLineColor(), alpha, grayed);
+                const std::uint32_t line = Pack(g.GetLineColor(), alpha, greyed);
                 Quad(m, {0, 0, w, l}, line);
                 Quad(m, {0, h - l, w, l}, line);
                 Quad(m, {0, l, l, h - 2 * l}, line);
@@ -211,8 +211,8 @@ private:
             constexpr int kSegments = 48;
             const Vector2 c(w / 2, h / 2);
             for (int i = 0; i < kSegments; ++i) {
-                const float a0 = 2 * Mathf::PI * static_cast<float>(i) / kSegments;
-                const float a1 = 2 * Mathf::PI * static_cast<float>(i + 1) / kSegments;
+                const float a0 = 2 * Maths::PI * static_cast<float>(i) / kSegments;
+                const float a1 = 2 * Maths::PI * static_cast<float>(i + 1) / kSegments;
                 Triangle(m, c, c + Vector2(std::cos(a0) * c.x, std::sin(a0) * c.y),
                          c + Vector2(std::cos(a1) * c.x, std::sin(a1) * c.y), fill);
             }
@@ -220,26 +220,26 @@ private:
     }
 
     // A picture's rectangle, or the part of it its fill shows.
-    void DrawFill(const Rect& r, FillMethod method, float amount, const Affine& m, std::uint32_t rgba) {
+    void DrawFill(const Rect& r, FillStyle method, float amount, const Affine& m, std::uint32_t rgba) {
         amount = std::clamp(amount, 0.0f, 1.0f);
         switch (method) {
-            case FillMethod::None:
+            case FillStyle::None:
                 Quad(m, r, rgba);
                 return;
-            case FillMethod::Horizontal:
+            case FillStyle::Horizontal:
                 Quad(m, {r.x, r.y, r.width * amount, r.height}, rgba);
                 return;
-            case FillMethod::Vertical:
+            case FillStyle::Vertical:
                 Quad(m, {r.x, r.y, r.width, r.height * amount}, rgba);
                 return;
-            case FillMethod::Radial90:
-                Radial(r, {r.x, r.YMax()}, 1.5f * Mathf::PI, 0.5f * Mathf::PI * amount, m, rgba);
+            case FillStyle::Quarter:
+                Radial(r, {r.x, r.YMax()}, 1.5f * Maths::PI, 0.5f * Maths::PI * amount, m, rgba);
                 return;
-            case FillMethod::Radial180:
-                Radial(r, {r.x + r.width / 2, r.YMax()}, Mathf::PI, Mathf::PI * amount, m, rgba);
+            case FillStyle::Half:
+                Radial(r, {r.x + r.width / 2, r.YMax()}, Maths::PI, Maths::PI * amount, m, rgba);
                 return;
-            case FillMethod::Radial360:
-                Radial(r, {r.x + r.width / 2, r.y + r.height / 2}, 1.5f * Mathf::PI, 2 * Mathf::PI * amount,
+            case FillStyle::Whole:
+                Radial(r, {r.x + r.width / 2, r.y + r.height / 2}, 1.5f * Maths::PI, 2 * Maths::PI * amount,
                        m, rgba);
                 return;
         }
@@ -268,19 +268,19 @@ private:
         }
     }
 
-    void DrawLoader(const Loader& loader, const Affine& m, float alpha, bool grayed) {
+    void DrawLoader(const Loader& loader, const Affine& m, float alpha, bool greyed) {
         if (const Panel* content = loader.GetComponent()) {
-            Walk(*content, m, alpha, grayed);
+            Walk(*content, m, alpha, greyed);
             return;
         }
         const auto& texture = loader.GetTexture();
         if (!texture) return;
-        const PackageItem* item = Package::GetItemByURL(loader.GetUrl());
+        const PackageItem* item = Package::FindByAddress(loader.GetUrl());
         const Color picture = item ? PictureColor(*item) : ColorFromName(texture->name);
-        Quad(m, loader.GetContentRect(), Pack(Multiply(picture, loader.GetColor()), alpha, grayed));
+        Quad(m, loader.GetContentRect(), Pack(Multiply(picture, loader.GetColor()), alpha, greyed));
     }
 
-    void DrawText(const TextField& field, const Affine& m, float alpha, bool grayed) {
+    void DrawText(const TextField& field, const Affine& m, float alpha, bool greyed) {
         std::string shown = field.GetText();
         if (const auto* input = dynamic_cast<const TextInput*>(&field)) {
             if (shown.empty()) {
@@ -290,7 +290,7 @@ private:
                 shown.assign(Utf8::Decode(shown).size(), '*');
             }
         }
-        const std::uint32_t rgba = Pack(field.GetColor(), alpha, grayed);
+        const std::uint32_t rgba = Pack(field.GetColor(), alpha, greyed);
         if (shown.empty() || (rgba & 0xffu) == 0) return;
         FontAtlas& atlas = AtlasHolder::Get().Current();
         if (!atlas.HasFont()) return;

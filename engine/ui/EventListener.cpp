@@ -22,9 +22,9 @@ ListenerId EventListener::Add(EventCallback callback) {
     return AddEntry(false, std::move(callback));
 }
 
-ListenerId EventListener::Add(EventCallback0 callback) {
+ListenerId EventListener::Add(PlainCallback callback) {
     if (!callback) return 0;
-    return AddEntry(false, [cb = std::move(callback)](EventContext&) { cb(); });
+    return AddEntry(false, [cb = std::move(callback)](UiEvent&) { cb(); });
 }
 
 ListenerId EventListener::AddCapture(EventCallback callback) {
@@ -47,12 +47,12 @@ void EventListener::Set(EventCallback callback) {
     Add(std::move(callback));
 }
 
-void EventListener::Set(EventCallback0 callback) {
+void EventListener::Set(PlainCallback callback) {
     if (!callback) {
         Set(EventCallback{});
         return;
     }
-    Set(EventCallback([cb = std::move(callback)](EventContext&) { cb(); }));
+    Set(EventCallback([cb = std::move(callback)](UiEvent&) { cb(); }));
 }
 
 void EventListener::Clear() {
@@ -77,7 +77,7 @@ void EventListener::SetInternal(EventCallback callback) {
         internal.reset();
 }
 
-void EventListener::Invoke(EventContext& context, bool capture) {
+void EventListener::Invoke(UiEvent& context, bool capture) {
     if (!capture && internal) {
         if (owner && owner->IsDisposed()) return;
         context.sender = owner;
@@ -98,15 +98,14 @@ void EventListener::Invoke(EventContext& context, bool capture) {
 
 bool EventListener::Call(std::any data) {
     if ((!entries || entries->empty()) && !internal) return false;
-    EventContext context;
-    context.initiator = owner;
+    UiEvent context;
+    context.origin = owner;
     context.data = std::move(data);
     Invoke(context, false);
     return context.IsDefaultPrevented();
 }
 
-bool DispatchAlongPath(EventListener Widget::*event, const std::vector<Widget*>& path,
-                       EventContext& context) {
+bool DispatchAlongPath(EventListener Widget::*event, const std::vector<Widget*>& path, UiEvent& context) {
     std::vector<Handle<Widget>> alive(path.begin(), path.end());
     for (std::size_t i = path.size(); i-- > 0;) {
         if (!alive[i]) continue;
@@ -126,10 +125,10 @@ bool BubbleEvent(Widget* target, EventListener Widget::*event, std::any data, co
     if (!target) return false;
     std::vector<Widget*> path;
     for (Widget* o = target; o; o = o->GetDisplayParent()) path.push_back(o);
-    EventContext context;
-    context.initiator = target;
+    UiEvent context;
+    context.origin = target;
     context.data = std::move(data);
-    context.inputEvent = input;
+    context.pointer = input;
     return DispatchAlongPath(event, path, context);
 }
 

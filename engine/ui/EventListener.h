@@ -19,11 +19,11 @@ struct InputEvent {
 };
 
 // What a listener receives: who sent it, where it started, the touch and a payload.
-class EventContext {
+class UiEvent {
 public:
-    Widget* sender = nullptr;     // the object whose listener runs now
-    Widget* initiator = nullptr;  // the object the event started at
-    InputEvent inputEvent;
+    Widget* sender = nullptr;  // the object whose listener runs now
+    Widget* origin = nullptr;  // the object the event started at
+    InputEvent pointer;
     std::any data;
 
     void StopPropagation() { propagationStopped = true; }
@@ -42,8 +42,8 @@ private:
     bool defaultPrevented = false;
 };
 
-using EventCallback = std::function<void(EventContext&)>;
-using EventCallback0 = std::function<void()>;
+using EventCallback = std::function<void(UiEvent&)>;
+using PlainCallback = std::function<void()>;
 using ListenerId = std::uint64_t;
 
 // One event of one object: listeners in order of adding, capture listeners apart. Listeners may add
@@ -55,13 +55,13 @@ public:
     EventListener& operator=(const EventListener&) = delete;
 
     ListenerId Add(EventCallback callback);
-    ListenerId Add(EventCallback0 callback);
+    ListenerId Add(PlainCallback callback);
     // Capture listeners run on the way down, before any normal listener of the event's path.
     ListenerId AddCapture(EventCallback callback);
     void Remove(ListenerId id);
     // Replaces every normal listener by this one.
     void Set(EventCallback callback);
-    void Set(EventCallback0 callback);
+    void Set(PlainCallback callback);
     void Clear();
     // The object's own handling of the event: runs before the normal listeners and is not touched
     // by Set or Clear.
@@ -75,7 +75,7 @@ public:
     Widget* Owner() const { return owner; }
 
     // Internal: runs this object's listeners of one phase inside a dispatch.
-    void Invoke(EventContext& context, bool capture);
+    void Invoke(UiEvent& context, bool capture);
 
 private:
     struct Entry {
@@ -94,7 +94,7 @@ private:
 
 // Dispatches along a path of objects (target first): capture phase from the top down, then the
 // normal phase from the target up, stopping when a listener stops propagation.
-bool DispatchAlongPath(EventListener Widget::*event, const std::vector<Widget*>& path, EventContext& context);
+bool DispatchAlongPath(EventListener Widget::*event, const std::vector<Widget*>& path, UiEvent& context);
 // The same event from `target` up through its parents; true when a listener prevented the default.
 bool BubbleEvent(Widget* target, EventListener Widget::*event, std::any data = {},
                  const InputEvent& input = {});

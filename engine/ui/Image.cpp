@@ -12,15 +12,15 @@ void Image::SetFillAmount(float value) {
     fillAmount = std::clamp(value, 0.0f, 1.0f);
 }
 
-void Image::SetupBeforeAdd(const ChildDesc& desc) {
+void Image::ReadOwnDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "url")) url = pj::String(p, "url");
     color = pj::ColorOf(p, "color", color);
-    fillMethod = pj::FillMethodOf(p, "fillMethod", fillMethod);
+    fillStyle = pj::FillMethodOf(p, "fillStyle", fillStyle);
     SetFillAmount(pj::Float(p, "fillAmount", fillAmount));
     flipX = pj::Bool(p, "flipX", flipX);
     flipY = pj::Bool(p, "flipY", flipY);
-    Widget::SetupBeforeAdd(desc);
+    Widget::ReadOwnDesc(desc);
 }
 
 void Graph::DrawRect(float w, float h, float line, Color lineCol, Color fillCol) {
@@ -38,14 +38,14 @@ void Graph::DrawEllipse(float w, float h, Color fillCol) {
     fillColor = fillCol;
 }
 
-void Graph::SetupBeforeAdd(const ChildDesc& desc) {
+void Graph::ReadOwnDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     const std::string s = pj::String(p, "shape", "rect");
     shape = s == "empty" ? GraphShape::Empty : s == "ellipse" ? GraphShape::Ellipse : GraphShape::Rect;
     lineSize = pj::Float(p, "lineSize", lineSize);
     lineColor = pj::ColorOf(p, "lineColor", lineColor);
     fillColor = pj::ColorOf(p, "fillColor", fillColor);
-    Widget::SetupBeforeAdd(desc);
+    Widget::ReadOwnDesc(desc);
 }
 
 Widget* Graph::HitTest(Vector2 local) {

@@ -9,7 +9,7 @@ namespace engine::ui {
 // A picture of a package, with tint and fill (the fill amount shows a part of it).
 class Image final : public Widget {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::Image; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Image; }
 
     // The package picture's URL.
     const std::string& GetUrl() const { return url; }
@@ -18,8 +18,8 @@ public:
     void SetIcon(const std::string& value) override { url = value; }
     Color GetColor() const { return color; }
     void SetColor(Color value) { color = value; }
-    FillMethod GetFillMethod() const { return fillMethod; }
-    void SetFillMethod(FillMethod value) { fillMethod = value; }
+    FillStyle GetFillMethod() const { return fillStyle; }
+    void SetFillMethod(FillStyle value) { fillStyle = value; }
     // In [0, 1].
     float GetFillAmount() const { return fillAmount; }
     void SetFillAmount(float value);
@@ -30,12 +30,12 @@ public:
         flipY = y;
     }
 
-    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ReadOwnDesc(const ChildDesc& desc) override;
 
 private:
     std::string url;
     Color color;
-    FillMethod fillMethod = FillMethod::None;
+    FillStyle fillStyle = FillStyle::None;
     float fillAmount = 1;
     bool flipX = false, flipY = false;
 };
@@ -43,7 +43,7 @@ private:
 // A drawn shape: an outline and a fill; also the surface of masks.
 class Graph final : public Widget {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::Graph; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Graph; }
 
     void DrawRect(float w, float h, float lineSize, Color lineColor, Color fillColor);
     void DrawEllipse(float w, float h, Color fillColor);
@@ -54,7 +54,7 @@ public:
     Color GetLineColor() const { return lineColor; }
     float GetLineSize() const { return lineSize; }
 
-    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ReadOwnDesc(const ChildDesc& desc) override;
     Widget* HitTest(Vector2 local) override;
 
 private:

@@ -18,7 +18,7 @@ WidgetPool::~WidgetPool() {
 }
 
 WidgetPtr<Widget> WidgetPool::GetObject(const std::string& url) {
-    const std::string key = Package::NormalizeURL(url);
+    const std::string key = Package::CanonicalAddress(url);
     if (key.empty()) {
         Log::Warning("UI pool: no package item " + (url.empty() ? std::string("(empty URL)") : url));
         return nullptr;
@@ -29,12 +29,12 @@ WidgetPtr<Widget> WidgetPool::GetObject(const std::string& url) {
         it->second.pop_back();
         return obj;
     }
-    return Package::CreateObjectFromURL(key);
+    return Package::CreateFromAddress(key);
 }
 
 void WidgetPool::ReturnObject(WidgetPtr<Widget> object) {
     if (!object) return;
-    const std::string key = object->GetResourceURL();
+    const std::string key = object->ItemAddress();
     // An object of no package item cannot be handed out again: dropping it frees it.
     if (key.empty()) return;
     pool[key].push_back(std::move(object));
@@ -56,11 +56,11 @@ ListView::ListView() {
 ListView::~ListView() = default;
 
 void ListView::SetDefaultItem(const std::string& url) {
-    const std::string normalized = Package::NormalizeURL(url);
+    const std::string normalized = Package::CanonicalAddress(url);
     defaultItem = normalized.empty() ? url : normalized;
 }
 
-void ListView::SetLayout(ListLayoutType value) {
+void ListView::SetLayout(RowLayout value) {
     layout = value;
     SetBoundsChangedFlag();
 }
@@ -80,8 +80,8 @@ void ListView::SetLineCount(int value) {
     lineCount = std::max(0, value);
     SetBoundsChangedFlag();
 }
-void ListView::SetAutoResizeItem(bool value) {
-    autoResizeItem = value;
+void ListView::SetStretchRows(bool value) {
+    stretchRows = value;
     SetBoundsChangedFlag();
 }
 
@@ -94,113 +94,112 @@ void ListView::SetBoundsChangedFlag() {
     }
 }
 
-WidgetPtr<Widget> ListView::GetFromPool(const std::string& url) {
+WidgetPtr<Widget> ListView::TakePooled(const std::string& url) {
     return pool.GetObject(url.empty() ? defaultItem : url);
 }
 
-void ListView::ReturnToPool(WidgetPtr<Widget> object) {
+void ListView::Recycle(WidgetPtr<Widget> object) {
     pool.ReturnObject(std::move(object));
 }
 
-Widget* ListView::AddItemFromPool(const std::string& url) {
-    WidgetPtr<Widget> obj = GetFromPool(url);
+Widget* ListView::AddPooledRow(const std::string& url) {
+    WidgetPtr<Widget> obj = TakePooled(url);
     if (!obj) return nullptr;
     return AddChild(std::move(obj));
 }
 
-void ListView::RemoveChildToPool(Widget* child) {
+void ListView::RecycleChild(Widget* child) {
     WidgetPtr<Widget> obj = RemoveChild(child);
-    if (obj) ReturnToPool(std::move(obj));
+    if (obj) Recycle(std::move(obj));
 }
 
-void ListView::RemoveChildToPoolAt(int index) {
+void ListView::RecycleChildAt(int index) {
     WidgetPtr<Widget> obj = RemoveChildAt(index);
-    if (obj) ReturnToPool(std::move(obj));
+    if (obj) Recycle(std::move(obj));
 }
 
-void ListView::RemoveChildrenToPool(int begin, int end) {
+void ListView::RecycleAll(int begin, int end) {
     if (end < 0 || end > NumChildren()) end = NumChildren();
     layoutLocked = true;
-    for (int i = end - 1; i >= std::max(0, begin); --i) RemoveChildToPoolAt(i);
+    for (int i = end - 1; i >= std::max(0, begin); --i) RecycleChildAt(i);
     layoutLocked = false;
     UpdateLayout();
 }
 
 void ListView::HandleChildAdded(Widget* child) {
-    itemClicks[child] = child->onClick.Add([this](EventContext& c) { OnItemClick(c); });
+    itemClicks[child] = child->clicked.Add([this](UiEvent& c) { OnItemClick(c); });
 }
 
 void ListView::HandleChildRemoved(Widget* child) {
     const auto it = itemClicks.find(child);
     if (it == itemClicks.end()) return;
-    child->onClick.Remove(it->second);
+    child->clicked.Remove(it->second);
     itemClicks.erase(it);
 }
 
-int ListView::GetNumItems() const {
-    return isVirtual ? numItems : NumChildren();
+int ListView::GetRowCount() const {
+    return isVirtual ? rowTotal : NumChildren();
 }
 
-void ListView::SetNumItems(int value) {
+void ListView::SetRowCount(int value) {
     value = std::max(0, value);
     if (isVirtual) {
-        for (int i = value; i < numItems; ++i)
+        for (int i = value; i < rowTotal; ++i)
             if (Widget* obj = virtualItems[i].obj) {
                 virtualItems[i].obj = nullptr;
-                RemoveChildToPool(obj);
+                RecycleChild(obj);
             }
         virtualItems.resize(static_cast<std::size_t>(value), VirtualItem{itemSize});
-        numItems = value;
+        rowTotal = value;
         UpdateVirtualContentSize();
         LayoutVirtual(true);
         return;
     }
     layoutLocked = true;
     for (int i = 0; i < value; ++i) {
-        const std::string url = itemProvider ? Package::NormalizeURL(itemProvider(i)) : std::string();
+        const std::string url = chooseRow ? Package::CanonicalAddress(chooseRow(i)) : std::string();
         Widget* existing = GetChildAt(i);
-        if (existing && (url.empty() || existing->GetResourceURL() == url)) continue;
-        if (existing) RemoveChildToPoolAt(i);
-        WidgetPtr<Widget> obj = GetFromPool(url);
+        if (existing && (url.empty() || existing->ItemAddress() == url)) continue;
+        if (existing) RecycleChildAt(i);
+        WidgetPtr<Widget> obj = TakePooled(url);
         if (!obj) break;
         AddChildAt(std::move(obj), i);
     }
-    if (NumChildren() > value) RemoveChildrenToPool(value, NumChildren());
+    if (NumChildren() > value) RecycleAll(value, NumChildren());
     layoutLocked = true;
-    if (itemRenderer) {
+    if (fillRow) {
         for (int i = 0; i < NumChildren(); ++i) {
             Handle<Widget> item = GetChildAt(i);
-            InvokeSafely("list item renderer", [&] { itemRenderer(i, item.Get()); });
+            InvokeSafely("list item renderer", [&] { fillRow(i, item.Get()); });
             if (IsDisposed()) return;
         }
     }
     layoutLocked = false;
-    numItems = NumChildren();
+    rowTotal = NumChildren();
     UpdateLayout();
 }
 
-void ListView::SetVirtual() {
+void ListView::MakeVirtual() {
     if (isVirtual) return;
     if (!GetScrollArea()) {
         Log::Warning("UI list " + GetName() + " made virtual without scrolling; it scrolls from now on");
-        SetupScroll(layout == ListLayoutType::SingleRow || layout == ListLayoutType::FlowVertical
-                        ? ScrollType::Horizontal
-                        : ScrollType::Vertical);
+        MakeScrollable(layout == RowLayout::Row || layout == RowLayout::WrapDown ? ScrollType::Horizontal
+                                                                                 : ScrollType::Vertical);
     }
-    if (WidgetPtr<Widget> probe = GetFromPool()) {
+    if (WidgetPtr<Widget> probe = TakePooled()) {
         itemSize = probe->GetSize();
-        ReturnToPool(std::move(probe));
+        Recycle(std::move(probe));
     }
     if (itemSize.x <= 0) itemSize.x = 1;
     if (itemSize.y <= 0) itemSize.y = 1;
-    RemoveChildrenToPool();
+    RecycleAll();
     isVirtual = true;
-    numItems = 0;
+    rowTotal = 0;
     virtualItems.clear();
     UpdateVirtualContentSize();
 }
 
-void ListView::RefreshVirtualList() {
+void ListView::RedrawRows() {
     if (isVirtual) LayoutVirtual(true);
 }
 
@@ -213,10 +212,10 @@ int ListView::ItemsPerLine() const {
     const float viewW = sp ? sp->GetViewWidth() : GetWidth();
     const float viewH = sp ? sp->GetViewHeight() : GetHeight();
     switch (layout) {
-        case ListLayoutType::FlowHorizontal:
+        case RowLayout::WrapAcross:
             if (columnCount > 0) return columnCount;
             return std::max(1, static_cast<int>(std::floor((viewW + columnGap) / (itemSize.x + columnGap))));
-        case ListLayoutType::FlowVertical:
+        case RowLayout::WrapDown:
             if (lineCount > 0) return lineCount;
             return std::max(1, static_cast<int>(std::floor((viewH + lineGap) / (itemSize.y + lineGap))));
         default:
@@ -226,21 +225,21 @@ int ListView::ItemsPerLine() const {
 
 Vector2 ListView::ItemOrigin(int index) const {
     switch (layout) {
-        case ListLayoutType::SingleColumn: {
+        case RowLayout::Column: {
             float y = 0;
             for (int i = 0; i < index; ++i) y += virtualItems[i].size.y + lineGap;
             return {0, y};
         }
-        case ListLayoutType::SingleRow: {
+        case RowLayout::Row: {
             float x = 0;
             for (int i = 0; i < index; ++i) x += virtualItems[i].size.x + columnGap;
             return {x, 0};
         }
-        case ListLayoutType::FlowHorizontal: {
+        case RowLayout::WrapAcross: {
             const int per = ItemsPerLine();
             return {(index % per) * (itemSize.x + columnGap), (index / per) * (itemSize.y + lineGap)};
         }
-        case ListLayoutType::FlowVertical: {
+        case RowLayout::WrapDown: {
             const int per = ItemsPerLine();
             return {(index / per) * (itemSize.x + columnGap), (index % per) * (itemSize.y + lineGap)};
         }
@@ -252,16 +251,16 @@ void ListView::UpdateVirtualContentSize() {
     ScrollArea* sp = GetScrollArea();
     if (!sp) return;
     float w = 0, h = 0;
-    if (numItems > 0) {
+    if (rowTotal > 0) {
         switch (layout) {
-            case ListLayoutType::SingleColumn:
+            case RowLayout::Column:
                 for (const auto& vi : virtualItems) {
                     h += vi.size.y + lineGap;
                     w = std::max(w, vi.size.x);
                 }
                 h -= static_cast<float>(lineGap);
                 break;
-            case ListLayoutType::SingleRow:
+            case RowLayout::Row:
                 for (const auto& vi : virtualItems) {
                     w += vi.size.x + columnGap;
                     h = std::max(h, vi.size.y);
@@ -270,12 +269,12 @@ void ListView::UpdateVirtualContentSize() {
                 break;
             default: {
                 const int per = ItemsPerLine();
-                const int lines = (numItems + per - 1) / per;
-                if (layout == ListLayoutType::FlowHorizontal) {
-                    w = std::min(numItems, per) * (itemSize.x + columnGap) - columnGap;
+                const int lines = (rowTotal + per - 1) / per;
+                if (layout == RowLayout::WrapAcross) {
+                    w = std::min(rowTotal, per) * (itemSize.x + columnGap) - columnGap;
                     h = lines * (itemSize.y + lineGap) - lineGap;
                 } else {
-                    h = std::min(numItems, per) * (itemSize.y + lineGap) - lineGap;
+                    h = std::min(rowTotal, per) * (itemSize.y + lineGap) - lineGap;
                     w = lines * (itemSize.x + columnGap) - columnGap;
                 }
                 break;
@@ -291,7 +290,7 @@ void ListView::LayoutVirtual(bool forceRender) {
     layingOut = true;
     const Vector2 pos{sp->GetPosX(), sp->GetPosY()};
     const Vector2 view{sp->GetViewWidth(), sp->GetViewHeight()};
-    const bool vertical = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::FlowHorizontal;
+    const bool vertical = layout == RowLayout::Column || layout == RowLayout::WrapAcross;
     const float start = vertical ? pos.y : pos.x;
     const float end = start + (vertical ? view.y : view.x);
 
@@ -299,11 +298,10 @@ void ListView::LayoutVirtual(bool forceRender) {
     int first = 0, last = -1;
     {
         bool found = false;
-        for (int i = 0; i < numItems; ++i) {
+        for (int i = 0; i < rowTotal; ++i) {
             const Vector2 o = ItemOrigin(i);
-            const Vector2 s = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::SingleRow
-                                  ? virtualItems[i].size
-                                  : itemSize;
+            const Vector2 s =
+                layout == RowLayout::Column || layout == RowLayout::Row ? virtualItems[i].size : itemSize;
             const float a = vertical ? o.y : o.x;
             const float b = a + (vertical ? s.y : s.x);
             if (b > start && a < end) {
@@ -318,7 +316,7 @@ void ListView::LayoutVirtual(bool forceRender) {
     }
 
     std::vector<WidgetPtr<Widget>> spare;
-    for (int i = 0; i < numItems; ++i) {
+    for (int i = 0; i < rowTotal; ++i) {
         VirtualItem& vi = virtualItems[i];
         if (vi.obj && (i < first || i > last)) {
             WidgetPtr<Widget> obj = RemoveChild(vi.obj);
@@ -331,15 +329,15 @@ void ListView::LayoutVirtual(bool forceRender) {
         VirtualItem& vi = virtualItems[i];
         bool render = forceRender;
         if (!vi.obj) {
-            const std::string url = itemProvider ? Package::NormalizeURL(itemProvider(i)) : defaultItem;
+            const std::string url = chooseRow ? Package::CanonicalAddress(chooseRow(i)) : defaultItem;
             WidgetPtr<Widget> obj;
             for (auto it = spare.begin(); it != spare.end(); ++it)
-                if ((*it)->GetResourceURL() == url || url.empty()) {
+                if ((*it)->ItemAddress() == url || url.empty()) {
                     obj = std::move(*it);
                     spare.erase(it);
                     break;
                 }
-            if (!obj) obj = GetFromPool(url);
+            if (!obj) obj = TakePooled(url);
             if (!obj) break;
             vi.obj = AddChild(std::move(obj));
             render = true;
@@ -347,9 +345,9 @@ void ListView::LayoutVirtual(bool forceRender) {
         SetChildIndex(vi.obj, i - first);
         if (render) {
             if (auto* button = vi.obj->As<Button>()) button->SetSelected(vi.selected);
-            if (itemRenderer) {
+            if (fillRow) {
                 Handle<Widget> item = vi.obj;
-                InvokeSafely("list item renderer", [&] { itemRenderer(i, item.Get()); });
+                InvokeSafely("list item renderer", [&] { fillRow(i, item.Get()); });
                 if (IsDisposed()) return;
                 if (!item) {
                     vi.obj = nullptr;
@@ -363,7 +361,7 @@ void ListView::LayoutVirtual(bool forceRender) {
         }
         vi.obj->SetXY(ItemOrigin(i));
     }
-    for (auto& obj : spare) ReturnToPool(std::move(obj));
+    for (auto& obj : spare) Recycle(std::move(obj));
     firstIndex = first;
     layingOut = false;
     // Rendered sizes move the later items: lay out once more without rendering what is shown.
@@ -384,21 +382,21 @@ void ListView::UpdateLayout() {
     for (int i = 0; i < NumChildren(); ++i) {
         Widget* c = GetChildAt(i);
         switch (layout) {
-            case ListLayoutType::SingleColumn:
-                if (autoResizeItem && c->GetWidth() != viewW) c->SetWidth(viewW);
+            case RowLayout::Column:
+                if (stretchRows && c->GetWidth() != viewW) c->SetWidth(viewW);
                 c->SetXY(0, cy);
                 cy += c->ActualHeight() + lineGap;
                 maxX = std::max(maxX, c->ActualWidth());
                 maxY = cy - lineGap;
                 break;
-            case ListLayoutType::SingleRow:
-                if (autoResizeItem && c->GetHeight() != viewH) c->SetHeight(viewH);
+            case RowLayout::Row:
+                if (stretchRows && c->GetHeight() != viewH) c->SetHeight(viewH);
                 c->SetXY(cx, 0);
                 cx += c->ActualWidth() + columnGap;
                 maxY = std::max(maxY, c->ActualHeight());
                 maxX = cx - columnGap;
                 break;
-            case ListLayoutType::FlowHorizontal:
+            case RowLayout::WrapAcross:
                 if (inLine > 0 && ((columnCount > 0 && inLine >= columnCount) ||
                                    (columnCount == 0 && cx + c->ActualWidth() > viewW))) {
                     cx = 0;
@@ -413,7 +411,7 @@ void ListView::UpdateLayout() {
                 maxX = std::max(maxX, cx - columnGap);
                 maxY = std::max(maxY, cy + lineExtent);
                 break;
-            case ListLayoutType::FlowVertical:
+            case RowLayout::WrapDown:
                 if (inLine > 0 && ((lineCount > 0 && inLine >= lineCount) ||
                                    (lineCount == 0 && cy + c->ActualHeight() > viewH))) {
                     cy = 0;
@@ -440,8 +438,8 @@ void ListView::ChildBoundsChanged(Widget* child) {
     UpdateLayout();
 }
 
-void ListView::HandleSizeChanged() {
-    Panel::HandleSizeChanged();
+void ListView::AfterResize() {
+    Panel::AfterResize();
     SetBoundsChangedFlag();
 }
 
@@ -457,15 +455,15 @@ void ListView::SetSelectedIndex(int index) {
 
 std::vector<int> ListView::GetSelection() const {
     std::vector<int> out;
-    for (int i = 0; i < GetNumItems(); ++i)
+    for (int i = 0; i < GetRowCount(); ++i)
         if (IsItemSelected(i)) out.push_back(i);
     return out;
 }
 
 void ListView::AddSelection(int index, bool scrollItToView) {
-    if (selectionMode == ListSelectionMode::None || index < 0 || index >= GetNumItems()) return;
-    if (selectionMode == ListSelectionMode::Single)
-        for (int i = 0; i < GetNumItems(); ++i)
+    if (selectionMode == PickMode::Off || index < 0 || index >= GetRowCount()) return;
+    if (selectionMode == PickMode::One)
+        for (int i = 0; i < GetRowCount(); ++i)
             if (i != index) SetItemSelected(i, false);
     SetItemSelected(index, true);
     lastSelectedIndex = index;
@@ -473,15 +471,15 @@ void ListView::AddSelection(int index, bool scrollItToView) {
 }
 
 void ListView::RemoveSelection(int index) {
-    if (index >= 0 && index < GetNumItems()) SetItemSelected(index, false);
+    if (index >= 0 && index < GetRowCount()) SetItemSelected(index, false);
 }
 
 void ListView::ClearSelection() {
-    for (int i = 0; i < GetNumItems(); ++i) SetItemSelected(i, false);
+    for (int i = 0; i < GetRowCount(); ++i) SetItemSelected(i, false);
 }
 
 bool ListView::IsItemSelected(int itemIndex) const {
-    if (isVirtual) return itemIndex >= 0 && itemIndex < numItems && virtualItems[itemIndex].selected;
+    if (isVirtual) return itemIndex >= 0 && itemIndex < rowTotal && virtualItems[itemIndex].selected;
     const Widget* child = GetChildAt(itemIndex);
     const auto* button = child ? dynamic_cast<const Button*>(child) : nullptr;
     return button && button->IsSelected();
@@ -490,7 +488,7 @@ bool ListView::IsItemSelected(int itemIndex) const {
 void ListView::SetItemSelected(int itemIndex, bool value) {
     Widget* obj = nullptr;
     if (isVirtual) {
-        if (itemIndex < 0 || itemIndex >= numItems) return;
+        if (itemIndex < 0 || itemIndex >= rowTotal) return;
         virtualItems[itemIndex].selected = value;
         obj = virtualItems[itemIndex].obj;
     } else {
@@ -500,28 +498,28 @@ void ListView::SetItemSelected(int itemIndex, bool value) {
         if (auto* button = obj->As<Button>()) button->SetSelected(value);
 }
 
-int ListView::ChildIndexToItemIndex(int index) const {
+int ListView::RowOfChild(int index) const {
     if (index < 0 || index >= NumChildren()) return -1;
     return isVirtual ? firstIndex + index : index;
 }
 
-int ListView::ItemIndexToChildIndex(int index) const {
+int ListView::ChildOfRow(int index) const {
     if (!isVirtual) return index >= 0 && index < NumChildren() ? index : -1;
     const int child = index - firstIndex;
     return child >= 0 && child < NumChildren() ? child : -1;
 }
 
-int ListView::GetFirstChildInView() const {
-    if (isVirtual) return numItems > 0 ? firstIndex : -1;
+int ListView::FirstVisibleChild() const {
+    if (isVirtual) return rowTotal > 0 ? firstIndex : -1;
     const ScrollArea* sp = GetScrollArea();
     for (int i = 0; i < NumChildren(); ++i)
-        if (!sp || sp->IsChildInView(GetChildAt(i))) return i;
+        if (!sp || sp->IsInView(GetChildAt(i))) return i;
     return -1;
 }
 
 void ListView::ScrollToView(int index, bool ani, bool setFirst) {
     ScrollArea* sp = GetScrollArea();
-    if (!sp || index < 0 || index >= GetNumItems()) return;
+    if (!sp || index < 0 || index >= GetRowCount()) return;
     if (isVirtual) {
         const Vector2 o = ItemOrigin(index);
         const Vector2 s = virtualItems[index].size;
@@ -532,13 +530,13 @@ void ListView::ScrollToView(int index, bool ani, bool setFirst) {
 }
 
 void ListView::ResizeToFit(int itemCount, int minSize) {
-    const int count = std::min(itemCount, GetNumItems());
-    const bool vertical = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::FlowHorizontal;
+    const int count = std::min(itemCount, GetRowCount());
+    const bool vertical = layout == RowLayout::Column || layout == RowLayout::WrapAcross;
     float extent = 0;
     if (count > 0) {
         if (isVirtual) {
             const Vector2 o = ItemOrigin(count - 1);
-            const Vector2 s = layout == ListLayoutType::SingleColumn || layout == ListLayoutType::SingleRow
+            const Vector2 s = layout == RowLayout::Column || layout == RowLayout::Row
                                   ? virtualItems[count - 1].size
                                   : itemSize;
             extent = vertical ? o.y + s.y : o.x + s.x;
@@ -557,12 +555,12 @@ void ListView::ResizeToFit(int itemCount, int minSize) {
         SetWidth(extent);
 }
 
-void ListView::OnItemClick(EventContext& context) {
+void ListView::OnItemClick(UiEvent& context) {
     Widget* item = context.sender;
     if (!item || item->GetParent() != this) return;
-    const int index = ChildIndexToItemIndex(GetChildIndex(item));
-    if (selectionMode != ListSelectionMode::None && index >= 0) {
-        if (selectionMode == ListSelectionMode::Single) {
+    const int index = RowOfChild(GetChildIndex(item));
+    if (selectionMode != PickMode::Off && index >= 0) {
+        if (selectionMode == PickMode::One) {
             AddSelection(index);
         } else {
             SetItemSelected(index, !IsItemSelected(index));
@@ -571,9 +569,9 @@ void ListView::OnItemClick(EventContext& context) {
                 SetItemSelected(index, button->IsSelected());
         }
         lastSelectedIndex = index;
-        if (scrollItemToViewOnClick && GetScrollArea()) ScrollToView(index, true);
+        if (scrollToTapped && GetScrollArea()) ScrollToView(index, true);
     }
-    onClickItem.Call(item);
+    rowClicked.Call(item);
 }
 
 void ListView::OnDispose() {
@@ -582,40 +580,40 @@ void ListView::OnDispose() {
     Panel::OnDispose();
 }
 
-void ListView::SetupBeforeAdd(const ChildDesc& desc) {
+void ListView::ReadOwnDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     const std::string l = pj::String(p, "layout", "column");
-    layout = l == "row"              ? ListLayoutType::SingleRow
-             : l == "flowHorizontal" ? ListLayoutType::FlowHorizontal
-             : l == "flowVertical"   ? ListLayoutType::FlowVertical
-                                     : ListLayoutType::SingleColumn;
+    layout = l == "row"          ? RowLayout::Row
+             : l == "wrapAcross" ? RowLayout::WrapAcross
+             : l == "wrapDown"   ? RowLayout::WrapDown
+                                 : RowLayout::Column;
     lineGap = pj::Int(p, "lineGap", 0);
     columnGap = pj::Int(p, "columnGap", 0);
     lineCount = std::max(0, pj::Int(p, "lineCount", 0));
     columnCount = std::max(0, pj::Int(p, "columnCount", 0));
     const std::string sel = pj::String(p, "selectionMode", "single");
-    selectionMode = sel == "multiple"              ? ListSelectionMode::Multiple
-                    : sel == "multipleSingleClick" ? ListSelectionMode::MultipleSingleClick
-                    : sel == "none"                ? ListSelectionMode::None
-                                                   : ListSelectionMode::Single;
-    autoResizeItem = pj::Bool(p, "autoResizeItem", true);
-    scrollItemToViewOnClick = pj::Bool(p, "scrollItemToViewOnClick", true);
+    selectionMode = sel == "multiple"    ? PickMode::Many
+                    : sel == "manyByTap" ? PickMode::ManyByTap
+                    : sel == "none"      ? PickMode::Off
+                                         : PickMode::One;
+    stretchRows = pj::Bool(p, "stretchRows", true);
+    scrollToTapped = pj::Bool(p, "scrollToTapped", true);
     SetOpaque(pj::Bool(p, "opaque", true));
     SetDefaultItem(pj::String(p, "defaultItem"));
-    Widget::SetupBeforeAdd(desc);
+    Widget::ReadOwnDesc(desc);
     const std::string overflowName = pj::String(p, "overflow", "visible");
     if (overflowName == "scroll") {
         const std::string s = pj::String(p, "scroll", "vertical");
-        SetupScroll(s == "horizontal" ? ScrollType::Horizontal
-                    : s == "both"     ? ScrollType::Both
-                                      : ScrollType::Vertical);
+        MakeScrollable(s == "horizontal" ? ScrollType::Horizontal
+                       : s == "both"     ? ScrollType::Both
+                                         : ScrollType::Vertical);
     } else if (overflowName == "hidden") {
         SetOverflow(OverflowType::Hidden);
     }
     if (pj::Has(p, "items") && p["items"].is_array()) {
         layoutLocked = true;
         for (const auto& entry : p["items"]) {
-            Widget* item = AddItemFromPool(pj::String(entry, "url"));
+            Widget* item = AddPooledRow(pj::String(entry, "url"));
             if (!item) continue;
             if (pj::Has(entry, "name")) item->SetName(pj::String(entry, "name"));
             if (pj::Has(entry, "title")) item->SetText(pj::String(entry, "title"));

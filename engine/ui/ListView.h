@@ -29,17 +29,17 @@ private:
 // view and renders them as they scroll in.
 class ListView final : public Panel {
 public:
-    using ItemRenderer = std::function<void(int index, Widget* item)>;
-    using ItemProvider = std::function<std::string(int index)>;
+    using RowFiller = std::function<void(int index, Widget* item)>;
+    using RowChooser = std::function<std::string(int index)>;
 
     ListView();
     ~ListView() override;
-    ObjectType GetObjectType() const override { return ObjectType::List; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::List; }
 
     const std::string& GetDefaultItem() const { return defaultItem; }
     void SetDefaultItem(const std::string& url);
-    ListLayoutType GetLayout() const { return layout; }
-    void SetLayout(ListLayoutType value);
+    RowLayout GetLayout() const { return layout; }
+    void SetLayout(RowLayout value);
     int GetLineGap() const { return lineGap; }
     void SetLineGap(int value);
     int GetColumnGap() const { return columnGap; }
@@ -49,35 +49,35 @@ public:
     void SetColumnCount(int value);
     int GetLineCount() const { return lineCount; }
     void SetLineCount(int value);
-    ListSelectionMode GetSelectionMode() const { return selectionMode; }
-    void SetSelectionMode(ListSelectionMode value) { selectionMode = value; }
-    bool IsAutoResizeItem() const { return autoResizeItem; }
-    void SetAutoResizeItem(bool value);
-    bool IsScrollItemToViewOnClick() const { return scrollItemToViewOnClick; }
-    void SetScrollItemToViewOnClick(bool value) { scrollItemToViewOnClick = value; }
+    PickMode GetSelectionMode() const { return selectionMode; }
+    void SetSelectionMode(PickMode value) { selectionMode = value; }
+    bool StretchesRows() const { return stretchRows; }
+    void SetStretchRows(bool value);
+    bool ScrollsToTapped() const { return scrollToTapped; }
+    void SetScrollToTapped(bool value) { scrollToTapped = value; }
 
-    ItemRenderer itemRenderer;
-    ItemProvider itemProvider;
+    RowFiller fillRow;
+    RowChooser chooseRow;
     // A click on an item; data: the item (Widget*).
-    EventListener onClickItem{this};
+    EventListener rowClicked{this};
 
     WidgetPool& GetItemPool() { return pool; }
     // An item from the pool (or new) without adding it; empty URL: the default item.
-    WidgetPtr<Widget> GetFromPool(const std::string& url = {});
-    void ReturnToPool(WidgetPtr<Widget> object);
-    Widget* AddItemFromPool(const std::string& url = {});
-    void RemoveChildToPool(Widget* child);
-    void RemoveChildToPoolAt(int index);
-    void RemoveChildrenToPool(int begin = 0, int end = -1);
+    WidgetPtr<Widget> TakePooled(const std::string& url = {});
+    void Recycle(WidgetPtr<Widget> object);
+    Widget* AddPooledRow(const std::string& url = {});
+    void RecycleChild(Widget* child);
+    void RecycleChildAt(int index);
+    void RecycleAll(int begin = 0, int end = -1);
 
     // Item count: a plain list adds or pools items to match it and renders every one; a virtual
     // list renders the items in view.
-    int GetNumItems() const;
-    void SetNumItems(int value);
-    void SetVirtual();
+    int GetRowCount() const;
+    void SetRowCount(int value);
+    void MakeVirtual();
     bool IsVirtual() const { return isVirtual; }
     // Renders the items in view again.
-    void RefreshVirtualList();
+    void RedrawRows();
 
     int GetSelectedIndex() const;
     // Selects one item (clearing the others); -1 clears.
@@ -88,22 +88,22 @@ public:
     void ClearSelection();
 
     // Item index of a child and back (they differ in a virtual list); -1 when not shown.
-    int ChildIndexToItemIndex(int index) const;
-    int ItemIndexToChildIndex(int index) const;
+    int RowOfChild(int index) const;
+    int ChildOfRow(int index) const;
     // The item index of the first item in view.
-    int GetFirstChildInView() const;
+    int FirstVisibleChild() const;
     void ScrollToView(int index, bool ani = false, bool setFirst = false);
     // Sizes the list to show `itemCount` items (all by default), at least `minSize` along its flow.
     void ResizeToFit(int itemCount = std::numeric_limits<int>::max(), int minSize = 0);
 
-    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ReadOwnDesc(const ChildDesc& desc) override;
     void ChildBoundsChanged(Widget* child) override;
 
     // Internal: the scroll position of a virtual list moved.
     void HandleScroll();
 
 protected:
-    void HandleSizeChanged() override;
+    void AfterResize() override;
     void OnDispose() override;
     void HandleChildAdded(Widget* child) override;
     void HandleChildRemoved(Widget* child) override;
@@ -120,20 +120,20 @@ private:
     Vector2 ItemOrigin(int index) const;
     int ItemsPerLine() const;
     void UpdateVirtualContentSize();
-    void OnItemClick(EventContext& context);
+    void OnItemClick(UiEvent& context);
     void SetItemSelected(int itemIndex, bool value);
     bool IsItemSelected(int itemIndex) const;
 
     std::string defaultItem;
-    ListLayoutType layout = ListLayoutType::SingleColumn;
+    RowLayout layout = RowLayout::Column;
     int lineGap = 0, columnGap = 0, columnCount = 0, lineCount = 0;
-    ListSelectionMode selectionMode = ListSelectionMode::Single;
-    bool autoResizeItem = true;
-    bool scrollItemToViewOnClick = true;
+    PickMode selectionMode = PickMode::One;
+    bool stretchRows = true;
+    bool scrollToTapped = true;
     bool isVirtual = false;
     bool layoutLocked = false;
     bool layingOut = false;
-    int numItems = 0;
+    int rowTotal = 0;
     int firstIndex = 0;
     int lastSelectedIndex = -1;
     Vector2 itemSize{0, 0};

@@ -23,19 +23,19 @@ void Loader::SetUrl(const std::string& value) {
     LoadContent();
 }
 
-void Loader::SetFill(FillType value) {
+void Loader::SetFill(FitMode value) {
     fill = value;
     UpdateLayout();
 }
-void Loader::SetShrinkOnly(bool value) {
-    shrinkOnly = value;
+void Loader::SetOnlyShrink(bool value) {
+    onlyShrink = value;
     UpdateLayout();
 }
-void Loader::SetAlign(AlignType value) {
+void Loader::SetAlign(HAlign value) {
     align = value;
     UpdateLayout();
 }
-void Loader::SetVerticalAlign(VertAlignType value) {
+void Loader::SetVerticalAlign(VAlign value) {
     verticalAlign = value;
     UpdateLayout();
 }
@@ -60,21 +60,21 @@ void Loader::SetTexture(std::shared_ptr<LoaderTexture> value) {
 
 void Loader::LoadContent() {
     if (url.empty()) return;
-    if (url.rfind("ui://", 0) != 0) {
+    if (url.rfind("pkg://", 0) != 0) {
         external = true;
-        LoadExternal();
+        FetchOutside();
         return;
     }
-    PackageItem* item = Package::GetItemByURL(url);
+    PackageItem* item = Package::FindByAddress(url);
     if (!item) {
         Log::Warning("UI loader " + GetName() + ": no package item " + url);
         return;
     }
-    if (item->type == PackageItemType::Image) {
+    if (item->type == ItemKind::Image) {
         texture = std::make_shared<LoaderTexture>(LoaderTexture{item->name, item->width, item->height});
         sourceContentSize = {item->width, item->height};
-    } else if (item->type == PackageItemType::Component) {
-        content = Package::CreateFromItem(Package::GetSharedItemByURL(url), 0);
+    } else if (item->type == ItemKind::Component) {
+        content = Package::CreateFromItem(Package::FindSharedByAddress(url), 0);
         if (!content) return;
         content->displayOwner = this;
         sourceContentSize = content->GetSize();
@@ -86,9 +86,9 @@ void Loader::LoadContent() {
     UpdateLayout();
 }
 
-void Loader::OnExternalLoadSuccess(std::shared_ptr<LoaderTexture> value) {
+void Loader::OnOutsideLoaded(std::shared_ptr<LoaderTexture> value) {
     if (url.empty() || IsDisposed()) {
-        FreeExternal(value);
+        ReleaseOutside(value);
         return;
     }
     texture = std::move(value);
@@ -97,12 +97,12 @@ void Loader::OnExternalLoadSuccess(std::shared_ptr<LoaderTexture> value) {
     UpdateLayout();
 }
 
-void Loader::OnExternalLoadFailed() {
+void Loader::OnOutsideFailed() {
     loadFailed = true;
 }
 
 void Loader::ClearContent() {
-    if (texture && external) FreeExternal(texture);
+    if (texture && external) ReleaseOutside(texture);
     texture.reset();
     external = false;
     if (content) {
@@ -126,37 +126,37 @@ void Loader::UpdateLayout() {
         updatingLayout = false;
     }
     float sx = 1, sy = 1;
-    if (fill != FillType::None && !autoSize && sw > 0 && sh > 0) {
+    if (fill != FitMode::None && !autoSize && sw > 0 && sh > 0) {
         sx = GetWidth() / sw;
         sy = GetHeight() / sh;
         switch (fill) {
-            case FillType::Scale:
+            case FitMode::Fit:
                 sx = sy = std::min(sx, sy);
                 break;
-            case FillType::ScaleMatchHeight:
+            case FitMode::FitHeight:
                 sx = sy;
                 break;
-            case FillType::ScaleMatchWidth:
+            case FitMode::FitWidth:
                 sy = sx;
                 break;
-            case FillType::ScaleNoBorder:
+            case FitMode::Cover:
                 sx = sy = std::max(sx, sy);
                 break;
             default:
                 break;
         }
-        if (shrinkOnly) {
+        if (onlyShrink) {
             sx = std::min(sx, 1.0f);
             sy = std::min(sy, 1.0f);
         }
     }
     const float cw = sw * sx, ch = sh * sy;
-    const float nx = align == AlignType::Left     ? 0
-                     : align == AlignType::Center ? (GetWidth() - cw) / 2
-                                                  : GetWidth() - cw;
-    const float ny = verticalAlign == VertAlignType::Top      ? 0
-                     : verticalAlign == VertAlignType::Middle ? (GetHeight() - ch) / 2
-                                                              : GetHeight() - ch;
+    const float nx = align == HAlign::Left     ? 0
+                     : align == HAlign::Center ? (GetWidth() - cw) / 2
+                                               : GetWidth() - cw;
+    const float ny = verticalAlign == VAlign::Top      ? 0
+                     : verticalAlign == VAlign::Middle ? (GetHeight() - ch) / 2
+                                                       : GetHeight() - ch;
     contentRect = {nx, ny, cw, ch};
     if (content) {
         content->SetXY(nx, ny);
@@ -164,7 +164,7 @@ void Loader::UpdateLayout() {
     }
 }
 
-void Loader::HandleSizeChanged() {
+void Loader::AfterResize() {
     if (!updatingLayout) UpdateLayout();
 }
 
@@ -184,21 +184,21 @@ void Loader::OnDispose() {
     ClearContent();
 }
 
-void Loader::SetupBeforeAdd(const ChildDesc& desc) {
-    Widget::SetupBeforeAdd(desc);
+void Loader::ReadOwnDesc(const ChildDesc& desc) {
+    Widget::ReadOwnDesc(desc);
     const auto& p = desc.props;
     fill = pj::Fill(p, "fill", fill);
     align = pj::Align(p, "align", align);
     verticalAlign = pj::VertAlign(p, "verticalAlign", verticalAlign);
     autoSize = pj::Bool(p, "autoSize", autoSize);
-    shrinkOnly = pj::Bool(p, "shrinkOnly", shrinkOnly);
+    onlyShrink = pj::Bool(p, "onlyShrink", onlyShrink);
     color = pj::ColorOf(p, "color", color);
     SetFillAmount(pj::Float(p, "fillAmount", fillAmount));
     const std::string u = pj::String(p, "url");
     if (!u.empty()) SetUrl(u);
 }
 
-void ModelLoader::SetWrapTarget(SceneObject* value, bool owns, float scaleValue) {
+void ModelLoader::SetModel(SceneObject* value, bool owns, float scaleValue) {
     if (value == model.Get()) {
         ownsModel = owns;
         modelScale = scaleValue;
@@ -220,8 +220,8 @@ void ModelLoader::OnDispose() {
     ReleaseModel();
 }
 
-void ModelLoader::SetupBeforeAdd(const ChildDesc& desc) {
-    Widget::SetupBeforeAdd(desc);
+void ModelLoader::ReadOwnDesc(const ChildDesc& desc) {
+    Widget::ReadOwnDesc(desc);
     url = pj::String(desc.props, "url", url);
 }
 

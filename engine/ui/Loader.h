@@ -22,21 +22,21 @@ class Loader : public Widget {
 public:
     Loader();
     ~Loader() override;
-    ObjectType GetObjectType() const override { return ObjectType::Loader; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Loader; }
 
     const std::string& GetUrl() const { return url; }
     void SetUrl(const std::string& value);
     std::string GetIcon() const override { return url; }
     void SetIcon(const std::string& value) override { SetUrl(value); }
 
-    FillType GetFill() const { return fill; }
-    void SetFill(FillType value);
-    bool IsShrinkOnly() const { return shrinkOnly; }
-    void SetShrinkOnly(bool value);
-    AlignType GetAlign() const { return align; }
-    void SetAlign(AlignType value);
-    VertAlignType GetVerticalAlign() const { return verticalAlign; }
-    void SetVerticalAlign(VertAlignType value);
+    FitMode GetFill() const { return fill; }
+    void SetFill(FitMode value);
+    bool OnlyShrinks() const { return onlyShrink; }
+    void SetOnlyShrink(bool value);
+    HAlign GetAlign() const { return align; }
+    void SetAlign(HAlign value);
+    VAlign GetVerticalAlign() const { return verticalAlign; }
+    void SetVerticalAlign(VAlign value);
     // The loader takes the content's size.
     bool IsAutoSize() const { return autoSize; }
     void SetAutoSize(bool value);
@@ -56,21 +56,21 @@ public:
     bool IsLoadFailed() const { return loadFailed; }
 
     Widget* HitTest(Vector2 local) override;
-    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ReadOwnDesc(const ChildDesc& desc) override;
     void SetOnStage(bool value) override;
     // Internal: frees the shown content.
     void ClearContent();
 
 protected:
-    // Starts loading an external URL; the default shows nothing. Call OnExternalLoadSuccess or
-    // OnExternalLoadFailed, now or later.
-    virtual void LoadExternal() {}
+    // Starts loading an external URL; the default shows nothing. Call OnOutsideLoaded or
+    // OnOutsideFailed, now or later.
+    virtual void FetchOutside() {}
     // Releases an external texture that is no longer shown.
-    virtual void FreeExternal(const std::shared_ptr<LoaderTexture>& value) { (void)value; }
-    void OnExternalLoadSuccess(std::shared_ptr<LoaderTexture> value);
-    void OnExternalLoadFailed();
+    virtual void ReleaseOutside(const std::shared_ptr<LoaderTexture>& value) { (void)value; }
+    void OnOutsideLoaded(std::shared_ptr<LoaderTexture> value);
+    void OnOutsideFailed();
 
-    void HandleSizeChanged() override;
+    void AfterResize() override;
     void OnDispose() override;
 
 private:
@@ -78,10 +78,10 @@ private:
     void UpdateLayout();
 
     std::string url;
-    FillType fill = FillType::None;
-    AlignType align = AlignType::Left;
-    VertAlignType verticalAlign = VertAlignType::Top;
-    bool shrinkOnly = false;
+    FitMode fill = FitMode::None;
+    HAlign align = HAlign::Left;
+    VAlign verticalAlign = VAlign::Top;
+    bool onlyShrink = false;
     bool autoSize = false;
     bool external = false;
     bool loadFailed = false;
@@ -97,7 +97,7 @@ private:
 // Holds a 3D model or animated asset shown inside the UI.
 class ModelLoader final : public Widget {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::Loader3D; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::ModelLoader; }
 
     // An asset path or URL of an animated asset.
     const std::string& GetUrl() const { return url; }
@@ -107,12 +107,12 @@ public:
 
     // Shows a scene object; with `ownsModel` the object is destroyed when replaced or when the
     // loader is disposed.
-    void SetWrapTarget(SceneObject* model, bool ownsModel = true, float modelScale = 1);
-    SceneObject* GetWrapTarget() const { return model.Get(); }
+    void SetModel(SceneObject* model, bool ownsModel = true, float modelScale = 1);
+    SceneObject* GetModel() const { return model.Get(); }
     float GetModelScale() const { return modelScale; }
     void SetModelScale(float value) { modelScale = value; }
 
-    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ReadOwnDesc(const ChildDesc& desc) override;
 
 protected:
     void OnDispose() override;

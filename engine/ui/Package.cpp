@@ -24,51 +24,57 @@ using Json = nlohmann::json;
 // Deeper nesting than this is taken for a component that contains itself.
 constexpr int kMaxDepth = 32;
 
-const std::map<std::string, ObjectType>& ChildKinds() {
-    static const std::map<std::string, ObjectType> kinds = {
-        {"image", ObjectType::Image},         {"graph", ObjectType::Graph},
-        {"text", ObjectType::Text},           {"richtext", ObjectType::RichText},
-        {"input", ObjectType::Input},         {"loader", ObjectType::Loader},
-        {"loader3d", ObjectType::Loader3D},   {"list", ObjectType::List},
-        {"component", ObjectType::Component}, {"label", ObjectType::Label},
-        {"button", ObjectType::Button},       {"progressbar", ObjectType::ProgressBar},
-        {"combobox", ObjectType::ComboBox},
+const std::map<std::string, WidgetKind>& ChildKinds() {
+    static const std::map<std::string, WidgetKind> kinds = {
+        {"image", WidgetKind::Image},
+        {"graph", WidgetKind::Graph},
+        {"text", WidgetKind::Text},
+        {"richtext", WidgetKind::RichText},
+        {"input", WidgetKind::Input},
+        {"loader", WidgetKind::Loader},
+        {"modelloader", WidgetKind::ModelLoader},
+        {"list", WidgetKind::List},
+        {"component", WidgetKind::Component},
+        {"label", WidgetKind::Label},
+        {"button", WidgetKind::Button},
+        {"progressbar", WidgetKind::ProgressBar},
+        {"picker", WidgetKind::Picker},
     };
     return kinds;
 }
 
-bool IsComponentKind(ObjectType t) {
-    return t == ObjectType::Component || t == ObjectType::Label || t == ObjectType::Button ||
-           t == ObjectType::ProgressBar || t == ObjectType::ComboBox;
+bool IsComponentKind(WidgetKind t) {
+    return t == WidgetKind::Component || t == WidgetKind::Label || t == WidgetKind::Button ||
+           t == WidgetKind::ProgressBar || t == WidgetKind::Picker;
 }
 
-bool ParseRelationType(std::string name, RelationType& type, bool& percent) {
-    static const std::map<std::string, RelationType> names = {
-        {"left-left", RelationType::Left_Left},
-        {"left-center", RelationType::Left_Center},
-        {"left-right", RelationType::Left_Right},
-        {"center-center", RelationType::Center_Center},
-        {"right-left", RelationType::Right_Left},
-        {"right-center", RelationType::Right_Center},
-        {"right-right", RelationType::Right_Right},
-        {"top-top", RelationType::Top_Top},
-        {"top-middle", RelationType::Top_Middle},
-        {"top-bottom", RelationType::Top_Bottom},
-        {"middle-middle", RelationType::Middle_Middle},
-        {"bottom-top", RelationType::Bottom_Top},
-        {"bottom-middle", RelationType::Bottom_Middle},
-        {"bottom-bottom", RelationType::Bottom_Bottom},
-        {"width", RelationType::Width},
-        {"height", RelationType::Height},
-        {"size", RelationType::Size},
-        {"leftext-left", RelationType::LeftExt_Left},
-        {"leftext-right", RelationType::LeftExt_Right},
-        {"rightext-left", RelationType::RightExt_Left},
-        {"rightext-right", RelationType::RightExt_Right},
-        {"topext-top", RelationType::TopExt_Top},
-        {"topext-bottom", RelationType::TopExt_Bottom},
-        {"bottomext-top", RelationType::BottomExt_Top},
-        {"bottomext-bottom", RelationType::BottomExt_Bottom},
+bool ParseRelationType(std::string name, Pin& type, bool& percent) {
+    static const std::map<std::string, Pin> names = {
+        {"left-to-left", Pin::LeftToLeft},
+        {"left-to-center", Pin::LeftToCenter},
+        {"left-to-right", Pin::LeftToRight},
+        {"center-to-center", Pin::CenterToCenter},
+        {"right-to-left", Pin::RightToLeft},
+        {"right-to-center", Pin::RightToCenter},
+        {"right-to-right", Pin::RightToRight},
+        {"top-to-top", Pin::TopToTop},
+        {"top-to-middle", Pin::TopToMiddle},
+        {"top-to-bottom", Pin::TopToBottom},
+        {"middle-to-middle", Pin::MiddleToMiddle},
+        {"bottom-to-top", Pin::BottomToTop},
+        {"bottom-to-middle", Pin::BottomToMiddle},
+        {"bottom-to-bottom", Pin::BottomToBottom},
+        {"width", Pin::Width},
+        {"height", Pin::Height},
+        {"size", Pin::Size},
+        {"stretch-left-to-left", Pin::StretchLeftToLeft},
+        {"stretch-left-to-right", Pin::StretchLeftToRight},
+        {"stretch-right-to-left", Pin::StretchRightToLeft},
+        {"stretch-right-to-right", Pin::StretchRightToRight},
+        {"stretch-top-to-top", Pin::StretchTopToTop},
+        {"stretch-top-to-bottom", Pin::StretchTopToBottom},
+        {"stretch-bottom-to-top", Pin::StretchBottomToTop},
+        {"stretch-bottom-to-bottom", Pin::StretchBottomToBottom},
     };
     percent = !name.empty() && name.back() == '%';
     if (percent) name.pop_back();
@@ -80,8 +86,8 @@ bool ParseRelationType(std::string name, RelationType& type, bool& percent) {
 
 // An item name of this package written without a URL becomes a URL by package name.
 std::string AsUrl(const std::string& nameOrUrl, const std::string& packageName) {
-    if (nameOrUrl.empty() || nameOrUrl.rfind("ui://", 0) == 0) return nameOrUrl;
-    return "ui://" + packageName + "/" + nameOrUrl;
+    if (nameOrUrl.empty() || nameOrUrl.rfind("pkg://", 0) == 0) return nameOrUrl;
+    return "pkg://" + packageName + "/" + nameOrUrl;
 }
 
 class Parser {
@@ -95,12 +101,12 @@ public:
         desc->packageId = packageId;
         desc->size = pj::Vec2(j, "size", {0, 0});
         const std::string ext = pj::String(j, "extension", "component");
-        static const std::map<std::string, std::pair<ObjectType, const char*>> extensions = {
-            {"component", {ObjectType::Component, ""}},
-            {"label", {ObjectType::Label, "label"}},
-            {"button", {ObjectType::Button, "button"}},
-            {"progressbar", {ObjectType::ProgressBar, "progressBar"}},
-            {"combobox", {ObjectType::ComboBox, "comboBox"}},
+        static const std::map<std::string, std::pair<WidgetKind, const char*>> extensions = {
+            {"component", {WidgetKind::Component, ""}},
+            {"label", {WidgetKind::Label, "label"}},
+            {"button", {WidgetKind::Button, "button"}},
+            {"progressbar", {WidgetKind::ProgressBar, "progressBar"}},
+            {"picker", {WidgetKind::Picker, "picker"}},
         };
         const auto e = extensions.find(ext);
         if (e == extensions.end()) {
@@ -169,20 +175,20 @@ private:
         cd.hasSize = pj::Has(j, "size");
         cd.size = pj::Vec2(j, "size", {0, 0});
         cd.pivot = pj::Vec2(j, "pivot", {0, 0});
-        cd.pivotAsAnchor = pj::Bool(j, "anchor", false);
+        cd.placeAtPivot = pj::Bool(j, "anchor", false);
         cd.scale = pj::Vec2(j, "scale", {1, 1});
         cd.rotation = pj::Float(j, "rotation", 0);
         cd.alpha = pj::Float(j, "alpha", 1);
         cd.visible = pj::Bool(j, "visible", true);
         cd.touchable = pj::Bool(j, "touchable", true);
-        cd.grayed = pj::Bool(j, "grayed", false);
+        cd.greyed = pj::Bool(j, "greyed", false);
         cd.sortingOrder = pj::Int(j, "sortingOrder", 0);
         cd.customData = pj::String(j, "customData");
         for (const Json& r : Array(j, "relations")) {
             RelationDesc rd;
             rd.target = pj::String(r, "target");
             for (const std::string& t : pj::Strings(r, "types")) {
-                RelationType type;
+                Pin type;
                 bool percent = false;
                 if (ParseRelationType(t, type, percent))
                     rd.types.emplace_back(type, percent);
@@ -193,7 +199,7 @@ private:
         }
         if (pj::Has(j, "pageBindings")) PageBindings(j["pageBindings"], cd);
         cd.props = j;
-        if (cd.type == ObjectType::List) {
+        if (cd.type == WidgetKind::List) {
             if (pj::Has(cd.props, "defaultItem"))
                 cd.props["defaultItem"] = AsUrl(pj::String(cd.props, "defaultItem"), packageName);
             if (cd.props.contains("items") && cd.props["items"].is_array())
@@ -228,19 +234,17 @@ private:
     }
 
     TransitionDesc Transition(const Json& j) {
-        static const std::map<std::string, TransitionItemType> types = {
-            {"xy", TransitionItemType::XY},       {"size", TransitionItemType::Size},
-            {"scale", TransitionItemType::Scale}, {"pivot", TransitionItemType::Pivot},
-            {"alpha", TransitionItemType::Alpha}, {"rotation", TransitionItemType::Rotation},
-            {"color", TransitionItemType::Color}, {"visible", TransitionItemType::Visible},
-            {"text", TransitionItemType::Text},   {"icon", TransitionItemType::Icon},
-            {"sound", TransitionItemType::Sound}, {"transition", TransitionItemType::Transition},
+        static const std::map<std::string, StepKind> types = {
+            {"xy", StepKind::Position}, {"size", StepKind::Size},       {"scale", StepKind::Scale},
+            {"pivot", StepKind::Pivot}, {"alpha", StepKind::Alpha},     {"rotation", StepKind::Rotation},
+            {"color", StepKind::Color}, {"visible", StepKind::Visible}, {"text", StepKind::Text},
+            {"icon", StepKind::Icon},   {"sound", StepKind::Sound},     {"transition", StepKind::Transition},
         };
         TransitionDesc td;
         td.name = pj::String(j, "name");
         td.autoPlay = pj::Bool(j, "autoPlay", false);
-        td.autoPlayTimes = pj::Int(j, "autoPlayTimes", 1);
-        td.autoPlayDelay = pj::Float(j, "autoPlayDelay", 0);
+        td.autoRepeat = pj::Int(j, "autoRepeat", 1);
+        td.autoDelay = pj::Float(j, "autoDelay", 0);
         for (const Json& i : Array(j, "items")) {
             TransitionItemDesc item;
             const std::string type = pj::String(i, "type");
@@ -261,17 +265,17 @@ private:
             item.yoyo = pj::Bool(i, "yoyo", false);
             item.times = pj::Int(i, "times", 1);
             switch (item.type) {
-                case TransitionItemType::Visible:
+                case StepKind::Visible:
                     item.flag = pj::Bool(i, "value", true);
                     break;
-                case TransitionItemType::Text:
-                case TransitionItemType::Icon:
-                case TransitionItemType::Sound:
-                case TransitionItemType::Transition:
+                case StepKind::Text:
+                case StepKind::Icon:
+                case StepKind::Sound:
+                case StepKind::Transition:
                     item.text = pj::String(i, "value");
                     item.tween = false;
                     break;
-                case TransitionItemType::Color: {
+                case StepKind::Color: {
                     auto color = [&](const char* key) {
                         const Color c = pj::ColorOf(i, key, Color{});
                         return Vector4(c.r, c.g, c.b, c.a);
@@ -301,8 +305,8 @@ Package* FindPackage(const std::string& nameOrId) {
 }
 
 bool SplitUrl(const std::string& url, std::string& package, std::string& item) {
-    if (url.rfind("ui://", 0) != 0) return false;
-    const std::string rest = url.substr(5);
+    if (!url.starts_with(kAddressScheme)) return false;
+    const std::string rest = url.substr(kAddressScheme.size());
     const auto slash = rest.find('/');
     if (slash == std::string::npos) return false;
     package = rest.substr(0, slash);
@@ -356,7 +360,7 @@ std::unique_ptr<Package> Package::Parse(const std::string& text, const std::stri
     };
     for (const Json& i : list("images")) {
         auto item = std::make_shared<PackageItem>();
-        item->type = PackageItemType::Image;
+        item->type = ItemKind::Image;
         item->name = pj::String(i, "name");
         item->id = pj::String(i, "id");
         const Vector2 size = pj::Vec2(i, "size", {0, 0});
@@ -372,18 +376,18 @@ std::unique_ptr<Package> Package::Parse(const std::string& text, const std::stri
     }
     for (const Json& i : list("sounds")) {
         auto item = std::make_shared<PackageItem>();
-        item->type = PackageItemType::Sound;
+        item->type = ItemKind::Sound;
         item->name = pj::String(i, "name");
         item->id = pj::String(i, "id");
         add(std::move(item));
     }
     for (const Json& c : list("components")) {
         auto item = std::make_shared<PackageItem>();
-        item->type = PackageItemType::Component;
+        item->type = ItemKind::Component;
         item->name = pj::String(c, "name");
         item->id = pj::String(c, "id");
         auto desc = parser.Component(c, item->name);
-        item->objectType = desc->extension;
+        item->widgetKind = desc->extension;
         item->width = desc->size.x;
         item->height = desc->size.y;
         item->component = std::move(desc);
@@ -450,7 +454,7 @@ void Package::RemovePackage(const std::string& nameOrId) {
     std::erase_if(system->packages, [pkg](const std::unique_ptr<Package>& p) { return p.get() == pkg; });
 }
 
-void Package::RemoveAllPackages() {
+void Package::UnloadAll() {
     if (UISystem* system = UISystem::Get()) system->packages.clear();
 }
 
@@ -489,7 +493,7 @@ PackageItem* Package::GetItemByName(const std::string& itemName) const {
     return nullptr;
 }
 
-std::shared_ptr<PackageItem> Package::GetSharedItemByURL(const std::string& url) {
+std::shared_ptr<PackageItem> Package::FindSharedByAddress(const std::string& url) {
     std::string package, item;
     if (!SplitUrl(url, package, item)) return nullptr;
     const Package* pkg = FindPackage(package);
@@ -501,16 +505,16 @@ std::shared_ptr<PackageItem> Package::GetSharedItemByURL(const std::string& url)
     return nullptr;
 }
 
-PackageItem* Package::GetItemByURL(const std::string& url) {
-    return GetSharedItemByURL(url).get();
+PackageItem* Package::FindByAddress(const std::string& url) {
+    return FindSharedByAddress(url).get();
 }
 
-std::string Package::NormalizeURL(const std::string& url) {
-    const PackageItem* item = GetItemByURL(url);
+std::string Package::CanonicalAddress(const std::string& url) {
+    const PackageItem* item = FindByAddress(url);
     return item ? item->GetURL() : std::string();
 }
 
-std::string Package::GetItemURL(const std::string& packageName, const std::string& itemName) {
+std::string Package::AddressOf(const std::string& packageName, const std::string& itemName) {
     const Package* pkg = FindPackage(packageName);
     const PackageItem* item = pkg ? pkg->GetItemByName(itemName) : nullptr;
     return item ? item->GetURL() : std::string();
@@ -532,8 +536,8 @@ WidgetPtr<Widget> Package::CreateObject(const std::string& itemName) const {
     return nullptr;
 }
 
-WidgetPtr<Widget> Package::CreateObjectFromURL(const std::string& url) {
-    auto item = GetSharedItemByURL(url);
+WidgetPtr<Widget> Package::CreateFromAddress(const std::string& url) {
+    auto item = FindSharedByAddress(url);
     if (!item) {
         Log::Error("UI: no package item " + url);
         return nullptr;
@@ -553,7 +557,7 @@ WidgetPtr<Widget> Package::CreateFromItem(const std::shared_ptr<PackageItem>& it
         Log::Warning("UI package item " + item->GetURL() + " makes no object");
         return nullptr;
     }
-    obj->SetPackageItem(item);
+    obj->SetSourceItem(item);
     obj->SetName(item->name);
     obj->SetSceneObjectName(item->name);
     if (auto* image = obj->As<Image>()) {
@@ -561,17 +565,17 @@ WidgetPtr<Widget> Package::CreateFromItem(const std::shared_ptr<PackageItem>& it
         image->SetSize(item->width, item->height, true);
         image->SetSourceSize({item->width, item->height});
     } else if (auto* component = obj->As<Panel>(); component && item->component) {
-        component->ConstructFromResource(*item->component, depth);
+        component->BuildFromEntry(*item->component, depth);
     }
     return obj;
 }
 
 WidgetPtr<Widget> Package::CreateChild(const ChildDesc& desc, const std::string& packageId, int depth) {
     const bool componentKind = IsComponentKind(desc.type);
-    if ((componentKind || desc.type == ObjectType::Image) && !desc.src.empty()) {
+    if ((componentKind || desc.type == WidgetKind::Image) && !desc.src.empty()) {
         std::shared_ptr<PackageItem> item;
-        if (desc.src.rfind("ui://", 0) == 0) {
-            item = GetSharedItemByURL(desc.src);
+        if (desc.src.rfind("pkg://", 0) == 0) {
+            item = FindSharedByAddress(desc.src);
         } else {
             const Package* pkg = desc.srcPackage.empty() ? GetById(packageId) : FindPackage(desc.srcPackage);
             if (pkg)
@@ -583,14 +587,14 @@ WidgetPtr<Widget> Package::CreateChild(const ChildDesc& desc, const std::string&
                          "\"; skipped");
             return nullptr;
         }
-        const bool wanted = desc.type == ObjectType::Image ? item->type == PackageItemType::Image
-                                                           : item->type == PackageItemType::Component;
+        const bool wanted = desc.type == WidgetKind::Image ? item->type == ItemKind::Image
+                                                           : item->type == ItemKind::Component;
         if (!wanted) {
             Log::Warning("UI child \"" + desc.name + "\" of kind " + desc.kind + " refers to item \"" +
                          desc.src + "\" of another kind; skipped");
             return nullptr;
         }
-        if (componentKind && desc.type != ObjectType::Component && item->objectType != desc.type)
+        if (componentKind && desc.type != WidgetKind::Component && item->widgetKind != desc.type)
             Log::Warning("UI child \"" + desc.name + "\" is written as " + desc.kind + " but item \"" +
                          desc.src + "\" builds another kind; built as the item says");
         return CreateFromItem(item, depth);

@@ -2,23 +2,27 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/UITypes.h"
 
 namespace engine::ui {
 
+// The scheme of package item addresses: "pkg://package/item".
+inline constexpr std::string_view kAddressScheme = "pkg://";
+
 struct ComponentDesc;
 
-enum class PackageItemType { Component, Image, Sound, Misc };
+enum class ItemKind { Component, Image, Sound, Other };
 
 // One item of a package: a component, or a picture (name and size) or sound headless.
 class PackageItem {
 public:
     std::string packageId, packageName;
     std::string id, name;
-    PackageItemType type = PackageItemType::Misc;
-    ObjectType objectType = ObjectType::Component;  // for components: the class they build
+    ItemKind type = ItemKind::Other;
+    WidgetKind widgetKind = WidgetKind::Component;  // for components: the class they build
     float width = 0, height = 0;
     // Pictures are flat colours headless; without one from the package a window draws a colour
     // made from the name.
@@ -26,12 +30,12 @@ public:
     bool hasColor = false;
     std::shared_ptr<const ComponentDesc> component;
 
-    // "ui://packageId/itemId".
-    std::string GetURL() const { return "ui://" + packageId + "/" + id; }
+    // "pkg://packageId/itemId".
+    std::string GetURL() const { return "pkg://" + packageId + "/" + id; }
 };
 
 // A package of UI items described in a JSON file (see engine/ui/FORMAT.md), added by resource
-// path and found by name or id. Item URLs are "ui://packageId/itemId" or "ui://packageName/itemName".
+// path and found by name or id. Item URLs are "pkg://packageId/itemId" or "pkg://packageName/itemName".
 class Package {
 public:
     // Reads <asset folder>/<path>.json (or <path>/package.json); a package of the same name already
@@ -41,20 +45,20 @@ public:
     static Package* AddPackageFromJson(const std::string& text, const std::string& origin);
     // By name or id; objects already built stay usable.
     static void RemovePackage(const std::string& nameOrId);
-    static void RemoveAllPackages();
+    static void UnloadAll();
     static Package* GetByName(const std::string& name);
     static Package* GetById(const std::string& id);
     static std::vector<Package*> GetPackages();
 
     // A fresh instance of a package item; none with a log line when the package or item is missing.
     static WidgetPtr<Widget> CreateObject(const std::string& packageName, const std::string& itemName);
-    static WidgetPtr<Widget> CreateObjectFromURL(const std::string& url);
+    static WidgetPtr<Widget> CreateFromAddress(const std::string& url);
     // The id form of an item's URL; empty when the package or item is missing.
-    static std::string GetItemURL(const std::string& packageName, const std::string& itemName);
-    static PackageItem* GetItemByURL(const std::string& url);
-    static std::shared_ptr<PackageItem> GetSharedItemByURL(const std::string& url);
+    static std::string AddressOf(const std::string& packageName, const std::string& itemName);
+    static PackageItem* FindByAddress(const std::string& url);
+    static std::shared_ptr<PackageItem> FindSharedByAddress(const std::string& url);
     // The id form of any item URL; empty when it names no item.
-    static std::string NormalizeURL(const std::string& url);
+    static std::string CanonicalAddress(const std::string& url);
 
     const std::string& GetName() const { return name; }
     const std::string& GetId() const { return id; }

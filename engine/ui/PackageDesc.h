@@ -17,8 +17,8 @@ namespace engine::ui {
 // added; every instance is built from it.
 
 struct RelationDesc {
-    std::string target;                                // empty: the parent
-    std::vector<std::pair<RelationType, bool>> types;  // type, percent
+    std::string target;                       // empty: the parent
+    std::vector<std::pair<Pin, bool>> types;  // type, percent
 };
 
 struct PageBindingDesc {
@@ -31,20 +31,20 @@ struct PageBindingDesc {
 struct ChildDesc {
     std::string name;
     std::string kind;  // as written
-    ObjectType type = ObjectType::Component;
-    std::string src;  // package item (name, or "ui://..." URL) for component kinds
+    WidgetKind type = WidgetKind::Component;
+    std::string src;  // package item (name, or "pkg://..." URL) for component kinds
     std::string srcPackage;
     Vector2 position{0, 0};
     Vector2 size{0, 0};
     bool hasSize = false;
     Vector2 pivot{0, 0};
-    bool pivotAsAnchor = false;
+    bool placeAtPivot = false;
     Vector2 scale{1, 1};
     float rotation = 0;
     float alpha = 1;
     bool visible = true;
     bool touchable = true;
-    bool grayed = false;
+    bool greyed = false;
     int sortingOrder = 0;
     std::string customData;
     std::vector<RelationDesc> relations;
@@ -58,8 +58,8 @@ struct ControllerDesc {
     int selected = 0;
 };
 
-enum class TransitionItemType {
-    XY,
+enum class StepKind {
+    Position,
     Size,
     Scale,
     Pivot,
@@ -76,7 +76,7 @@ enum class TransitionItemType {
 struct TransitionItemDesc {
     float time = 0;
     std::string target;  // child name; empty: the component itself
-    TransitionItemType type = TransitionItemType::XY;
+    StepKind type = StepKind::Position;
     bool tween = false;
     float duration = 0;
     EaseType ease = EaseType::QuadOut;
@@ -92,15 +92,15 @@ struct TransitionItemDesc {
 struct TransitionDesc {
     std::string name;
     bool autoPlay = false;
-    int autoPlayTimes = 1;
-    float autoPlayDelay = 0;
+    int autoRepeat = 1;
+    float autoDelay = 0;
     std::vector<TransitionItemDesc> items;
 };
 
 struct ComponentDesc {
     std::string packageId;  // the package its children's items are looked up in
     Vector2 size{0, 0};
-    ObjectType extension = ObjectType::Component;
+    WidgetKind extension = WidgetKind::Component;
     bool opaque = true;
     OverflowType overflow = OverflowType::Visible;
     ScrollType scroll = ScrollType::Vertical;
@@ -109,7 +109,7 @@ struct ComponentDesc {
     std::vector<ControllerDesc> controllers;
     std::vector<ChildDesc> children;
     std::vector<TransitionDesc> transitions;
-    nlohmann::json extensionProps;  // "button", "label", "progressBar" or "comboBox" object
+    nlohmann::json extensionProps;  // "button", "label", "progressBar" or "picker" object
 };
 
 }  // namespace engine::ui

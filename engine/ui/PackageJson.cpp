@@ -146,44 +146,42 @@ Color ColorOf(const nlohmann::json& j, const char* key, Color fallback) {
     return c;
 }
 
-AlignType Align(const nlohmann::json& j, const char* key, AlignType fallback) {
-    return Enum<AlignType>(
-        j, key, fallback,
-        {{"left", AlignType::Left}, {"center", AlignType::Center}, {"right", AlignType::Right}});
+HAlign Align(const nlohmann::json& j, const char* key, HAlign fallback) {
+    return Enum<HAlign>(j, key, fallback,
+                        {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}});
 }
 
-VertAlignType VertAlign(const nlohmann::json& j, const char* key, VertAlignType fallback) {
-    return Enum<VertAlignType>(
-        j, key, fallback,
-        {{"top", VertAlignType::Top}, {"middle", VertAlignType::Middle}, {"bottom", VertAlignType::Bottom}});
+VAlign VertAlign(const nlohmann::json& j, const char* key, VAlign fallback) {
+    return Enum<VAlign>(j, key, fallback,
+                        {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}});
 }
 
-AutoSizeType AutoSize(const nlohmann::json& j, const char* key, AutoSizeType fallback) {
-    return Enum<AutoSizeType>(j, key, fallback,
-                              {{"none", AutoSizeType::None},
-                               {"both", AutoSizeType::Both},
-                               {"height", AutoSizeType::Height},
-                               {"shrink", AutoSizeType::Shrink}});
+TextFit AutoSize(const nlohmann::json& j, const char* key, TextFit fallback) {
+    return Enum<TextFit>(j, key, fallback,
+                         {{"none", TextFit::None},
+                          {"both", TextFit::Both},
+                          {"height", TextFit::Height},
+                          {"shrink", TextFit::ShrinkToFit}});
 }
 
-FillType Fill(const nlohmann::json& j, const char* key, FillType fallback) {
-    return Enum<FillType>(j, key, fallback,
-                          {{"none", FillType::None},
-                           {"scale", FillType::Scale},
-                           {"scaleMatchHeight", FillType::ScaleMatchHeight},
-                           {"scaleMatchWidth", FillType::ScaleMatchWidth},
-                           {"scaleFree", FillType::ScaleFree},
-                           {"scaleNoBorder", FillType::ScaleNoBorder}});
+FitMode Fill(const nlohmann::json& j, const char* key, FitMode fallback) {
+    return Enum<FitMode>(j, key, fallback,
+                         {{"none", FitMode::None},
+                          {"scale", FitMode::Fit},
+                          {"fitHeight", FitMode::FitHeight},
+                          {"fitWidth", FitMode::FitWidth},
+                          {"stretch", FitMode::Stretch},
+                          {"cover", FitMode::Cover}});
 }
 
-FillMethod FillMethodOf(const nlohmann::json& j, const char* key, FillMethod fallback) {
-    return Enum<FillMethod>(j, key, fallback,
-                            {{"none", FillMethod::None},
-                             {"horizontal", FillMethod::Horizontal},
-                             {"vertical", FillMethod::Vertical},
-                             {"radial90", FillMethod::Radial90},
-                             {"radial180", FillMethod::Radial180},
-                             {"radial360", FillMethod::Radial360}});
+FillStyle FillMethodOf(const nlohmann::json& j, const char* key, FillStyle fallback) {
+    return Enum<FillStyle>(j, key, fallback,
+                           {{"none", FillStyle::None},
+                            {"horizontal", FillStyle::Horizontal},
+                            {"vertical", FillStyle::Vertical},
+                            {"quarter", FillStyle::Quarter},
+                            {"half", FillStyle::Half},
+                            {"whole", FillStyle::Whole}});
 }
 
 }  // namespace pj

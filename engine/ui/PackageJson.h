@@ -22,10 +22,10 @@ Vector4 Vec4(const nlohmann::json& j, const char* key, Vector4 fallback);
 Color ColorOf(const nlohmann::json& j, const char* key, Color fallback);
 bool Has(const nlohmann::json& j, const char* key);
 
-AlignType Align(const nlohmann::json& j, const char* key, AlignType fallback);
-VertAlignType VertAlign(const nlohmann::json& j, const char* key, VertAlignType fallback);
-AutoSizeType AutoSize(const nlohmann::json& j, const char* key, AutoSizeType fallback);
-FillType Fill(const nlohmann::json& j, const char* key, FillType fallback);
-FillMethod FillMethodOf(const nlohmann::json& j, const char* key, FillMethod fallback);
+HAlign Align(const nlohmann::json& j, const char* key, HAlign fallback);
+VAlign VertAlign(const nlohmann::json& j, const char* key, VAlign fallback);
+TextFit AutoSize(const nlohmann::json& j, const char* key, TextFit fallback);
+FitMode Fill(const nlohmann::json& j, const char* key, FitMode fallback);
+FillStyle FillMethodOf(const nlohmann::json& j, const char* key, FillStyle fallback);
 
 }  // namespace engine::ui::pj

@@ -23,12 +23,12 @@ void Write(Widget* o, const Vector4& v) {
     o->SetScale(v.z, v.w);
 }
 PageLookValue Read(Widget* o, PageLookValue*) {
-    return {o->GetAlpha(), o->GetRotation(), o->IsGrayed(), o->IsTouchable()};
+    return {o->GetAlpha(), o->GetRotation(), o->IsGreyed(), o->IsTouchable()};
 }
 void Write(Widget* o, const PageLookValue& v) {
     o->SetAlpha(v.alpha);
     o->SetRotation(v.rotation);
-    o->SetGrayed(v.grayed);
+    o->SetGreyed(v.greyed);
     o->SetTouchable(v.touchable);
 }
 

@@ -62,7 +62,7 @@ private:
 // What the look page binding carries per page.
 struct PageLookValue {
     float alpha = 1, rotation = 0;
-    bool grayed = false, touchable = true;
+    bool greyed = false, touchable = true;
 };
 
 using PageXY = PageValues<Vector2, PageBinding::XY>;

@@ -120,7 +120,7 @@ void Panel::SetChildIndex(Widget* child, int index) {
     if (at != old) ChildBoundsChanged(child);
 }
 
-void Panel::ChildSortingOrderChanged(Widget* child) {
+void Panel::ResortChildren(Widget* child) {
     SetChildIndex(child, NumChildren());
 }
 
@@ -155,7 +155,7 @@ Transition* Panel::GetTransitionAt(int index) const {
     return index >= 0 && index < NumTransitions() ? transitions[index].get() : nullptr;
 }
 
-ScrollArea* Panel::SetupScroll(ScrollType type) {
+ScrollArea* Panel::MakeScrollable(ScrollType type) {
     overflow = OverflowType::Scroll;
     if (!scrollArea) {
         scrollArea = std::make_unique<ScrollArea>(this, type);
@@ -168,7 +168,7 @@ Rect Panel::GetBounds() const {
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (const auto& c : children) {
-        if (!c->IsInternalVisible()) continue;
+        if (!c->IsShownByPages()) continue;
         const Vector2 corners[4] = {c->LocalToParent({0, 0}), c->LocalToParent({c->GetWidth(), 0}),
                                     c->LocalToParent({0, c->GetHeight()}),
                                     c->LocalToParent({c->GetWidth(), c->GetHeight()})};
@@ -216,9 +216,9 @@ void Panel::SetOnStage(bool value) {
         if (Widget* c = k.Get(); c && c->GetParent() == this) c->SetOnStage(IsOnStage());
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         if (value)
-            transitions[i]->OnOwnerAddedToStage();
+            transitions[i]->OwnerAttached();
         else
-            transitions[i]->OnOwnerRemovedFromStage();
+            transitions[i]->OwnerDetached();
     }
 }
 
@@ -227,7 +227,7 @@ void Panel::ApplyController(Controller* controller) {
     kids.reserve(children.size());
     for (const auto& c : children) kids.emplace_back(c.get());
     for (auto& k : kids)
-        if (Widget* c = k.Get()) c->HandleControllerChanged(controller);
+        if (Widget* c = k.Get()) c->AfterPageChange(controller);
 }
 
 void Panel::ChildBoundsChanged(Widget* child) {
@@ -241,8 +241,8 @@ void Panel::UpdateScrollContent() {
     scrollArea->SetContentSize(std::max(0.0f, b.XMax()), std::max(0.0f, b.YMax()));
 }
 
-void Panel::HandleSizeChanged() {
-    if (scrollArea) scrollArea->OnOwnerSizeChanged();
+void Panel::AfterResize() {
+    if (scrollArea) scrollArea->OwnerResized();
 }
 
 void Panel::OnDispose() {
@@ -255,7 +255,7 @@ void Panel::OnDispose() {
     kids.clear();
 }
 
-void Panel::ConstructFromResource(const ComponentDesc& desc, int depth) {
+void Panel::BuildFromEntry(const ComponentDesc& desc, int depth) {
     constructing = true;
     SetSize(desc.size.x, desc.size.y, true);
     SetSourceSize(desc.size);
@@ -267,7 +267,7 @@ void Panel::ConstructFromResource(const ComponentDesc& desc, int depth) {
         if (cd.selected > 0 && cd.selected < c->GetPageCount()) c->SetSelectedIndexSilently(cd.selected);
     }
     if (desc.overflow == OverflowType::Scroll)
-        SetupScroll(desc.scroll);
+        MakeScrollable(desc.scroll);
     else
         overflow = desc.overflow;
 
@@ -276,15 +276,15 @@ void Panel::ConstructFromResource(const ComponentDesc& desc, int depth) {
     for (const auto& cd : desc.children) {
         WidgetPtr<Widget> child = Package::CreateChild(cd, desc.packageId, depth + 1);
         if (!child) continue;
-        child->SetupBeforeAdd(cd);
+        child->ReadOwnDesc(cd);
         built.emplace_back(AddChild(std::move(child)), &cd);
     }
-    for (auto& [child, cd] : built) child->SetupAfterAdd(*cd);
+    for (auto& [child, cd] : built) child->ReadPlacedDesc(*cd);
     for (const auto& td : desc.transitions) transitions.push_back(std::make_unique<Transition>(this, td));
-    ConstructExtension(desc);
+    ReadExtension(desc);
     constructing = false;
     ChildBoundsChanged(nullptr);
-    OnConstruct();
+    OnBuilt();
 }
 
 }  // namespace engine::ui

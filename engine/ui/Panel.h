@@ -20,7 +20,7 @@ class Panel : public Widget {
 public:
     Panel();
     ~Panel() override;
-    ObjectType GetObjectType() const override { return ObjectType::Component; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Component; }
 
     // Takes the child from wherever it was; returns it (none for a none child).
     Widget* AddChild(WidgetPtr<Widget> child);
@@ -69,7 +69,7 @@ public:
     OverflowType GetOverflow() const { return overflow; }
     ScrollArea* GetScrollArea() const { return scrollArea.get(); }
     // Turns the component into a scrolling one (a no-op when it scrolls already).
-    ScrollArea* SetupScroll(ScrollType type);
+    ScrollArea* MakeScrollable(ScrollType type);
     bool IsBatching() const { return batching; }
     void SetBatching(bool value) { batching = value; }
 
@@ -82,20 +82,20 @@ public:
     void SetOnStage(bool value) override;
 
     // Internal: builds the component's content from its package description.
-    void ConstructFromResource(const ComponentDesc& desc, int depth);
+    void BuildFromEntry(const ComponentDesc& desc, int depth);
     // Internal: a controller of this component changed page.
     void ApplyController(Controller* controller);
     // Internal: a child's sorting order, size or position changed.
-    void ChildSortingOrderChanged(Widget* child);
+    void ResortChildren(Widget* child);
     virtual void ChildBoundsChanged(Widget* child);
 
 protected:
     // Runs after the package content is built; subclasses made by a factory hook start here.
-    virtual void OnConstruct() {}
+    virtual void OnBuilt() {}
     // Kind-specific setup from the component's own description (buttons, progress bars...).
-    virtual void ConstructExtension(const ComponentDesc& desc) { (void)desc; }
+    virtual void ReadExtension(const ComponentDesc& desc) { (void)desc; }
     void OnDispose() override;
-    void HandleSizeChanged() override;
+    void AfterResize() override;
     virtual void HandleChildAdded(Widget* child) { (void)child; }
     virtual void HandleChildRemoved(Widget* child) { (void)child; }
     void SetOverflow(OverflowType value) { overflow = value; }

@@ -10,11 +10,11 @@
 namespace engine::ui {
 namespace {
 
-ProgressTitleType TitleTypeOf(const std::string& name, ProgressTitleType fallback) {
-    if (name == "percent") return ProgressTitleType::Percent;
-    if (name == "valueAndMax") return ProgressTitleType::ValueAndMax;
-    if (name == "value") return ProgressTitleType::Value;
-    if (name == "max") return ProgressTitleType::Max;
+BarLabel TitleTypeOf(const std::string& name, BarLabel fallback) {
+    if (name == "percent") return BarLabel::Percent;
+    if (name == "valueOfMax") return BarLabel::ValueOfMax;
+    if (name == "value") return BarLabel::Value;
+    if (name == "max") return BarLabel::Max;
     return fallback;
 }
 
@@ -43,7 +43,7 @@ void ProgressBar::SetValue(double v) {
     Show(v);
 }
 
-WidgetTween& ProgressBar::TweenValue(double newValue, float duration) {
+WidgetTween& ProgressBar::AnimateValue(double newValue, float duration) {
     if (valueTween) WidgetTweens::Kill(valueTween);
     const double from = displayValue;
     value = newValue;
@@ -54,8 +54,8 @@ WidgetTween& ProgressBar::TweenValue(double newValue, float duration) {
     return t;
 }
 
-void ProgressBar::SetTitleType(ProgressTitleType v) {
-    titleType = v;
+void ProgressBar::SetLabelStyle(BarLabel v) {
+    labelStyle = v;
     Show(displayValue);
 }
 
@@ -66,32 +66,32 @@ void ProgressBar::Show(double shown) {
     if (Widget* bar = GetChild("bar")) bar->SetWidth(std::round(barMaxWidth * percent));
     if (Widget* barV = GetChild("bar_v")) barV->SetHeight(std::round(barMaxHeight * percent));
     if (Widget* title = GetChild("title")) {
-        switch (titleType) {
-            case ProgressTitleType::Percent:
+        switch (labelStyle) {
+            case BarLabel::Percent:
                 title->SetText(Whole(percent * 100.0) + "%");
                 break;
-            case ProgressTitleType::ValueAndMax:
+            case BarLabel::ValueOfMax:
                 title->SetText(Whole(shown) + "/" + Whole(max));
                 break;
-            case ProgressTitleType::Value:
+            case BarLabel::Value:
                 title->SetText(Whole(shown));
                 break;
-            case ProgressTitleType::Max:
+            case BarLabel::Max:
                 title->SetText(Whole(max));
                 break;
         }
     }
 }
 
-void ProgressBar::HandleSizeChanged() {
-    Panel::HandleSizeChanged();
+void ProgressBar::AfterResize() {
+    Panel::AfterResize();
     if (barMaxWidthDelta == 0 && barMaxHeightDelta == 0 && barMaxWidth == 0 && barMaxHeight == 0) return;
     barMaxWidth = GetWidth() - barMaxWidthDelta;
     barMaxHeight = GetHeight() - barMaxHeightDelta;
     Show(displayValue);
 }
 
-void ProgressBar::ConstructExtension(const ComponentDesc& desc) {
+void ProgressBar::ReadExtension(const ComponentDesc& desc) {
     const auto& p = desc.extensionProps;
     if (const Widget* bar = GetChild("bar")) {
         barMaxWidth = bar->GetWidth();
@@ -101,72 +101,72 @@ void ProgressBar::ConstructExtension(const ComponentDesc& desc) {
         barMaxHeight = barV->GetHeight();
         barMaxHeightDelta = GetHeight() - barMaxHeight;
     }
-    titleType = TitleTypeOf(pj::String(p, "titleType"), titleType);
+    labelStyle = TitleTypeOf(pj::String(p, "labelStyle"), labelStyle);
     min = pj::Float(p, "min", static_cast<float>(min));
     max = pj::Float(p, "max", static_cast<float>(max));
     value = displayValue = pj::Float(p, "value", static_cast<float>(value));
     Show(value);
 }
 
-void ProgressBar::SetupAfterAdd(const ChildDesc& desc) {
+void ProgressBar::ReadPlacedDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
-    if (pj::Has(p, "titleType")) titleType = TitleTypeOf(pj::String(p, "titleType"), titleType);
+    if (pj::Has(p, "labelStyle")) labelStyle = TitleTypeOf(pj::String(p, "labelStyle"), labelStyle);
     min = pj::Float(p, "min", static_cast<float>(min));
     max = pj::Float(p, "max", static_cast<float>(max));
     SetValue(pj::Float(p, "value", static_cast<float>(value)));
-    Panel::SetupAfterAdd(desc);
+    Panel::ReadPlacedDesc(desc);
 }
 
-void ComboBox::SetItems(std::vector<std::string> value) {
+void Picker::SetItems(std::vector<std::string> value) {
     items = std::move(value);
     if (selectedIndex >= static_cast<int>(items.size())) selectedIndex = -1;
     ShowSelection();
 }
 
-void ComboBox::SetSelectedIndex(int index) {
+void Picker::SetSelectedIndex(int index) {
     selectedIndex = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
     ShowSelection();
 }
 
-std::string ComboBox::GetValue() const {
+std::string Picker::GetValue() const {
     if (selectedIndex < 0) return {};
     if (selectedIndex < static_cast<int>(values.size())) return values[selectedIndex];
     return items[selectedIndex];
 }
 
-std::string ComboBox::GetText() const {
+std::string Picker::GetText() const {
     return text;
 }
 
-void ComboBox::SetText(const std::string& value) {
+void Picker::SetText(const std::string& value) {
     text = value;
     if (Widget* title = GetChild("title")) title->SetText(text);
 }
 
-void ComboBox::Choose(int index) {
+void Picker::Choose(int index) {
     if (index < 0 || index >= static_cast<int>(items.size()) || index == selectedIndex) return;
     SetSelectedIndex(index);
-    onChanged.Call();
+    changed.Call();
 }
 
-void ComboBox::ShowSelection() {
+void Picker::ShowSelection() {
     SetText(selectedIndex >= 0 ? items[selectedIndex] : std::string());
 }
 
-void ComboBox::ConstructExtension(const ComponentDesc& desc) {
+void Picker::ReadExtension(const ComponentDesc& desc) {
     const auto& p = desc.extensionProps;
     items = pj::Strings(p, "items");
     values = pj::Strings(p, "values");
     SetSelectedIndex(pj::Int(p, "selectedIndex", items.empty() ? -1 : 0));
 }
 
-void ComboBox::SetupAfterAdd(const ChildDesc& desc) {
+void Picker::ReadPlacedDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "items")) items = pj::Strings(p, "items");
     if (pj::Has(p, "values")) values = pj::Strings(p, "values");
     if (pj::Has(p, "items") || pj::Has(p, "selectedIndex"))
         SetSelectedIndex(pj::Int(p, "selectedIndex", items.empty() ? -1 : 0));
-    Panel::SetupAfterAdd(desc);
+    Panel::ReadPlacedDesc(desc);
 }
 
 }  // namespace engine::ui

@@ -14,7 +14,7 @@ class WidgetTween;
 // in height, and "title" shows the value as its title type says.
 class ProgressBar final : public Panel {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::ProgressBar; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::ProgressBar; }
 
     double GetMin() const { return min; }
     void SetMin(double value);
@@ -24,23 +24,23 @@ public:
     // Sets the value and shows it at once, ending any value tween.
     void SetValue(double newValue);
     // The value becomes `newValue` at once; the display follows over `duration` seconds.
-    WidgetTween& TweenValue(double newValue, float duration);
+    WidgetTween& AnimateValue(double newValue, float duration);
     // The value the bar shows now (differs from the value while a tween runs).
     double GetDisplayValue() const { return displayValue; }
-    ProgressTitleType GetTitleType() const { return titleType; }
-    void SetTitleType(ProgressTitleType value);
+    BarLabel GetLabelStyle() const { return labelStyle; }
+    void SetLabelStyle(BarLabel value);
 
-    void SetupAfterAdd(const ChildDesc& desc) override;
+    void ReadPlacedDesc(const ChildDesc& desc) override;
 
 protected:
-    void ConstructExtension(const ComponentDesc& desc) override;
-    void HandleSizeChanged() override;
+    void ReadExtension(const ComponentDesc& desc) override;
+    void AfterResize() override;
 
 private:
     void Show(double shown);
 
     double min = 0, max = 100, value = 50, displayValue = 50;
-    ProgressTitleType titleType = ProgressTitleType::Percent;
+    BarLabel labelStyle = BarLabel::Percent;
     float barMaxWidth = 0, barMaxHeight = 0;
     float barMaxWidthDelta = 0, barMaxHeightDelta = 0;
     std::uint64_t valueTween = 0;
@@ -48,30 +48,30 @@ private:
 
 // A drop-down choice; headless it keeps its items and the selection (its child "title" shows
 // the selected item).
-class ComboBox final : public Panel {
+class Picker final : public Panel {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::ComboBox; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Picker; }
 
     const std::vector<std::string>& GetItems() const { return items; }
     void SetItems(std::vector<std::string> value);
     const std::vector<std::string>& GetValues() const { return values; }
     void SetValues(std::vector<std::string> value) { values = std::move(value); }
     int GetSelectedIndex() const { return selectedIndex; }
-    // Changes the selection without onChanged; out of range clears it.
+    // Changes the selection without changed; out of range clears it.
     void SetSelectedIndex(int index);
     // The selected value (the item text when there are no values).
     std::string GetValue() const;
     std::string GetText() const override;
     void SetText(const std::string& value) override;
-    // A choice made by the player: selects and fires onChanged.
+    // A choice made by the player: selects and fires changed.
     void Choose(int index);
 
-    void SetupAfterAdd(const ChildDesc& desc) override;
+    void ReadPlacedDesc(const ChildDesc& desc) override;
 
-    EventListener onChanged{this};
+    EventListener changed{this};
 
 protected:
-    void ConstructExtension(const ComponentDesc& desc) override;
+    void ReadExtension(const ComponentDesc& desc) override;
 
 private:
     void ShowSelection();

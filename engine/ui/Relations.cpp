@@ -17,7 +17,7 @@ Relations::Item* Relations::Find(const Widget* target) {
     return nullptr;
 }
 
-void Relations::Add(Widget* target, RelationType type, bool percent) {
+void Relations::Add(Widget* target, Pin type, bool percent) {
     if (!target || target == owner || target->IsDisposed()) return;
     Item* item = Find(target);
     if (!item) {
@@ -33,7 +33,7 @@ void Relations::Add(Widget* target, RelationType type, bool percent) {
     item->types.push_back({type, percent});
 }
 
-void Relations::Remove(Widget* target, RelationType type) {
+void Relations::Remove(Widget* target, Pin type) {
     Item* item = Find(target);
     if (!item) return;
     std::erase_if(item->types, [type](const Type& t) { return t.type == type; });
@@ -74,40 +74,40 @@ void Relations::OnTargetMoved(Widget* target, float dx, float dy) {
     float nx = owner->GetX(), ny = owner->GetY(), nw = owner->GetWidth(), nh = owner->GetHeight();
     for (const auto& t : item->types) {
         switch (t.type) {
-            case RelationType::Left_Left:
-            case RelationType::Left_Center:
-            case RelationType::Left_Right:
-            case RelationType::Center_Center:
-            case RelationType::Right_Left:
-            case RelationType::Right_Center:
-            case RelationType::Right_Right:
+            case Pin::LeftToLeft:
+            case Pin::LeftToCenter:
+            case Pin::LeftToRight:
+            case Pin::CenterToCenter:
+            case Pin::RightToLeft:
+            case Pin::RightToCenter:
+            case Pin::RightToRight:
                 nx += dx;
                 break;
-            case RelationType::Top_Top:
-            case RelationType::Top_Middle:
-            case RelationType::Top_Bottom:
-            case RelationType::Middle_Middle:
-            case RelationType::Bottom_Top:
-            case RelationType::Bottom_Middle:
-            case RelationType::Bottom_Bottom:
+            case Pin::TopToTop:
+            case Pin::TopToMiddle:
+            case Pin::TopToBottom:
+            case Pin::MiddleToMiddle:
+            case Pin::BottomToTop:
+            case Pin::BottomToMiddle:
+            case Pin::BottomToBottom:
                 ny += dy;
                 break;
-            case RelationType::LeftExt_Left:
-            case RelationType::LeftExt_Right:
+            case Pin::StretchLeftToLeft:
+            case Pin::StretchLeftToRight:
                 nx += dx;
                 nw -= dx;
                 break;
-            case RelationType::RightExt_Left:
-            case RelationType::RightExt_Right:
+            case Pin::StretchRightToLeft:
+            case Pin::StretchRightToRight:
                 nw += dx;
                 break;
-            case RelationType::TopExt_Top:
-            case RelationType::TopExt_Bottom:
+            case Pin::StretchTopToTop:
+            case Pin::StretchTopToBottom:
                 ny += dy;
                 nh -= dy;
                 break;
-            case RelationType::BottomExt_Top:
-            case RelationType::BottomExt_Bottom:
+            case Pin::StretchBottomToTop:
+            case Pin::StretchBottomToBottom:
                 nh += dy;
                 break;
             default:
@@ -129,46 +129,46 @@ void Relations::OnTargetResized(Widget* target, float dw, float dh, float oldWid
     };
     for (const auto& t : item->types) {
         switch (t.type) {
-            case RelationType::Left_Center:
-            case RelationType::Center_Center:
-            case RelationType::Right_Center:
+            case Pin::LeftToCenter:
+            case Pin::CenterToCenter:
+            case Pin::RightToCenter:
                 nx = t.percent && isParent ? scaled(nx, oldWidth, newW) : nx + dw / 2;
                 break;
-            case RelationType::Left_Right:
-            case RelationType::Right_Right:
+            case Pin::LeftToRight:
+            case Pin::RightToRight:
                 nx = t.percent && isParent ? scaled(nx, oldWidth, newW) : nx + dw;
                 break;
-            case RelationType::Top_Middle:
-            case RelationType::Middle_Middle:
-            case RelationType::Bottom_Middle:
+            case Pin::TopToMiddle:
+            case Pin::MiddleToMiddle:
+            case Pin::BottomToMiddle:
                 ny = t.percent && isParent ? scaled(ny, oldHeight, newH) : ny + dh / 2;
                 break;
-            case RelationType::Top_Bottom:
-            case RelationType::Bottom_Bottom:
+            case Pin::TopToBottom:
+            case Pin::BottomToBottom:
                 ny = t.percent && isParent ? scaled(ny, oldHeight, newH) : ny + dh;
                 break;
-            case RelationType::Width:
+            case Pin::Width:
                 nw = t.percent ? scaled(nw, oldWidth, newW) : nw + dw;
                 break;
-            case RelationType::Height:
+            case Pin::Height:
                 nh = t.percent ? scaled(nh, oldHeight, newH) : nh + dh;
                 break;
-            case RelationType::Size:
+            case Pin::Size:
                 nw = t.percent ? scaled(nw, oldWidth, newW) : nw + dw;
                 nh = t.percent ? scaled(nh, oldHeight, newH) : nh + dh;
                 break;
-            case RelationType::LeftExt_Right:
+            case Pin::StretchLeftToRight:
                 nx += dw;
                 nw -= dw;
                 break;
-            case RelationType::RightExt_Right:
+            case Pin::StretchRightToRight:
                 nw += dw;
                 break;
-            case RelationType::TopExt_Bottom:
+            case Pin::StretchTopToBottom:
                 ny += dh;
                 nh -= dh;
                 break;
-            case RelationType::BottomExt_Bottom:
+            case Pin::StretchBottomToBottom:
                 nh += dh;
                 break;
             default:

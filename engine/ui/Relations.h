@@ -17,8 +17,8 @@ public:
     Relations(const Relations&) = delete;
     Relations& operator=(const Relations&) = delete;
 
-    void Add(Widget* target, RelationType type, bool percent = false);
-    void Remove(Widget* target, RelationType type);
+    void Add(Widget* target, Pin type, bool percent = false);
+    void Remove(Widget* target, Pin type);
     bool Contains(const Widget* target) const;
     void ClearFor(Widget* target);
     void ClearAll();
@@ -30,7 +30,7 @@ public:
 
 private:
     struct Type {
-        RelationType type;
+        Pin type;
         bool percent;
     };
     struct Item {

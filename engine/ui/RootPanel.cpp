@@ -12,12 +12,12 @@ RootPanel::RootPanel() {
     SetSceneObjectName("RootPanel");
 }
 
-RootPanel* RootPanel::Inst() {
+RootPanel* RootPanel::Get() {
     UISystem* system = UISystem::Get();
     return system ? system->Root() : nullptr;
 }
 
-void RootPanel::SetContentScaleFactor(float width, float height, ScreenMatchMode mode) {
+void RootPanel::SetUiScale(float width, float height, ScaleRule mode) {
     designWidth = width;
     designHeight = height;
     matchMode = mode;
@@ -29,17 +29,15 @@ void RootPanel::ApplyScreenSize() {
     float factor = 1;
     if (designWidth > 0 && designHeight > 0 && sw > 0 && sh > 0) {
         const float sx = sw / designWidth, sy = sh / designHeight;
-        factor = matchMode == ScreenMatchMode::MatchWidth    ? sx
-                 : matchMode == ScreenMatchMode::MatchHeight ? sy
-                                                             : std::min(sx, sy);
+        factor = matchMode == ScaleRule::Width ? sx : matchMode == ScaleRule::Height ? sy : std::min(sx, sy);
     }
     if (factor <= 0) factor = 1;
-    contentScaleFactor = factor;
+    uiScale = factor;
     SetScale(factor, factor);
     SetSize(sw / factor, sh / factor);
 }
 
-void RootPanel::PlayOneShotSound(const std::string& sound, float volumeScale) {
+void RootPanel::PlaySoundOnce(const std::string& sound, float volumeScale) {
     if (!soundEnabled || sound.empty() || !soundPlayer) return;
     InvokeSafely("sound player", [&] { soundPlayer(sound, volumeScale * soundVolume); });
 }
@@ -49,8 +47,8 @@ void RootPanel::ShowPopup(WidgetPtr<Widget> popup, Widget* target, bool upward) 
     Widget* raw = popup.get();
     Vector2 p;
     if (target) {
-        const Vector2 top = target->LocalToRoot({0, 0});
-        const Vector2 bottom = target->LocalToRoot({0, target->GetHeight()});
+        const Vector2 top = target->LocalToUi({0, 0});
+        const Vector2 bottom = target->LocalToUi({0, target->GetHeight()});
         p = upward ? Vector2(top.x, top.y - raw->GetHeight()) : bottom;
         // Flip to the other side when it would leave the root.
         if (!upward && p.y + raw->GetHeight() > GetHeight()) p.y = top.y - raw->GetHeight();
@@ -75,7 +73,7 @@ WidgetPtr<Widget> RootPanel::HidePopup(Widget* popup) {
     return popup->GetParent() == this ? RemoveChild(popup) : nullptr;
 }
 
-void RootPanel::CheckPopups(Widget* target) {
+void RootPanel::CloseOutsidePopups(Widget* target) {
     const auto open = popups;
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         Widget* p = it->Get();

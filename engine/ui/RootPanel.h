@@ -15,24 +15,23 @@ public:
     using SoundPlayer = std::function<void(const std::string& sound, float volume)>;
 
     RootPanel();
-    ObjectType GetObjectType() const override { return ObjectType::Root; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Root; }
 
     // The root of the running UI (made with the UI system on first use); none without an engine.
-    static RootPanel* Inst();
+    static RootPanel* Get();
 
     // Scales the design size to the screen by the match mode.
-    void SetContentScaleFactor(float designWidth, float designHeight,
-                               ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
-    float GetContentScaleFactor() const { return contentScaleFactor; }
+    void SetUiScale(float designWidth, float designHeight, ScaleRule mode = ScaleRule::Blend);
+    float GetUiScale() const { return uiScale; }
     // Internal: the screen size changed.
     void ApplyScreenSize();
 
     // Screen pixels to the root's units and back.
-    Vector2 GlobalToLocal(Vector2 p) const { return p / contentScaleFactor; }
-    Vector2 LocalToGlobal(Vector2 p) const { return p * contentScaleFactor; }
+    Vector2 GlobalToLocal(Vector2 p) const { return p / uiScale; }
+    Vector2 LocalToGlobal(Vector2 p) const { return p * uiScale; }
 
     void SetSoundPlayer(SoundPlayer player) { soundPlayer = std::move(player); }
-    void PlayOneShotSound(const std::string& sound, float volumeScale = 1);
+    void PlaySoundOnce(const std::string& sound, float volumeScale = 1);
     bool IsSoundEnabled() const { return soundEnabled; }
     void EnableSound() { soundEnabled = true; }
     void DisableSound() { soundEnabled = false; }
@@ -44,14 +43,14 @@ public:
     void ShowPopup(WidgetPtr<Widget> popup, Widget* target = nullptr, bool upward = false);
     // Hides the popup (the last one when none) and hands it back.
     WidgetPtr<Widget> HidePopup(Widget* popup = nullptr);
-    bool HasAnyPopup() const { return !popups.empty(); }
+    bool HasPopup() const { return !popups.empty(); }
     // Internal: a touch began on `target`; popups that do not contain it close.
-    void CheckPopups(Widget* target);
+    void CloseOutsidePopups(Widget* target);
 
 private:
     float designWidth = 0, designHeight = 0;
-    ScreenMatchMode matchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float contentScaleFactor = 1;
+    ScaleRule matchMode = ScaleRule::Blend;
+    float uiScale = 1;
     SoundPlayer soundPlayer;
     bool soundEnabled = true;
     float soundVolume = 1;

@@ -16,10 +16,10 @@ constexpr float kScrollTime = 0.3f;
 }
 
 ScrollArea::ScrollArea(Panel* owner, ScrollType type)
-    : onScroll(owner), onScrollEnd(owner), owner(owner), type(type) {
-    owner->onTouchBegin.AddCapture([this](EventContext& c) { OnTouchBegin(c); });
-    owner->onTouchMove.AddCapture([this](EventContext& c) { OnTouchMove(c); });
-    owner->onTouchEnd.AddCapture([this](EventContext& c) { OnTouchEnd(c); });
+    : scrolled(owner), scrollSettled(owner), owner(owner), type(type) {
+    owner->touchBegan.AddCapture([this](UiEvent& c) { OnTouchBegin(c); });
+    owner->touchMoved.AddCapture([this](UiEvent& c) { OnTouchMove(c); });
+    owner->touchEnded.AddCapture([this](UiEvent& c) { OnTouchEnd(c); });
 }
 
 ScrollArea::~ScrollArea() {
@@ -37,10 +37,10 @@ Vector2 ScrollArea::MaxPos() const {
     return {std::max(0.0f, contentSize.x - GetViewWidth()), std::max(0.0f, contentSize.y - GetViewHeight())};
 }
 
-float ScrollArea::GetPercX() const {
+float ScrollArea::GetFractionX() const {
     return MaxPos().x > 0 ? pos.x / MaxPos().x : 0;
 }
-float ScrollArea::GetPercY() const {
+float ScrollArea::GetFractionY() const {
     return MaxPos().y > 0 ? pos.y / MaxPos().y : 0;
 }
 
@@ -50,17 +50,17 @@ void ScrollArea::SetPosX(float value, bool ani) {
 void ScrollArea::SetPosY(float value, bool ani) {
     SetPos({pos.x, value}, ani);
 }
-void ScrollArea::SetPercX(float value, bool ani) {
+void ScrollArea::SetFractionX(float value, bool ani) {
     SetPosX(MaxPos().x * std::clamp(value, 0.0f, 1.0f), ani);
 }
-void ScrollArea::SetPercY(float value, bool ani) {
+void ScrollArea::SetFractionY(float value, bool ani) {
     SetPosY(MaxPos().y * std::clamp(value, 0.0f, 1.0f), ani);
 }
 
-bool ScrollArea::IsBottomMost() const {
+bool ScrollArea::AtBottom() const {
     return pos.y >= MaxPos().y - 0.5f;
 }
-bool ScrollArea::IsRightMost() const {
+bool ScrollArea::AtRight() const {
     return pos.x >= MaxPos().x - 0.5f;
 }
 
@@ -78,12 +78,12 @@ void ScrollArea::SetPos(Vector2 target, bool ani) {
     // The tween is the owner's: a disposed owner takes its scroll tween along.
     WidgetTween& t = WidgetTweens::To(pos, target, kScrollTime)
                          .SetEase(EaseType::CubicOut)
-                         .SetIgnoreEngineTimeScale(true)
+                         .SetRealTime(true)
                          .SetTarget(owner)
                          .OnUpdate([this](WidgetTween& tw) { ApplyPos(tw.Value2()); });
     t.OnComplete([this] {
         tweenId = 0;
-        onScrollEnd.Call();
+        scrollSettled.Call();
     });
     tweenId = t.Id();
 }
@@ -92,7 +92,7 @@ void ScrollArea::ApplyPos(Vector2 value) {
     if (value == pos) return;
     pos = value;
     if (auto* list = dynamic_cast<ListView*>(owner)) list->HandleScroll();
-    onScroll.Call();
+    scrolled.Call();
 }
 
 void ScrollArea::ScrollToView(Widget* child, bool ani, bool setFirst) {
@@ -120,7 +120,7 @@ void ScrollArea::ScrollToView(Rect rect, bool ani, bool setFirst) {
     SetPos(target, ani);
 }
 
-bool ScrollArea::IsChildInView(const Widget* child) const {
+bool ScrollArea::IsInView(const Widget* child) const {
     if (!child) return false;
     const Rect view{pos.x, pos.y, GetViewWidth(), GetViewHeight()};
     const Rect r{child->GetX(), child->GetY(), child->ActualWidth(), child->ActualHeight()};
@@ -134,36 +134,36 @@ void ScrollArea::SetContentSize(float w, float h) {
         ApplyPos({std::min(pos.x, maxPos.x), std::min(pos.y, maxPos.y)});
 }
 
-void ScrollArea::OnOwnerSizeChanged() {
+void ScrollArea::OwnerResized() {
     SetContentSize(contentSize.x, contentSize.y);
 }
 
-void ScrollArea::OnTouchBegin(EventContext& c) {
-    if (!touchEffect) return;
+void ScrollArea::OnTouchBegin(UiEvent& c) {
+    if (!dragScrolls) return;
     pressed = true;
     dragging = false;
-    touchId = c.inputEvent.touchId;
-    beginTouch = lastTouch = c.inputEvent.position;
+    touchId = c.pointer.touchId;
+    beginTouch = lastTouch = c.pointer.position;
     if (tweenId) {
         WidgetTweens::Kill(tweenId);
         tweenId = 0;
     }
 }
 
-void ScrollArea::OnTouchMove(EventContext& c) {
-    if (!pressed || c.inputEvent.touchId != touchId) return;
-    const Vector2 p = c.inputEvent.position;
+void ScrollArea::OnTouchMove(UiEvent& c) {
+    if (!pressed || c.pointer.touchId != touchId) return;
+    const Vector2 p = c.pointer.position;
     if (!dragging) {
         const Vector2 moved = p - beginTouch;
         const float along = type == ScrollType::Horizontal ? std::abs(moved.x)
                             : type == ScrollType::Vertical ? std::abs(moved.y)
                                                            : std::max(std::abs(moved.x), std::abs(moved.y));
-        if (along < UiSettings::touchDragSensitivity) return;
+        if (along < UiSettings::dragThreshold) return;
         dragging = true;
-        Stage::CancelClick(touchId);
+        Stage::DropClick(touchId);
     }
-    const RootPanel* root = RootPanel::Inst();
-    const float s = root ? root->GetContentScaleFactor() : 1;
+    const RootPanel* root = RootPanel::Get();
+    const float s = root ? root->GetUiScale() : 1;
     Vector2 delta = (p - lastTouch) / s;
     lastTouch = p;
     if (type == ScrollType::Horizontal) delta.y = 0;
@@ -171,12 +171,12 @@ void ScrollArea::OnTouchMove(EventContext& c) {
     SetPos(pos - delta, false);
 }
 
-void ScrollArea::OnTouchEnd(EventContext& c) {
-    if (!pressed || c.inputEvent.touchId != touchId) return;
+void ScrollArea::OnTouchEnd(UiEvent& c) {
+    if (!pressed || c.pointer.touchId != touchId) return;
     pressed = false;
     if (dragging) {
         dragging = false;
-        onScrollEnd.Call();
+        scrollSettled.Call();
     }
 }
 

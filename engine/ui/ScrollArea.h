@@ -27,52 +27,52 @@ public:
     // Positions are clamped into [0, content - view]; `ani` moves there over a short tween.
     void SetPosX(float value, bool ani = false);
     void SetPosY(float value, bool ani = false);
-    float GetPercX() const;
-    float GetPercY() const;
-    void SetPercX(float value, bool ani = false);
-    void SetPercY(float value, bool ani = false);
+    float GetFractionX() const;
+    float GetFractionY() const;
+    void SetFractionX(float value, bool ani = false);
+    void SetFractionY(float value, bool ani = false);
 
     float GetViewWidth() const;
     float GetViewHeight() const;
     float GetContentWidth() const { return contentSize.x; }
     float GetContentHeight() const { return contentSize.y; }
-    bool IsBottomMost() const;
-    bool IsRightMost() const;
+    bool AtBottom() const;
+    bool AtRight() const;
 
-    void ScrollTop(bool ani = false) { SetPercY(0, ani); }
-    void ScrollBottom(bool ani = false) { SetPercY(1, ani); }
-    void ScrollLeft(bool ani = false) { SetPercX(0, ani); }
-    void ScrollRight(bool ani = false) { SetPercX(1, ani); }
+    void ScrollTop(bool ani = false) { SetFractionY(0, ani); }
+    void ScrollBottom(bool ani = false) { SetFractionY(1, ani); }
+    void ScrollLeft(bool ani = false) { SetFractionX(0, ani); }
+    void ScrollRight(bool ani = false) { SetFractionX(1, ani); }
     // Brings a child (or a rectangle of the content) into view; with `setFirst` it goes to the
     // view's start.
     void ScrollToView(Widget* child, bool ani = false, bool setFirst = false);
     void ScrollToView(Rect rect, bool ani = false, bool setFirst = false);
-    bool IsChildInView(const Widget* child) const;
+    bool IsInView(const Widget* child) const;
 
-    bool IsTouchEffect() const { return touchEffect; }
-    void SetTouchEffect(bool value) { touchEffect = value; }
+    bool DragScrolls() const { return dragScrolls; }
+    void SetDragScrolls(bool value) { dragScrolls = value; }
     bool IsDragging() const { return dragging; }
 
-    EventListener onScroll;
-    EventListener onScrollEnd;
+    EventListener scrolled;
+    EventListener scrollSettled;
 
     // Internal.
     void SetContentSize(float w, float h);
-    void OnOwnerSizeChanged();
+    void OwnerResized();
 
 private:
     void SetPos(Vector2 target, bool ani);
     void ApplyPos(Vector2 value);
     Vector2 MaxPos() const;
-    void OnTouchBegin(EventContext& context);
-    void OnTouchMove(EventContext& context);
-    void OnTouchEnd(EventContext& context);
+    void OnTouchBegin(UiEvent& context);
+    void OnTouchMove(UiEvent& context);
+    void OnTouchEnd(UiEvent& context);
 
     Panel* owner;
     ScrollType type;
     Vector2 pos{0, 0};
     Vector2 contentSize{0, 0};
-    bool touchEffect = true;
+    bool dragScrolls = true;
     bool dragging = false;
     bool pressed = false;
     int touchId = -1;

@@ -26,28 +26,28 @@ void EndTouch(UISystem& system, int touchId, Vector2 pos, bool click) {
         rec.clickCancelled = true;
         dragged->StopDrag();
     }
-    if (Widget* target = rec.target.Get()) BubbleEvent(target, &Widget::onTouchEnd, {}, input);
+    if (Widget* target = rec.target.Get()) BubbleEvent(target, &Widget::touchEnded, {}, input);
     Widget* target = rec.target.Get();
     if (!click || rec.clickCancelled || !target) return;
     Widget* endHit = Stage::HitTest(pos);
     if (!endHit) endHit = system.Root();
     for (Widget* o = target; o; o = o->GetDisplayParent())
         if (Contains(o, endHit)) {
-            BubbleEvent(o, &Widget::onClick, {}, input);
+            BubbleEvent(o, &Widget::clicked, {}, input);
             return;
         }
 }
 
 void CallStage(EventListener& listener, Widget* under, const InputEvent& input) {
-    EventContext context;
-    context.initiator = under;
-    context.inputEvent = input;
+    UiEvent context;
+    context.origin = under;
+    context.pointer = input;
     listener.Invoke(context, false);
 }
 
 }  // namespace
 
-void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
+void Stage::Touch(PointerStep phase, int touchId, float x, float y) {
     UISystem* system = UISystem::Get();
     if (!system) {
         Log::Error("UI touch fed without a running engine");
@@ -64,18 +64,18 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
     system->hasPointer = true;
     const InputEvent input{touchId, pos};
     switch (phase) {
-        case TouchPhase::Begin: {
+        case PointerStep::Down: {
             // A begin for a touch still running: the earlier one ends without a click.
             EndTouch(*system, touchId, pos, false);
             Widget* target = HitTest(pos);
             if (!target) target = root;
-            root->CheckPopups(target);
+            root->CloseOutsidePopups(target);
             system->touches[touchId] = {target, pos, pos, false};
-            BubbleEvent(target, &Widget::onTouchBegin, {}, input);
+            BubbleEvent(target, &Widget::touchBegan, {}, input);
             CallStage(system->stageTouchBegin, HitTest(pos), input);
             break;
         }
-        case TouchPhase::Move: {
+        case PointerStep::Move: {
             auto it = system->touches.find(touchId);
             if (it == system->touches.end()) return;
             const Vector2 last = it->second.last;
@@ -83,7 +83,7 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
             Widget* target = it->second.target.Get();
             Widget* dragged = system->dragged.Get();
             if (!dragged && target && target->IsDraggable() &&
-                glm::length(pos - it->second.begin) >= UiSettings::touchDragSensitivity) {
+                glm::length(pos - it->second.begin) >= UiSettings::dragThreshold) {
                 it->second.clickCancelled = true;
                 target->StartDrag(touchId);
                 dragged = system->dragged.Get();
@@ -93,16 +93,16 @@ void Stage::Touch(TouchPhase phase, int touchId, float x, float y) {
                 const Vector2 a = parent ? parent->GlobalToLocal(last) : last;
                 const Vector2 b = parent ? parent->GlobalToLocal(pos) : pos;
                 dragged->SetXY(dragged->GetXY() + (b - a));
-                dragged->onDragMove.Call();
+                dragged->dragMoved.Call();
             }
             if (Widget* t = system->touches.count(touchId) ? system->touches[touchId].target.Get() : nullptr)
-                BubbleEvent(t, &Widget::onTouchMove, {}, input);
+                BubbleEvent(t, &Widget::touchMoved, {}, input);
             CallStage(system->stageTouchMove, HitTest(pos), input);
             break;
         }
-        case TouchPhase::End:
-        case TouchPhase::Cancel:
-            EndTouch(*system, touchId, pos, phase == TouchPhase::End);
+        case PointerStep::Up:
+        case PointerStep::Cancel:
+            EndTouch(*system, touchId, pos, phase == PointerStep::Up);
             break;
     }
 }
@@ -119,7 +119,7 @@ Vector2 Stage::GetPointerPosition() {
     return system ? system->pointer : Vector2{0, 0};
 }
 
-bool Stage::IsTouchOnUI() {
+bool Stage::IsPointerOverUi() {
     UISystem* system = UISystem::Get();
     return system && system->hasPointer && HitTest(system->pointer) != nullptr;
 }
@@ -137,7 +137,7 @@ int Stage::TouchCount() {
     return system ? static_cast<int>(system->touches.size()) : 0;
 }
 
-void Stage::CancelClick(int touchId) {
+void Stage::DropClick(int touchId) {
     UISystem* system = UISystem::Get();
     if (!system) return;
     auto it = system->touches.find(touchId);

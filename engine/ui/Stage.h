@@ -14,19 +14,19 @@ class Widget;
 // begin and the end.
 class Stage {
 public:
-    static void Touch(TouchPhase phase, int touchId, float x, float y);
+    static void Touch(PointerStep phase, int touchId, float x, float y);
     // The pointer moved without a touch (mouse hover).
     static void SetPointerPosition(float x, float y);
     static Vector2 GetPointerPosition();
     // True when the object under the pointer is a UI object other than the root.
-    static bool IsTouchOnUI();
+    static bool IsPointerOverUi();
     // The object under a stage point, none when only the root is there.
     static Widget* HitTest(Vector2 point);
     static int TouchCount();
     // Drops the click of a running touch (a drag took it over).
-    static void CancelClick(int touchId);
+    static void DropClick(int touchId);
     // Stage-wide events: every touch begin and every move of a running touch, after the objects'
-    // own listeners. The context's initiator is the object under the touch (none over the bare
+    // own listeners. The context's origin is the object under the touch (none over the bare
     // root). None without a running UI.
     static EventListener* OnTouchBegin();
     static EventListener* OnTouchMove();

@@ -32,7 +32,7 @@ void TextField::SetFontSize(int value) {
     UpdateSize();
 }
 
-void TextField::SetAutoSize(AutoSizeType value) {
+void TextField::SetAutoSize(TextFit value) {
     autoSize = value;
     UpdateSize();
 }
@@ -68,14 +68,14 @@ float TextField::GetTextHeight() const {
 void TextField::UpdateSize() {
     const bool locked = pageBindingLocked;
     pageBindingLocked = true;
-    if (autoSize == AutoSizeType::Both)
+    if (autoSize == TextFit::Both)
         SetSize(GetTextWidth(), GetTextHeight());
-    else if (autoSize == AutoSizeType::Height)
+    else if (autoSize == TextFit::Height)
         SetSize(GetWidth(), GetTextHeight());
     pageBindingLocked = locked;
 }
 
-void TextField::SetupBeforeAdd(const ChildDesc& desc) {
+void TextField::ReadOwnDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     color = pj::ColorOf(p, "color", color);
     fontSize = std::max(1, pj::Int(p, "fontSize", fontSize));
@@ -86,7 +86,7 @@ void TextField::SetupBeforeAdd(const ChildDesc& desc) {
     bold = pj::Bool(p, "bold", bold);
     autoSize = pj::AutoSize(p, "autoSize", autoSize);
     text = pj::String(p, "text", text);
-    Widget::SetupBeforeAdd(desc);
+    Widget::ReadOwnDesc(desc);
     UpdateSize();
 }
 
@@ -108,16 +108,16 @@ void TextInput::InputText(const std::string& typed) {
     }
     if (next == text) return;
     SetText(next);
-    onChanged.Call();
+    changed.Call();
 }
 
-void TextInput::SetupBeforeAdd(const ChildDesc& desc) {
+void TextInput::ReadOwnDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     promptText = pj::String(p, "prompt", promptText);
     editable = pj::Bool(p, "editable", editable);
     password = pj::Bool(p, "password", password);
     maxLength = std::max(0, pj::Int(p, "maxLength", maxLength));
-    TextField::SetupBeforeAdd(desc);
+    TextField::ReadOwnDesc(desc);
 }
 
 }  // namespace engine::ui

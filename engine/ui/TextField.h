@@ -10,7 +10,7 @@ namespace engine::ui {
 // the full font size per other character, lines at 1.2 times the font size.
 class TextField : public Widget {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::Text; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Text; }
 
     std::string GetText() const override { return text; }
     void SetText(const std::string& value) override;
@@ -21,12 +21,12 @@ public:
     // Font name; empty means the configured default font.
     const std::string& GetFont() const { return font; }
     void SetFont(std::string value) { font = std::move(value); }
-    AlignType GetAlign() const { return align; }
-    void SetAlign(AlignType value) { align = value; }
-    VertAlignType GetVerticalAlign() const { return verticalAlign; }
-    void SetVerticalAlign(VertAlignType value) { verticalAlign = value; }
-    AutoSizeType GetAutoSize() const { return autoSize; }
-    void SetAutoSize(AutoSizeType value);
+    HAlign GetAlign() const { return align; }
+    void SetAlign(HAlign value) { align = value; }
+    VAlign GetVerticalAlign() const { return verticalAlign; }
+    void SetVerticalAlign(VAlign value) { verticalAlign = value; }
+    TextFit GetAutoSize() const { return autoSize; }
+    void SetAutoSize(TextFit value);
     bool IsSingleLine() const { return singleLine; }
     void SetSingleLine(bool value) { singleLine = value; }
     bool IsBold() const { return bold; }
@@ -35,7 +35,7 @@ public:
     float GetTextWidth() const;
     float GetTextHeight() const;
 
-    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ReadOwnDesc(const ChildDesc& desc) override;
 
 protected:
     void UpdateSize();
@@ -44,9 +44,9 @@ protected:
     Color color{0, 0, 0, 1};
     int fontSize = 12;
     std::string font;
-    AlignType align = AlignType::Left;
-    VertAlignType verticalAlign = VertAlignType::Top;
-    AutoSizeType autoSize = AutoSizeType::None;
+    HAlign align = HAlign::Left;
+    VAlign verticalAlign = VAlign::Top;
+    TextFit autoSize = TextFit::None;
     bool singleLine = false;
     bool bold = false;
 };
@@ -54,13 +54,13 @@ protected:
 // A text display whose text carries markup; kept as written, headless.
 class RichTextField final : public TextField {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::RichText; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::RichText; }
 };
 
 // An editable text field. Typing comes through InputText (the input feed or a test).
 class TextInput final : public TextField {
 public:
-    ObjectType GetObjectType() const override { return ObjectType::Input; }
+    WidgetKind GetWidgetKind() const override { return WidgetKind::Input; }
 
     const std::string& GetPromptText() const { return promptText; }
     void SetPromptText(std::string value) { promptText = std::move(value); }
@@ -72,12 +72,12 @@ public:
     bool IsPassword() const { return password; }
     void SetPassword(bool value) { password = value; }
 
-    // Appends typed text, cut at the length limit; fires onChanged when the text changed.
+    // Appends typed text, cut at the length limit; fires changed when the text changed.
     void InputText(const std::string& typed);
 
-    void SetupBeforeAdd(const ChildDesc& desc) override;
+    void ReadOwnDesc(const ChildDesc& desc) override;
 
-    EventListener onChanged{this};
+    EventListener changed{this};
 
 private:
     std::string promptText;

@@ -119,7 +119,7 @@ TextLayout TextLayout::Build(FontAtlas& atlas, const std::string& text, const Te
     std::u32string chars = Utf8::Decode(text);
     if (field.IsSingleLine()) std::replace(chars.begin(), chars.end(), U'\n', U' ');
     const float boxW = field.GetWidth(), boxH = field.GetHeight();
-    const bool wrap = !field.IsSingleLine() && field.GetAutoSize() != AutoSizeType::Both && boxW > 0;
+    const bool wrap = !field.IsSingleLine() && field.GetAutoSize() != TextFit::Both && boxW > 0;
     const bool bold = field.IsBold();
     pixelScale = pixelScale > 0 ? pixelScale : 1;
 
@@ -140,7 +140,7 @@ TextLayout TextLayout::Build(FontAtlas& atlas, const std::string& text, const Te
         return w;
     };
     // Glyph sizes do not scale exactly with the font size (hinting), so shrinking may take a few steps.
-    for (int step = 0; step < 4 && field.GetAutoSize() == AutoSizeType::Shrink; ++step) {
+    for (int step = 0; step < 4 && field.GetAutoSize() == TextFit::ShrinkToFit; ++step) {
         const float w = widest(), h = static_cast<float>(lines.size()) * fontSize * kLineHeight;
         const float fit = std::min(w > boxW && w > 0 ? boxW / w : 1.0f, h > boxH && h > 0 ? boxH / h : 1.0f);
         if (fit >= 1 || fit <= 0) break;
@@ -150,15 +150,13 @@ TextLayout TextLayout::Build(FontAtlas& atlas, const std::string& text, const Te
 
     const float lineHeight = fontSize * kLineHeight;
     const float total = static_cast<float>(lines.size()) * lineHeight;
-    const VertAlignType valign = field.GetVerticalAlign();
-    float top = valign == VertAlignType::Top      ? 0
-                : valign == VertAlignType::Middle ? (boxH - total) / 2
-                                                  : boxH - total;
+    const VAlign valign = field.GetVerticalAlign();
+    float top = valign == VAlign::Top ? 0 : valign == VAlign::Middle ? (boxH - total) / 2 : boxH - total;
     for (const Line& line : lines) {
-        const AlignType align = field.GetAlign();
-        const float start = align == AlignType::Left     ? 0
-                            : align == AlignType::Center ? (boxW - line.width) / 2
-                                                         : boxW - line.width;
+        const HAlign align = field.GetAlign();
+        const float start = align == HAlign::Left     ? 0
+                            : align == HAlign::Center ? (boxW - line.width) / 2
+                                                      : boxW - line.width;
         const float baseline = top + fontSize * kBaseline;
         for (const Placed& p : line.glyphs) {
             const FontAtlas::Glyph& g = atlas.GetGlyph(p.c, pixelSize, bold);

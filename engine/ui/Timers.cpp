@@ -37,7 +37,7 @@ TimerId Timers::Add(float interval, int repeat, std::function<void()> callback, 
     return AddEntry(interval, repeat, std::move(callback), owner, ignoreTimeScale, false);
 }
 
-TimerId Timers::CallLater(float delay, std::function<void()> callback, engine::Object* owner,
+TimerId Timers::CallAfter(float delay, std::function<void()> callback, engine::Object* owner,
                           bool ignoreTimeScale) {
     return AddEntry(delay, 1, std::move(callback), owner, ignoreTimeScale, false);
 }

@@ -17,7 +17,7 @@ public:
     // call comes after one interval.
     static TimerId Add(float interval, int repeat, std::function<void()> callback,
                        engine::Object* owner = nullptr, bool ignoreTimeScale = false);
-    static TimerId CallLater(float delay, std::function<void()> callback, engine::Object* owner = nullptr,
+    static TimerId CallAfter(float delay, std::function<void()> callback, engine::Object* owner = nullptr,
                              bool ignoreTimeScale = false);
     // Runs on the next frame whatever its length.
     static TimerId CallNextFrame(std::function<void()> callback, engine::Object* owner = nullptr);

@@ -176,40 +176,40 @@ void Transition::ApplyItem(ItemState& item, float t) {
     const bool locked = target->pageBindingLocked;
     target->pageBindingLocked = true;
     switch (d.type) {
-        case TransitionItemType::XY:
+        case StepKind::Position:
             target->SetXY(v.x, v.y);
             break;
-        case TransitionItemType::Size:
+        case StepKind::Size:
             target->SetSize(v.x, v.y);
             break;
-        case TransitionItemType::Scale:
+        case StepKind::Scale:
             target->SetScale(v.x, v.y);
             break;
-        case TransitionItemType::Pivot:
-            target->SetPivot(v.x, v.y, target->IsPivotAsAnchor());
+        case StepKind::Pivot:
+            target->SetPivot(v.x, v.y, target->IsPlacedAtPivot());
             break;
-        case TransitionItemType::Alpha:
+        case StepKind::Alpha:
             target->SetAlpha(v.x);
             break;
-        case TransitionItemType::Rotation:
+        case StepKind::Rotation:
             target->SetRotation(v.x);
             break;
-        case TransitionItemType::Color:
+        case StepKind::Color:
             SetObjectColor(target, Color{v.x, v.y, v.z, v.w});
             break;
-        case TransitionItemType::Visible:
+        case StepKind::Visible:
             target->SetVisible(d.flag);
             break;
-        case TransitionItemType::Text:
+        case StepKind::Text:
             target->SetText(d.text);
             break;
-        case TransitionItemType::Icon:
+        case StepKind::Icon:
             target->SetIcon(d.text);
             break;
-        case TransitionItemType::Sound:
-            if (RootPanel* root = RootPanel::Inst()) root->PlayOneShotSound(d.text);
+        case StepKind::Sound:
+            if (RootPanel* root = RootPanel::Get()) root->PlaySoundOnce(d.text);
             break;
-        case TransitionItemType::Transition:
+        case StepKind::Transition:
             if (Transition* nested = owner->GetTransition(d.text); nested && nested != this)
                 nested->Play(d.times, 0);
             break;
@@ -225,11 +225,11 @@ void Transition::Finish() {
     if (callback) InvokeSafely("transition completion", callback);
 }
 
-void Transition::OnOwnerAddedToStage() {
-    if (desc->autoPlay && !playing) Play(desc->autoPlayTimes, desc->autoPlayDelay);
+void Transition::OwnerAttached() {
+    if (desc->autoPlay && !playing) Play(desc->autoRepeat, desc->autoDelay);
 }
 
-void Transition::OnOwnerRemovedFromStage() {
+void Transition::OwnerDetached() {
     if (desc->autoPlay && playing) Stop(false, false);
 }
 

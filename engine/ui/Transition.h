@@ -38,16 +38,16 @@ public:
     bool IsPlaying() const { return playing; }
     void SetTimeScale(float value) { timeScale = value; }
     float GetTimeScale() const { return timeScale; }
-    void SetIgnoreEngineTimeScale(bool value) { ignoreTimeScale = value; }
-    bool IsIgnoringEngineTimeScale() const { return ignoreTimeScale; }
+    void SetRealTime(bool value) { ignoreTimeScale = value; }
+    bool UsesRealTime() const { return ignoreTimeScale; }
     // Length of one play in seconds.
     float GetTotalDuration() const { return totalDuration; }
 
     // Internal: advanced by the UI system while playing.
     void Advance(float scaledDelta, float unscaledDelta);
     // Internal: the owner joined or left the stage (auto-play starts and stops with it).
-    void OnOwnerAddedToStage();
-    void OnOwnerRemovedFromStage();
+    void OwnerAttached();
+    void OwnerDetached();
 
 private:
     struct ItemState {

@@ -77,7 +77,7 @@ void UISystem::UnregisterTransition(Transition* transition) {
 
 void UISystem::Frame(float deltaTime) {
     ++frameCount;
-    const float unscaled = Time::UnscaledDeltaTime();
+    const float unscaled = Time::RealDeltaTime();
     AdvanceTimers(deltaTime, unscaled);
     AdvanceTweens(deltaTime, unscaled);
     AdvanceTransitions(deltaTime, unscaled);

@@ -34,64 +34,64 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-enum class ObjectType {
+enum class WidgetKind {
     Image,
     Graph,
     Text,
     RichText,
     Input,
     Loader,
-    Loader3D,
+    ModelLoader,
     List,
     Component,
     Label,
     Button,
     ProgressBar,
-    ComboBox,
+    Picker,
     Root,
 };
 
-enum class AlignType { Left, Center, Right };
-enum class VertAlignType { Top, Middle, Bottom };
-enum class AutoSizeType { None, Both, Height, Shrink };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+enum class TextFit { None, Both, Height, ShrinkToFit };
 enum class OverflowType { Visible, Hidden, Scroll };
 enum class ScrollType { Horizontal, Vertical, Both };
-enum class FillType { None, Scale, ScaleMatchHeight, ScaleMatchWidth, ScaleFree, ScaleNoBorder };
-enum class FillMethod { None, Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class FitMode { None, Fit, FitHeight, FitWidth, Stretch, Cover };
+enum class FillStyle { None, Horizontal, Vertical, Quarter, Half, Whole };
 enum class ButtonMode { Common, Check, Radio };
-enum class ProgressTitleType { Percent, ValueAndMax, Value, Max };
-enum class ListLayoutType { SingleColumn, SingleRow, FlowHorizontal, FlowVertical };
-enum class ListSelectionMode { Single, Multiple, MultipleSingleClick, None };
+enum class BarLabel { Percent, ValueOfMax, Value, Max };
+enum class RowLayout { Column, Row, WrapAcross, WrapDown };
+enum class PickMode { One, Many, ManyByTap, Off };
 enum class GraphShape { Empty, Rect, Ellipse };
-enum class ScreenMatchMode { MatchWidthOrHeight, MatchWidth, MatchHeight };
-enum class TouchPhase { Begin, Move, End, Cancel };
+enum class ScaleRule { Blend, Width, Height };
+enum class PointerStep { Down, Move, Up, Cancel };
 
 // Ways one object follows another (its parent or a sibling) when that one moves or resizes.
-enum class RelationType {
-    Left_Left,
-    Left_Center,
-    Left_Right,
-    Center_Center,
-    Right_Left,
-    Right_Center,
-    Right_Right,
-    Top_Top,
-    Top_Middle,
-    Top_Bottom,
-    Middle_Middle,
-    Bottom_Top,
-    Bottom_Middle,
-    Bottom_Bottom,
+enum class Pin {
+    LeftToLeft,
+    LeftToCenter,
+    LeftToRight,
+    CenterToCenter,
+    RightToLeft,
+    RightToCenter,
+    RightToRight,
+    TopToTop,
+    TopToMiddle,
+    TopToBottom,
+    MiddleToMiddle,
+    BottomToTop,
+    BottomToMiddle,
+    BottomToBottom,
     Width,
     Height,
-    LeftExt_Left,
-    LeftExt_Right,
-    RightExt_Left,
-    RightExt_Right,
-    TopExt_Top,
-    TopExt_Bottom,
-    BottomExt_Top,
-    BottomExt_Bottom,
+    StretchLeftToLeft,
+    StretchLeftToRight,
+    StretchRightToLeft,
+    StretchRightToRight,
+    StretchTopToTop,
+    StretchTopToBottom,
+    StretchBottomToTop,
+    StretchBottomToBottom,
     Size,
 };
 

@@ -5,10 +5,10 @@ namespace engine::ui {
 void UiSettings::Reset() {
     defaultFont.clear();
     buttonSound.clear();
-    buttonSoundVolumeScale = 1;
-    bringWindowToFrontOnClick = true;
-    rightToLeftText = false;
-    touchDragSensitivity = 10;
+    clickVolume = 1;
+    raiseOnTap = true;
+    rightToLeft = false;
+    dragThreshold = 10;
     registeredFonts.clear();
     textFontPath = kDefaultTextFontPath;
     fallbackFontPath = kDefaultFallbackFontPath;

@@ -12,13 +12,13 @@ struct UiSettings {
     static inline std::string defaultFont;
     // The click sound of every button without its own; empty: silent.
     static inline std::string buttonSound;
-    static inline float buttonSoundVolumeScale = 1;
+    static inline float clickVolume = 1;
     // Read by window code: a touch on a window brings it to the front.
-    static inline bool bringWindowToFrontOnClick = true;
+    static inline bool raiseOnTap = true;
     // Base text direction.
-    static inline bool rightToLeftText = false;
+    static inline bool rightToLeft = false;
     // Stage pixels a touch must travel before a scroll pane drags.
-    static inline float touchDragSensitivity = 10;
+    static inline float dragThreshold = 10;
     static inline std::set<std::string> registeredFonts;
     // Font files a window draws texts with: the first for Latin text, the second for the code
     // points the first lacks (Chinese).

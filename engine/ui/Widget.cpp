@@ -21,7 +21,7 @@ namespace {
 
 Vector2 Rotate(Vector2 v, float degrees) {
     if (degrees == 0) return v;
-    const float r = degrees * Mathf::Deg2Rad;
+    const float r = degrees * Maths::kRadPerDeg;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -45,7 +45,7 @@ void Widget::SetXY(float newX, float newY) {
     const float dx = newX - x, dy = newY - y;
     x = newX;
     y = newY;
-    HandlePositionChanged();
+    AfterMove();
     UpdatePageBinding(PageBinding::XY);
     NotifyPositionChanged(dx, dy);
 }
@@ -58,13 +58,13 @@ void Widget::SetSize(float newWidth, float newHeight, bool ignorePivot) {
     width = newWidth;
     height = newHeight;
     // The pivot stays where it was on the parent unless it is the anchor already.
-    if (!ignorePivot && !pivotAsAnchor && (pivot.x != 0 || pivot.y != 0)) {
+    if (!ignorePivot && !placeAtPivot && (pivot.x != 0 || pivot.y != 0)) {
         const bool locked = pageBindingLocked;
         pageBindingLocked = true;
         SetXY(x - pivot.x * dw, y - pivot.y * dh);
         pageBindingLocked = locked;
     }
-    HandleSizeChanged();
+    AfterResize();
     UpdatePageBinding(PageBinding::Size);
     NotifySizeChanged(dw, dh);
 }
@@ -76,7 +76,7 @@ void Widget::NotifyPositionChanged(float dx, float dy) {
             if (d->relations) d->relations->OnTargetMoved(this, dx, dy);
     }
     if (parent) parent->ChildBoundsChanged(this);
-    if (!onPositionChanged.IsEmpty()) onPositionChanged.Call();
+    if (!positionChanged.IsEmpty()) positionChanged.Call();
 }
 
 void Widget::NotifySizeChanged(float dw, float dh) {
@@ -86,7 +86,7 @@ void Widget::NotifySizeChanged(float dw, float dh) {
             if (d->relations) d->relations->OnTargetResized(this, dw, dh, width - dw, height - dh);
     }
     if (parent) parent->ChildBoundsChanged(this);
-    if (!onSizeChanged.IsEmpty()) onSizeChanged.Call();
+    if (!resized.IsEmpty()) resized.Call();
 }
 
 float Widget::ActualWidth() const {
@@ -98,7 +98,7 @@ float Widget::ActualHeight() const {
 
 void Widget::SetPivot(float px, float py, bool asAnchor) {
     pivot = {px, py};
-    pivotAsAnchor = asAnchor;
+    placeAtPivot = asAnchor;
     if (parent) parent->ChildBoundsChanged(this);
 }
 
@@ -124,14 +124,14 @@ void Widget::SetAlpha(float value) {
 void Widget::SetVisible(bool value) {
     if (visible == value) return;
     visible = value;
-    HandleVisibleChanged();
+    AfterShowChange();
     if (parent) parent->ChildBoundsChanged(this);
 }
 
 void Widget::SetPageVisible(bool value) {
     if (pageVisible == value) return;
     pageVisible = value;
-    HandleVisibleChanged();
+    AfterShowChange();
     if (parent) parent->ChildBoundsChanged(this);
 }
 
@@ -141,25 +141,25 @@ void Widget::SetTouchable(bool value) {
     UpdatePageBinding(PageBinding::Look);
 }
 
-void Widget::SetGrayed(bool value) {
-    if (grayed == value) return;
-    grayed = value;
-    HandleGrayedChanged();
+void Widget::SetGreyed(bool value) {
+    if (greyed == value) return;
+    greyed = value;
+    AfterGreyChange();
     UpdatePageBinding(PageBinding::Look);
 }
 
 void Widget::SetEnabled(bool value) {
-    SetGrayed(!value);
+    SetGreyed(!value);
     SetTouchable(value);
 }
 
 void Widget::SetSortingOrder(int value) {
     if (value == sortingOrder) return;
     sortingOrder = value;
-    if (parent) parent->ChildSortingOrderChanged(this);
+    if (parent) parent->ResortChildren(this);
 }
 
-bool Widget::IsActiveInHierarchy() const {
+bool Widget::IsShownInTree() const {
     for (const Widget* o = this; o; o = o->GetDisplayParent())
         if (!o->active) return false;
     return true;
@@ -170,11 +170,11 @@ Relations& Widget::GetRelations() {
     return *relations;
 }
 
-void Widget::AddRelation(Widget* target, RelationType type, bool percent) {
+void Widget::AddRelation(Widget* target, Pin type, bool percent) {
     GetRelations().Add(target, type, percent);
 }
 
-void Widget::RemoveRelation(Widget* target, RelationType type) {
+void Widget::RemoveRelation(Widget* target, Pin type) {
     if (relations) relations->Remove(target, type);
 }
 
@@ -187,28 +187,28 @@ void Widget::UpdatePageBinding(int index) {
     pageBindings[index]->UpdateState();
 }
 
-void Widget::HandleControllerChanged(Controller* controller) {
+void Widget::AfterPageChange(Controller* controller) {
     for (auto& g : pageBindings)
         if (g && g->GetController() == controller) g->Apply();
 }
 
 Vector2 Widget::LocalToParent(Vector2 p) const {
     const Vector2 pivotPoint = pivot * Vector2(width, height);
-    const Vector2 base = pivotAsAnchor ? Vector2(x, y) : Vector2(x, y) + pivotPoint;
+    const Vector2 base = placeAtPivot ? Vector2(x, y) : Vector2(x, y) + pivotPoint;
     return base + Rotate((p - pivotPoint) * scale, rotation);
 }
 
 Vector2 Widget::ParentToLocal(Vector2 p) const {
     const Vector2 pivotPoint = pivot * Vector2(width, height);
-    const Vector2 base = pivotAsAnchor ? Vector2(x, y) : Vector2(x, y) + pivotPoint;
+    const Vector2 base = placeAtPivot ? Vector2(x, y) : Vector2(x, y) + pivotPoint;
     Vector2 v = Rotate(p - base, -rotation);
     v.x = scale.x != 0 ? v.x / scale.x : 0;
     v.y = scale.y != 0 ? v.y / scale.y : 0;
     return v + pivotPoint;
 }
 
-Vector2 Widget::LocalToRoot(Vector2 p) const {
-    const RootPanel* root = RootPanel::Inst();
+Vector2 Widget::LocalToUi(Vector2 p) const {
+    const RootPanel* root = RootPanel::Get();
     for (const Widget* o = this; o && o != root; o = o->GetDisplayParent()) {
         p = o->LocalToParent(p);
         if (o->parent) p += o->parent->ContainerOffset();
@@ -216,8 +216,8 @@ Vector2 Widget::LocalToRoot(Vector2 p) const {
     return p;
 }
 
-Vector2 Widget::RootToLocal(Vector2 p) const {
-    const RootPanel* root = RootPanel::Inst();
+Vector2 Widget::UiToLocal(Vector2 p) const {
+    const RootPanel* root = RootPanel::Get();
     std::vector<const Widget*> chain;
     for (const Widget* o = this; o && o != root; o = o->GetDisplayParent()) chain.push_back(o);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -229,33 +229,33 @@ Vector2 Widget::RootToLocal(Vector2 p) const {
 }
 
 Vector2 Widget::LocalToGlobal(Vector2 p) const {
-    const RootPanel* root = RootPanel::Inst();
-    const Vector2 r = LocalToRoot(p);
+    const RootPanel* root = RootPanel::Get();
+    const Vector2 r = LocalToUi(p);
     return root ? root->LocalToGlobal(r) : r;
 }
 
 Vector2 Widget::GlobalToLocal(Vector2 p) const {
-    const RootPanel* root = RootPanel::Inst();
-    return RootToLocal(root ? root->GlobalToLocal(p) : p);
+    const RootPanel* root = RootPanel::Get();
+    return UiToLocal(root ? root->GlobalToLocal(p) : p);
 }
 
-Vector2 Widget::TransformPoint(Vector2 p, const Widget* target) const {
-    const Vector2 r = LocalToRoot(p);
-    return target ? target->RootToLocal(r) : r;
+Vector2 Widget::PointToWorld(Vector2 p, const Widget* target) const {
+    const Vector2 r = LocalToUi(p);
+    return target ? target->UiToLocal(r) : r;
 }
 
 void Widget::Center(bool restraint) {
-    Widget* r = parent ? static_cast<Widget*>(parent) : RootPanel::Inst();
+    Widget* r = parent ? static_cast<Widget*>(parent) : RootPanel::Get();
     if (!r) return;
     SetXY((r->GetWidth() - ActualWidth()) / 2, (r->GetHeight() - ActualHeight()) / 2);
     if (restraint) {
-        AddRelation(r, RelationType::Center_Center);
-        AddRelation(r, RelationType::Middle_Middle);
+        AddRelation(r, Pin::CenterToCenter);
+        AddRelation(r, Pin::MiddleToMiddle);
     }
 }
 
-void Widget::MakeFullScreen() {
-    if (const RootPanel* root = RootPanel::Inst()) SetSize(root->GetWidth(), root->GetHeight());
+void Widget::FillRoot() {
+    if (const RootPanel* root = RootPanel::Get()) SetSize(root->GetWidth(), root->GetHeight());
 }
 
 void Widget::StartDrag(int touchId) {
@@ -265,7 +265,7 @@ void Widget::StartDrag(int touchId) {
     if (Widget* other = system->dragged.Get()) other->StopDrag();
     system->dragged = this;
     system->dragTouchId = touchId;
-    onDragStart.Call();
+    dragBegan.Call();
 }
 
 void Widget::StopDrag() {
@@ -273,7 +273,7 @@ void Widget::StopDrag() {
     if (!system || system->dragged.Get() != this) return;
     system->dragged.Reset();
     system->dragTouchId = -1;
-    onDragEnd.Call();
+    dragEnded.Call();
 }
 
 bool Widget::IsDragging() const {
@@ -281,37 +281,37 @@ bool Widget::IsDragging() const {
     return system && system->dragged.Get() == this;
 }
 
-WidgetTween& Widget::TweenMove(Vector2 end, float duration) {
+WidgetTween& Widget::AnimateMove(Vector2 end, float duration) {
     return WidgetTweens::To(GetXY(), end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetXY(t.Value2());
     });
 }
-WidgetTween& Widget::TweenMoveX(float end, float duration) {
+WidgetTween& Widget::AnimateMoveX(float end, float duration) {
     return WidgetTweens::To(x, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetX(t.Value());
     });
 }
-WidgetTween& Widget::TweenMoveY(float end, float duration) {
+WidgetTween& Widget::AnimateMoveY(float end, float duration) {
     return WidgetTweens::To(y, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetY(t.Value());
     });
 }
-WidgetTween& Widget::TweenScale(Vector2 end, float duration) {
+WidgetTween& Widget::AnimateScale(Vector2 end, float duration) {
     return WidgetTweens::To(scale, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetScale(t.Value2());
     });
 }
-WidgetTween& Widget::TweenResize(Vector2 end, float duration) {
+WidgetTween& Widget::AnimateSize(Vector2 end, float duration) {
     return WidgetTweens::To(GetSize(), end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetSize(t.Value2().x, t.Value2().y);
     });
 }
-WidgetTween& Widget::TweenFade(float end, float duration) {
+WidgetTween& Widget::AnimateFade(float end, float duration) {
     return WidgetTweens::To(alpha, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetAlpha(t.Value());
     });
 }
-WidgetTween& Widget::TweenRotate(float end, float duration) {
+WidgetTween& Widget::AnimateTurn(float end, float duration) {
     return WidgetTweens::To(rotation, end, duration).SetTarget(this).OnUpdate([this](WidgetTween& t) {
         SetRotation(t.Value());
     });
@@ -319,7 +319,7 @@ WidgetTween& Widget::TweenRotate(float end, float duration) {
 
 void Widget::Dispose() {
     if (disposed) return;
-    if (GetObjectType() == ObjectType::Root) {
+    if (GetWidgetKind() == WidgetKind::Root) {
         Log::Warning("UI root cannot be disposed; it lives with the UI system");
         return;
     }
@@ -356,7 +356,7 @@ void Widget::DestroyNow() {
     Dispose();
 }
 
-std::string Widget::GetResourceURL() const {
+std::string Widget::ItemAddress() const {
     return packageItem ? packageItem->GetURL() : std::string();
 }
 
@@ -364,9 +364,9 @@ void Widget::SetOnStage(bool value) {
     if (onStage == value) return;
     onStage = value;
     if (value)
-        onAddedToStage.Call();
+        attached.Call();
     else
-        onRemovedFromStage.Call();
+        detached.Call();
 }
 
 bool Widget::CanBeHit() const {
@@ -381,23 +381,23 @@ Widget* Widget::HitTest(Vector2 local) {
     return CanBeHit() && HitTestRect(local) ? this : nullptr;
 }
 
-void Widget::SetupBeforeAdd(const ChildDesc& desc) {
+void Widget::ReadOwnDesc(const ChildDesc& desc) {
     SetName(desc.name);
     sceneObjectName = desc.name;
     if (desc.hasSize) SetSize(desc.size.x, desc.size.y, true);
     SetXY(desc.position);
-    SetPivot(desc.pivot.x, desc.pivot.y, desc.pivotAsAnchor);
+    SetPivot(desc.pivot.x, desc.pivot.y, desc.placeAtPivot);
     SetScale(desc.scale);
     SetRotation(desc.rotation);
     SetAlpha(desc.alpha);
     SetVisible(desc.visible);
     SetTouchable(desc.touchable);
-    SetGrayed(desc.grayed);
+    SetGreyed(desc.greyed);
     SetSortingOrder(desc.sortingOrder);
     if (!desc.customData.empty()) customData = desc.customData;
 }
 
-void Widget::SetupAfterAdd(const ChildDesc& desc) {
+void Widget::ReadPlacedDesc(const ChildDesc& desc) {
     for (const auto& r : desc.relations) {
         Widget* target = nullptr;
         if (r.target.empty())
@@ -441,11 +441,11 @@ void Widget::SetupAfterAdd(const ChildDesc& desc) {
                 break;
             }
             case PageBinding::Look: {
-                const PageLookValue own{alpha, rotation, grayed, touchable};
+                const PageLookValue own{alpha, rotation, greyed, touchable};
                 std::map<std::string, PageLookValue> values;
                 for (const auto& [page, v] : g.values.items())
                     values[page] = {pj::Float(v, "alpha", own.alpha), pj::Float(v, "rotation", own.rotation),
-                                    pj::Bool(v, "grayed", own.grayed),
+                                    pj::Bool(v, "greyed", own.greyed),
                                     pj::Bool(v, "touchable", own.touchable)};
                 binding = std::make_unique<PageLook>(this, controller, std::move(values), own);
                 break;

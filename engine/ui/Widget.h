@@ -28,7 +28,7 @@ public:
     Widget();
     ~Widget() override;
 
-    virtual ObjectType GetObjectType() const = 0;
+    virtual WidgetKind GetWidgetKind() const = 0;
 
     // Hierarchy.
     Panel* GetParent() const { return parent; }
@@ -62,7 +62,7 @@ public:
     Vector2 GetSourceSize() const { return sourceSize; }
 
     Vector2 GetPivot() const { return pivot; }
-    bool IsPivotAsAnchor() const { return pivotAsAnchor; }
+    bool IsPlacedAtPivot() const { return placeAtPivot; }
     void SetPivot(float px, float py, bool asAnchor = false);
 
     // Rotation in degrees in the screen plane; the X and Y tilts are kept for a 3D backend.
@@ -84,13 +84,13 @@ public:
     bool IsVisible() const { return visible; }
     void SetVisible(bool value);
     // Own visibility and the display page binding's verdict on the current page.
-    bool IsInternalVisible() const { return visible && pageVisible; }
+    bool IsShownByPages() const { return visible && pageVisible; }
     bool IsTouchable() const { return touchable; }
     void SetTouchable(bool value);
-    bool IsGrayed() const { return grayed; }
-    void SetGrayed(bool value);
+    bool IsGreyed() const { return greyed; }
+    void SetGreyed(bool value);
     // Enabled is touchable and not greyed; disabling greys the object and stops its touches.
-    bool IsEnabled() const { return touchable && !grayed; }
+    bool IsEnabled() const { return touchable && !greyed; }
     void SetEnabled(bool value);
     int GetSortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int value);
@@ -98,7 +98,7 @@ public:
     // The object's scene-object side: active state and name, as a 3D backend would show them.
     bool IsActive() const { return active; }
     void SetActive(bool value) { active = value; }
-    bool IsActiveInHierarchy() const;
+    bool IsShownInTree() const;
     const std::string& GetSceneObjectName() const { return sceneObjectName; }
     void SetSceneObjectName(std::string value) { sceneObjectName = std::move(value); }
 
@@ -124,8 +124,8 @@ public:
 
     // Relations: this object follows `target` (its parent or a sibling).
     Relations& GetRelations();
-    void AddRelation(Widget* target, RelationType type, bool percent = false);
-    void RemoveRelation(Widget* target, RelationType type);
+    void AddRelation(Widget* target, Pin type, bool percent = false);
+    void RemoveRelation(Widget* target, Pin type);
 
     PageBinding* GetPageBinding(int index) const;
 
@@ -133,10 +133,10 @@ public:
     // the UI root's design units.
     Vector2 LocalToGlobal(Vector2 p) const;
     Vector2 GlobalToLocal(Vector2 p) const;
-    Vector2 LocalToRoot(Vector2 p) const;
-    Vector2 RootToLocal(Vector2 p) const;
+    Vector2 LocalToUi(Vector2 p) const;
+    Vector2 UiToLocal(Vector2 p) const;
     // A point of this object in `target`'s coordinates (the root's when target is none).
-    Vector2 TransformPoint(Vector2 p, const Widget* target) const;
+    Vector2 PointToWorld(Vector2 p, const Widget* target) const;
     // One step: local point to the parent's child coordinates and back.
     Vector2 LocalToParent(Vector2 p) const;
     Vector2 ParentToLocal(Vector2 p) const;
@@ -145,7 +145,7 @@ public:
     // centred through relations.
     void Center(bool restraint = false);
     // Takes the root's size.
-    void MakeFullScreen();
+    void FillRoot();
 
     // Touch dragging.
     bool IsDraggable() const { return draggable; }
@@ -155,46 +155,46 @@ public:
     bool IsDragging() const;
 
     // Tweens owned by this object: they die with it without a last call.
-    WidgetTween& TweenMove(Vector2 end, float duration);
-    WidgetTween& TweenMoveX(float end, float duration);
-    WidgetTween& TweenMoveY(float end, float duration);
-    WidgetTween& TweenScale(Vector2 end, float duration);
-    WidgetTween& TweenResize(Vector2 end, float duration);
-    WidgetTween& TweenFade(float end, float duration);
-    WidgetTween& TweenRotate(float end, float duration);
+    WidgetTween& AnimateMove(Vector2 end, float duration);
+    WidgetTween& AnimateMoveX(float end, float duration);
+    WidgetTween& AnimateMoveY(float end, float duration);
+    WidgetTween& AnimateScale(Vector2 end, float duration);
+    WidgetTween& AnimateSize(Vector2 end, float duration);
+    WidgetTween& AnimateFade(float end, float duration);
+    WidgetTween& AnimateTurn(float end, float duration);
 
     // Removes the object from its parent and frees it; handles read none at once, owned tweens,
     // timers and transitions stop without a last call.
     void Dispose();
     bool IsDisposed() const { return disposed; }
 
-    PackageItem* GetPackageItem() const { return packageItem.get(); }
-    // "ui://packageId/itemId" of the package item the object was built from, or empty.
-    std::string GetResourceURL() const;
+    PackageItem* GetSourceItem() const { return packageItem.get(); }
+    // "pkg://packageId/itemId" of the package item the object was built from, or empty.
+    std::string ItemAddress() const;
 
     // Events.
-    EventListener onClick{this};
-    EventListener onTouchBegin{this};
-    EventListener onTouchMove{this};
-    EventListener onTouchEnd{this};
-    EventListener onAddedToStage{this};
-    EventListener onRemovedFromStage{this};
-    EventListener onPositionChanged{this};
-    EventListener onSizeChanged{this};
-    EventListener onDragStart{this};
-    EventListener onDragMove{this};
-    EventListener onDragEnd{this};
+    EventListener clicked{this};
+    EventListener touchBegan{this};
+    EventListener touchMoved{this};
+    EventListener touchEnded{this};
+    EventListener attached{this};
+    EventListener detached{this};
+    EventListener positionChanged{this};
+    EventListener resized{this};
+    EventListener dragBegan{this};
+    EventListener dragMoved{this};
+    EventListener dragEnded{this};
 
     // Internal: the object under a point given in this object's local coordinates.
     virtual Widget* HitTest(Vector2 local);
     // Internal: builds from a package child description (common and kind-specific fields).
-    virtual void SetupBeforeAdd(const ChildDesc& desc);
-    virtual void SetupAfterAdd(const ChildDesc& desc);
+    virtual void ReadOwnDesc(const ChildDesc& desc);
+    virtual void ReadPlacedDesc(const ChildDesc& desc);
     // Internal: a controller of the parent changed page.
-    virtual void HandleControllerChanged(Controller* controller);
+    virtual void AfterPageChange(Controller* controller);
     // Internal: the object became or stopped being part of the stage.
     virtual void SetOnStage(bool value);
-    void SetPackageItem(std::shared_ptr<PackageItem> item) { packageItem = std::move(item); }
+    void SetSourceItem(std::shared_ptr<PackageItem> item) { packageItem = std::move(item); }
     void SetSourceSize(Vector2 size) { sourceSize = size; }
     // Internal: releases children, content and owned work; the memory stays until the owner frees it.
     void DisposeInternal();
@@ -205,10 +205,10 @@ public:
 protected:
     void DestroyNow() override;
     virtual void OnDispose() {}
-    virtual void HandleSizeChanged() {}
-    virtual void HandlePositionChanged() {}
-    virtual void HandleGrayedChanged() {}
-    virtual void HandleVisibleChanged() {}
+    virtual void AfterResize() {}
+    virtual void AfterMove() {}
+    virtual void AfterGreyChange() {}
+    virtual void AfterShowChange() {}
     // PageBindings record a property change made while their page is shown.
     void UpdatePageBinding(int index);
     bool HitTestRect(Vector2 local) const;
@@ -226,14 +226,14 @@ private:
     float x = 0, y = 0, width = 0, height = 0;
     Vector2 sourceSize{0, 0};
     Vector2 pivot{0, 0};
-    bool pivotAsAnchor = false;
+    bool placeAtPivot = false;
     float rotation = 0, rotationX = 0, rotationY = 0;
     Vector2 scale{1, 1};
     float alpha = 1;
     bool visible = true;
     bool pageVisible = true;
     bool touchable = true;
-    bool grayed = false;
+    bool greyed = false;
     bool active = true;
     bool onStage = false;
     bool disposed = false;

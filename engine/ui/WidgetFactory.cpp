@@ -12,13 +12,13 @@
 
 namespace engine::ui {
 
-void WidgetFactory::SetPackageItemExtension(const std::string& url, ComponentCreator creator) {
+void WidgetFactory::RegisterComponentClass(const std::string& url, ComponentCreator creator) {
     UISystem* system = UISystem::Get();
     if (!system) {
         Log::Error("UI factory extension set without a running engine: " + url);
         return;
     }
-    const std::string normalized = Package::NormalizeURL(url);
+    const std::string normalized = Package::CanonicalAddress(url);
     const std::string key = normalized.empty() ? url : normalized;
     if (creator)
         system->extensions[key] = std::move(creator);
@@ -26,7 +26,7 @@ void WidgetFactory::SetPackageItemExtension(const std::string& url, ComponentCre
         system->extensions.erase(key);
 }
 
-void WidgetFactory::SetLoaderExtension(LoaderCreator creator) {
+void WidgetFactory::RegisterLoaderClass(LoaderCreator creator) {
     if (UISystem* system = UISystem::Get()) system->loaderExtension = std::move(creator);
 }
 
@@ -39,9 +39,9 @@ void WidgetFactory::Clear() {
 
 WidgetPtr<Widget> WidgetFactory::NewObject(const PackageItem& item) {
     switch (item.type) {
-        case PackageItemType::Image:
-            return NewObject(ObjectType::Image);
-        case PackageItemType::Component:
+        case ItemKind::Image:
+            return NewObject(WidgetKind::Image);
+        case ItemKind::Component:
             break;
         default:
             return nullptr;
@@ -49,7 +49,7 @@ WidgetPtr<Widget> WidgetFactory::NewObject(const PackageItem& item) {
     if (UISystem* system = UISystem::Get(); system && !system->extensions.empty()) {
         auto it = system->extensions.find(item.GetURL());
         if (it == system->extensions.end())
-            it = system->extensions.find("ui://" + item.packageName + "/" + item.name);
+            it = system->extensions.find("pkg://" + item.packageName + "/" + item.name);
         if (it != system->extensions.end()) {
             WidgetPtr<Panel> made;
             InvokeSafely("factory extension", [&] { made = it->second(); });
@@ -57,22 +57,22 @@ WidgetPtr<Widget> WidgetFactory::NewObject(const PackageItem& item) {
             Log::Warning("UI factory extension of " + item.GetURL() + " made nothing; using the plain kind");
         }
     }
-    return NewObject(item.objectType);
+    return NewObject(item.widgetKind);
 }
 
-WidgetPtr<Widget> WidgetFactory::NewObject(ObjectType type) {
+WidgetPtr<Widget> WidgetFactory::NewObject(WidgetKind type) {
     switch (type) {
-        case ObjectType::Image:
+        case WidgetKind::Image:
             return MakeObject<Image>();
-        case ObjectType::Graph:
+        case WidgetKind::Graph:
             return MakeObject<Graph>();
-        case ObjectType::Text:
+        case WidgetKind::Text:
             return MakeObject<TextField>();
-        case ObjectType::RichText:
+        case WidgetKind::RichText:
             return MakeObject<RichTextField>();
-        case ObjectType::Input:
+        case WidgetKind::Input:
             return MakeObject<TextInput>();
-        case ObjectType::Loader: {
+        case WidgetKind::Loader: {
             if (UISystem* system = UISystem::Get(); system && system->loaderExtension) {
                 WidgetPtr<Loader> made;
                 InvokeSafely("loader extension", [&] { made = system->loaderExtension(); });
@@ -80,21 +80,21 @@ WidgetPtr<Widget> WidgetFactory::NewObject(ObjectType type) {
             }
             return MakeObject<Loader>();
         }
-        case ObjectType::Loader3D:
+        case WidgetKind::ModelLoader:
             return MakeObject<ModelLoader>();
-        case ObjectType::List:
+        case WidgetKind::List:
             return MakeObject<ListView>();
-        case ObjectType::Component:
+        case WidgetKind::Component:
             return MakeObject<Panel>();
-        case ObjectType::Label:
+        case WidgetKind::Label:
             return MakeObject<Label>();
-        case ObjectType::Button:
+        case WidgetKind::Button:
             return MakeObject<Button>();
-        case ObjectType::ProgressBar:
+        case WidgetKind::ProgressBar:
             return MakeObject<ProgressBar>();
-        case ObjectType::ComboBox:
-            return MakeObject<ComboBox>();
-        case ObjectType::Root:
+        case WidgetKind::Picker:
+            return MakeObject<Picker>();
+        case WidgetKind::Root:
             break;
     }
     return nullptr;

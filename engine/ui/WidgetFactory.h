@@ -19,13 +19,13 @@ public:
     using LoaderCreator = std::function<WidgetPtr<Loader>()>;
 
     // `url` in either URL form; an item that does not exist yet is matched once it does.
-    static void SetPackageItemExtension(const std::string& url, ComponentCreator creator);
-    static void SetLoaderExtension(LoaderCreator creator);
+    static void RegisterComponentClass(const std::string& url, ComponentCreator creator);
+    static void RegisterLoaderClass(LoaderCreator creator);
     static void Clear();
 
     // An empty object of the item's kind (extension applied), not yet built from the package.
     static WidgetPtr<Widget> NewObject(const PackageItem& item);
-    static WidgetPtr<Widget> NewObject(ObjectType type);
+    static WidgetPtr<Widget> NewObject(WidgetKind type);
 };
 
 }  // namespace engine::ui

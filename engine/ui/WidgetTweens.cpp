@@ -91,7 +91,7 @@ WidgetTween& WidgetTween::SetTimeScale(float v) {
     timeScale = v;
     return *this;
 }
-WidgetTween& WidgetTween::SetIgnoreEngineTimeScale(bool v) {
+WidgetTween& WidgetTween::SetRealTime(bool v) {
     ignoreTimeScale = v;
     return *this;
 }

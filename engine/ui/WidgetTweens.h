@@ -59,7 +59,7 @@ public:
     // `times` extra runs (-1 for ever); yoyo runs every other one backwards.
     WidgetTween& SetRepeat(int times, bool yoyo = false);
     WidgetTween& SetTimeScale(float value);
-    WidgetTween& SetIgnoreEngineTimeScale(bool value);
+    WidgetTween& SetRealTime(bool value);
     // The tween dies with its target, without a last call.
     WidgetTween& SetTarget(engine::Object* target);
     WidgetTween& OnStart(std::function<void(WidgetTween&)> callback);

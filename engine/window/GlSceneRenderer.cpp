@@ -246,19 +246,19 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
 
-    switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
+    switch (camera.backdrop) {
+        case Backdrop::Sky:
             glClearColor(frame.skyColor.r, frame.skyColor.g, frame.skyColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::SolidColor:
+        case Backdrop::Color:
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth:
+        case Backdrop::DepthOnly:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Nothing:
+        case Backdrop::Keep:
             break;
     }
 
@@ -268,7 +268,7 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     glUniform3f(program.Uniform("uCurve"), frame.curve.x, frame.curve.y, frame.curve.z);
     glUniform3f(program.Uniform("uCameraPosition"), camera.position.x, camera.position.y, camera.position.z);
     glUniform3f(program.Uniform("uToLight"), ToLight.x, ToLight.y, ToLight.z);
-    glUniform1i(program.Uniform("uTrilight"), s.ambientMode == AmbientMode::Trilight ? 1 : 0);
+    glUniform1i(program.Uniform("uTrilight"), s.ambientKind == AmbientKind::ThreeColour ? 1 : 0);
     SetRgb(program.Uniform("uAmbient"), s.ambientLight, s.ambientIntensity);
     SetRgb(program.Uniform("uSky"), s.ambientSkyColor, s.ambientIntensity);
     SetRgb(program.Uniform("uEquator"), s.ambientEquatorColor, s.ambientIntensity);

@@ -21,7 +21,7 @@ struct SceneCameraView {
     Vector3 position{0, 0, 0};
     Vector3 right{1, 0, 0}, up{0, 1, 0};  // world axes of the view, for camera-facing sprites
     Rect pixelRect;
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Backdrop backdrop = Backdrop::Sky;
     Color clearColor;
     bool fog = false;  // whether fog was on while the engine drew this camera
     int cullingMask = ~0;

@@ -30,13 +30,13 @@ constexpr int MaxSpritesPerSystem = 6;
 constexpr float RibbonLift = 0.03f;
 
 Color ColorOf(const Renderer& renderer) {
-    const std::shared_ptr<Material> m = renderer.GetSharedMaterial();
-    if (!m || !m->HasProperty("_Color")) return NoColor;
+    const std::shared_ptr<Material> m = renderer.GetMaterialAsset();
+    if (!m || !m->HasProperty("_Paint")) return NoColor;
     return m->GetMainColor();
 }
 
 bool IsUnlit(const Renderer& renderer) {
-    const std::shared_ptr<Material> m = renderer.GetSharedMaterial();
+    const std::shared_ptr<Material> m = renderer.GetMaterialAsset();
     return m && m->GetShaderName().find("Unlit") != std::string::npos;
 }
 
@@ -53,9 +53,9 @@ float Along(std::size_t i, std::size_t count) {
 }
 
 void AddSolids(SceneFrame& frame) {
-    for (MeshRenderer* r : Engine::Instance().FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : Engine::Instance().FindAll<MeshRenderer>()) {
         const SceneObject* owner = r->GetSceneObject();
-        const MeshFilter* filter = owner->GetComponent<MeshFilter>();
+        const MeshSlot* filter = owner->GetComponent<MeshSlot>();
         if (!filter || !filter->GetMesh() || filter->GetMesh()->Triangles().empty()) continue;
         frame.solids.push_back({filter->GetMesh(), r->GetTransform()->LocalToWorldMatrix(), ColorOf(*r),
                                 !IsUnlit(*r), owner->GetLayer()});
@@ -63,7 +63,7 @@ void AddSolids(SceneFrame& frame) {
 }
 
 void AddSprites(SceneFrame& frame) {
-    for (ParticleSystem* p : Engine::Instance().FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* p : Engine::Instance().FindAll<ParticleSystem>()) {
         const int count = std::min(p->ParticleCount(), MaxSpritesPerSystem);
         const Vector3 at = p->GetTransform()->GetPosition();
         const int layer = p->GetSceneObject()->GetLayer();
@@ -79,7 +79,7 @@ void AddSprites(SceneFrame& frame) {
 }
 
 void AddStrips(SceneFrame& frame) {
-    for (TrailRenderer* t : Engine::Instance().FindObjectsOfType<TrailRenderer>()) {
+    for (TrailRenderer* t : Engine::Instance().FindAll<TrailRenderer>()) {
         const std::vector<Vector3> points = t->GetPositions();
         const Color color = ColorOf(*t);
         std::vector<float> widths;
@@ -93,10 +93,10 @@ void AddStrips(SceneFrame& frame) {
         SceneStrip strip = SceneWalk::Ribbon(points, widths, colors, t->GetSceneObject()->GetLayer());
         if (!strip.vertices.empty()) frame.strips.push_back(std::move(strip));
     }
-    for (LineRenderer* l : Engine::Instance().FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* l : Engine::Instance().FindAll<LineRenderer>()) {
         std::vector<Vector3> points = l->GetPositions();
         if (!l->useWorldSpace)
-            for (Vector3& p : points) p = l->GetTransform()->TransformPoint(p);
+            for (Vector3& p : points) p = l->GetTransform()->PointToWorld(p);
         if (l->loop && points.size() > 2) points.push_back(points.front());
         std::vector<float> widths;
         std::vector<Color> colors;
@@ -124,13 +124,13 @@ SceneCameraView SceneWalk::ViewOf(const Camera& camera, bool fog) {
         v.projection = glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
     } else {
         v.projection =
-            glm::perspective(camera.GetFieldOfView() * Mathf::Deg2Rad, aspect, nearPlane, farPlane);
+            glm::perspective(camera.GetFieldOfView() * Maths::kRadPerDeg, aspect, nearPlane, farPlane);
     }
     v.position = t->GetPosition();
     v.right = t->Right();
     v.up = t->Up();
     v.pixelRect = camera.GetPixelRect();
-    v.clearFlags = camera.GetClearFlags();
+    v.backdrop = camera.GetBackdrop();
     v.clearColor = camera.GetBackgroundColor();
     v.fog = fog;
     v.cullingMask = camera.GetCullingMask();
@@ -148,7 +148,7 @@ SceneStrip SceneWalk::Ribbon(const std::vector<Vector3>& points, const std::vect
         const Vector3 dir = i + 1 < n ? points[i + 1] - points[i] : points[i] - points[i - 1];
         Vector3 side = Vec3::Cross(Vec3::up, dir);
         // A vertical run has no sideways direction from up; any horizontal one will do.
-        side = Vec3::SqrMagnitude(side) > 1e-10f ? Vec3::Normalized(side) : Vec3::right;
+        side = Vec3::LengthSquared(side) > 1e-10f ? Vec3::Normalized(side) : Vec3::right;
         const Vector3 lifted = points[i] + Vec3::up * RibbonLift;
         const Vector3 half = side * (std::max(widths[i], 0.0f) * 0.5f);
         strip.vertices.push_back(lifted - half);
@@ -164,18 +164,18 @@ SceneFrame SceneWalk::Collect() {
     RenderSystem& system = RenderSystem::Get();
     frame.settings = system.renderSettings;
     frame.settings.skybox.reset();
-    if (const auto& sky = system.renderSettings.skybox; sky && sky->HasProperty("_Color")) {
+    if (const auto& sky = system.renderSettings.skybox; sky && sky->HasProperty("_Paint")) {
         frame.skyColor = sky->GetMainColor();
         frame.skyColor.a = 1;
     }
-    frame.curve = {Shader::GetGlobalFloat("_Global_WorldCurved_X"),
-                   Shader::GetGlobalFloat("_Global_WorldCurved_Y"),
-                   Shader::GetGlobalFloat("_Global_WorldCurved_Z")};
+    frame.curve = {Shader::GetSharedFloat("_Global_WorldCurved_X"),
+                   Shader::GetSharedFloat("_Global_WorldCurved_Y"),
+                   Shader::GetSharedFloat("_Global_WorldCurved_Z")};
 
     // Records of the frame that just ended, in the order (and with the fog) the engine drew them.
     const long lastFrame = Time::FrameCount() - 1;
     for (const RenderSystem::RenderRecord& record : system.Renders())
-        if (const Camera* c = record.camera.Get(); c && record.frame == lastFrame && c->IsActiveAndEnabled())
+        if (const Camera* c = record.camera.Get(); c && record.frame == lastFrame && c->IsLive())
             frame.cameras.push_back(ViewOf(*c, record.fog));
 
     AddSolids(frame);

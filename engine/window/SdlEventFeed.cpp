@@ -25,7 +25,7 @@ int ButtonOf(Uint8 button) {
 
 }  // namespace
 
-int SdlEventFeed::KeyCodeOf(SDL_Keycode key) {
+int SdlEventFeed::KeyOf(SDL_Keycode key) {
     if (key == SDLK_AC_BACK || key == SDLK_ESCAPE) return static_cast<int>(KeyCode::Escape);
     if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return key;
     switch (key) {
@@ -36,13 +36,13 @@ int SdlEventFeed::KeyCodeOf(SDL_Keycode key) {
         case SDLK_DELETE:
             return key;
         case SDLK_UP:
-            return static_cast<int>(KeyCode::UpArrow);
+            return static_cast<int>(KeyCode::Up);
         case SDLK_DOWN:
-            return static_cast<int>(KeyCode::DownArrow);
+            return static_cast<int>(KeyCode::Down);
         case SDLK_LEFT:
-            return static_cast<int>(KeyCode::LeftArrow);
+            return static_cast<int>(KeyCode::Left);
         case SDLK_RIGHT:
-            return static_cast<int>(KeyCode::RightArrow);
+            return static_cast<int>(KeyCode::Right);
         case SDLK_LSHIFT:
             return static_cast<int>(KeyCode::LeftShift);
         case SDLK_RSHIFT:
@@ -125,7 +125,7 @@ SdlEventFeed::Outcome SdlEventFeed::Feed(const SDL_Event& e, int width, int heig
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return Outcome::Ignored;
-            const int code = KeyCodeOf(e.key.keysym.sym);
+            const int code = KeyOf(e.key.keysym.sym);
             if (code == 0) return Outcome::Ignored;
             e.type == SDL_KEYDOWN ? source.KeyDown(code) : source.KeyUp(code);
             return Outcome::Handled;

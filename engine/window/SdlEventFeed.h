@@ -22,7 +22,7 @@ public:
     // `width` and `height` are the window's size in the event's coordinates.
     Outcome Feed(const SDL_Event& event, int width, int height);
     // The key code the game knows for an SDL key; 0 for keys it has none for.
-    static int KeyCodeOf(SDL_Keycode key);
+    static int KeyOf(SDL_Keycode key);
 
 private:
     int FingerId(SDL_FingerID finger, bool begin);

@@ -59,7 +59,7 @@ void AADownloader::InitializeAsync() {
 
 void AADownloader::CheckCatalogs() {
     engine::Handle<AADownloader> self = this;
-    auto check = engine::RemoteContent::CheckForCatalogUpdates(false);
+    auto check = engine::RemoteContent::FindCatalogUpdates(false);
     check->Completed([self, check](engine::ContentOperation<std::vector<std::string>>& op) {
         auto finish = [self, check](std::vector<std::string> keys) {
             AADownloader* d = self.Get();
@@ -80,9 +80,9 @@ void AADownloader::CheckCatalogs() {
             finish({});
             return;
         }
-        auto update = engine::RemoteContent::UpdateCatalogs(op.Result(), false);
+        auto update = engine::RemoteContent::ApplyCatalogUpdates(op.Result(), false);
         update->Completed(
-            [update, finish](engine::ContentOperation<std::vector<engine::ResourceLocator>>& up) {
+            [update, finish](engine::ContentOperation<std::vector<engine::AppliedCatalog>>& up) {
                 std::vector<std::string> keys;
                 if (up.Succeeded()) {
                     for (const auto& locator : up.Result())
@@ -146,10 +146,10 @@ float AADownloader::ProgressOf(float fraction) {
 
 void AADownloader::Update() {
     if (!_isDownloading || !_currentDownloadHandle || !_currentDownloadHandle->IsValid()) return;
-    OnDownloading.Invoke(ProgressOf(_currentDownloadHandle->PercentComplete()));
+    OnDownloading.Invoke(ProgressOf(_currentDownloadHandle->Progress()));
 }
 
-void AADownloader::OnDestroy() {
+void AADownloader::OnTornDown() {
     OnStart.Clear();
     OnError.Clear();
     OnSuccess.Clear();

@@ -70,7 +70,7 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
+    void OnTornDown() override;
 
 private:
     void CheckCatalogs();

@@ -21,8 +21,8 @@ void BeginLoad::OnAADownloading(float process) {
 
 void BeginLoad::OnAADownloadeSuccess() {
     // The loader goes with its scene, so the completion must not touch it.
-    engine::RemoteContent::LoadSceneAsync(LoadingScene, engine::LoadSceneMode::Single, 100)
-        ->Completed([](engine::ContentOperation<engine::SceneInstance>& op) {
+    engine::RemoteContent::LoadSceneAsync(LoadingScene, engine::SceneLoad::Replace, 100)
+        ->Completed([](engine::ContentOperation<engine::LoadedScene>& op) {
             if (!op.Succeeded())
                 engine::Log::Error(std::string("begin load: scene ") + LoadingScene + " failed to load");
         });

@@ -127,7 +127,7 @@ engine::SceneObject* ResHelper::PlayEffect(const std::string& path, engine::Tran
                                            float destoryTime) {
     engine::SceneObject* copy = CopyTemplate(path, parent, "不能找到资源:");
     if (!copy) return nullptr;
-    if (parent) copy->GetTransform()->SetPositionAndRotation(parent->GetPosition(), parent->GetRotation());
+    if (parent) copy->GetTransform()->SetPose(parent->GetPosition(), parent->GetRotation());
     engine::Object::Destroy(copy, destoryTime);
     return copy;
 }
@@ -146,7 +146,7 @@ engine::SceneObject* ResHelper::PlayEffect(const std::string& path, const engine
                                            const engine::Quaternion& rotation, float destoryTime) {
     engine::SceneObject* copy = CopyTemplate(path, nullptr, "不能找到资源:");
     if (!copy) return nullptr;
-    copy->GetTransform()->SetPositionAndRotation(position, rotation);
+    copy->GetTransform()->SetPose(position, rotation);
     engine::Object::Destroy(copy, destoryTime);
     return copy;
 }
@@ -262,7 +262,7 @@ void ResHelper::StopAllSound() {
     const auto& children = holder->Children();
     for (auto i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
         engine::SceneObject* child = children[static_cast<std::size_t>(i)].get();
-        if (child->ActiveSelf()) engine::Object::Destroy(child);
+        if (child->ActiveFlag()) engine::Object::Destroy(child);
     }
 }
 
@@ -423,12 +423,11 @@ engine::SceneObject* ResHelper::FindObjectByNameInAllChildren(const engine::Scen
     return nullptr;
 }
 
-void ResHelper::ParticlesSimulationToCustom(engine::SceneObject* node,
-                                            engine::Transform* customSimulationSpace) {
+void ResHelper::ParticlesSimulationToCustom(engine::SceneObject* node, engine::Transform* spaceOwner) {
     if (!node) return;
-    for (auto* ps : node->GetComponentsInChildren<engine::ParticleSystem>(false)) {
-        if (ps->GetSimulationSpace() != engine::ParticleSystemSimulationSpace::World) continue;
-        ps->SetSimulationSpace(engine::ParticleSystemSimulationSpace::Custom);
-        ps->SetCustomSimulationSpace(customSimulationSpace);
+    for (auto* ps : node->CollectInTree<engine::ParticleSystem>(false)) {
+        if (ps->GetSimulationSpace() != engine::EmitSpace::World) continue;
+        ps->SetSimulationSpace(engine::EmitSpace::Custom);
+        ps->SetSpaceOwner(spaceOwner);
     }
 }

@@ -83,8 +83,7 @@ public:
     static engine::SceneObject* FindObjectByName(const engine::SceneObject* parent, const std::string& name);
     static engine::SceneObject* FindObjectByNameInAllChildren(const engine::SceneObject* parent,
                                                               const std::string& name);
-    static void ParticlesSimulationToCustom(engine::SceneObject* node,
-                                            engine::Transform* customSimulationSpace);
+    static void ParticlesSimulationToCustom(engine::SceneObject* node, engine::Transform* spaceOwner);
 
     // State for tests: the holder, the music source and the idle pool.
     static engine::SceneObject* audioHolder();

@@ -21,7 +21,7 @@ public:
             engine::Log::Error(name + " needs a running engine");
             return nullptr;
         }
-        if (T* found = engine::Engine::Instance().FindObjectOfType<T>()) {
+        if (T* found = engine::Engine::Instance().FindFirst<T>()) {
             instance = engine::Handle<T>(found);
             return found;
         }

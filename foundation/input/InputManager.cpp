@@ -25,7 +25,7 @@ constexpr int kButtons = 3;
 // Subscribes `call` to the first live recogniser of kind R; none of that kind: never delivered.
 template <class R, class G>
 void SubscribeFirst(InputManager* manager, void (InputManager::*call)(const G&)) {
-    R* recognizer = engine::Engine::Instance().FindObjectOfType<R>();
+    R* recognizer = engine::Engine::Instance().FindFirst<R>();
     if (!recognizer) {
         engine::Log::Warning(
             "InputManager: no gesture recogniser of one kind; that gesture is never delivered");
@@ -58,7 +58,7 @@ void InputManager::SubscribeRecognizers() {
 }
 
 bool InputManager::IsTouchUI() const {
-    return touchUIQuery ? touchUIQuery() : engine::ui::Stage::IsTouchOnUI();
+    return touchUIQuery ? touchUIQuery() : engine::ui::Stage::IsPointerOverUi();
 }
 
 engine::ui::Widget* InputManager::GetUITouchTarget() const {
@@ -142,7 +142,7 @@ void InputManager::RegisterUITouchMoveHandle(const std::string& name, const OnUI
         engine::Log::Error("InputManager: no UI stage to track touches on");
         return;
     }
-    touchBeginListener = begin->Add([this](engine::ui::EventContext& c) { UITouchBegin(c); });
+    touchBeginListener = begin->Add([this](engine::ui::UiEvent& c) { UITouchBegin(c); });
     SubscribeTouchMove();
     RegisterUITouch = true;
 }
@@ -170,7 +170,7 @@ void InputManager::SubscribeTouchMove() {
     if (!move) return;
     // The stage keeps one subscription of this handler.
     move->Remove(touchMoveListener);
-    touchMoveListener = move->Add([this](engine::ui::EventContext& c) { handleUITouch(c); });
+    touchMoveListener = move->Add([this](engine::ui::UiEvent& c) { handleUITouch(c); });
 }
 
 void InputManager::UnsubscribeUITouch() {
@@ -181,14 +181,14 @@ void InputManager::UnsubscribeUITouch() {
     touchBeginListener = touchMoveListener = 0;
 }
 
-void InputManager::UITouchBegin(engine::ui::EventContext&) {
+void InputManager::UITouchBegin(engine::ui::UiEvent&) {
     SubscribeTouchMove();
 }
 
-void InputManager::handleUITouch(engine::ui::EventContext& context) {
-    const engine::Vector2 pos = context.inputEvent.position;
+void InputManager::handleUITouch(engine::ui::UiEvent& context) {
+    const engine::Vector2 pos = context.pointer.position;
     if (engine::ui::Widget* follow = uiFollowObj.Get())
-        if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst())
+        if (engine::ui::RootPanel* root = engine::ui::RootPanel::Get())
             follow->SetXY(root->GlobalToLocal(pos));
     engine::ui::Widget* under = engine::ui::Stage::HitTest(pos);
     if (!under || under == OldTouchObj.Get() || !uiNameKeyWords) return;
@@ -208,7 +208,7 @@ void InputManager::RegisterTouchFollow(engine::ui::Widget* obj) {
     const bool first = !uiFollowObj.Get();
     uiFollowObj = engine::Handle<engine::ui::Widget>(obj);
     if (!first || !obj) return;
-    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     if (!root || obj->GetParent() == root) return;
     engine::ui::WidgetPtr<engine::ui::Widget> owned = obj->RemoveFromParent();
     if (!owned) {
@@ -221,7 +221,7 @@ void InputManager::RegisterTouchFollow(engine::ui::Widget* obj) {
 void InputManager::HandleInput(float deltaTime) {
     if (!isInit) return;
     if (keyList.empty()) {
-        keyList = engine::AllKeyCodes();
+        keyList = engine::AllKeys();
         std::sort(keyList.begin(), keyList.end());
     }
     auto pointer = [] {
@@ -230,18 +230,18 @@ void InputManager::HandleInput(float deltaTime) {
     };
     if (!onMouse.Empty())
         for (int b = 0; b < kButtons; ++b)
-            if (!onMouse.Empty() && engine::Input::GetMouseButton(b))
+            if (!onMouse.Empty() && engine::Input::ButtonHeld(b))
                 onMouse(b, pointer(), engine::Input::GetAxis("Mouse X"), engine::Input::GetAxis("Mouse Y"),
                         deltaTime);
     for (int b = 0; b < kButtons; ++b)
-        if (!onMouseDown.Empty() && engine::Input::GetMouseButtonDown(b)) onMouseDown(b, pointer());
+        if (!onMouseDown.Empty() && engine::Input::ButtonPressed(b)) onMouseDown(b, pointer());
     for (int b = 0; b < kButtons; ++b)
-        if (!onMouseUp.Empty() && engine::Input::GetMouseButtonUp(b)) onMouseUp(b, pointer());
+        if (!onMouseUp.Empty() && engine::Input::ButtonReleased(b)) onMouseUp(b, pointer());
     if (!onZoom.Empty()) {
         if (engine::Input::TouchCount() == 2) {
             touch0 = engine::Input::GetTouch(0);
             touch1 = engine::Input::GetTouch(1);
-            if (touch0.phase == engine::TouchPhase::Moved || touch1.phase == engine::TouchPhase::Moved) {
+            if (touch0.phase == engine::TouchStep::Move || touch1.phase == engine::TouchStep::Move) {
                 const float d = glm::distance(touch0.position, touch1.position);
                 scrollValue = std::clamp((d - oldDistance) / 100.0f, -0.3f, 0.3f);
                 newDistance = oldDistance = d;
@@ -251,10 +251,10 @@ void InputManager::HandleInput(float deltaTime) {
         }
         onZoom(scrollValue, deltaTime);
     }
-    if (!onKeyDown.Empty() && engine::Input::AnyKeyDown())
+    if (!onKeyDown.Empty() && engine::Input::AnyKeyPressed())
         for (int code : keyList)
-            if (!onKeyDown.Empty() && engine::Input::GetKeyDown(code)) onKeyDown(code);
-    if (!onKey.Empty() && engine::Input::AnyKey())
+            if (!onKeyDown.Empty() && engine::Input::KeyPressed(code)) onKeyDown(code);
+    if (!onKey.Empty() && engine::Input::AnyKeyHeld())
         for (int code : keyList)
-            if (!onKey.Empty() && engine::Input::GetKey(code)) onKey(code);
+            if (!onKey.Empty() && engine::Input::KeyHeld(code)) onKey(code);
 }

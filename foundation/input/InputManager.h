@@ -15,7 +15,7 @@
 #include "foundation/events/SingletonBase.h"
 
 namespace engine::ui {
-class EventContext;
+class UiEvent;
 class Widget;
 }  // namespace engine::ui
 
@@ -88,8 +88,8 @@ public:
     void RegisterTouchFollow(engine::ui::Widget* obj);
     void UnRegisterTouchFollow() { uiFollowObj = {}; }
     // The two stage listeners of the tracking.
-    void UITouchBegin(engine::ui::EventContext& context);
-    void handleUITouch(engine::ui::EventContext& context);
+    void UITouchBegin(engine::ui::UiEvent& context);
+    void handleUITouch(engine::ui::UiEvent& context);
 
     // The recognisers' deliveries.
     void OnDrag(const engine::DragGesture& gesture);

@@ -2,11 +2,11 @@
 
 #include "engine/render/RenderSettings.h"
 
-void FogEnableForCamera::OnPreRender(engine::Camera&) {
+void FogEnableForCamera::BeforeDraw(engine::Camera&) {
     revertFogState = engine::RenderSettings::GetFog();
     engine::RenderSettings::SetFog(IsEnabled());
 }
 
-void FogEnableForCamera::OnPostRender(engine::Camera&) {
+void FogEnableForCamera::AfterDraw(engine::Camera&) {
     engine::RenderSettings::SetFog(revertFogState);
 }

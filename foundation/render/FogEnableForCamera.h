@@ -9,6 +9,6 @@ class FogEnableForCamera final : public engine::Behaviour, public engine::Camera
 public:
     bool revertFogState = false;
 
-    void OnPreRender(engine::Camera& camera) override;
-    void OnPostRender(engine::Camera& camera) override;
+    void BeforeDraw(engine::Camera& camera) override;
+    void AfterDraw(engine::Camera& camera) override;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-void FrostedGlassComponent::OnConstruct() {
+void FrostedGlassComponent::OnBuilt() {
     engine::ui::Widget* child = GetChild("mask");
     auto* graph = dynamic_cast<engine::ui::Graph*>(child);
     if (!graph) {

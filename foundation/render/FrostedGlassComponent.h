@@ -12,5 +12,5 @@ public:
     engine::Handle<engine::ui::Graph> maskObj;
 
 protected:
-    void OnConstruct() override;
+    void OnBuilt() override;
 };

@@ -53,7 +53,7 @@ void GlobalRenderParam::ReadFields(const engine::FieldReader& f) {
     shadowNearPlaneOffset = f.ReadFloat("shadowNearPlaneOffset", shadowNearPlaneOffset);
 }
 
-void GlobalRenderParam::OnEnable() {
+void GlobalRenderParam::OnActivated() {
     oldFogColor = RenderSettings::GetFogColor();
     oldEnableFog = RenderSettings::GetFog();
     oldFogMode = RenderSettings::GetFogMode();
@@ -91,7 +91,7 @@ void GlobalRenderParam::OnEnable() {
     if (shadowNearPlaneOffset > 0) QualitySettings::SetShadowNearPlaneOffset(shadowNearPlaneOffset);
 }
 
-void GlobalRenderParam::OnDisable() {
+void GlobalRenderParam::OnDeactivated() {
     if (!applied) return;
     applied = false;
     ApplyFog(oldFogColor, oldEnableFog, oldFogMode, oldFogDensity, oldFogStart, oldFogEnd, oldAmbientColor,

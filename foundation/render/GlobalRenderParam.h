@@ -56,8 +56,8 @@ public:
     void ReadFields(const engine::FieldReader& fields) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     bool applied = false;  // so a disable without an enable restores nothing

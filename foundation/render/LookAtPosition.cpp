@@ -7,7 +7,7 @@ void LookAtPosition::LookAt() {
     engine::Transform* t = GetSceneObject()->GetTransform();
     const engine::Vector3 to = targetPos - t->GetPosition();
     if (glm::length(to) < 1e-6f) return;  // standing on the target: no direction to face
-    t->SetRotation(engine::Quat::LookRotation(to, engine::Vec3::up));
+    t->SetRotation(engine::Quat::Facing(to, engine::Vec3::up));
 }
 
 void LookAtPosition::ReadFields(const engine::FieldReader& fields) {

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 
 void SliderTest::Start() {
-    slider = GetSceneObject()->GetComponentInParent<engine::Slider>();
+    slider = GetSceneObject()->FindUpward<engine::Slider>();
     if (!slider)
         engine::Log::Warning("SliderTest on " + GetSceneObject()->GetName() +
                              ": no Slider on it or above it");

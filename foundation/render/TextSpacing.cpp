@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/MeshBuilder.h"
 #include "engine/canvas/Text.h"
-#include "engine/canvas/VertexHelper.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/text/Utf8.h"
@@ -51,8 +51,8 @@ std::vector<TextSpacing::Line> LineRanges(const std::vector<int>& lengths) {
 
 }  // namespace
 
-void TextSpacing::ModifyMesh(engine::VertexHelper& mesh) {
-    if (!IsActiveAndEnabled() || mesh.VertexCount() == 0) return;
+void TextSpacing::Adjust(engine::MeshBuilder& mesh) {
+    if (!IsLive() || mesh.VertexCount() == 0) return;
     const engine::Text* text = GetComponent<engine::Text>();
     if (!text) {
         engine::Log::Error("Missing Text component");

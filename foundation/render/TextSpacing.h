@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/canvas/BaseMeshEffect.h"
+#include "engine/canvas/MeshTweak.h"
 
 // Letter spacing for the canvas text on its object: each character moves right by the spacing
 // times its place in its line, so every line starts where it did.
-class TextSpacing final : public engine::BaseMeshEffect {
+class TextSpacing final : public engine::MeshTweak {
 public:
     // The triangle-list vertices of one line of the text.
     struct Line {
@@ -15,6 +15,6 @@ public:
 
     float _textSpacing = 1;  // extra horizontal distance per character
 
-    void ModifyMesh(engine::VertexHelper& mesh) override;
+    void Adjust(engine::MeshBuilder& mesh) override;
     void ReadFields(const engine::FieldReader& fields) override;
 };

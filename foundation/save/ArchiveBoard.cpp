@@ -129,7 +129,7 @@ void Archive::RandomAndSaveDaDuWengAiCarData(int gridIndex, bool lowZhanLi) {
         if (!lowZhanLi || row->paras2()[static_cast<std::size_t>(k)] <= player) candidates.push_back(k);
     if (candidates.empty()) candidates.push_back(0);
     const int k =
-        candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+        candidates[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(candidates.size())))];
     Prefs::SetInt(VariantKey(gridIndex), k);
     Prefs::SetInt(PowerKey(gridIndex), ScaleEnemyZhanLi(VariantPower(*row, k), player, 100));
     archive_detail::FlushStore();
@@ -153,7 +153,7 @@ void Archive::RandomDaDuWengData() {
         if (cell == kStartCell || cell == kHalfwayCell) continue;
         int placed = kEmptyRow;
         if (n > 0) {
-            int i = engine::Random::Range(0, n);
+            int i = engine::Random::Between(0, n);
             // Only the cell before is compared, so equal rows may still meet across cells 14/15 and 28/1.
             for (int attempt = 0; attempt < n + 2; ++attempt) {
                 i = (i + 1) % n;

@@ -90,11 +90,11 @@ void Launch::LateFrame() {
     CallHook(StartupHooks::uiUpdate);
 }
 
-void Launch::OnDestroy() {
+void Launch::OnTornDown() {
     if (instance == this) instance = nullptr;
 }
 
-void Launch::OnApplicationFocus(bool hasFocus) {
+void Launch::OnFocusChanged(bool hasFocus) {
     focus = hasFocus;
     for (const auto& [id, act] : std::vector(focusActs))
         if (act) act(hasFocus);
@@ -104,12 +104,12 @@ void Launch::OnApplicationFocus(bool hasFocus) {
         CheckOffline();
 }
 
-void Launch::OnApplicationPause(bool pause) {
+void Launch::OnSuspendChanged(bool pause) {
     for (const auto& [id, act] : std::vector(pauseActs))
         if (act) act(pause);
 }
 
-void Launch::OnApplicationQuit() {
+void Launch::OnShutdown() {
     for (const auto& [id, act] : std::vector(quitActs))
         if (act) act();
 }

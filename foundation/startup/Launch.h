@@ -43,10 +43,10 @@ public:
 protected:
     void Start() override;
     void LateFrame() override;
-    void OnDestroy() override;
-    void OnApplicationFocus(bool hasFocus) override;
-    void OnApplicationPause(bool pause) override;
-    void OnApplicationQuit() override;
+    void OnTornDown() override;
+    void OnFocusChanged(bool hasFocus) override;
+    void OnSuspendChanged(bool pause) override;
+    void OnShutdown() override;
 
 private:
     // Loads the design tables from the asset "design"; why they cannot be used, or empty.

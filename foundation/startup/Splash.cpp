@@ -86,15 +86,15 @@ void Splash::Update() {
 
 void Splash::StartLaunch() {
     engine::Log::Info("splash: loading launch");
-    auto handle = engine::RemoteContent::LoadSceneAsync(LaunchScene, engine::LoadSceneMode::Single, 100);
+    auto handle = engine::RemoteContent::LoadSceneAsync(LaunchScene, engine::SceneLoad::Replace, 100);
     CallHook(StartupHooks::adReportUserInfo);
     // The splash is unloaded with its scene, so the completion must not touch it.
-    handle->Completed([](engine::ContentOperation<engine::SceneInstance>& op) {
+    handle->Completed([](engine::ContentOperation<engine::LoadedScene>& op) {
         if (!op.Succeeded()) {
             engine::Log::Error("splash: scene launch failed to load");
             return;
         }
         CallHook(StartupHooks::adReportEventFloat, std::string(StartEvent), std::string("last_time"),
-                 engine::Time::RealtimeSinceStartup());
+                 engine::Time::SecondsSinceBoot());
     });
 }

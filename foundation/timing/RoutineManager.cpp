@@ -26,14 +26,14 @@ void RoutineManager::Wake() {
     mRoutines = {};
 }
 
-void RoutineManager::OnDestroy() {
+void RoutineManager::OnTornDown() {
     for (auto& [key, task] : mRoutines) task->Running = false;
     mRoutines.clear();
     // The engine stops this component's routines with it.
 }
 
 std::int64_t RoutineManager::AddRoutine(engine::Routine routine) {
-    if (!GetSceneObject()->ActiveInHierarchy()) return -1;
+    if (!GetSceneObject()->IsActiveInTree()) return -1;
     auto task = std::make_shared<RoutineTask>();
     task->Id = IdAssginer::getId(IdAssginer::IdType::RoutineId);
     task->Running = true;

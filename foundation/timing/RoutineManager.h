@@ -41,7 +41,7 @@ public:
 
 protected:
     void Wake() override;
-    void OnDestroy() override;
+    void OnTornDown() override;
 
 private:
     static engine::Routine RunTask(std::shared_ptr<RoutineTask> task, engine::Routine inner);

@@ -42,7 +42,7 @@ engine::Tween TweenTimers::loopCall(const engine::Object* obj, float timeInterva
     loop->onUpdate = std::move(onUpdate);
     // The step holds the loop, the loop only the timer's id: no cycle keeps either alive.
     loop->timer =
-        engine::Tweens::DelayedCall(obj, timeInterval, [loop] { LoopStep(loop); }).SetLoops(kLoopRepeats);
+        engine::Tweens::DelayedCall(obj, timeInterval, [loop] { LoopStep(loop); }).Repeat(kLoopRepeats);
     const engine::Tween timer = loop->timer;
     if (firstCall) LoopStep(loop);
     return timer;
@@ -58,7 +58,7 @@ engine::Tween TweenTimers::repeatCall(const engine::Object* obj, float interval,
     }
     // A negative count would mean "for ever" to the tween library; the timer fires once instead.
     repeats = std::max(0, repeats);
-    return engine::Tweens::DelayedCall(obj, interval, std::move(call)).SetLoops(repeats);
+    return engine::Tweens::DelayedCall(obj, interval, std::move(call)).Repeat(repeats);
 }
 
 void TweenTimers::waitForNextFrameCall(const engine::Object* holder, std::function<void()> call) {
@@ -66,7 +66,7 @@ void TweenTimers::waitForNextFrameCall(const engine::Object* holder, std::functi
     // A ping-pong value tween that never ends by itself, counting one frame down.
     auto framesLeft = std::make_shared<int>(1);
     const engine::Tween countdown =
-        engine::Tweens::Float(holder, 0.0f, 2147483648.0f, 100000.0f).SetLoops(-1, engine::LoopType::Yoyo);
+        engine::Tweens::Float(holder, 0.0f, 2147483648.0f, 100000.0f).Repeat(-1, engine::RepeatStyle::Back);
     const std::uint64_t id = countdown.Id();
     countdown.OnUpdate([framesLeft, id, call = std::move(call)] {
         if (--*framesLeft > 0) return;

@@ -14,7 +14,7 @@ public:
     static void Shuffle(List& list) {
         const int n = static_cast<int>(list.size());
         for (int i = 0; i < n; ++i) {
-            const int j = engine::Random::Range(0, n);
+            const int j = engine::Random::Between(0, n);
             using std::swap;
             swap(list[i], list[j]);
         }
@@ -26,7 +26,7 @@ public:
     static std::vector<T> DrawWithoutRepeat(std::vector<T> pool, int count) {
         std::vector<T> drawn;
         for (int i = 0; i < count && !pool.empty(); ++i) {
-            const int at = engine::Random::Range(0, static_cast<int>(pool.size()));
+            const int at = engine::Random::Between(0, static_cast<int>(pool.size()));
             drawn.push_back(std::move(pool[static_cast<std::size_t>(at)]));
             pool.erase(pool.begin() + at);
         }

@@ -35,7 +35,7 @@ std::vector<engine::SceneObject*> SceneObjectExtension::GetChilds(engine::SceneO
 }
 
 void SceneObjectExtension::SetLayer(engine::SceneObject* go, const std::string& layerName, bool isCycle) {
-    const int layer = engine::LayerMask::NameToLayer(layerName);
+    const int layer = engine::LayerMask::IndexOf(layerName);
     if (layer < 0) {
         engine::Log::Error("SetLayer: no layer named \"" + layerName + "\" for " + go->GetName());
         return;
@@ -62,6 +62,6 @@ engine::Component* SceneObjectExtension::GetOrAddComponent(engine::SceneObject* 
 }
 
 void SceneObjectExtension::SetChildColor(engine::SceneObject* go, const engine::Color& color) {
-    for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))
+    for (engine::Renderer* r : go->CollectInTree<engine::Renderer>(true))
         r->GetMaterial()->SetMainColor(color);
 }

@@ -238,7 +238,7 @@ void TransformExtension::rotateZ(Transform* t, float degrees) {
 }
 
 std::vector<Transform*> TransformExtension::getChilds(Transform* t) {
-    return t->GetSceneObject()->GetComponentsInChildren<Transform>(false);
+    return t->GetSceneObject()->CollectInTree<Transform>(false);
 }
 
 void TransformExtension::resetLocal(Transform* t) {

@@ -9,7 +9,7 @@
 int Utils::NameToLayer(const std::vector<std::string>& layerNames) {
     std::uint32_t mask = 0;
     for (const std::string& name : layerNames) {
-        const int index = engine::LayerMask::NameToLayer(name);
+        const int index = engine::LayerMask::IndexOf(name);
         mask |= 1u << (static_cast<std::uint32_t>(index) & 31u);
     }
     return static_cast<int>(mask);

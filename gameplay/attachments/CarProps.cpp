@@ -4,7 +4,7 @@
 #include "gameplay/actors/Actor.h"
 
 void CarProps::Start() {
-    Actor* actor = GetSceneObject()->GetComponentInParent<Actor>();
+    Actor* actor = GetSceneObject()->FindUpward<Actor>();
     car = actor;
     if (!actor) return;
     // Kept for the combatant's whole life.

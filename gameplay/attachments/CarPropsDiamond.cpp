@@ -28,10 +28,10 @@ void Fly(engine::SceneObject* copy) {
     engine::Transform* t = copy->GetTransform();
     t->SetParent(host->GetTransform(), true);
     const engine::Vector3 start = t->GetLocalPosition();
-    const engine::Vector3 end{0, 1.3f + engine::Random::Range(-0.4f, 0.7f), 0};
+    const engine::Vector3 end{0, 1.3f + engine::Random::Between(-0.4f, 0.7f), 0};
     const engine::Vector3 second =
         engine::Vec3::Lerp(start, end, 0.6f) +
-        engine::Vector3(engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(0.0f, 2.0f), 0);
+        engine::Vector3(engine::Random::Between(-5.0f, 5.0f), engine::Random::Between(0.0f, 2.0f), 0);
     engine::PathOptions options;
     options.local = true;
     options.orientToPath = true;
@@ -57,8 +57,8 @@ void CarPropsDiamond::OnDead() {
     for (int i = 0; i < std::min(count, MaxFlying); ++i) {
         engine::SceneObject* copy = ResHelper::Instantiate(eftDiamondPath, level->GetTransform());
         if (!copy) break;
-        copy->GetTransform()->SetPosition(origin + engine::Vector3(engine::Random::Range(-4.0f, 4.0f),
-                                                                   engine::Random::Range(0.0f, 2.0f), 0));
+        copy->GetTransform()->SetPosition(origin + engine::Vector3(engine::Random::Between(-4.0f, 4.0f),
+                                                                   engine::Random::Between(0.0f, 2.0f), 0));
         engine::Handle<engine::SceneObject> handle(copy);
         TweenTimers::delayedCall(copy, 0.7f + 0.02f * static_cast<float>(i), [handle] {
             if (handle) Fly(handle.Get());

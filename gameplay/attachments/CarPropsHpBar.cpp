@@ -64,5 +64,5 @@ void CarPropsHpBar::Update() {
     if (const auto* c = dynamic_cast<const CarBase*>(car.Get()))
         b->SetPosition(c->GetTransform()->GetPosition() + engine::Vector3(0, c->isRobot ? 3.5f : 2.5f, 0));
     // Faces the camera behind the cars.
-    b->SetRotation(engine::Quat::LookRotation(engine::Vec3::back, engine::Vec3::up));
+    b->SetRotation(engine::Quat::Facing(engine::Vec3::back, engine::Vec3::up));
 }

@@ -62,7 +62,7 @@ void DaFuWengScene::Init() {
     _instance = this;
     ExitDestory = true;
     for (const char* axis : {"_Global_WorldCurved_X", "_Global_WorldCurved_Y", "_Global_WorldCurved_Z"})
-        engine::Shader::SetGlobalFloat(axis, 0);
+        engine::Shader::SetSharedFloat(axis, 0);
     loadLevel();
     UIManager& ui = UIManager::Singleton();
     ui.Close(kMainWindow);
@@ -108,7 +108,7 @@ void DaFuWengScene::loadLevel() {
         levelId = 1;
         Archive::SetDaFuWengLevelId(levelId);
     }
-    if (engine::Transform* old = sceneRoot.Get()) engine::Object::DestroyImmediate(old->GetSceneObject());
+    if (engine::Transform* old = sceneRoot.Get()) engine::Object::DestroyAtOnce(old->GetSceneObject());
     sceneRoot = {};
     gridTransforms.clear();
     baoXiangTrans = {};
@@ -148,7 +148,7 @@ void DaFuWengScene::PlaceGrid(int grid) {
     if (placeholder) {
         placeholder->GetSceneObject()->SetActive(false);
         cell->GetTransform()->SetLocalScale(placeholder->GetLocalScale());
-        cell->GetTransform()->SetPositionAndRotation(placeholder->GetPosition(), placeholder->GetRotation());
+        cell->GetTransform()->SetPose(placeholder->GetPosition(), placeholder->GetRotation());
     }
     gridTransforms.emplace_back(cell->GetTransform());
     if (row && row->type() == DaFuWengGridType::Enemy) CreateAICar(grid, false);
@@ -183,7 +183,7 @@ CarDaFuWeng* DaFuWengScene::BuildCar(int carId, bool isHost, int level, int remo
     car->SetAttribute(level);
     car->SetGaiLiangAttribute(remould);
     if (!car->Init()) {
-        engine::Object::DestroyImmediate(copy);
+        engine::Object::DestroyAtOnce(copy);
         return nullptr;
     }
     return car;
@@ -221,7 +221,7 @@ void DaFuWengScene::AdjustHostPos() {
 void DaFuWengScene::CreateAICar(int gridIndex, bool reRandom) {
     int grid = gridIndex;
     if (reRandom) {
-        const int start = engine::Random::Range(0, GridCount);
+        const int start = engine::Random::Between(0, GridCount);
         for (int step = 1; step <= GridCount; ++step) {
             const int candidate = (start + step - 1) % GridCount + 1;
             const dafuwenGridItem* row = Archive::GetDaFuWengGridData(candidate);
@@ -337,7 +337,7 @@ void DaFuWengScene::TriggerEvent(const dafuwenGridItem& bean) {
             engine::Transform* cell = GridTransform(hostCurGridIndex + 1);
             engine::Camera* camera = engine::Camera::Main();
             const engine::Vector3 at =
-                camera && cell ? camera->WorldToScreenPoint(cell->GetPosition()) : engine::Vector3{0, 0, 0};
+                camera && cell ? camera->WorldToPixel(cell->GetPosition()) : engine::Vector3{0, 0, 0};
             UIManager::Singleton().SendMessage(kBoardWindow, 1, std::pair<int, engine::Vector3>(candy, at));
             TriggerEventEnd();
             break;
@@ -364,7 +364,7 @@ void DaFuWengScene::BaoXiang() {
         std::vector<std::int32_t> pool = pool0;
         UIManagerExtension::RewardList rewards;
         for (int i = 0; i < draws && !pool.empty(); ++i) {
-            const int pick = engine::Random::Range(0, static_cast<int>(pool.size()));
+            const int pick = engine::Random::Between(0, static_cast<int>(pool.size()));
             if (const RewardItemItem* item = ConfigsManager::Instance().RewardItemSet.GetItem(pool[pick])) {
                 const int count = item->count().empty() ? 0 : item->count()[0];
                 rewards.push_back({item->itemId(), count * multiple});
@@ -426,7 +426,7 @@ void DaFuWengScene::Teleport() {
     if (engine::Animator* spring = AnimatorAt(cell, "ring01/tanhuang")) spring->Play("attack01");
     CarDaFuWeng* car = host.Get();
     if (!car) return;
-    const int steps = engine::Random::Range(1, GridCount);
+    const int steps = engine::Random::Between(1, GridCount);
     const int target = (hostCurGridIndex + steps) % GridCount;
     engine::Transform* t = car->GetTransform();
     const engine::Vector3 s = t->GetPosition();
@@ -456,7 +456,7 @@ void DaFuWengScene::ReStart() {
     Archive::SetDaFuWengHostLastGridIndex(1);
     Archive::ResetDaFuWengBigBaoXiangMultiple();
     Archive::SetItemCount(4, 0);
-    if (CarDaFuWeng* car = host.Get()) engine::Object::DestroyImmediate(car->GetSceneObject());
+    if (CarDaFuWeng* car = host.Get()) engine::Object::DestroyAtOnce(car->GetSceneObject());
     host = {};
     CreateHost();
     TriggerEventEnd();

@@ -23,18 +23,18 @@ void ShaiZi::Use() {
     if (DaFuWengScene* scene = DaFuWengScene::Singleton()) scene->SetState(DaFuWengState::UseShaiZi);
     engine::Transform* t = GetTransform();
     t->SetLocalPosition({0, 0, 0});  // at the dice scene's origin, wherever that scene stands
-    TransformExtension::rotateX(t, static_cast<float>(engine::Random::Range(-180, 180)));
-    TransformExtension::rotateY(t, static_cast<float>(engine::Random::Range(-180, 180)));
-    TransformExtension::rotateZ(t, static_cast<float>(engine::Random::Range(-180, 180)));
+    TransformExtension::rotateX(t, static_cast<float>(engine::Random::Between(-180, 180)));
+    TransformExtension::rotateY(t, static_cast<float>(engine::Random::Between(-180, 180)));
+    TransformExtension::rotateZ(t, static_cast<float>(engine::Random::Between(-180, 180)));
     engine::RigidBody* body = rigid.Get();
     if (!body) {
         engine::Log::Error("ShaiZi: 骰子没有刚体: " + GetSceneObject()->GetName());
         return;
     }
-    body->SetVelocity({0, 6, engine::Random::Range(3.5f, 5.0f) * 1.2f});
-    body->SetAngularVelocity({static_cast<float>(engine::Random::Range(-90, 90)),
-                              static_cast<float>(engine::Random::Range(-90, 90)),
-                              static_cast<float>(engine::Random::Range(-90, 90))});
+    body->SetVelocity({0, 6, engine::Random::Between(3.5f, 5.0f) * 1.2f});
+    body->SetAngularVelocity({static_cast<float>(engine::Random::Between(-90, 90)),
+                              static_cast<float>(engine::Random::Between(-90, 90)),
+                              static_cast<float>(engine::Random::Between(-90, 90))});
     body->SetMaxAngularVelocity(23);
 }
 
@@ -67,7 +67,7 @@ void ShaiZi::Update() {
     }
     engine::Camera* camera = scene->saiziSceneCamera.Get();
     const engine::Vector3 at =
-        camera ? camera->WorldToScreenPoint(GetTransform()->GetPosition()) : engine::Vector3{0, 0, 0};
+        camera ? camera->WorldToPixel(GetTransform()->GetPosition()) : engine::Vector3{0, 0, 0};
     const AnythingItem* candy = ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::CandyPerThrow);
     UIManager::Singleton().SendMessage("DaFuWengMainWindow", 1,
                                        std::pair<int, engine::Vector3>(candy ? candy->intValue() : 0, at));

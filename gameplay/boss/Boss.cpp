@@ -76,8 +76,8 @@ void Boss::Init(const bossItem* row) {
     }
     hp(static_cast<float>(row->hp()));
     maxHP(static_cast<float>(row->hp()));
-    animator = obj->GetComponentInChildren<engine::Animator>();
-    aniTurnValueId = engine::Animator::StringToHash("TurnValue");
+    animator = obj->FindInTree<engine::Animator>();
+    aniTurnValueId = engine::Animator::NameId("TurnValue");
     if (engine::SceneObject* bar = ResHelper::Instantiate("Entities/Other/HpBar")) {
         engine::Transform* t = bar->GetTransform();
         const engine::Vector3 s = t->GetLocalScale();
@@ -292,7 +292,7 @@ void Boss::FireOneTrigger(engine::Transform* startTrasn, const engine::Vector3& 
     Arm<BossOneTriggerBullet>(obj, this, bulletCfg, particleFollowNode.Get());
     SceneObjectExtension::SetLayer(obj, "Bullet", false);
     engine::Transform* t = obj->GetTransform();
-    t->SetPositionAndRotation(startTrasn->GetPosition(), startTrasn->GetRotation());
+    t->SetPose(startTrasn->GetPosition(), startTrasn->GetRotation());
     t->SetParent(startTrasn->GetParent(), true);
     MakeTrigger(obj);
 }
@@ -309,7 +309,7 @@ void Boss::FireSaoSheBullet(engine::Transform* startTrasn, const engine::Vector3
     body->SetUseGravity(false);
     body->SetVelocity(Unit(targetPos - startTrasn->GetPosition()) * bulletCfg->speed() +
                       engine::Vector3(0, 0, velocity.z));
-    body->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+    body->SetInterpolation(engine::PoseSmoothing::Blend);
     MakeTrigger(obj);
 }
 
@@ -323,12 +323,12 @@ void Boss::FireGrenade(engine::Transform* startTrasn, const engine::Vector3& tar
     const engine::Vector3 dir = towardsTarget ? Unit(targetPos - startTrasn->GetPosition()) : Back;
     body->SetVelocity(dir * (bulletCfg->speed() - velocity.z));
     body->SetMaxAngularVelocity(100);
-    const auto spin = [] { return static_cast<float>(engine::Random::Range(-100, 100)); };
+    const auto spin = [] { return static_cast<float>(engine::Random::Between(-100, 100)); };
     const float a = spin();
     const float b = spin();
     const float c = spin();
     body->SetAngularVelocity(engine::Vector3(a, b, c) * bulletCfg->rotatePara());
-    body->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+    body->SetInterpolation(engine::PoseSmoothing::Blend);
 }
 
 void Boss::SubHP(float value) {

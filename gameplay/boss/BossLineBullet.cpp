@@ -1,5 +1,5 @@
 #include "gameplay/boss/BossLineBullet.h"
 
-void BossLineBullet::OnTriggerEnter(engine::Collider* other) {
+void BossLineBullet::OnZoneEnter(engine::Collider* other) {
     HurtOnEnter(other);
 }

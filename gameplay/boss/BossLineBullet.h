@@ -5,5 +5,5 @@
 // A straight boss shot on a tween: it hurts the first actor of the player's side it passes through.
 class BossLineBullet : public BossProjectile {
 public:
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnZoneEnter(engine::Collider* other) override;
 };

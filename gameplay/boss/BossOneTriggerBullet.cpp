@@ -1,5 +1,5 @@
 #include "gameplay/boss/BossOneTriggerBullet.h"
 
-void BossOneTriggerBullet::OnTriggerEnter(engine::Collider* other) {
+void BossOneTriggerBullet::OnZoneEnter(engine::Collider* other) {
     HurtOnEnter(other);
 }

@@ -5,5 +5,5 @@
 // A boss shot riding on the boss's model (a sweep or shock wave): it hurts once and goes.
 class BossOneTriggerBullet : public BossProjectile {
 public:
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnZoneEnter(engine::Collider* other) override;
 };

@@ -23,7 +23,7 @@ void BossProjectile::Update() {
 
 Actor* BossProjectile::ActorOf(engine::Collider* other) {
     if (!other || !other->GetSceneObject()) return nullptr;
-    return other->GetSceneObject()->GetComponentInParent<Actor>();
+    return other->GetSceneObject()->FindUpward<Actor>();
 }
 
 bool BossProjectile::IsFoe(const Actor* target) const {

@@ -4,7 +4,7 @@
 #include "gameplay/actors/Actor.h"
 #include "gameplay/boss/Boss.h"
 
-void BossSaoSheBullet::OnTriggerEnter(engine::Collider* other) {
+void BossSaoSheBullet::OnZoneEnter(engine::Collider* other) {
     if (isDestroy || !other) return;
     Actor* target = ActorOf(other);
     if (target && target == boss.Get()) return;

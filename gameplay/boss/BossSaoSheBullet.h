@@ -5,5 +5,5 @@
 // A strafe shot: it explodes on anything it touches but its boss, and hurts only the player's side.
 class BossSaoSheBullet : public BossProjectile {
 public:
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnZoneEnter(engine::Collider* other) override;
 };

@@ -31,7 +31,7 @@ void BossScene::LoadLevel(GameLevelType levelType, bool) {
     bossLevelCfg =
         rows.empty()
             ? nullptr
-            : rows[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))];
+            : rows[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(rows.size())))];
     levelCfg = bossLevelCfg ? ConfigsManager::Instance().LevelSet.GetItem(bossLevelCfg->levelId()) : nullptr;
     bossCfg = Archive::GetBossCfg();
     UIManager::Singleton().Open(BossMainWindowName, UILayer::MainUI, true, 0);

@@ -4,7 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "gameplay/actors/Actor.h"
 
-void Grenade::OnCollisionEnter(const engine::Collision& collision) {
+void Grenade::OnContactBegin(const engine::Collision& collision) {
     if (isDestroy || !collision.sceneObject) return;
     // Only the struck object itself counts, not the parents of a car's part.
     Actor* target = collision.sceneObject->GetComponent<Actor>();

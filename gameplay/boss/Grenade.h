@@ -5,5 +5,5 @@
 // A tumbling boss bomb: it bounces on everything until it strikes an actor of the player's side.
 class Grenade : public BossProjectile {
 public:
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnContactBegin(const engine::Collision& collision) override;
 };

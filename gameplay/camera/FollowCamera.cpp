@@ -95,7 +95,7 @@ void FollowCamera::SetFollowPara(std::optional<engine::Vector3> offset,
     const engine::Vector3 camPos = cam ? cam->GetPosition() : engine::Vector3(0, 0, 0);
     const engine::Quaternion camRot = cam ? cam->GetRotation() : engine::Quat::identity;
     GetTransform()->SetRotation(engine::Quat::Euler(eulerAngles));
-    if (cam) cam->SetPositionAndRotation(camPos, camRot);
+    if (cam) cam->SetPose(camPos, camRot);
 }
 
 void FollowCamera::Shake() {

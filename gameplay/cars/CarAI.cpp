@@ -18,7 +18,7 @@
 namespace {
 
 float LerpClamped(float a, float b, float t) {
-    return a + (b - a) * engine::Mathf::Clamp01(t);
+    return a + (b - a) * engine::Maths::ClampUnit(t);
 }
 
 CarPlayer* Host() {
@@ -27,7 +27,7 @@ CarPlayer* Host() {
 }
 
 bool IsPlayerCarPart(const engine::Collider* collider) {
-    return collider && collider->GetSceneObject()->GetComponentInParent<CarPlayer>() != nullptr;
+    return collider && collider->GetSceneObject()->FindUpward<CarPlayer>() != nullptr;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ bool CarAI::Init() {
     if (aiCfg) castForwardMask = Utils::NameToLayer(aiCfg->hideLayer());
     castXMask = Utils::NameToLayer({"CarBody", "Boundary", "Acceleration"});
     castXBoundaryMask = Utils::NameToLayer({"CarBody"});
-    castApproachMask = engine::LayerMask::GetMask({"CarBody"});
+    castApproachMask = engine::LayerMask::MaskOf({"CarBody"});
     targetX(GetTransform()->GetPosition().x);
     return CarBase::Init();
 }
@@ -137,7 +137,7 @@ float CarAI::ApproachDistance(float side) const {
     // test then settles it without the cast.
     if (!BoxCastMayHit({side, 0, 0}, probe, aiCfg->radarCastDistance(), castApproachMask, IsPlayerCarPart))
         return noHit;
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     if (!BoxCast({side, 0, 0}, probe, hit, aiCfg->radarCastDistance(), castApproachMask)) return noHit;
     if (!IsPlayerCarPart(hit.collider.Get())) return noHit;
     const float x = GetTransform()->GetPosition().x;
@@ -157,11 +157,11 @@ void CarAI::SideDistances(float side, std::span<const int> masks, std::span<floa
     for (int mask : masks) all |= mask;
     // One cast for every mask: each collider's hit is the same whatever else the mask takes, so
     // the nearest hit a mask takes is its own cast's answer.
-    const std::vector<engine::RaycastHit> hits =
+    const std::vector<engine::RayHit> hits =
         BoxCastHits({side, 0, 0}, boxCastSize, aiCfg->radarCastDistance(), all);
     const float x = GetTransform()->GetPosition().x;
     for (std::size_t i = 0; i < masks.size(); ++i)
-        for (const engine::RaycastHit& hit : hits) {
+        for (const engine::RayHit& hit : hits) {
             const engine::Collider* collider = hit.collider.Get();
             if (!collider ||
                 ((static_cast<unsigned>(masks[i]) >> collider->GetSceneObject()->GetLayer()) & 1u) == 0)
@@ -192,7 +192,7 @@ float CarAI::rightCarBoundaryDistance() const {
 
 float CarAI::forwardHitDistance() const {
     if (!aiCfg) return noHit;
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     if (!BoxCast(engine::Vec3::forward, hit, aiCfg->radarCastDistance(), castForwardMask)) return noHit;
     return hit.point.z - GetTransform()->GetPosition().z;
 }
@@ -275,19 +275,18 @@ void CarAI::UpdateTurning() {
     }
 }
 
-void CarAI::OnCollisionEnter(const engine::Collision& collision) {
+void CarAI::OnContactBegin(const engine::Collision& collision) {
     if (dead || !collision.sceneObject) return;
     CarAI* other = collision.sceneObject->GetComponent<CarAI>();
     if (!other) return;
     const engine::Vector3 rel = collision.relativeVelocity;
-    const float a = engine::Vec3::SqrMagnitude(rel);
+    const float a = engine::Vec3::LengthSquared(rel);
     other->OnOutControlEnter(a * 0.02f);
     if (a > 10) targetX(targetX() + std::clamp(rel.x * 0.5f, -1.0f, 1.0f) * 0.2f);
     if (a > 5 && collision.ContactCount() > 0) {
         const engine::ContactPoint& contact = collision.GetContact(0);
         if (engine::SceneObject* spark =
                 ResHelper::PlayEffect("Effect/Ebb/pengzhuang", other->GetTransform(), 1.5f))
-            spark->GetTransform()->SetPositionAndRotation(contact.point,
-                                                          engine::Quat::LookRotation(-contact.normal));
+            spark->GetTransform()->SetPose(contact.point, engine::Quat::Facing(-contact.normal));
     }
 }

@@ -46,7 +46,7 @@ public:
     // The side measure of each mask in `masks` into `found`, at the price of one cast.
     void SideDistances(float side, std::span<const int> masks, std::span<float> found) const;
 
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnContactBegin(const engine::Collision& collision) override;
 
 private:
     void UpdateNormal();

@@ -29,12 +29,12 @@ namespace {
 using engine::Vector3;
 
 float Wrap180(float degrees) {
-    float a = engine::Mathf::Repeat(degrees, 360.0f);
+    float a = engine::Maths::Wrap(degrees, 360.0f);
     return a > 180 ? a - 360 : a;
 }
 
 float LerpClamped(float a, float b, float t) {
-    return a + (b - a) * engine::Mathf::Clamp01(t);
+    return a + (b - a) * engine::Maths::ClampUnit(t);
 }
 
 void Dispatch(int id) {
@@ -229,13 +229,13 @@ bool CarBase::Init() {
     particleTraceNode = trace->GetTransform();
     if (!isShowCase && runtime) trace->GetTransform()->SetParent(runtime->GetTransform(), false);
     _hp = _maxHP;
-    roadMask = engine::LayerMask::GetMask({"Road", "Acceleration"});
-    accelerationMask = engine::LayerMask::GetMask({"Acceleration"});
+    roadMask = engine::LayerMask::MaskOf({"Road", "Acceleration"});
+    accelerationMask = engine::LayerMask::MaskOf({"Acceleration"});
 
     rigbody = body;
     body->SetCenterOfMass({0, 0, 0});
-    body->SetConstraints(engine::RigidBodyConstraints::FreezeRotationY);
-    body->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+    body->SetConstraints(engine::AxisLocks::LockTurnY);
+    body->SetInterpolation(engine::PoseSmoothing::Blend);
 
     carTruck = trunk;
     headerCheckPos = header;
@@ -251,7 +251,7 @@ bool CarBase::Init() {
         if (!flame) continue;
         auto* ps = flame->GetComponent<engine::ParticleSystem>();
         if (ps) ps->Stop();
-        flame->GetTransform()->SetPositionAndRotation(node->GetPosition(), node->GetRotation());
+        flame->GetTransform()->SetPose(node->GetPosition(), node->GetRotation());
         flame->GetTransform()->SetParent(node, true);
         if (ps) carAccelerateEffects.push_back(ps);
     }
@@ -270,7 +270,7 @@ bool CarBase::Init() {
     if (!animator) {
         engine::Log::Error("CarBase: the robot template of car " + std::to_string(_cfg->id()) +
                            " is missing or has no animator");
-        if (robot) engine::Object::DestroyImmediate(robot);
+        if (robot) engine::Object::DestroyAtOnce(robot);
         return false;
     }
     robotTruck = robot->GetTransform();
@@ -283,11 +283,11 @@ bool CarBase::Init() {
     robotCollider = robot->GetComponent<engine::Collider>();
     robotWheels = std::make_unique<RobotWheels>(this);
     robotAnimator = animator;
-    robotAniSpeedValueId = engine::Animator::StringToHash("SpeedValue");
-    robotAniTurnValueId = engine::Animator::StringToHash("TurnValue");
-    robotAniIsRunId = engine::Animator::StringToHash("Run");
-    robotMirrorId = engine::Animator::StringToHash("Mirror");
-    robotJumpStateId = engine::Animator::StringToHash("JumpState");
+    robotAniSpeedValueId = engine::Animator::NameId("SpeedValue");
+    robotAniTurnValueId = engine::Animator::NameId("TurnValue");
+    robotAniIsRunId = engine::Animator::NameId("Run");
+    robotMirrorId = engine::Animator::NameId("Mirror");
+    robotJumpStateId = engine::Animator::NameId("JumpState");
     DisableRagdoll();
     for (int n = 1; n < 10; ++n) {
         engine::SceneObject* node =
@@ -298,7 +298,7 @@ bool CarBase::Init() {
         auto* ps = flame->GetComponent<engine::ParticleSystem>();
         if (ps) ps->Stop();
         engine::Transform* at = node->GetTransform();
-        flame->GetTransform()->SetPositionAndRotation(at->GetPosition(), at->GetRotation());
+        flame->GetTransform()->SetPose(at->GetPosition(), at->GetRotation());
         flame->GetTransform()->SetParent(at, true);
         if (ps) robotAccelerateEffects.push_back(ps);
     }
@@ -323,22 +323,22 @@ bool CarBase::Init() {
 void CarBase::DisableRagdoll() {
     engine::SceneObject* robot = robotTruck ? robotTruck->GetSceneObject() : nullptr;
     if (!robot) return;
-    for (auto* rb : robot->GetComponentsInChildren<engine::RigidBody>(true)) {
+    for (auto* rb : robot->CollectInTree<engine::RigidBody>(true)) {
         rb->SetKinematic(true);
         if (auto* c = rb->GetSceneObject()->GetComponent<engine::Collider>()) c->SetEnabled(false);
-        rb->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
-        rb->SetDetectCollisions(false);
+        rb->SetInterpolation(engine::PoseSmoothing::Blend);
+        rb->SetCollides(false);
     }
     if (robotAnimator) {
         robotAnimator->SetEnabled(true);
         if (isHost) {
-            robotAnimator->SetCullingMode(engine::AnimatorCullingMode::AlwaysAnimate);
+            robotAnimator->SetOffscreenRule(engine::OffscreenRule::Always);
             robotAnimator->Update(0.01f);
         }
     }
 }
 
-void CarBase::OnDestroy() {
+void CarBase::OnTornDown() {
     if (LevelRuntime* runtime = LevelRuntime::Singleton()) runtime->RemoveCar(this);
 }
 
@@ -391,7 +391,7 @@ void CarBase::Update() {
         if (isHost) _targetX = LerpClamped(_targetX, 2, 2 * dt);
         Vector3 v = rb->GetVelocity();
         if (GetTransform()->GetPosition().z - delayStopStartZ >= delayStopDistance) {
-            v.z *= engine::Mathf::Clamp01(5 * dt);
+            v.z *= engine::Maths::ClampUnit(5 * dt);
             drive = false;
         } else if (v.z > 15) {
             v.z = std::max(v.z - 15 * dt, 0.0f);
@@ -435,7 +435,7 @@ void CarBase::HorizontalMove(float dt) {
         const float yaw = _attribute ? _attribute->yawSensitivity() : 0;
         const engine::Quaternion aim = engine::Quat::Euler(0, lateral, lateral * -0.12f * yaw);
         body->SetLocalRotation(
-            engine::Quat::Slerp(body->GetLocalRotation(), aim, engine::Mathf::Clamp01(dt * 25)));
+            engine::Quat::Slerp(body->GetLocalRotation(), aim, engine::Maths::ClampUnit(dt * 25)));
         if (bianshenFadeObj) bianshenFadeObj->GetTransform()->SetLocalRotation(body->GetLocalRotation());
     }
 }
@@ -457,28 +457,28 @@ float CarBase::ClampTargetX() {
 }
 
 float CarBase::RayCastAccelerationPoint(const Vector3& direction) const {
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     if (BoxCast(direction, {0.1f, boxCastSize.y * 0.5f, boxCastSize.z * 0.5f}, hit, 10, accelerationMask))
         return hit.point.x - direction.x * boxCastSize.x;
     return direction.x < 0 ? -roadWidth : roadWidth;
 }
 
-std::vector<engine::RaycastHit> CarBase::BoxCastHits(const Vector3& direction, const Vector3& halfExtents,
-                                                     float distance, int layerMask) const {
+std::vector<engine::RayHit> CarBase::BoxCastHits(const Vector3& direction, const Vector3& halfExtents,
+                                                 float distance, int layerMask) const {
     // The probe starts inside the car's own body: the query leaves the body out (sparing the
     // narrow phase against it), and a part the platform still counts as the car's is skipped.
-    std::vector<engine::RaycastHit> hits = engine::Physics::BoxCastAll(
+    std::vector<engine::RayHit> hits = engine::Physics::BoxCastAll(
         BoxCastOrigin(), halfExtents, direction, engine::Quat::identity, distance, layerMask, rigbody.Get());
     if (engine::RigidBody* own = rigbody.Get())
-        std::erase_if(hits, [own](const engine::RaycastHit& h) {
+        std::erase_if(hits, [own](const engine::RayHit& h) {
             return h.collider && h.collider->GetAttachedRigidBody() == own;
         });
     return hits;
 }
 
-bool CarBase::BoxCast(const Vector3& direction, const Vector3& halfExtents, engine::RaycastHit& hit,
+bool CarBase::BoxCast(const Vector3& direction, const Vector3& halfExtents, engine::RayHit& hit,
                       float distance, int layerMask) const {
-    const std::vector<engine::RaycastHit> hits = BoxCastHits(direction, halfExtents, distance, layerMask);
+    const std::vector<engine::RayHit> hits = BoxCastHits(direction, halfExtents, distance, layerMask);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;
@@ -496,8 +496,7 @@ Vector3 CarBase::BoxCastOrigin() const {
     return from->GetPosition();
 }
 
-bool CarBase::BoxCast(const Vector3& direction, engine::RaycastHit& hit, float distance,
-                      int layerMask) const {
+bool CarBase::BoxCast(const Vector3& direction, engine::RayHit& hit, float distance, int layerMask) const {
     return BoxCast(direction, boxCastSize, hit, distance, layerMask);
 }
 
@@ -510,7 +509,7 @@ float CarBase::AdjustY() {
         const engine::Transform* at = pitch < 0 ? rearCheckPos.Get() : headerCheckPos.Get();
         probe = at ? at->GetPosition() : GetTransform()->GetPosition();
     }
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     if (!engine::Physics::Raycast(probe + Vector3(0, 20, 0), engine::Vec3::down, hit, 100, roadMask))
         return 999;
     if (hit.point.y > probe.y) {
@@ -554,27 +553,27 @@ void CarBase::StepAttitude(float stepTime) {
 void CarBase::AirAttitude(float dt, bool fly) {
     engine::RigidBody* rb = rigbody.Get();
     const engine::Transform* t = GetTransform();
-    const Vector3 u = t->InverseTransformDirection(engine::Vec3::up);
-    float roll = std::atan2(-u.x, u.y) * engine::Mathf::Rad2Deg;
+    const Vector3 u = t->DirToLocal(engine::Vec3::up);
+    float roll = std::atan2(-u.x, u.y) * engine::Maths::kDegPerRad;
     if (std::fabs(roll) < 3) roll = 0;
     const Vector3 W = rb->GetAngularVelocity();
-    Vector3 w = t->InverseTransformDirection(W);
+    Vector3 w = t->DirToLocal(W);
     if (roll * w.z > 0) {
         if (std::fabs(w.z) > 10) roll = 0;
     } else {
         w.z = 0;
     }
-    const Vector3 m = t->InverseTransformDirection(engine::Vec3::forward);
-    float pitch = std::atan2(-m.y, m.z) * engine::Mathf::Rad2Deg + (fly ? 4.0f : 0.0f);
+    const Vector3 m = t->DirToLocal(engine::Vec3::forward);
+    float pitch = std::atan2(-m.y, m.z) * engine::Maths::kDegPerRad + (fly ? 4.0f : 0.0f);
     if (pitch * W.x > 0) {
         if (std::fabs(w.x) > 0.5f) pitch = 0;
     } else if (std::fabs(w.x) > 1) {
         w.x *= std::min(dt, 0.9f);
     }
     if (rb->GetVelocity().z < 3) pitch = 0;
-    rb->SetAngularVelocity(t->TransformDirection(w));
-    rb->AddRelativeTorque({std::clamp(pitch, -6.0f, 6.0f) * dt * 0.23f, 0, roll * dt * 0.1f},
-                          engine::ForceMode::VelocityChange);
+    rb->SetAngularVelocity(t->DirToWorld(w));
+    rb->AddLocalTorque({std::clamp(pitch, -6.0f, 6.0f) * dt * 0.23f, 0, roll * dt * 0.1f},
+                       engine::PushKind::SpeedKick);
 }
 
 void CarBase::UpdateRobotAnimation(float dt, float h) {
@@ -663,7 +662,7 @@ void CarBase::OnOutControlUpdate() {
     const float dt = FrameTime();
     if (engine::Transform* body = carTruck.Get())
         body->SetLocalRotation(engine::Quat::Slerp(body->GetLocalRotation(), engine::Quat::identity,
-                                                   engine::Mathf::Clamp01(10 * dt)));
+                                                   engine::Maths::ClampUnit(10 * dt)));
     engine::RigidBody* rb = rigbody.Get();
     const float x = GetTransform()->GetPosition().x;
     if (rb) {

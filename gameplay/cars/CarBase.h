@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 #include "foundation/design_tables/DesignTables.h"
 #include "gameplay/actors/Actor.h"
 #include "gameplay/actors/AnimatorIKHolder.h"
@@ -185,17 +185,16 @@ public:
     void OnOutControlEnter(float time);
     void OnOutControlUpdate();
     // The probe's hits, nearest first, without the car's own parts.
-    std::vector<engine::RaycastHit> BoxCastHits(const engine::Vector3& direction,
-                                                const engine::Vector3& halfExtents, float distance,
-                                                int layerMask) const;
-    bool BoxCast(const engine::Vector3& direction, const engine::Vector3& halfExtents,
-                 engine::RaycastHit& hit, float distance, int layerMask) const;
+    std::vector<engine::RayHit> BoxCastHits(const engine::Vector3& direction,
+                                            const engine::Vector3& halfExtents, float distance,
+                                            int layerMask) const;
+    bool BoxCast(const engine::Vector3& direction, const engine::Vector3& halfExtents, engine::RayHit& hit,
+                 float distance, int layerMask) const;
     // False only when the same probe surely meets no collider that `wanted` takes: a broad test
     // of bounds, far cheaper than the cast itself.
     bool BoxCastMayHit(const engine::Vector3& direction, const engine::Vector3& halfExtents, float distance,
                        int layerMask, bool (*wanted)(const engine::Collider*)) const;
-    bool BoxCast(const engine::Vector3& direction, engine::RaycastHit& hit, float distance,
-                 int layerMask) const;
+    bool BoxCast(const engine::Vector3& direction, engine::RayHit& hit, float distance, int layerMask) const;
     float ClampTargetX();
     float RayCastAccelerationPoint(const engine::Vector3& direction) const;
     void HorizontalMove(float deltaTime);
@@ -209,7 +208,7 @@ public:
     void SyncHurtSmokeEffect();
 
 protected:
-    void OnDestroy() override;
+    void OnTornDown() override;
     // The common per-physics-step limits (pitch, roll, yaw reset, vertical speed).
     void StepAttitude(float stepTime);
     // The air attitude control of the frame work (car form, not every wheel grounded).

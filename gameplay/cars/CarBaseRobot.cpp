@@ -22,7 +22,7 @@ namespace {
 using engine::Vector3;
 
 float R(float a, float b) {
-    return engine::Random::Range(a, b);
+    return engine::Random::Between(a, b);
 }
 
 void Shake() {
@@ -43,7 +43,7 @@ float FadeWait(const engine::Animator& animator, bool idle) {
 
 void CarBase::SetRotationIdentity() {
     engine::RigidBody* rb = rigbody.Get();
-    rb->SetConstraints(engine::RigidBodyConstraints::FreezeRotation);
+    rb->SetConstraints(engine::AxisLocks::LockTurn);
     GetTransform()->SetRotation(engine::Quat::identity);
     rb->SetRotation(engine::Quat::identity);
 }
@@ -148,7 +148,7 @@ void CarBase::TransformToCar(bool adjustTrans) {
     if (isHost && drive) ResHelper::PlaySound(CarSounds::Transform);
     if (bianshenFadeObj) TweenTimers::cancel(bianshenFadeObj.Get());
     const Vector3 v = rb->GetVelocity();
-    if (adjustTrans) rb->SetConstraints(engine::RigidBodyConstraints::FreezeRotationY);
+    if (adjustTrans) rb->SetConstraints(engine::AxisLocks::LockTurnY);
     isRobot = false;
     carWheels->SetActive(true);
     robotWheels->SetActive(false);
@@ -172,7 +172,7 @@ void CarBase::TransformFadeOut() {
     float wait = 0;
     if (robotAnimator) {
         robotAnimator->SetBool("BianShenOut", true);
-        wait = robotAnimator->GetCurrentAnimatorStateInfo(0).length;
+        wait = robotAnimator->CurrentState(0).length;
     }
     engine::SceneObject* fade = bianshenFadeObj.Get();
     if (!fade) {
@@ -215,8 +215,7 @@ void CarBase::SyncHurtSmokeEffect() {
         engine::SceneObject* smoke = ResHelper::Instantiate("Effect/Ebb/hurtsmoke");
         if (!smoke) return;
         hurtEffectObj = smoke->GetTransform();
-        for (auto* ps : smoke->GetComponentsInChildren<engine::ParticleSystem>(true))
-            hurtEffectPartics.push_back(ps);
+        for (auto* ps : smoke->CollectInTree<engine::ParticleSystem>(true)) hurtEffectPartics.push_back(ps);
     }
     engine::Transform* node = isRobot ? robotHurtEftNode.Get() : carHurtEftNode.Get();
     hurtEffectObj->SetParent(node, false);
@@ -280,7 +279,7 @@ void CarBase::MakeCarDebris(const Vector3& v, engine::Transform*& payload) {
         rb->SetMass(40);
         rb->SetDrag(0.2f);
         rb->SetAngularDrag(0.1f);
-        rb->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+        rb->SetInterpolation(engine::PoseSmoothing::Blend);
         rb->SetVelocity(v + Vector3(R(-2, 2), R(2, 20), R(2, 20)));
         rb->SetAngularVelocity({R(-111100, 111100), R(-111100, 111100), R(-111100, 111100)});
         if (!isHost) engine::Object::Destroy(go, 6);
@@ -296,12 +295,12 @@ void CarBase::MakeRobotDebris(const Vector3& v, engine::Transform*& payload) {
     go->SetActive(true);
     if (robotAnimator) robotAnimator->SetEnabled(false);
     const float r1 = R(2, 20), r2 = R(2, 20);
-    for (auto* rb : go->GetComponentsInChildren<engine::RigidBody>(true)) {
+    for (auto* rb : go->CollectInTree<engine::RigidBody>(true)) {
         SceneObjectExtension::SetLayer(rb->GetSceneObject(), "Dead", false);
-        rb->SetDetectCollisions(true);
+        rb->SetCollides(true);
         rb->SetKinematic(false);
         if (auto* c = rb->GetSceneObject()->GetComponent<engine::Collider>()) c->SetEnabled(true);
-        rb->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+        rb->SetInterpolation(engine::PoseSmoothing::Blend);
         rb->SetAngularVelocity({R(-100, 100), R(-2200, 2100), R(-1200, 2100)});
         rb->SetVelocity({v.x, v.y + r1, v.z + r2});
         rb->SetAngularDrag(0.1f);

@@ -43,7 +43,7 @@ void CarDaFuWeng::Death(int) {
     engine::Object::Destroy(GetSceneObject());
 }
 
-void CarDaFuWeng::OnDestroy() {
-    CarBase::OnDestroy();
+void CarDaFuWeng::OnTornDown() {
+    CarBase::OnTornDown();
     if (particleTraceNode) engine::Object::Destroy(particleTraceNode->GetSceneObject());
 }

@@ -15,5 +15,5 @@ public:
     void SetZhanLi(int value);
 
 protected:
-    void OnDestroy() override;
+    void OnTornDown() override;
 };

@@ -48,17 +48,17 @@ void CarPlayer::AdjustCarCollisionVelY(CarAI* carAI) {
     }
 }
 
-void CarPlayer::OnCollisionEnter(const engine::Collision& collision) {
+void CarPlayer::OnContactBegin(const engine::Collision& collision) {
     if (dead) return;
     CarAI* ai = ComputerCar(collision);
     if (!ai || !ai->rigbody) return;
     const engine::Vector3 rel = collision.relativeVelocity;
-    const float a = engine::Vec3::SqrMagnitude(rel);
+    const float a = engine::Vec3::LengthSquared(rel);
     ai->OnOutControlEnter(a * 0.02f);
     float side = std::clamp(rel.x * 0.5f, -1.0f, 1.0f);
     const float push = std::clamp(rel.z * 0.5f, -8.0f, 8.0f);
     engine::RigidBody* other = ai->rigbody.Get();
-    const engine::Vector3 p = GetTransform()->InverseTransformPoint(ai->GetTransform()->GetPosition());
+    const engine::Vector3 p = GetTransform()->PointToLocal(ai->GetTransform()->GetPosition());
     engine::Vector3 v = other->GetVelocity();
     if (std::fabs(p.x) < 0.5f) {
         side = 0;
@@ -74,23 +74,22 @@ void CarPlayer::OnCollisionEnter(const engine::Collision& collision) {
         const engine::ContactPoint& contact = collision.GetContact(0);
         if (engine::SceneObject* spark =
                 ResHelper::PlayEffect("Effect/Ebb/pengzhuang", ai->GetTransform(), 1.5f))
-            spark->GetTransform()->SetPositionAndRotation(contact.point,
-                                                          engine::Quat::LookRotation(-contact.normal));
+            spark->GetTransform()->SetPose(contact.point, engine::Quat::Facing(-contact.normal));
     }
     if (!isDelayStop) ResHelper::Haptic(5);
 }
 
-void CarPlayer::OnCollisionStay(const engine::Collision& collision) {
+void CarPlayer::OnContactHold(const engine::Collision& collision) {
     if (dead) return;
     CarAI* ai = ComputerCar(collision);
     if (!ai || !ai->rigbody) return;
     engine::RigidBody* other = ai->rigbody.Get();
-    const engine::Vector3 p = GetTransform()->InverseTransformPoint(ai->GetTransform()->GetPosition());
+    const engine::Vector3 p = GetTransform()->PointToLocal(ai->GetTransform()->GetPosition());
     if (p.z > 0 && std::fabs(p.x) < 0.5f) {
         engine::Vector3 v = other->GetVelocity();
         v.z += std::clamp(v.z * 0.01f, -0.2f, 0.2f);
         other->SetVelocity(v);
     }
     AdjustCarCollisionVelY(ai);
-    ai->OnOutControlEnter(engine::Vec3::SqrMagnitude(collision.relativeVelocity) * 0.02f);
+    ai->OnOutControlEnter(engine::Vec3::LengthSquared(collision.relativeVelocity) * 0.02f);
 }

@@ -18,6 +18,6 @@ public:
     // A contact may not launch the player's car upward.
     void AdjustCarCollisionVelY(CarAI* carAI);
 
-    void OnCollisionEnter(const engine::Collision& collision) override;
-    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnContactBegin(const engine::Collision& collision) override;
+    void OnContactHold(const engine::Collision& collision) override;
 };

@@ -32,7 +32,7 @@ void CarShow::Update() {
     if (carWheels) carWheels->SyncWheelModel(engine::Time::DeltaTime(), false);
 }
 
-void CarShow::OnDestroy() {
-    CarBase::OnDestroy();
+void CarShow::OnTornDown() {
+    CarBase::OnTornDown();
     if (particleTraceNode) engine::Object::Destroy(particleTraceNode->GetSceneObject());
 }

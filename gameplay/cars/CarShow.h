@@ -12,5 +12,5 @@ public:
     void RandomTransform();
 
 protected:
-    void OnDestroy() override;
+    void OnTornDown() override;
 };

@@ -47,15 +47,15 @@ CarWheels::CarWheels(CarBase* owner) : car(owner) {
     for (int i = maxWheelCount - 1; i >= 0; --i) {
         engine::WheelCollider* w = wheelColliderArray[i].Get();
         if (!w) continue;
-        srcFrowardFrictionCurve = w->GetForwardFriction();
-        srcSidewaysFrictionCurve = w->GetSidewaysFriction();
+        srcFrowardFrictionCurve = w->GetForwardGrip();
+        srcSidewaysFrictionCurve = w->GetSideGrip();
         if (drives < 2) {
             driveColliderArray[drives++] = w;
         } else {
             // Free-rolling wheels carry the body; only the rearmost pair pushes it.
             w->SetMotorTorque(0);
             w->SetBrakeTorque(0);
-            w->SetWheelDampingRate(0.0001f);
+            w->SetSpinDamping(0.0001f);
         }
     }
     srcFrowardFrictionCurve.stiffness = 6;
@@ -75,9 +75,9 @@ void CarWheels::SyncWheelModel(float frameTime, bool steer) {
         a = std::clamp(engine::Vec3::SignedAngle(fwd, engine::Vec3::forward, engine::Vec3::up), -30.0f,
                        30.0f);
     }
-    float delta = engine::Mathf::Repeat(a - wheelOffsetAngle[0], 360.0f);
+    float delta = engine::Maths::Wrap(a - wheelOffsetAngle[0], 360.0f);
     if (delta > 180) delta -= 360;
-    wheelOffsetAngle[0] += delta * engine::Mathf::Clamp01(5 * frameTime);
+    wheelOffsetAngle[0] += delta * engine::Maths::ClampUnit(5 * frameTime);
     wheelOffsetAngle[1] = wheelOffsetAngle[0];
     const float lean = (body->GetLocalRotation() * engine::Vec3::up).x;
     // Worked out once for all wheels: placing the wheel models never moves the car itself.
@@ -88,7 +88,7 @@ void CarWheels::SyncWheelModel(float frameTime, bool steer) {
         if (!w || !model) continue;
         engine::Vector3 pos;
         engine::Quaternion rot;
-        w->GetWorldPose(pos, rot);
+        w->GetPose(pos, rot);
         engine::Vector3 p(toCar * engine::Vector4(pos, 1.0f));
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         if (w->IsGrounded()) p.y += lean * side;
@@ -102,7 +102,7 @@ void CarWheels::SyncWheelModel(float frameTime, bool steer) {
 
 void CarWheels::PlayTireTrace(bool force) {
     engine::Transform* body = car->carTruck.Get();
-    if (!car->isHost || !body || !body->GetSceneObject()->ActiveInHierarchy() || !car->cfg() ||
+    if (!car->isHost || !body || !body->GetSceneObject()->IsActiveInTree() || !car->cfg() ||
         car->cfg()->tireTrace().empty())
         return;
     const engine::RigidBody* rb = car->rigbody.Get();
@@ -125,7 +125,7 @@ void CarWheels::PlayTireTrace(bool force) {
         if (!line) {
             engine::SceneObject* copy = ResHelper::Instantiate(car->cfg()->tireTrace());
             if (!copy) continue;
-            line = copy->GetComponentInChildren<engine::LineRenderer>(true);
+            line = copy->FindInTree<engine::LineRenderer>(true);
             if (!line) {
                 engine::Object::Destroy(copy);
                 continue;
@@ -180,14 +180,14 @@ void CarWheels::Brake() {
 void CarWheels::AdjustRPM() {
     for (const auto& handle : driveColliderArray)
         if (engine::WheelCollider* w = handle.Get()) {
-            w->SetForwardFriction(srcFrowardFrictionCurve);
-            w->SetSidewaysFriction(srcSidewaysFrictionCurve);
+            w->SetForwardGrip(srcFrowardFrictionCurve);
+            w->SetSideGrip(srcSidewaysFrictionCurve);
         }
     if (car->drive) {
         const WheelSupport::Torque t = WheelSupport::DriveTorque(*car, driveAverageFactor);
         for (const auto& handle : driveColliderArray)
             if (engine::WheelCollider* w = handle.Get()) {
-                w->SetWheelDampingRate(1);
+                w->SetSpinDamping(1);
                 w->SetMotorTorque(t.motor);
                 w->SetBrakeTorque(t.brake);
             }
@@ -202,9 +202,9 @@ void CarWheels::AdjustRPM() {
     engine::RigidBody* rb = car->rigbody.Get();
     for (int i = 0; i < 2 && rb; ++i) {
         engine::WheelCollider* w = wheelColliderArray[i].Get();
-        if (!w || engine::Random::Range(-10, 10) != 9 || !w->IsGrounded()) continue;
-        rb->AddForceAtPosition({0, engine::Random::Range(0.0f, 0.1f), 0}, w->GetTransform()->GetPosition(),
-                               engine::ForceMode::VelocityChange);
+        if (!w || engine::Random::Between(-10, 10) != 9 || !w->IsGrounded()) continue;
+        rb->AddForceAt({0, engine::Random::Between(0.0f, 0.1f), 0}, w->GetTransform()->GetPosition(),
+                       engine::PushKind::SpeedKick);
     }
 }
 
@@ -227,11 +227,11 @@ void CarWheels::Death() {
         auto* rb = SceneObjectExtension::GetOrAddComponent<engine::RigidBody>(go);
         rb->SetMass(40);
         rb->SetDrag(0.4f);
-        rb->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
-        rb->AddExplosionForce(30, centre, 10, 0, engine::ForceMode::VelocityChange);
-        rb->SetAngularVelocity({engine::Random::Range(-100.0f, 100.0f),
-                                engine::Random::Range(-2200.0f, 2100.0f),
-                                engine::Random::Range(-1200.0f, 2100.0f)});
+        rb->SetInterpolation(engine::PoseSmoothing::Blend);
+        rb->AddBlast(30, centre, 10, 0, engine::PushKind::SpeedKick);
+        rb->SetAngularVelocity({engine::Random::Between(-100.0f, 100.0f),
+                                engine::Random::Between(-2200.0f, 2100.0f),
+                                engine::Random::Between(-1200.0f, 2100.0f)});
         engine::Object::Destroy(go, 6);
     }
 }

@@ -40,8 +40,8 @@ public:
     std::array<float, maxWheelCount> wheelOffsetAngle{};  // steering angle per model, degrees
     std::array<engine::Handle<engine::LineRenderer>, maxWheelCount> mTireTraces;  // open skid lines
     float driveAverageFactor = 1;  // share of the motor torque per drive wheel
-    engine::WheelFrictionCurve srcFrowardFrictionCurve;
-    engine::WheelFrictionCurve srcSidewaysFrictionCurve;
-    engine::WheelFrictionCurve zeroFrictionCurve;
+    engine::GripCurve srcFrowardFrictionCurve;
+    engine::GripCurve srcSidewaysFrictionCurve;
+    engine::GripCurve zeroFrictionCurve;
     float wheelModelZOffset = 0;  // the body's local z at set-up, taken off the models' positions
 };

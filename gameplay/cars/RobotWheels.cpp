@@ -16,7 +16,7 @@ RobotWheels::RobotWheels(CarBase* owner) : car(owner) {
         }
     zeroFrictionCurve = WheelSupport::ZeroCurve();
     // A robot without its left wheel takes the platform's default grip.
-    if (wheelColliderArray[0]) srcFrowardFrictionCurve = wheelColliderArray[0]->GetForwardFriction();
+    if (wheelColliderArray[0]) srcFrowardFrictionCurve = wheelColliderArray[0]->GetForwardGrip();
     srcFrowardFrictionCurve.stiffness = 8;
     srcSidewaysFrictionCurve = WheelSupport::ZeroCurve();
 }
@@ -61,10 +61,10 @@ void RobotWheels::AdjustRPM() {
     for (const auto& handle : wheelColliderArray) {
         engine::WheelCollider* w = handle.Get();
         if (!w) continue;
-        w->SetForwardFriction(srcFrowardFrictionCurve);
-        w->SetSidewaysFriction(srcSidewaysFrictionCurve);
+        w->SetForwardGrip(srcFrowardFrictionCurve);
+        w->SetSideGrip(srcSidewaysFrictionCurve);
         if (car->drive) {
-            w->SetWheelDampingRate(2);
+            w->SetSpinDamping(2);
             w->SetMotorTorque(t.motor);
             w->SetBrakeTorque(t.brake);
         } else {

@@ -31,8 +31,8 @@ public:
     CarBase* car = nullptr;
     std::array<engine::Handle<engine::WheelCollider>, 2> wheelColliderArray;
     std::array<engine::Handle<engine::Transform>, 2> wheelModelTransArray;  // the robot shows no wheels
-    engine::WheelFrictionCurve srcFrowardFrictionCurve;
-    engine::WheelFrictionCurve srcSidewaysFrictionCurve;
-    engine::WheelFrictionCurve zeroFrictionCurve;
+    engine::GripCurve srcFrowardFrictionCurve;
+    engine::GripCurve srcSidewaysFrictionCurve;
+    engine::GripCurve zeroFrictionCurve;
     float wheelModelZOffset = 0;
 };

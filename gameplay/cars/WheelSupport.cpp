@@ -7,11 +7,11 @@
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/props/MapPropsMarkers.h"
 
-void WheelSupport::Release(engine::WheelCollider* wheel, const engine::WheelFrictionCurve& zero) {
+void WheelSupport::Release(engine::WheelCollider* wheel, const engine::GripCurve& zero) {
     wheel->SetMotorTorque(0);
     wheel->SetBrakeTorque(0);
-    wheel->SetForwardFriction(zero);
-    wheel->SetSidewaysFriction(zero);
+    wheel->SetForwardGrip(zero);
+    wheel->SetSideGrip(zero);
 }
 
 WheelSupport::Torque WheelSupport::DriveTorque(const CarBase& car, float share) {
@@ -30,8 +30,8 @@ WheelSupport::Torque WheelSupport::DriveTorque(const CarBase& car, float share) 
 bool WheelSupport::OnAccelerator(const engine::WheelCollider* wheel, MapPropsAccelerator*& strip,
                                  engine::Vector3& normal) {
     if (!wheel || !wheel->IsGrounded()) return false;
-    engine::WheelHit hit;
-    if (!wheel->GetGroundHit(hit) || !hit.collider) return false;
+    engine::WheelContact hit;
+    if (!wheel->GroundContact(hit) || !hit.collider) return false;
     engine::SceneObject* go = hit.collider->GetSceneObject();
     if (go->GetLayer() != GameUtils::LayerAcceleration) return false;
     normal = hit.normal;

@@ -18,9 +18,9 @@ public:
         float brake = 0;
     };
 
-    static engine::WheelFrictionCurve ZeroCurve() { return {0, 0, 0, 0, 0}; }
+    static engine::GripCurve ZeroCurve() { return {0, 0, 0, 0, 0}; }
     // No motor, no brake, no grip.
-    static void Release(engine::WheelCollider* wheel, const engine::WheelFrictionCurve& zero);
+    static void Release(engine::WheelCollider* wheel, const engine::GripCurve& zero);
     // Torque of a driven wheel of a driving car: none above the limit (and half brake when idling),
     // else boost, or normal torque (30 % when idling), times `share`.
     static Torque DriveTorque(const CarBase& car, float share);

@@ -11,7 +11,7 @@ engine::Vector3 GameUtils::CalcMapBlockSize(const engine::SceneObject* object) {
     constexpr float largest = std::numeric_limits<float>::max();
     engine::Vector3 min(largest), max(-largest);
     if (object)
-        for (const engine::MeshRenderer* renderer : object->GetComponentsInChildren<engine::MeshRenderer>()) {
+        for (const engine::MeshRenderer* renderer : object->CollectInTree<engine::MeshRenderer>()) {
             if (renderer->GetSceneObject()->GetName().find("dixing_") == std::string::npos) continue;
             const engine::Bounds bounds = renderer->GetBounds();
             min = glm::min(min, bounds.Min());

@@ -204,7 +204,7 @@ bool LevelRuntime::Load(const LevelItem* cfg, GameLevelType type) {
             const engine::Vector3 start =
                 aiInitPos.size() > i
                     ? aiInitPos[i]
-                    : engine::Vector3(4.0f * static_cast<float>(engine::Random::Range(-1, 2)), 0,
+                    : engine::Vector3(4.0f * static_cast<float>(engine::Random::Between(-1, 2)), 0,
                                       aiGenerateGridHeight + aiGenerateOffsetZ * static_cast<float>(i));
             CreateAICar(ai[i], start, true);
         }
@@ -251,7 +251,7 @@ void LevelRuntime::LateFrame() {
         for (const auto& entry : cars) {
             Actor* car = entry.Get();
             if (!car || car == HostActor()) continue;
-            if (engine::Random::Range(0, 100) >= 50) car->energy(car->energy() + 10);
+            if (engine::Random::Between(0, 100) >= 50) car->energy(car->energy() + 10);
         }
     }
     if (Actor* h = HostActor()) {
@@ -305,10 +305,10 @@ void LevelRuntime::SampleCurve() {
         const engine::Color c = curvedTex->GetPixelBilinear(0.5f, cameraZ * sampleFactor);
         curCurveValue.x = c.r - 0.5f;
         curCurveValue.z = c.g - 0.5f;
-        engine::Shader::SetGlobalFloat(curvedXShaderId, curCurveValue.x);
-        engine::Shader::SetGlobalFloat(curvedZShaderId, curCurveValue.z);
+        engine::Shader::SetSharedFloat(curvedXShaderId, curCurveValue.x);
+        engine::Shader::SetSharedFloat(curvedZShaderId, curCurveValue.z);
     }
-    engine::Shader::SetGlobalFloat(curvedYShaderId, curCurveValue.y);
+    engine::Shader::SetSharedFloat(curvedYShaderId, curCurveValue.y);
 }
 
 void LevelRuntime::GameEnd(bool changeCamera, bool immediatelyStop) {
@@ -330,7 +330,7 @@ void LevelRuntime::CreateTryOutCar(int id) {
 }
 
 void LevelRuntime::ClearDeadModel() {
-    if (deadModelRoot) engine::Object::DestroyImmediate(deadModelRoot->GetSceneObject());
+    if (deadModelRoot) engine::Object::DestroyAtOnce(deadModelRoot->GetSceneObject());
     deadModelRoot = engine::SceneObject::Create("_deadModelRoot", GetTransform())->GetTransform();
 }
 
@@ -349,28 +349,28 @@ void LevelRuntime::Rebirth() {
     UIManager::Singleton().OpenWithMsg("BattleWindow", UILayer::HUD1, 1);
 }
 
-void LevelRuntime::OnEnable() {
+void LevelRuntime::OnActivated() {
     ApplyRenderParams();
     if (lightObj) lightObj->SetActive(true);
 }
 
-void LevelRuntime::OnDisable() {
+void LevelRuntime::OnDeactivated() {
     ClearRenderParams();
     if (lightObj) lightObj->SetActive(false);
 }
 
 void LevelRuntime::ApplyRenderParams() {
     if (!sceneConfig || !levelCfg) return;
-    curvedXShaderId = engine::Shader::PropertyToID("_Global_WorldCurved_X");
-    curvedYShaderId = engine::Shader::PropertyToID("_Global_WorldCurved_Y");
-    curvedZShaderId = engine::Shader::PropertyToID("_Global_WorldCurved_Z");
+    curvedXShaderId = engine::Shader::PropertyId("_Global_WorldCurved_X");
+    curvedYShaderId = engine::Shader::PropertyId("_Global_WorldCurved_Y");
+    curvedZShaderId = engine::Shader::PropertyId("_Global_WorldCurved_Z");
     if (!levelCfg->curveMapPath().empty()) {
         const engine::Asset* asset = LevelAsset(levelCfg->curveMapPath());
         curvedTex = asset ? asset->As<engine::Texture2D>() : nullptr;
         sampleFactor = 1 / std::max(mapLength, 1.0f);
     }
     mainCameraTransform = CameraTransform();
-    engine::Shader::SetGlobalFloat(curvedYShaderId, levelCfg->curveY());
+    engine::Shader::SetSharedFloat(curvedYShaderId, levelCfg->curveY());
     curCurveValue.y = levelCfg->curveY();
     const engine::Asset* sky = LevelAsset(levelCfg->skybox());
     engine::RenderSettings::SetSkybox(sky ? sky->As<engine::Material>() : nullptr);
@@ -381,26 +381,26 @@ void LevelRuntime::ApplyRenderParams() {
     const auto shadow = all.find(sceneConfig->shadowMapPath);
     const auto shadowTex = shadow == all.end() ? nullptr : shadow->second.As<engine::Texture2D>();
     if (shadowTex && sceneConfig->haveShadowMap) {
-        engine::Shader::SetGlobalTexture("_Global_ShadowMap", shadowTex);
-        engine::Shader::SetGlobalFloat("_Global_ShadowMap_Width", sceneConfig->shadowMapWidth);
-        engine::Shader::SetGlobalFloat("_Global_ShadowMap_Height", sceneConfig->shadowMapHeight);
-        engine::Shader::SetGlobalFloat("_Global_ShadowMap_Offset", sceneConfig->shadowMapOffset);
+        engine::Shader::SetSharedTexture("_Global_ShadowMap", shadowTex);
+        engine::Shader::SetSharedFloat("_Global_ShadowMap_Width", sceneConfig->shadowMapWidth);
+        engine::Shader::SetSharedFloat("_Global_ShadowMap_Height", sceneConfig->shadowMapHeight);
+        engine::Shader::SetSharedFloat("_Global_ShadowMap_Offset", sceneConfig->shadowMapOffset);
     } else {
         SetShadowGlobalsNone();
     }
 }
 
 void LevelRuntime::SetShadowGlobalsNone() {
-    engine::Shader::SetGlobalTexture("_Global_ShadowMap", nullptr);
-    engine::Shader::SetGlobalFloat("_Global_ShadowMap_Width", 1);
-    engine::Shader::SetGlobalFloat("_Global_ShadowMap_Height", 1);
-    engine::Shader::SetGlobalFloat("_Global_ShadowMap_Offset", 0);
+    engine::Shader::SetSharedTexture("_Global_ShadowMap", nullptr);
+    engine::Shader::SetSharedFloat("_Global_ShadowMap_Width", 1);
+    engine::Shader::SetSharedFloat("_Global_ShadowMap_Height", 1);
+    engine::Shader::SetSharedFloat("_Global_ShadowMap_Offset", 0);
 }
 
 void LevelRuntime::ClearRenderParams() {
-    engine::Shader::SetGlobalFloat("_Global_WorldCurved_X", 0);
-    engine::Shader::SetGlobalFloat("_Global_WorldCurved_Y", 0);
-    engine::Shader::SetGlobalFloat("_Global_WorldCurved_Z", 0);
+    engine::Shader::SetSharedFloat("_Global_WorldCurved_X", 0);
+    engine::Shader::SetSharedFloat("_Global_WorldCurved_Y", 0);
+    engine::Shader::SetSharedFloat("_Global_WorldCurved_Z", 0);
     SetShadowGlobalsNone();
 }
 
@@ -414,7 +414,7 @@ void LevelRuntime::StopDrive(bool immediatelyStop) {
         } else if (car->isHost) {
             car->DelayStopDrive(41, isEnd ? totalLength : car->GetTransform()->GetPosition().z);
         } else if (isEnd) {
-            car->DelayStopDrive(engine::Random::Range(20.0f, 30.0f), totalLength);
+            car->DelayStopDrive(engine::Random::Between(20.0f, 30.0f), totalLength);
         } else {
             car->drive = false;
         }
@@ -422,7 +422,7 @@ void LevelRuntime::StopDrive(bool immediatelyStop) {
 }
 
 void LevelRuntime::CreateHost() {
-    if (Actor* old = HostActor()) engine::Object::DestroyImmediate(old->GetSceneObject());
+    if (Actor* old = HostActor()) engine::Object::DestroyAtOnce(old->GetSceneObject());
     const ConfigsManager& tables = ConfigsManager::Instance();
     CarPlayer* car = nullptr;
     if (levelType == GameLevelType::Boss) {
@@ -520,17 +520,17 @@ bool LevelRuntime::ExtraCarCheck() {
     if (!h->isRobot && h->rank() != 1) return true;
     const auto& ids = levelCfg->aiCars();
     if (ids.empty()) return false;
-    const int id = ids[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(ids.size())))];
+    const int id = ids[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(ids.size())))];
     const auto* row14 = tables.AnythingSet.GetItem(14);
-    const engine::Vector3 at(engine::Random::Range(-5.0f, 5.0f), 10,
+    const engine::Vector3 at(engine::Random::Between(-5.0f, 5.0f), 10,
                              h->GetTransform()->GetPosition().z - (row14 ? row14->floatValue() : 0.0f));
     CarAI* car = CreateAICar(id, at, false);
     if (!car) return true;
-    car->waitDistanceOffset = static_cast<float>(engine::Random::Range(30, 100));
+    car->waitDistanceOffset = static_cast<float>(engine::Random::Between(30, 100));
     car->Play();
     const engine::Vector3 hostVel = h->rigbody ? h->rigbody->GetVelocity() : engine::Vec3::zero;
     if (car->rigbody)
-        car->rigbody->SetVelocity({hostVel.x, 0, hostVel.z * engine::Random::Range(1.3f, 1.6f)});
+        car->rigbody->SetVelocity({hostVel.x, 0, hostVel.z * engine::Random::Between(1.3f, 1.6f)});
     ++otherAiCarCount;
     return true;
 }

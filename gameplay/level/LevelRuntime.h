@@ -109,8 +109,8 @@ public:
 
 protected:
     void OnSingletonWake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
     void LateFrame() override;
 
 private:

@@ -11,7 +11,7 @@ namespace {
 
 // The road under a narrow box at z: the hit's y and z.
 std::optional<engine::Vector3> RoadUnder(float z, int mask) {
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     if (!engine::Physics::BoxCast({0, 20, z}, {2.2f, 0.1f, 3}, {0, -1, 0}, hit, engine::Quat::identity, 60,
                                   mask))
         return std::nullopt;
@@ -21,8 +21,8 @@ std::optional<engine::Vector3> RoadUnder(float z, int mask) {
 }  // namespace
 
 RebirthProbe::Spot RebirthProbe::Find(float z0, float dir) {
-    const int mask = engine::LayerMask::GetMask({"Road", "Obstacle", "ShouLei", "CarBody", "Acceleration"});
-    const int road = engine::LayerMask::NameToLayer("Road");
+    const int mask = engine::LayerMask::MaskOf({"Road", "Obstacle", "ShouLei", "CarBody", "Acceleration"});
+    const int road = engine::LayerMask::IndexOf("Road");
     std::optional<float> lastRoadZ;
     float z = z0 + 40 * dir;
     for (int i = 0; i < MaxProbes; ++i) {

@@ -34,7 +34,7 @@ engine::Rect CarsScene::ShowroomViewport(float screenHeight, const engine::Rect&
 
 void CarsScene::Show() {
     for (const char* axis : {"_Global_WorldCurved_X", "_Global_WorldCurved_Y", "_Global_WorldCurved_Z"})
-        engine::Shader::SetGlobalFloat(axis, 0);
+        engine::Shader::SetSharedFloat(axis, 0);
     engine::RenderSettings::SetFog(false);
     if (engine::SceneObject* root = sceneRoot.Get()) root->SetActive(true);
 }

@@ -86,7 +86,7 @@ void MainScene::OfferTryOutCar() {
         if (!Archive::HaveCar(id)) offers.push_back(id);
     if (offers.empty()) return;
     const int carId =
-        offers[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(offers.size())))];
+        offers[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(offers.size())))];
     UIManagerExtension::RegisterPopup(UIManager::Singleton(), "TryOutWindow", 100, 1, carId);
 }
 

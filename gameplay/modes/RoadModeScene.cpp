@@ -32,7 +32,7 @@ void RoadModeScene::ClearLevel() {
     ResHelper::StopAllSound();
     engine::Time::SetTimeScale(1);
     if (LevelRuntime* old = Runtime()) {
-        engine::Object::DestroyImmediate(old->GetSceneObject());
+        engine::Object::DestroyAtOnce(old->GetSceneObject());
         LevelRuntime::SetSingleton(nullptr);
     }
 }

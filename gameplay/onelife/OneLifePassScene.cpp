@@ -51,7 +51,8 @@ void OneLifePassScene::LoadLevel(GameLevelType levelType, bool) {
     levelCfg = nullptr;
     if (oneLifePassLevelCfg && !oneLifePassLevelCfg->levels().empty()) {
         const auto& ids = oneLifePassLevelCfg->levels();
-        const int id = ids[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(ids.size())))];
+        const int id =
+            ids[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(ids.size())))];
         levelCfg = ConfigsManager::Instance().LevelSet.GetItem(id);
     }
     UIManager::Singleton().Open(HomeWindowName, UILayer::MainUI, true, 0);

@@ -14,7 +14,7 @@ void MapPropsAnimated::ReadFields(const engine::FieldReader& fields) {
 }
 
 void MapPropsAnimated::Wake() {
-    if (auto* animation = GetSceneObject()->GetComponentInChildren<engine::Animation>(true)) {
+    if (auto* animation = GetSceneObject()->FindInTree<engine::Animation>(true)) {
         animationComp = animation;
         animation->SetEnabled(false);
         animation->Stop();

@@ -24,7 +24,7 @@ void MapPropsEnd::Wake() {
     }
 }
 
-void MapPropsEnd::OnDestroy() {
+void MapPropsEnd::OnTornDown() {
     EventDispatcher::Singleton().RemoveListener(EventID::GameEnd, this, &MapPropsEnd::OnGameEnd);
 }
 

@@ -24,7 +24,7 @@ public:
 
 protected:
     void Wake() override;
-    void OnDestroy() override;
+    void OnTornDown() override;
 
 private:
     void OnGameEnd();

@@ -14,12 +14,12 @@ float MapPropsObstacle::localZ() const {
 
 void MapPropsObstacle::Enter() {
     _isRunning = true;
-    for (engine::RigidBody* body : GetSceneObject()->GetComponentsInChildren<engine::RigidBody>(true)) {
+    for (engine::RigidBody* body : GetSceneObject()->CollectInTree<engine::RigidBody>(true)) {
         body->SetKinematic(false);
         body->SetMass(4);
-        body->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+        body->SetInterpolation(engine::PoseSmoothing::Blend);
     }
-    for (engine::Collider* collider : GetSceneObject()->GetComponentsInChildren<engine::Collider>(true))
+    for (engine::Collider* collider : GetSceneObject()->CollectInTree<engine::Collider>(true))
         collider->SetIsTrigger(false);
 }
 

@@ -21,7 +21,7 @@ engine::Transform* LevelTransform() {
 
 Actor* FindLivingActor(engine::Collider* other) {
     if (!other || !other->GetSceneObject()) return nullptr;
-    Actor* actor = other->GetSceneObject()->GetComponentInParent<Actor>();
+    Actor* actor = other->GetSceneObject()->FindUpward<Actor>();
     return actor && !actor->IsDead() ? actor : nullptr;
 }
 
@@ -34,7 +34,7 @@ void MapPropsEnergy::Wake() {
     SceneObjectExtension::SetLayer(GetSceneObject(), "Energon", true);
 }
 
-void MapPropsEnergy::OnTriggerEnter(engine::Collider* other) {
+void MapPropsEnergy::OnZoneEnter(engine::Collider* other) {
     if (isDestroy) return;
     Actor* actor = FindLivingActor(other);
     if (!actor) return;
@@ -58,7 +58,7 @@ void MapPropsDiamond::Wake() {
     SceneObjectExtension::SetLayer(GetSceneObject(), "Energon", true);
 }
 
-void MapPropsDiamond::OnTriggerEnter(engine::Collider* other) {
+void MapPropsDiamond::OnZoneEnter(engine::Collider* other) {
     if (isDestroy) return;
     Actor* actor = FindLivingActor(other);
     if (!actor || !actor->isHost) return;

@@ -11,7 +11,7 @@ public:
     bool isDestroy = false;  // guards a second trigger in the same frame
 
     MapPropsType type() const override { return MapPropsType::Energy; }
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnZoneEnter(engine::Collider* other) override;
     void ReadFields(const engine::FieldReader& fields) override;
 
 protected:
@@ -25,7 +25,7 @@ public:
     bool isDestroy = false;
 
     MapPropsType type() const override { return MapPropsType::Diamond; }
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnZoneEnter(engine::Collider* other) override;
     void ReadFields(const engine::FieldReader& fields) override;
 
 protected:

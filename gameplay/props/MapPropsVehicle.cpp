@@ -18,7 +18,7 @@ void MapPropsVehicle::Wake() {
     if (auto* body = GetComponent<engine::RigidBody>()) body->SetKinematic(false);
 }
 
-void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
+void MapPropsVehicle::OnContactBegin(const engine::Collision& collision) {
     if (!_isRunning || !collision.sceneObject) return;
     Actor* actor = collision.sceneObject->GetComponent<Actor>();
     if (!actor) return;
@@ -28,7 +28,7 @@ void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
         ResHelper::Haptic(static_cast<int>(engine::HapticTypes::MediumImpact));
     }
     const engine::Vector3 baseVel = actor->rigbody ? actor->rigbody->GetVelocity() : engine::Vec3::zero;
-    const int deadLayer = engine::LayerMask::NameToLayer("Dead");
+    const int deadLayer = engine::LayerMask::IndexOf("Dead");
     engine::Transform* self = GetTransform();
     for (int i = self->ChildCount() - 1; i >= 0; --i) {
         engine::SceneObject* part = self->GetChild(i)->GetSceneObject();
@@ -39,13 +39,13 @@ void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
         body->SetMass(40);
         body->SetDrag(0.2f);
         body->SetAngularDrag(0.1f);
-        body->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
-        body->SetVelocity(baseVel + engine::Vector3(engine::Random::Range(-2.0f, 2.0f),
-                                                    engine::Random::Range(0.0f, 4.0f),
-                                                    engine::Random::Range(5.0f, 20.0f)));
-        body->SetAngularVelocity({engine::Random::Range(-111100.0f, 111100.0f),
-                                  engine::Random::Range(-111100.0f, 111100.0f),
-                                  engine::Random::Range(-111100.0f, 111100.0f)});
+        body->SetInterpolation(engine::PoseSmoothing::Blend);
+        body->SetVelocity(baseVel + engine::Vector3(engine::Random::Between(-2.0f, 2.0f),
+                                                    engine::Random::Between(0.0f, 4.0f),
+                                                    engine::Random::Between(5.0f, 20.0f)));
+        body->SetAngularVelocity({engine::Random::Between(-111100.0f, 111100.0f),
+                                  engine::Random::Between(-111100.0f, 111100.0f),
+                                  engine::Random::Between(-111100.0f, 111100.0f)});
         engine::Object::Destroy(part, 6);
     }
     engine::Transform* effectParent = level ? level->GetTransform() : nullptr;

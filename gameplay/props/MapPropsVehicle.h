@@ -6,7 +6,7 @@
 class MapPropsVehicle : public MapProps {
 public:
     MapPropsType type() const override { return MapPropsType::Vehicle; }
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnContactBegin(const engine::Collision& collision) override;
 
 protected:
     void Wake() override;

@@ -16,14 +16,14 @@ void PropsDead::Wake() {
     SceneObjectExtension::SetLayer(GetSceneObject(), "Obstacle", false);
 }
 
-void PropsDead::OnCollisionEnter(const engine::Collision& collision) {
+void PropsDead::OnContactBegin(const engine::Collision& collision) {
     if (!collision.sceneObject) return;
     if (Actor* actor = collision.sceneObject->GetComponent<Actor>())
         actor->Death(ActorDeathReason::DeadlyProp);
 }
 
-void PropsDead::OnTriggerEnter(engine::Collider* other) {
+void PropsDead::OnZoneEnter(engine::Collider* other) {
     if (!UseTrigger || !other || !other->GetSceneObject()) return;
-    if (Actor* actor = other->GetSceneObject()->GetComponentInParent<Actor>())
+    if (Actor* actor = other->GetSceneObject()->FindUpward<Actor>())
         actor->Death(ActorDeathReason::DeadlyProp);
 }

@@ -8,8 +8,8 @@ public:
     bool UseTrigger = false;
 
     MapPropsType type() const override { return MapPropsType::Dead; }
-    void OnCollisionEnter(const engine::Collision& collision) override;
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnContactBegin(const engine::Collision& collision) override;
+    void OnZoneEnter(engine::Collider* other) override;
     void ReadFields(const engine::FieldReader& fields) override;
 
 protected:

@@ -99,7 +99,7 @@ bool Bullet::InitTrace(const engine::Vector3& carVel) {
     bulletFollowTarget = follow->GetTransform();
     UpdateTraceFollowTargetPos();
 
-    const auto* targetBody = initTarget->GetSceneObject()->GetComponentInParent<engine::RigidBody>();
+    const auto* targetBody = initTarget->GetSceneObject()->FindUpward<engine::RigidBody>();
     const float tz = targetBody ? targetBody->GetVelocity().z : 0.0f;
     const engine::Vector3 f = GetTransform()->Forward() * cfg->speed();
     traceVel = isShowCase ? f : f + engine::Vector3(carVel.x, carVel.y, carVel.z - tz);
@@ -112,14 +112,14 @@ bool Bullet::InitTrace(const engine::Vector3& carVel) {
     GetTransform()->SetParent(traceT, true);
     traceT->SetParent(bulletFollowTarget.Get(), true);
 
-    trackRotateAngle = engine::Random::Range(0.0f, 350.0f);
+    trackRotateAngle = engine::Random::Between(0.0f, 350.0f);
     traceBulletOldPos = traceT->GetLocalPosition();
     // Trails are simulated in a frame that travels with the firing car.
     const CarBase* c = weapon ? weapon->car.Get() : nullptr;
-    for (auto* ps : GetSceneObject()->GetComponentsInChildren<engine::ParticleSystem>(false))
-        if (ps->GetSimulationSpace() == engine::ParticleSystemSimulationSpace::Custom)
-            ps->SetCustomSimulationSpace(c ? c->particleTraceNode.Get() : nullptr);
-    traceShakeSpeed = engine::Random::Range(-200.0f, 210.0f);
+    for (auto* ps : GetSceneObject()->CollectInTree<engine::ParticleSystem>(false))
+        if (ps->GetSimulationSpace() == engine::EmitSpace::Custom)
+            ps->SetSpaceOwner(c ? c->particleTraceNode.Get() : nullptr);
+    traceShakeSpeed = engine::Random::Between(-200.0f, 210.0f);
     return true;
 }
 
@@ -150,7 +150,7 @@ void Bullet::InitLine(engine::Transform* fireNode) {
 
 void Bullet::LineHit() {
     if (!initTarget) return;
-    if (Actor* actor = initTarget->GetSceneObject()->GetComponentInParent<Actor>()) Hurt(actor);
+    if (Actor* actor = initTarget->GetSceneObject()->FindUpward<Actor>()) Hurt(actor);
 }
 
 void Bullet::UpdateTraceFollowTargetPos() {
@@ -172,20 +172,20 @@ void Bullet::UpdateTrace(float dt) {
     if (!frame || !trace) return;
     UpdateTraceFollowTargetPos();
     if (initTarget) targetPos = initTarget->GetPosition() + engine::Vector3(0, 1, 0);
-    const engine::Vector3 local = frame->InverseTransformPoint(targetPos);
+    const engine::Vector3 local = frame->PointToLocal(targetPos);
     const engine::Vector3 dir = Unit(local - trace->GetLocalPosition());
-    traceVel = engine::Vec3::Lerp(traceVel, dir * cfg->speed(), engine::Mathf::Clamp01(7 * dt));
+    traceVel = engine::Vec3::Lerp(traceVel, dir * cfg->speed(), engine::Maths::ClampUnit(7 * dt));
     trace->SetLocalPosition(trace->GetLocalPosition() + traceVel * dt);
     const float d = engine::Vec3::Distance(trace->GetPosition(), targetPos);
     if (d < 5 && !initTarget) {
         engine::Object::Destroy(GetSceneObject());
         return;
     }
-    if (HasLength(traceVel)) trace->SetLocalRotation(engine::Quat::LookRotation(traceVel));
+    if (HasLength(traceVel)) trace->SetLocalRotation(engine::Quat::Facing(traceVel));
     traceOffsetDistanceLerpTime =
-        engine::Mathf::Lerp(traceOffsetDistanceLerpTime, 7 * dt, engine::Mathf::Clamp01(6 * dt));
-    traceOffsetDistance = engine::Mathf::Lerp(traceOffsetDistance, std::min(d * 0.5f, 4.0f),
-                                              engine::Mathf::Clamp01(traceOffsetDistanceLerpTime));
+        engine::Maths::Lerp(traceOffsetDistanceLerpTime, 7 * dt, engine::Maths::ClampUnit(6 * dt));
+    traceOffsetDistance = engine::Maths::Lerp(traceOffsetDistance, std::min(d * 0.5f, 4.0f),
+                                              engine::Maths::ClampUnit(traceOffsetDistanceLerpTime));
     // A circle of radius D centred D above the trace line.
     const engine::Vector3 turned =
         engine::Quat::AngleAxis(trackRotateAngle, engine::Vec3::forward) * engine::Vec3::right;
@@ -194,8 +194,8 @@ void Bullet::UpdateTrace(float dt) {
     const float ny = planeLength > 0.00001f ? turned.y / planeLength : 0.0f;
     const float radius = traceOffsetDistance;
     GetTransform()->SetLocalPosition({nx * radius, radius + ny * radius, 0});
-    const engine::Vector3 q = frame->InverseTransformPoint(GetTransform()->GetPosition());
-    const engine::Vector3 facing = frame->TransformDirection(q - traceBulletOldPos);
+    const engine::Vector3 q = frame->PointToLocal(GetTransform()->GetPosition());
+    const engine::Vector3 facing = frame->DirToWorld(q - traceBulletOldPos);
     if (HasLength(facing)) GetTransform()->SetForward(facing);
     traceBulletOldPos = q;
     trackRotateAngle = std::clamp(trackRotateAngle + dt * traceShakeSpeed, -360.0f, 360.0f);
@@ -210,9 +210,9 @@ void Bullet::UpdateLine() {
         return;
     }
     engine::Transform* t = GetTransform();
-    const engine::Vector3 p = initTarget->TransformPoint({0, 0.9f, 0.1f});
+    const engine::Vector3 p = initTarget->PointToWorld({0, 0.9f, 0.1f});
     const engine::Transform* parent = t->GetParent();
-    const float parentZ = parent ? parent->GetLossyScale().z : 1.0f;
+    const float parentZ = parent ? parent->WorldScale().z : 1.0f;
     const float length = engine::Vec3::Distance(p, t->GetPosition());
     t->SetLocalScale({1, 1, parentZ != 0 ? length / parentZ : length});
     if (length > 0.00001f) t->LookAt(p);
@@ -220,9 +220,9 @@ void Bullet::UpdateLine() {
     if (lineBulletHitEft) lineBulletHitEft->GetTransform()->SetPosition(p);
 }
 
-void Bullet::OnTriggerEnter(engine::Collider* other) {
+void Bullet::OnZoneEnter(engine::Collider* other) {
     if (isDestroy || !other || !other->GetSceneObject()) return;
-    Actor* actor = other->GetSceneObject()->GetComponentInParent<Actor>();
+    Actor* actor = other->GetSceneObject()->FindUpward<Actor>();
     if (!actor || actor->IsDead() || actor->isHost == isHost) return;
     Hurt(actor);
     if (cfg && !cfg->hitEftTemplatePath().empty())
@@ -231,9 +231,9 @@ void Bullet::OnTriggerEnter(engine::Collider* other) {
     DestroyBullet();
 }
 
-void Bullet::OnCollisionEnter(const engine::Collision& collision) {
+void Bullet::OnContactBegin(const engine::Collision& collision) {
     if (isDestroy || Type() != BulletType::Grenade || !collision.sceneObject) return;
-    Actor* actor = collision.sceneObject->GetComponentInParent<Actor>();
+    Actor* actor = collision.sceneObject->FindUpward<Actor>();
     if (!actor || actor->isHost == isHost) return;
     Hurt(actor);  // a dead actor ends the grenade without damage
     if (actor->isHost && weaponCfg && weaponCfg->hitSound() != 0) ResHelper::PlaySound(weaponCfg->hitSound());
@@ -258,6 +258,6 @@ void Bullet::DestroyBullet() {
     engine::Object::Destroy(GetSceneObject());
 }
 
-void Bullet::OnDestroy() {
+void Bullet::OnTornDown() {
     if (bulletFollowTarget) engine::Object::Destroy(bulletFollowTarget->GetSceneObject());
 }

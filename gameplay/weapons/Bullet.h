@@ -45,9 +45,9 @@ public:
     void UpdateTraceFollowTargetPos();
 
     void Update() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
-    void OnDestroy() override;
+    void OnZoneEnter(engine::Collider* other) override;
+    void OnContactBegin(const engine::Collision& collision) override;
+    void OnTornDown() override;
 
 private:
     void InitStraight(const engine::Vector3& aim, const engine::Vector3& carVel);

@@ -30,7 +30,7 @@ void MeleeWeapon::Init(CarBase* owner, const WeaponItem* row, bool robot, int le
         // A car-form blade cuts on contact from the start, without waiting for a use.
         isUse = true;
         if (collider && owner && owner->robotCollider)
-            engine::Physics::IgnoreCollision(collider, owner->robotCollider.Get(), true);
+            engine::Physics::IgnorePair(collider, owner->robotCollider.Get(), true);
     }
     if (robot) {
         if (levelCfg) GetTransform()->SetLocalScale(engine::Vector3(1, 1, 1) * levelCfg->scale());
@@ -53,8 +53,7 @@ void MeleeWeapon::Use() {
     if (isRobot) {
         FaceTargetSide();
         CarBase* c = car.Get();
-        if (c && c->robotAnimator && cfg)
-            c->robotAnimator->CrossFadeInFixedTime(cfg->attackAniName(), SwingFade);
+        if (c && c->robotAnimator && cfg) c->robotAnimator->BlendToSeconds(cfg->attackAniName(), SwingFade);
         if (attactStartEftNode && cfg && !cfg->attackEftTemplatePath().empty())
             ResHelper::PlayEffect(cfg->attackEftTemplatePath(), attactStartEftNode.Get(), SwingEffectTime);
     }
@@ -69,32 +68,32 @@ void MeleeWeapon::Update() {
     }
 }
 
-void MeleeWeapon::OnDestroy() {
+void MeleeWeapon::OnTornDown() {
     Break();
     if (auto* body = GetComponent<engine::RigidBody>()) engine::Object::Destroy(body);
 }
 
-void MeleeWeapon::OnTriggerEnter(engine::Collider* other) {
+void MeleeWeapon::OnZoneEnter(engine::Collider* other) {
     if (!other || !other->GetSceneObject()) return;
-    if (other->GetSceneObject()->GetLayer() == engine::LayerMask::NameToLayer("Obstacle")) {
+    if (other->GetSceneObject()->GetLayer() == engine::LayerMask::IndexOf("Obstacle")) {
         // Obstacles are shoved aside, never hurt.
         engine::RigidBody* body = other->GetAttachedRigidBody();
         CarBase* c = car.Get();
         if (body && c && c->rigbody)
-            body->AddForceAtPosition(c->rigbody->GetVelocity() * 100.0f, GetTransform()->GetPosition());
+            body->AddForceAt(c->rigbody->GetVelocity() * 100.0f, GetTransform()->GetPosition());
         return;
     }
     OnContact(other);
 }
 
-void MeleeWeapon::OnTriggerStay(engine::Collider* other) {
+void MeleeWeapon::OnZoneHold(engine::Collider* other) {
     if (!isRobot) OnContact(other);
 }
 
 void MeleeWeapon::OnContact(engine::Collider* other) {
     CarBase* c = car.Get();
     if (!isUse || !c || !c->drive || !other || !other->GetSceneObject()) return;
-    Actor* actor = other->GetSceneObject()->GetComponentInParent<Actor>();
+    Actor* actor = other->GetSceneObject()->FindUpward<Actor>();
     if (!actor || actor->isHost == c->isHost) return;
     if (isRobot) {
         if (!cfg || useHoldTime < cfg->hurtStartTime() || useHoldTime > cfg->hurtEndTime()) return;

@@ -23,11 +23,11 @@ public:
     void Init(CarBase* car, const WeaponItem* cfg, bool isRobot, int levelIndex, int mountIndex) override;
     void Use() override;
     void Update() override;
-    void OnDestroy() override;
+    void OnTornDown() override;
     void OnContact(engine::Collider* other);
     void Hurt(Actor* target, engine::Collider* other);
     using Weapon::Hurt;
 
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerStay(engine::Collider* other) override;
+    void OnZoneEnter(engine::Collider* other) override;
+    void OnZoneHold(engine::Collider* other) override;
 };

@@ -95,7 +95,7 @@ void RemoteWeapon::Launch(int bulletId, float angleOffset, int index) {
     engine::SceneObject* copy =
         ResHelper::Instantiate(row->templatePath(), level ? level->GetTransform() : nullptr);
     if (!copy) return;
-    copy->GetTransform()->SetPositionAndRotation(fireNode->GetPosition(), fireNode->GetRotation());
+    copy->GetTransform()->SetPose(fireNode->GetPosition(), fireNode->GetRotation());
     engine::Vector3 aim = lastFireDir;
     if (target) {
         aim = target->GetPosition() - fireNode->GetPosition() + engine::Vector3(0, 1, 0);
@@ -128,7 +128,7 @@ void RemoteWeapon::LookAtTarget(bool smooth) {
     }
     const engine::Transform* parent = GetTransform()->GetParent();
     const engine::Vector3 up = parent ? parent->Up() : engine::Vec3::up;
-    turret->SetRotation(engine::Quat::Slerp(turret->GetRotation(), engine::Quat::LookRotation(aim, up),
+    turret->SetRotation(engine::Quat::Slerp(turret->GetRotation(), engine::Quat::Facing(aim, up),
                                             TurretTurnRate * engine::Time::DeltaTime()));
 }
 
@@ -149,12 +149,11 @@ void RemoteWeapon::OnAnimatorIK(int layerIndex) {
     if (!isRobot || !target || !c || !c->robotAnimator) return;
     const engine::Vector3 point = target->GetPosition() + engine::Vector3(0, 1.2f, 0);
     engine::Animator* animator = c->robotAnimator.Get();
-    animator->SetLookAtWeight(1, 0, 1);
-    animator->SetLookAtPosition(point);
-    const engine::AvatarIKGoal hand =
-        targetIsLeft ? engine::AvatarIKGoal::LeftHand : engine::AvatarIKGoal::RightHand;
-    animator->SetIKPosition(hand, point);
-    animator->SetIKPositionWeight(hand, 1);
+    animator->SetGazeWeights(1, 0, 1);
+    animator->SetGazePoint(point);
+    const engine::Limb hand = targetIsLeft ? engine::Limb::LeftHand : engine::Limb::RightHand;
+    animator->SetLimbTarget(hand, point);
+    animator->SetLimbTargetWeight(hand, 1);
 }
 
 void RemoteWeapon::End() {

@@ -76,7 +76,7 @@ void Weapon::Init(CarBase* owner, const WeaponItem* row, bool robot, int levelIn
     if (!levelCfg) engine::Log::Error("weapon " + std::to_string(row->id()) + ": no level row");
     car = owner;
     isRobot = robot;
-    holdTime = isHost ? 0.0f : engine::Random::Range(1.0f, 3.0f);
+    holdTime = isHost ? 0.0f : engine::Random::Between(1.0f, 3.0f);
 
     if (engine::SceneObject* trailObj = ResHelper::FindObjectByName(GetSceneObject(), "trail")) {
         weaponTrail = trailObj->GetComponent<WeaponTrail>();
@@ -154,11 +154,11 @@ void Weapon::Break() {
     TweenTimers::cancel(GetSceneObject());
 }
 
-void Weapon::OnDisable() {
+void Weapon::OnDeactivated() {
     Break();
 }
 
-void Weapon::OnDestroy() {
+void Weapon::OnTornDown() {
     Break();
 }
 

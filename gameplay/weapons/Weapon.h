@@ -42,7 +42,7 @@ public:
     virtual void SearchTarget();
     void Update() override;
     virtual void Hurt(Actor* target);
-    void OnDestroy() override;
+    void OnTornDown() override;
     virtual void UpdateLevel() {}
 
     void StartTrail();
@@ -52,7 +52,7 @@ public:
     float CoolDown() const;
 
 protected:
-    void OnDisable() override;
+    void OnDeactivated() override;
     // The robot form turns toward the target's side and moves every robot weapon to that hand.
     bool FaceTargetSide();
 };

@@ -39,7 +39,7 @@ T SampleList(const std::vector<T>& list, float x) {
     const float f =
         lower == upper
             ? 0.0f
-            : engine::Mathf::Clamp01((x - static_cast<float>(lower)) / static_cast<float>(upper - lower));
+            : engine::Maths::ClampUnit((x - static_cast<float>(lower)) / static_cast<float>(upper - lower));
     return Blend(list[static_cast<std::size_t>(lower)], list[static_cast<std::size_t>(upper)], f);
 }
 
@@ -62,7 +62,7 @@ void WeaponTrail::ReadFields(const engine::FieldReader& fields) {
 }
 
 engine::Vector3 WeaponTrail::CalcPosition(const engine::Vector3& world) const {
-    return root ? root->InverseTransformPoint(world) : world;
+    return root ? root->PointToLocal(world) : world;
 }
 
 void WeaponTrail::Start() {
@@ -73,7 +73,7 @@ void WeaponTrail::Start() {
     obj->GetTransform()->SetLocalScale({1, 1, 1});
     mesh = std::make_shared<engine::Mesh>();
     mesh->SetName(GetSceneObject()->GetName() + "TrailMesh");
-    obj->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+    obj->AddComponent<engine::MeshSlot>()->SetMesh(mesh);
     auto* renderer = obj->AddComponent<engine::MeshRenderer>();
     if (_material) renderer->SetMaterial(_material);
     trailObj = obj;
@@ -220,14 +220,14 @@ void WeaponTrail::Rebuild() {
     mesh->SetTriangles(std::move(triangles));
 }
 
-void WeaponTrail::OnEnable() {
+void WeaponTrail::OnActivated() {
     if (trailObj) trailObj->SetActive(true);
 }
 
-void WeaponTrail::OnDisable() {
+void WeaponTrail::OnDeactivated() {
     if (trailObj) trailObj->SetActive(false);
 }
 
-void WeaponTrail::OnDestroy() {
+void WeaponTrail::OnTornDown() {
     if (trailObj) engine::Object::Destroy(trailObj.Get());
 }

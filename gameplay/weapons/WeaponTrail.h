@@ -57,9 +57,9 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnTornDown() override;
 
 private:
     Point Sample() const;

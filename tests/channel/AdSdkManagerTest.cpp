@@ -89,11 +89,11 @@ TEST_F(AdSdkManagerTest, OnlyTheFirstManagerStays) {
 
 TEST_F(AdSdkManagerTest, InitialisesAndLogsInOnlyWhenReachable) {
     ads->firstLoad = false;
-    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    engine::Application::SetNetworkNow(engine::Network::None);
     ads->InitSDK();
     EXPECT_EQ(channel->initCount, 0);
     EXPECT_TRUE(ads->firstLoad);
-    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Application::SetNetworkNow(engine::Network::Local);
     ads->InitSDK();
     EXPECT_EQ(channel->initCount, 1);
     EXPECT_EQ(channel->loginCount, 1);
@@ -223,7 +223,7 @@ TEST_F(AdSdkManagerTest, ResourceChanges) {
 
 TEST_F(AdSdkManagerTest, VideoButtonsGetTheIconAndLeaveWhenGone) {
     AdSdkManager::SetItemUrlLookup(
-        [](const std::string& pkg, const std::string& item) { return "ui://" + pkg + "/" + item; });
+        [](const std::string& pkg, const std::string& item) { return "pkg://" + pkg + "/" + item; });
     auto first = std::make_shared<FakeButton>(1);
     auto middle = std::make_shared<FakeButton>(2);
     auto last = std::make_shared<FakeButton>(3, false);
@@ -232,9 +232,9 @@ TEST_F(AdSdkManagerTest, VideoButtonsGetTheIconAndLeaveWhenGone) {
     AdSdkManager::AddHandle(middle);
     AdSdkManager::AddHandle(last);
     EXPECT_EQ(AdSdkManager::listenerUIObjs.size(), 3u);
-    EXPECT_EQ(first->urls, std::vector<std::string>{"ui://Main/video_oversea"});
+    EXPECT_EQ(first->urls, std::vector<std::string>{"pkg://Main/video_oversea"});
     EXPECT_EQ(first->pages, std::vector<std::string>{"iconCtr:oversea"});
-    EXPECT_EQ(AdSdkManager::loadingResUrl, "ui://Main/AdLoading");
+    EXPECT_EQ(AdSdkManager::loadingResUrl, "pkg://Main/AdLoading");
 
     middle->gone = true;
     last->gone = true;

@@ -55,9 +55,9 @@ TEST_F(BaseSdkTest, AppAndDeviceDefaults) {
     sdk.Exit();
     EXPECT_TRUE(engine->QuitRequested());
 
-    engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    engine::Application::SetPlatform(engine::DeviceOs::Ios);
     EXPECT_EQ(sdk.GetDeviceType(), DeviceType::Ios);
-    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    engine::Application::SetPlatform(engine::DeviceOs::Desktop);
     EXPECT_EQ(sdk.GetDeviceType(), DeviceType::UnKnown);
 
     // The unique identifier is made once and kept.
@@ -69,11 +69,11 @@ TEST_F(BaseSdkTest, AppAndDeviceDefaults) {
 
 TEST_F(BaseSdkTest, NetworkTypeWritesItsLineOnlyWhenOnline) {
     TolvoSdk::LOG_MODE = true;
-    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    engine::Application::SetNetworkNow(engine::Network::None);
     EXPECT_EQ(sdk.GetNetworkType(), NetworkType::NO);
     EXPECT_FALSE(log.Contains("GetNetworkType"));
 
-    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    engine::Application::SetNetworkNow(engine::Network::Cellular);
     EXPECT_EQ(sdk.GetNetworkType(), NetworkType::UnKnown);
     EXPECT_TRUE(log.Contains("[TOLVO_KILN] [BaseSdk] GetNetworkType result：UnKnown"));
 }
@@ -122,7 +122,7 @@ TEST_F(BaseSdkTest, AndroidBundleNamesAreListedOnce) {
         return std::vector<std::string>{"a/x.bundle", "x.bundle", "catalog.json", "b/y.bundle"};
     });
     EXPECT_TRUE(sdk.GetAAAndroidBundleFiles().empty());  // not on Android
-    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    engine::Application::SetPlatform(engine::DeviceOs::Android);
     EXPECT_EQ(sdk.GetAAAndroidBundleFiles(), (std::vector<std::string>{"x.bundle", "y.bundle"}));
 }
 

@@ -21,8 +21,8 @@ TEST_F(GameLinksTest, AdButtonPointsItsLoaderAndReadsGoneOnceDisposed) {
     auto ad = MakeAdButton(button.get());
     ASSERT_NE(ad, nullptr);
     EXPECT_EQ(ad->Key(), button->GetInstanceId());
-    EXPECT_TRUE(ad->SetLoaderUrl("adLoader", "ui://Main/adIcon"));
-    EXPECT_EQ(loader->GetUrl(), "ui://Main/adIcon");
+    EXPECT_TRUE(ad->SetLoaderUrl("adLoader", "pkg://Main/adIcon"));
+    EXPECT_EQ(loader->GetUrl(), "pkg://Main/adIcon");
     EXPECT_FALSE(ad->SetLoaderUrl("noSuchLoader", "x"));
     // The loader shows no component, so there is no page to pick.
     EXPECT_FALSE(ad->SelectLoadedPage("adLoader", "iconCtr", "oversea"));

@@ -102,18 +102,18 @@ TEST_F(SceneComponentsTest, MoreGamesButtonFollowsTheChannel) {
     engine::SceneObject* button = engine::SceneObject::Create("MoreGame");
     MoreGame* more = button->AddComponent<MoreGame>();
     EXPECT_EQ(MoreGame::Instance(), more);
-    EXPECT_FALSE(button->ActiveSelf());  // the base channel has no more-games page
+    EXPECT_FALSE(button->ActiveFlag());  // the base channel has no more-games page
 
     more->ShowMoreGame();
-    EXPECT_FALSE(button->ActiveSelf());
+    EXPECT_FALSE(button->ActiveFlag());
     button->SetActive(true);
     more->ShowMoreGame();  // leaves a shown button shown
-    EXPECT_TRUE(button->ActiveSelf());
+    EXPECT_TRUE(button->ActiveFlag());
     more->HideMoreGame();
-    EXPECT_FALSE(button->ActiveSelf());
+    EXPECT_FALSE(button->ActiveFlag());
 
-    more->OnPointerClick();
-    more->OnPointerClick();
+    more->OnTap();
+    more->OnTap();
     EXPECT_EQ(log.Count("打开更多精彩"), 2);
 }
 
@@ -126,7 +126,7 @@ TEST_F(SceneComponentsTest, PressingTheMoreGamesButtonOpensThePageEachTime) {
     auto* area = button->AddComponent<engine::CanvasButton>();
     area->SetArea({0.5f, 0.5f, 0.5f, 0.5f});  // the top-right quarter
     button->AddComponent<MoreGame>();
-    ASSERT_TRUE(button->ActiveSelf());
+    ASSERT_TRUE(button->ActiveFlag());
     Frames(1);
     const engine::Rect px = area->ScreenArea();
     const engine::Vector2 inside = px.Center(), outside{px.x - 10, px.y - 10};

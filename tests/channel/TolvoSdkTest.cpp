@@ -109,7 +109,7 @@ TEST_F(TolvoSdkTest, AResultClassWithoutItsInterfaceNamesIt) {
 }
 
 TEST_F(TolvoSdkTest, DebugMarkerTurnsOnChannelLogging) {
-    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    engine::Application::SetPlatform(engine::DeviceOs::Android);
     std::ofstream(tempDir / "tolvosdk_debug.bin") << "";
     TolvoSdk::Instance()->GetVersionCode();
     EXPECT_TRUE(TolvoSdk::LOG_MODE);
@@ -118,10 +118,10 @@ TEST_F(TolvoSdkTest, DebugMarkerTurnsOnChannelLogging) {
 }
 
 TEST_F(TolvoSdkTest, DebugMarkerFourLevelsUpCounts) {
-    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    engine::Application::SetPlatform(engine::DeviceOs::Android);
     const auto deep = tempDir / "a" / "b" / "c" / "d";
     std::filesystem::create_directories(deep);
-    engine::Application::SetPersistentDataPath(deep.string());
+    engine::Application::SetSaveFolder(deep.string());
     std::ofstream(tempDir / "tolvosdk_debug.bin") << "";
     TolvoSdk::Instance();
     EXPECT_TRUE(TolvoSdk::LOG_MODE);

@@ -205,7 +205,7 @@ TEST_F(RemoteConfigTest, LoadingAndTheVersionPrompt) {
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "解析json错误："));
 
-    engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    engine::Application::SetPlatform(engine::DeviceOs::Ios);
     prompts = 0;
     RemoteConfig().Load(R"({"version":"9.9.9"})");
     EXPECT_EQ(prompts, 0);

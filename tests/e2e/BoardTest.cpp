@@ -67,7 +67,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_NE(Boot(), nullptr);
-        engine::Random::InitState(7);
+        engine::Random::Seed(7);
         // The normal mode's own level when the boot loaded one.
         race = LevelRuntime::Singleton();
         if (!race) race = engine::SceneObject::Create("race")->AddComponent<LevelRuntime>();
@@ -106,7 +106,7 @@ protected:
         Seconds(0.5f);
         ASSERT_EQ(Ui().GetTopWindow(), "MainWindow");
         ASSERT_TRUE(lobby->uis->BattlePage.dafuwenBtn->IsVisible());
-        lobby->uis->BattlePage.dafuwenBtn->onClick.Call();
+        lobby->uis->BattlePage.dafuwenBtn->clicked.Call();
         Frames(2);
         ASSERT_NE(Board(), nullptr);
         Seconds(2.0f);  // the 28 cells are placed one by one, the robot after the last
@@ -158,14 +158,14 @@ TEST_F(BoardTest, ANewInstallGeneratesAndKeepsItsBoardCellByCell) {
     const engine::Camera* view = engine::Camera::Main();
     ASSERT_NE(view, nullptr);
     for (int cell = 1; cell <= 28; ++cell) {
-        const engine::Vector3 at = view->WorldToScreenPoint(Board()->GridTransform(cell)->GetPosition());
+        const engine::Vector3 at = view->WorldToPixel(Board()->GridTransform(cell)->GetPosition());
         EXPECT_GT(at.z, 0.0f) << cell;
         EXPECT_TRUE(at.x > 0 && at.x < static_cast<float>(engine::Screen::Width())) << cell;
         EXPECT_TRUE(at.y > 0 && at.y < static_cast<float>(engine::Screen::Height())) << cell;
     }
 
     // Leaving and coming back loads the same board; the robot's loss is no kill of the race.
-    Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->backBtn->onClick.Call();
+    Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->backBtn->clicked.Call();
     Frames(2);
     EXPECT_EQ(Board(), nullptr);
     EXPECT_TRUE(Ui().IsOpen("MainWindow"));
@@ -293,7 +293,7 @@ TEST_F(BoardTest, DuelsAreWonByStrictlyMorePowerAndLostDuelsReviveOrGiveUp) {
     // Both robots strike while the duel is decided.
     for (CarDaFuWeng* robot : {Board()->host.Get(), Board()->EnemyOn(4)}) {
         ASSERT_TRUE(robot && robot->robotAnimator);
-        EXPECT_TRUE(robot->robotAnimator->GetCurrentAnimatorStateInfo(0).IsName("attack01"));
+        EXPECT_TRUE(robot->robotAnimator->CurrentState(0).Is("attack01"));
     }
     Seconds(DaFuWengScene::DuelTime + 0.2f);
     auto* lost = Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow");
@@ -384,7 +384,7 @@ TEST_F(BoardTest, LeavingTheBoardGivesTheRaceBackItsOwnHostAndTheNextRunDrivesIt
     CarPlayer* host = race->host.Get();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(race->HostActor(), host);
-    EXPECT_EQ(race->GetSceneObject()->GetComponentsInChildren<CarPlayer>(true).size(), 1u);
+    EXPECT_EQ(race->GetSceneObject()->CollectInTree<CarPlayer>(true).size(), 1u);
     int players = 0;
     for (const auto& car : race->cars) {
         EXPECT_EQ(dynamic_cast<CarDaFuWeng*>(car.Get()), nullptr);

@@ -135,7 +135,6 @@ protected:
             if (carRoot->GetTransform()->GetChild(i)->GetSceneObject()->GetComponent<CarShow>()) ++count;
         return count;
     }
-
 };
 
 TEST_F(GarageShopTest, TheFirstVisitSelectsTheStarterCarTheMainSceneGranted) {
@@ -313,7 +312,7 @@ TEST_F(GarageShopTest, DailyBoxesClaimRefuseDuringTheCooldownAndComeBackWithTheD
     EXPECT_FALSE(shop.dailyFreeDiamond->adBtn->IsVisible());
     EXPECT_FALSE(shop.dailyFreeDiamond->redDot->IsVisible());
     // The hidden video button's handler refuses while the box cools down.
-    shop.dailyFreeDiamond->adBtn->onClick.Call();
+    shop.dailyFreeDiamond->adBtn->clicked.Call();
     EXPECT_EQ(LastTip(), English(1204));
     EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 1);
 
@@ -367,11 +366,11 @@ TEST_F(GarageShopTest, OffersAreDrawnSeededRedrawnOncePerVideoAndBought) {
     EXPECT_EQ(Shop().limitTimeRefreshList->NumChildren(), 4);
 
     // The redraw follows the seeded random source.
-    engine::Random::InitState(77);
+    engine::Random::Seed(77);
     const std::vector<int> expected = ShopPage::randomLimitTimeRefresh();
-    engine::Random::InitState(77);
+    engine::Random::Seed(77);
     EXPECT_EQ(ShopPage::randomLimitTimeRefresh(), expected);
-    engine::Random::InitState(77);
+    engine::Random::Seed(77);
     Tap(Shop().limitTimeRefreshAdBtn.Get());
     EXPECT_EQ(Archive::GetLimitTimeLiBaoItemIds(), expected);
     EXPECT_EQ(Archive::GetDayRefreshLimitCount(), 1);
@@ -445,7 +444,7 @@ TEST_F(GarageShopTest, MissingLevelRowsAndOfferItemsLeaveThePagesUsable) {
     EXPECT_EQ(Page(Cars().baoyangStateCtr.Get()), "max");
     EXPECT_TRUE(log.Contains("缺少等级配置"));
     const int coins = Archive::GetCoin();
-    Cars().baoyangBtn->onClick.Call();
+    Cars().baoyangBtn->clicked.Call();
     EXPECT_EQ(Archive::GetCarLevel(Selected()->id()), 0);
     EXPECT_EQ(Archive::GetCoin(), coins);
 

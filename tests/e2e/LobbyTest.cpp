@@ -243,11 +243,11 @@ TEST_F(LobbyTest, TheRankLadderPaysAReachedTierOnceAndTellsTheBadge) {
         return c;
     };
     const std::vector<int> before = counts();
-    tier2->onClick.Call();
+    tier2->clicked.Call();
     EXPECT_TRUE(Archive::DuanWeiLevelGetRewardState(2));
     EXPECT_NE(counts(), before);
     const std::vector<int> after = counts();
-    tier2->onClick.Call();
+    tier2->clicked.Call();
     EXPECT_EQ(counts(), after);
     // Tier 3 is the player's own and still unclaimed, so the badge keeps its marker until then.
     EXPECT_EQ(badge->GetController("haveReward")->GetSelectedPage(),

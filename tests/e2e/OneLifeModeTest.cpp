@@ -162,7 +162,7 @@ TEST_F(OneLifeModeTest, TheScheduleGatesThePassAndTriesAreSpentAndRefilled) {
     while (Archive::GetOneLifePassTiaoZhanCount() > 0) Archive::SubOneLifePassTiaoZhanCount();
     Seconds(1.1f);
     EXPECT_EQ(Info()->uis->haveLifeCountCtr->GetSelectedPage(), "no");
-    Info()->uis->playBtn->onClick.Call();  // hidden on this page, and spends nothing
+    Info()->uis->playBtn->clicked.Call();  // hidden on this page, and spends nothing
     EXPECT_NE(Info(), nullptr);
     Video(Answer::AfterFrames, 10);
     Tap(Info()->uis->adBtn.Get());
@@ -211,7 +211,7 @@ TEST_F(OneLifeModeTest, NineStagesWonInARowCompleteThePass) {
         EXPECT_LE(count, std::max(range.front(), range.back()));
         const int before = Archive::GetItemCount(item);
         // The row's page shows one of the two collect buttons beside the video.
-        Tap(end->uis->endBtn->IsInternalVisible() ? end->uis->endBtn.Get() : end->uis->end1Btn.Get());
+        Tap(end->uis->endBtn->IsShownByPages() ? end->uis->endBtn.Get() : end->uis->end1Btn.Get());
         Seconds(1.0f);
         Ui().Close("RewardWindow");
         EXPECT_FALSE(Ui().IsOpen("OneLifePassEndWindow"));

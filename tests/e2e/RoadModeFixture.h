@@ -35,7 +35,7 @@ protected:
     // A finger on the middle of a shown widget.
     void Tap(const engine::ui::Widget* widget) {
         ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->IsOnStage() && widget->IsInternalVisible());
+        ASSERT_TRUE(widget->IsOnStage() && widget->IsShownByPages());
         TapInput(widget);
     }
     // A finger put down on the 3D view where no interface lies, and kept there.

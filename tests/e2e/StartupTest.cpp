@@ -76,7 +76,7 @@ TEST_F(StartupTest, TheSplashBarCreepsWhileDownloadingAndJumpsOnSuccess) {
     BootGame();
     ASSERT_TRUE(engine::SceneManager::LoadScene(SplashSceneName));
     Frames(1);
-    Splash* splash = engine->FindObjectOfType<Splash>();
+    Splash* splash = engine->FindFirst<Splash>();
     ASSERT_NE(splash, nullptr);
     ASSERT_TRUE(splash->slider);
     ASSERT_TRUE(splash->text);
@@ -114,7 +114,7 @@ TEST_F(StartupTest, TheMoreGamesButtonStandsOnTheLaunchObject) {
     EXPECT_EQ(more->GetSceneObject()->GetParent(), launch->GetSceneObject());
     ASSERT_NE(more->GetComponent<engine::CanvasButton>(), nullptr);
     // This build's channel has no more-games page: the button stays hidden.
-    EXPECT_FALSE(more->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(more->GetSceneObject()->ActiveFlag());
 }
 
 TEST_F(StartupTest, AFirstStartGrantsTheDiceTurnsTheDayAndLeavesTheOneLifePassShut) {
@@ -209,7 +209,7 @@ TEST_F(StartupTest, ADownloadErrorStopsStartUpOnTheSplashWithItsCode) {
         // Far longer than a normal boot takes to reach the launch component.
         EXPECT_EQ(Boot(), nullptr);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
-        const Splash* splash = engine->FindObjectOfType<Splash>();
+        const Splash* splash = engine->FindFirst<Splash>();
         ASSERT_NE(splash, nullptr);
         ASSERT_TRUE(splash->text);
         EXPECT_EQ(splash->text->GetText(), "下载资源中");

@@ -48,8 +48,8 @@ void GameFixture::CloseBootWindows() {
 void GameFixture::TapStage(const engine::ui::Widget* widget) {
     ASSERT_NE(widget, nullptr);
     const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-    engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
-    engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
+    engine::ui::Stage::Touch(engine::ui::PointerStep::Down, 0, at.x, at.y);
+    engine::ui::Stage::Touch(engine::ui::PointerStep::Up, 0, at.x, at.y);
     Frames(3);
 }
 
@@ -68,7 +68,7 @@ void GameFixture::ClearRivals() {
     std::vector<engine::SceneObject*> rivals;
     for (const auto& car : runtime->cars)
         if (car.Get() && !car.Get()->isHost) rivals.push_back(car.Get()->GetSceneObject());
-    for (engine::SceneObject* rival : rivals) engine::Object::DestroyImmediate(rival);
+    for (engine::SceneObject* rival : rivals) engine::Object::DestroyAtOnce(rival);
 }
 
 }  // namespace testing_support

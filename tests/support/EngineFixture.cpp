@@ -30,9 +30,9 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 
 void EngineFixture::SetUp() {
     engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
-    engine::Random::InitState(12345);
+    engine::Random::Seed(12345);
     tempDir = MakeTempDir("game-test");
-    engine::Application::SetPersistentDataPath(tempDir.string());
+    engine::Application::SetSaveFolder(tempDir.string());
     engine::Application::SetAssetPath(AssetDir().string());
     engine = std::make_unique<engine::Engine>();
 }

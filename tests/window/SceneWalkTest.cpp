@@ -24,8 +24,8 @@ using namespace engine;
 // Fog for its own camera only, as the game's backdrops have it.
 class FogOnlyHere final : public Component, public CameraRenderListener {
 public:
-    void OnPreRender(Camera&) override { RenderSettings::SetFog(true); }
-    void OnPostRender(Camera&) override { RenderSettings::SetFog(false); }
+    void BeforeDraw(Camera&) override { RenderSettings::SetFog(true); }
+    void AfterDraw(Camera&) override { RenderSettings::SetFog(false); }
 };
 
 class SceneWalkTest : public testing_support::EngineFixture {
@@ -39,11 +39,11 @@ protected:
     MeshRenderer* MakeBox(const std::string& name, const Vector3& position, std::optional<Color> color) {
         SceneObject* go = SceneObject::Create(name);
         go->GetTransform()->SetPosition(position);
-        go->AddComponent<MeshFilter>()->SetMesh(Mesh::Cube());
+        go->AddComponent<MeshSlot>()->SetMesh(Mesh::Cube());
         MeshRenderer* r = go->AddComponent<MeshRenderer>();
         auto m = std::make_shared<Material>();
         if (color) m->SetMainColor(*color);
-        r->SetSharedMaterial(m);
+        r->SetMaterialAsset(m);
         return r;
     }
 };
@@ -74,12 +74,12 @@ TEST_F(SceneWalkTest, ViewMatricesAgreeWithTheCameraProjection) {
         if (c.texture) cam->SetTargetTexture(std::make_shared<RenderTexture>(256, 128));
         const SceneCameraView view = SceneWalk::ViewOf(*cam, false);
         for (const Vector3& local : {Vector3{0, 0, 10}, Vector3{1.5f, -2, 7}, Vector3{-4, 3, 25}}) {
-            const Vector3 world = cam->GetTransform()->TransformPoint(local);
+            const Vector3 world = cam->GetTransform()->PointToWorld(local);
             const Vector4 clip = view.projection * view.view * Vector4(world, 1);
             ASSERT_GT(clip.w, 0) << "the point is in front of the camera";
             const Vector2 ndc{clip.x / clip.w, clip.y / clip.w};
             const Rect& r = view.pixelRect;
-            const Vector3 expected = cam->WorldToScreenPoint(world);
+            const Vector3 expected = cam->WorldToPixel(world);
             EXPECT_NEAR(r.x + (ndc.x * 0.5f + 0.5f) * r.width, expected.x, 0.05f);
             EXPECT_NEAR(r.y + (ndc.y * 0.5f + 0.5f) * r.height, expected.y, 0.05f);
             EXPECT_GT(clip.z / clip.w, -1.0f);
@@ -95,7 +95,7 @@ TEST_F(SceneWalkTest, CollectsWhatTheLastFrameDrewWithColoursLayersAndSettings) 
     far->GetSceneObject()->AddComponent<FogOnlyHere>();
     Camera* near = MakeCamera("near", {0, 2, -5}, {0, 0, 0});
     near->SetDepth(-1);
-    near->SetClearFlags(CameraClearFlags::SolidColor);
+    near->SetBackdrop(Backdrop::Color);
     near->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
     Camera* off = MakeCamera("off", {0, 0, 0}, {0, 0, 0});
     off->SetEnabled(false);
@@ -115,13 +115,13 @@ TEST_F(SceneWalkTest, CollectsWhatTheLastFrameDrewWithColoursLayersAndSettings) 
     line->SetPositions({{0, 0, 0}, {0, 0, 4}});
 
     RenderSettings::SetFogColor({0.5f, 0.6f, 0.7f, 1});
-    Shader::SetGlobalFloat("_Global_WorldCurved_X", 0.25f);
-    Shader::SetGlobalFloat("_Global_WorldCurved_Z", -0.125f);
+    Shader::SetSharedFloat("_Global_WorldCurved_X", 0.25f);
+    Shader::SetSharedFloat("_Global_WorldCurved_Z", -0.125f);
     Frames(1);
 
     const SceneFrame frame = SceneWalk::Collect();
     ASSERT_EQ(frame.cameras.size(), 2u);
-    EXPECT_EQ(frame.cameras[0].clearFlags, CameraClearFlags::SolidColor) << "the lower depth draws first";
+    EXPECT_EQ(frame.cameras[0].backdrop, Backdrop::Color) << "the lower depth draws first";
     EXPECT_EQ(frame.cameras[0].clearColor, (Color{0.1f, 0.2f, 0.3f, 1}));
     EXPECT_FALSE(frame.cameras[0].fog);
     EXPECT_TRUE(frame.cameras[1].fog) << "the fog its listener turned on for its own draw";

@@ -124,12 +124,12 @@ TEST_F(SdlEventFeedTest, EventsArriveAsTheGameKnowsThem) {
 }
 
 TEST_F(SdlEventFeedTest, KeysMapToTheGamesCodes) {
-    EXPECT_EQ(SdlEventFeed::KeyCodeOf(SDLK_a), static_cast<int>(engine::KeyCode::A));
-    EXPECT_EQ(SdlEventFeed::KeyCodeOf(SDLK_9), static_cast<int>(engine::KeyCode::Alpha9));
-    EXPECT_EQ(SdlEventFeed::KeyCodeOf(SDLK_SPACE), static_cast<int>(engine::KeyCode::Space));
-    EXPECT_EQ(SdlEventFeed::KeyCodeOf(SDLK_LEFT), static_cast<int>(engine::KeyCode::LeftArrow));
-    EXPECT_EQ(SdlEventFeed::KeyCodeOf(SDLK_F12), static_cast<int>(engine::KeyCode::F12));
-    EXPECT_EQ(SdlEventFeed::KeyCodeOf(SDLK_PRINTSCREEN), 0);
+    EXPECT_EQ(SdlEventFeed::KeyOf(SDLK_a), static_cast<int>(engine::KeyCode::A));
+    EXPECT_EQ(SdlEventFeed::KeyOf(SDLK_9), static_cast<int>(engine::KeyCode::Digit9));
+    EXPECT_EQ(SdlEventFeed::KeyOf(SDLK_SPACE), static_cast<int>(engine::KeyCode::Space));
+    EXPECT_EQ(SdlEventFeed::KeyOf(SDLK_LEFT), static_cast<int>(engine::KeyCode::Left));
+    EXPECT_EQ(SdlEventFeed::KeyOf(SDLK_F12), static_cast<int>(engine::KeyCode::F12));
+    EXPECT_EQ(SdlEventFeed::KeyOf(SDLK_PRINTSCREEN), 0);
 }
 
 TEST_F(SdlEventFeedTest, ClosingAndResizingAreToldToTheWindow) {

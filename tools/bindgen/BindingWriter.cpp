@@ -22,7 +22,7 @@ const KindCode& Code(BindingKind kind) {
         {BindingKind::TextField, "TextField", "engine::ui::TextField", "engine/ui/TextField.h"},
         {BindingKind::TextInput, "TextInput", "engine::ui::TextInput", "engine/ui/TextField.h"},
         {BindingKind::Loader, "Loader", "engine::ui::Loader", "engine/ui/Loader.h"},
-        {BindingKind::Loader3D, "Loader3D", "engine::ui::ModelLoader", "engine/ui/Loader.h"},
+        {BindingKind::ModelLoader, "ModelLoader", "engine::ui::ModelLoader", "engine/ui/Loader.h"},
         {BindingKind::Image, "Image", "engine::ui::Image", "engine/ui/Image.h"},
         {BindingKind::Graph, "Graph", "engine::ui::Graph", "engine/ui/Image.h"},
         {BindingKind::List, "List", "engine::ui::ListView", "engine/ui/ListView.h"},

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         // Lookup failures are already in the list; what is left are the toolkit's own complaints
         // while building the instances (a child skipped for a missing item, say).
         TakeProblems(log, errors, true);
-        engine::ui::Package::RemoveAllPackages();
+        engine::ui::Package::UnloadAll();
     }
     if (!errors.empty()) return Fail(errors);
 

@@ -41,14 +41,14 @@ WidgetTween& TweenAxis(Widget* target, float from, void (Widget::*set)(float)) {
     return WidgetTweens::To(from, 0.0f, 0.5f)
         .SetTarget(target)
         .SetEase(EaseType::BounceOut)
-        .SetIgnoreEngineTimeScale(true)
+        .SetRealTime(true)
         .OnUpdate([handle, set](WidgetTween& t) {
             if (Widget* o = handle.Get()) (o->*set)(t.Value());
         });
 }
 
 void PlayUnscaledOnce(Transition* transition, std::function<void()> onComplete) {
-    transition->SetIgnoreEngineTimeScale(true);
+    transition->SetRealTime(true);
     transition->Play(1, 0, std::move(onComplete));
 }
 
@@ -62,10 +62,10 @@ std::function<void()> BaseWindow::Later(void (BaseWindow::*step)()) {
 }
 
 BaseWindow::BaseWindow(const std::string& name) {
-    bringToFontOnClick = engine::ui::UiSettings::bringWindowToFrontOnClick;
-    onAddedToStage.Add([this] { FirstAttach(); });
-    onRemovedFromStage.Add([] {});
-    onTouchBegin.AddCapture([this](engine::ui::EventContext&) {
+    bringToFontOnClick = engine::ui::UiSettings::raiseOnTap;
+    attached.Add([this] { FirstAttach(); });
+    detached.Add([] {});
+    touchBegan.AddCapture([this](engine::ui::UiEvent&) {
         if (bringToFontOnClick && GetParent()) BringToFront();
     });
     SetSceneObjectName(name);
@@ -91,13 +91,13 @@ void BaseWindow::SetContentPane(engine::ui::WidgetPtr<Panel> pane) {
         contentPane = engine::Handle<Panel>(pane.get());
         if (Panel* added = pane ? AddChild(std::move(pane)) : nullptr) {
             added->SetName(GetName());
-            MakeFullScreen();
+            FillRoot();
             if (Panel* container = layerObj.Get())
                 added->SetSize(container->GetWidth(), container->GetHeight());
-            if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst()) {
-                added->AddRelation(root, engine::ui::RelationType::Size);
-                added->AddRelation(root, engine::ui::RelationType::Center_Center);
-                added->AddRelation(root, engine::ui::RelationType::Middle_Middle);
+            if (engine::ui::RootPanel* root = engine::ui::RootPanel::Get()) {
+                added->AddRelation(root, engine::ui::Pin::Size);
+                added->AddRelation(root, engine::ui::Pin::CenterToCenter);
+                added->AddRelation(root, engine::ui::Pin::MiddleToMiddle);
             }
         }
     }
@@ -181,9 +181,9 @@ void BaseWindow::PlayOpenAnimation() {
         pane->SetRotationY(40);
         TweenAxis(pane, 40, &Widget::SetRotationX);
         TweenAxis(pane, 40, &Widget::SetRotationY);
-        pane->TweenMoveY(0, 0.5f)
+        pane->AnimateMoveY(0, 0.5f)
             .SetEase(EaseType::BounceOut)
-            .SetIgnoreEngineTimeScale(true)
+            .SetRealTime(true)
             .OnComplete(Later(&BaseWindow::OpenAnimationCmp));
         if (const float alpha = MaskAlphaOf(autoFade); alpha > 0.001f) ShowMask(alpha);
         return;
@@ -222,7 +222,7 @@ void BaseWindow::ShowMask(float alpha) {
     mask->DrawRect(GetWidth(), GetHeight() + 600, 0, engine::Color{0, 0, 0, 0}, fill);
     mask->SetAlpha(0);
     mask->SetY(-300);
-    mask->TweenFade(alpha, fadeAnimOpenTime).SetIgnoreEngineTimeScale(true);
+    mask->AnimateFade(alpha, fadeAnimOpenTime).SetRealTime(true);
 }
 
 void BaseWindow::Hide(bool close) {
@@ -246,11 +246,11 @@ void BaseWindow::Close() {
     }
     if (autoFade) {
         // Folds out about the lower-left corner; the mask fade follows the game's time.
-        if (Graph* mask = bgMask.Get()) mask->TweenFade(0, fadeAnimCloseTime);
+        if (Graph* mask = bgMask.Get()) mask->AnimateFade(0, fadeAnimCloseTime);
         pane->SetPivot(0, 1);
-        pane->TweenRotate(-180, fadeAnimCloseTime)
+        pane->AnimateTurn(-180, fadeAnimCloseTime)
             .SetEase(EaseType::QuartIn)
-            .SetIgnoreEngineTimeScale(true)
+            .SetRealTime(true)
             .OnComplete(Later(&BaseWindow::FinishClose));
         return;
     }
@@ -277,14 +277,14 @@ void BaseWindow::CenterOn(Panel* r, bool restraint) {
     SetXY(static_cast<float>(static_cast<int>((r->GetWidth() - GetWidth()) / 2)),
           static_cast<float>(static_cast<int>((r->GetHeight() - GetHeight()) / 2)));
     if (restraint) {
-        AddRelation(r, engine::ui::RelationType::Center_Center);
-        AddRelation(r, engine::ui::RelationType::Middle_Middle);
+        AddRelation(r, engine::ui::Pin::CenterToCenter);
+        AddRelation(r, engine::ui::Pin::MiddleToMiddle);
     }
 }
 
-void BaseWindow::DragStart(engine::ui::EventContext& context) {
+void BaseWindow::DragStart(engine::ui::UiEvent& context) {
     context.PreventDefault();
-    StartDrag(context.inputEvent.touchId);
+    StartDrag(context.pointer.touchId);
 }
 
 namespace {

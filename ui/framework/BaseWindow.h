@@ -76,7 +76,7 @@ public:
     // Centres the window in the UI root; with `restraint` it stays centred.
     void CenterOn(engine::ui::Panel* r, bool restraint);
     // Starts dragging the window with the event's touch; nothing registers it.
-    void DragStart(engine::ui::EventContext& context);
+    void DragStart(engine::ui::UiEvent& context);
 
     // Neither hidden nor closing.
     bool IsShow() const { return !isHide && !isClose; }

@@ -75,7 +75,7 @@ void UIEmojiExtension::RegisterEmojis(std::span<const int> numbers) {
     for (int number : numbers) {
         if (GetEmojiChar(number).empty()) continue;
         const std::string name = std::to_string(number);
-        const std::string url = engine::ui::Package::GetItemURL(emojiPackage, name);
+        const std::string url = engine::ui::Package::AddressOf(emojiPackage, name);
         const char32_t code = emojiBase + static_cast<char32_t>(number);
         tagHandlers[":" + name] = url;
         richTextEmojis[code] = {url, richTextEmojiSize, richTextEmojiSize};

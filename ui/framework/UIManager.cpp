@@ -66,7 +66,7 @@ std::string UIManager::GetDefaultSysLanguage() {
 void UIManager::ApplyTextDirection(const std::string& lang) {
     const bool arabic = lang.size() >= 2 && std::tolower(static_cast<unsigned char>(lang[0])) == 'a' &&
                         std::tolower(static_cast<unsigned char>(lang[1])) == 'r';
-    engine::ui::UiSettings::rightToLeftText = arabic;
+    engine::ui::UiSettings::rightToLeft = arabic;
 }
 
 void UIManager::Init() {
@@ -76,13 +76,13 @@ void UIManager::Init() {
     curLanguage = engine::Prefs::HasKey("curLanguage") ? engine::Prefs::GetString("curLanguage")
                                                        : GetDefaultSysLanguage();
     ApplyTextDirection(curLanguage);
-    engine::ui::WidgetFactory::SetLoaderExtension(
+    engine::ui::WidgetFactory::RegisterLoaderClass(
         [] { return WidgetPtr<engine::ui::Loader>(engine::ui::MakeObject<MyImageLoader>()); });
-    engine::ui::UiSettings::bringWindowToFrontOnClick = false;
+    engine::ui::UiSettings::raiseOnTap = false;
     LoadPackage("Base");
     CSWindowRegister::Register(*this);
 
-    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     WidgetPtr<Panel> layerCom = CreateUIPage("Base", "UILayer", true);
     if (layerCom && root) {
         uiRootCom = engine::Handle<Panel>(layerCom.get());
@@ -120,7 +120,7 @@ void UIManager::Init() {
 
 void UIManager::SetSafeArea(engine::ui::Rect safeArea) {
     Panel* rootCom = uiRootCom.Get();
-    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     if (!rootCom || !root) return;
     const engine::Vector2 bars =
         root->GlobalToLocal({safeArea.y, engine::ui::Stage::ScreenHeight() - (safeArea.y + safeArea.height)});
@@ -154,9 +154,9 @@ WidgetPtr<Panel> UIManager::CreateUIPage(const std::string& packageName, const s
     if (!made || !made->As<Panel>()) return nullptr;
     WidgetPtr<Panel> page(static_cast<Panel*>(made.release()));
     if (resize)
-        if (engine::ui::RootPanel* root = engine::ui::RootPanel::Inst()) {
-            page->MakeFullScreen();
-            page->AddRelation(root, engine::ui::RelationType::Size);
+        if (engine::ui::RootPanel* root = engine::ui::RootPanel::Get()) {
+            page->FillRoot();
+            page->AddRelation(root, engine::ui::Pin::Size);
         }
     return page;
 }
@@ -166,7 +166,7 @@ WidgetPtr<Widget> UIManager::CreateObject(const std::string& pkgName, const std:
 }
 
 std::string UIManager::GetItemUrl(const std::string& pkgName, const std::string& resName) {
-    return engine::ui::Package::GetItemURL(pkgName, resName);
+    return engine::ui::Package::AddressOf(pkgName, resName);
 }
 
 UIManager::WindowInfo* UIManager::FindInfo(const std::string& name) {

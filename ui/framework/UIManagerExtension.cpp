@@ -29,7 +29,7 @@ const itemItem* ItemRow(std::int32_t itemId) {
 std::int32_t DrawCount(const RewardItemItem& data) {
     const std::vector<std::int32_t>& range = data.count();
     if (range.size() < 2) return range.front();
-    return engine::Random::Range(range[0], std::max(range[0], range[1]));
+    return engine::Random::Between(range[0], std::max(range[0], range[1]));
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ std::pair<engine::Vector2, engine::Vector2> UIManagerExtension::FlyStartOf(
     const engine::ui::Widget* startUIObj) {
     if (!startUIObj) return {defaultFlyStart, defaultFlySize};
     const engine::Vector2 centre =
-        startUIObj->LocalToRoot({startUIObj->GetWidth() * 0.5f, startUIObj->GetHeight() * 0.5f});
-    if (startUIObj->GetObjectType() == engine::ui::ObjectType::Button)
+        startUIObj->LocalToUi({startUIObj->GetWidth() * 0.5f, startUIObj->GetHeight() * 0.5f});
+    if (startUIObj->GetWidgetKind() == engine::ui::WidgetKind::Button)
         return {centre, {startUIObj->GetWidth() * 0.6f, startUIObj->GetHeight() * 0.6f}};
     return {centre, defaultFlySize};
 }
@@ -100,9 +100,9 @@ void UIManagerExtension::ShowRewards(UIManager& uimgr, const RewardList& datas, 
                                      const std::string& reason, bool forceNoFly) {
     engine::Vector2 start = defaultFlyStart;
     if (const engine::Camera* camera = engine::Camera::Main()) {
-        const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
+        const engine::Vector3 screen = camera->WorldToPixel(worldPos);
         const engine::Vector2 pixel{screen.x, static_cast<float>(engine::Screen::Height()) - screen.y};
-        const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+        const engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
         start = root ? root->GlobalToLocal(pixel) : pixel;
     } else {
         engine::Log::Warning("no main camera for a reward flight; it starts at the screen centre");

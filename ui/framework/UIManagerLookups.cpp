@@ -90,18 +90,18 @@ Widget* UIManager::GetUIObjectByPath(const std::string& path) const {
 }
 
 std::string UIManager::GetWindowNameByChild(const Widget* obj) {
-    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     for (const Widget* o = obj; o && o != root; o = o->GetParent())
         if (dynamic_cast<const BaseWindow*>(o)) return o->GetName();
     return {};
 }
 
 std::string UIManager::GetUIObjPath(const Widget* obj) {
-    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     std::vector<std::string> segments;
     for (const Widget* o = obj; o && o != root && !dynamic_cast<const BaseWindow*>(o); o = o->GetParent()) {
         const Panel* parent = o->GetParent();
-        if (parent && parent->GetObjectType() == engine::ui::ObjectType::List)
+        if (parent && parent->GetWidgetKind() == engine::ui::WidgetKind::List)
             segments.push_back("@" + std::to_string(parent->GetChildIndex(o)));
         else
             segments.push_back(o->GetName());
@@ -228,7 +228,7 @@ bool UIManager::IsNull(const Widget* gObj) {
 }
 
 bool UIManager::IsTouchUI() {
-    return engine::ui::Stage::IsTouchOnUI();
+    return engine::ui::Stage::IsPointerOverUi();
 }
 
 void UIManager::UnloadPackage(const std::string& packageName) {
@@ -258,7 +258,7 @@ void UIManager::TryUnloadPackageWithWinName(const std::string& winName) {
 }
 
 void UIManager::SetGlobalButtonAudio(const std::string& clipName) {
-    engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     engine::ui::UiSettings::buttonSound = clipName;
     if (!root) return;
     if (clipName.empty())
@@ -268,7 +268,7 @@ void UIManager::SetGlobalButtonAudio(const std::string& clipName) {
 }
 
 void UIManager::SetGlobalButtonAudioVolume(float s) {
-    engine::ui::UiSettings::buttonSoundVolumeScale = s;
+    engine::ui::UiSettings::clickVolume = s;
 }
 
 void UIManager::SetFont(const std::string& name) {

@@ -31,7 +31,7 @@ void UIModelDepthSort::Wake() {
     baseOrderChange = true;
 }
 
-void UIModelDepthSort::OnDestroy() {
+void UIModelDepthSort::OnTornDown() {
     EventDispatcher& bus = SingletonBase<EventDispatcher>::Singleton();
     bus.RemoveListener(EventID::WindowOpen, this, &UIModelDepthSort::MarkSortOrdeChange);
     bus.RemoveListener(EventID::WindowClose, this, &UIModelDepthSort::MarkSortOrdeChange);
@@ -40,7 +40,7 @@ void UIModelDepthSort::OnDestroy() {
 void UIModelDepthSort::LateFrame() {
     if (!baseOrderChange) return;
     baseOrderChange = false;
-    const engine::ui::RootPanel* root = engine::ui::RootPanel::Inst();
+    const engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
     const engine::ui::Widget* o = parentUIObj.Get();
     for (int examined = 0; o && o != root && examined < 11; ++examined, o = o->GetDisplayParent()) {
         if (!dynamic_cast<const BaseWindow*>(o)) continue;

@@ -28,7 +28,7 @@ public:
 
 protected:
     void Wake() override;
-    void OnDestroy() override;
+    void OnTornDown() override;
     void LateFrame() override;
 
 private:

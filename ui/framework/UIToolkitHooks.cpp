@@ -5,17 +5,17 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WidgetFactory.h"
 
-void UIManager::UIExtensionButton::OnConstruct() {
-    Button::OnConstruct();
+void UIManager::UIExtensionButton::OnBuilt() {
+    Button::OnBuilt();
     if (onInit) engine::ui::InvokeSafely("button extension", [&] { onInit(this); });
 }
 
-void UIManager::UIExtensionComponent::OnConstruct() {
-    Panel::OnConstruct();
+void UIManager::UIExtensionComponent::OnBuilt() {
+    Panel::OnBuilt();
     if (onInit) engine::ui::InvokeSafely("component extension", [&] { onInit(this); });
 }
 
-void UIManager::MyImageLoader::LoadExternal() {
+void UIManager::MyImageLoader::FetchOutside() {
     if (!myLoaderLoadFunc) return;
     const std::string url = GetUrl();
     const engine::Handle<MyImageLoader> self(this);
@@ -23,11 +23,11 @@ void UIManager::MyImageLoader::LoadExternal() {
         url,
         [self](std::shared_ptr<engine::ui::LoaderTexture> texture) {
             MyImageLoader* loader = self.Get();
-            if (loader && !loader->GetUrl().empty()) loader->OnExternalLoadSuccess(std::move(texture));
+            if (loader && !loader->GetUrl().empty()) loader->OnOutsideLoaded(std::move(texture));
         },
         [self, url](const std::string& error) {
             engine::Log::Warning("load " + url + " failed: " + error);
-            if (MyImageLoader* loader = self.Get()) loader->OnExternalLoadFailed();
+            if (MyImageLoader* loader = self.Get()) loader->OnOutsideFailed();
         });
 }
 
@@ -37,7 +37,7 @@ namespace {
 template <class Hook, class Init>
 void SetHook(const std::string& url, Init extFunc) {
     if (url.empty()) return;
-    engine::ui::WidgetFactory::SetPackageItemExtension(url, [extFunc] {
+    engine::ui::WidgetFactory::RegisterComponentClass(url, [extFunc] {
         auto made = engine::ui::MakeObject<Hook>();
         made->onInit = extFunc;
         return engine::ui::WidgetPtr<engine::ui::Panel>(made.release());

@@ -13,7 +13,7 @@ public:
     ButtonInit onInit;
 
 protected:
-    void OnConstruct() override;
+    void OnBuilt() override;
 };
 
 // A component built from a hooked package item: runs onInit once its package content is built.
@@ -22,7 +22,7 @@ public:
     ComponentInit onInit;
 
 protected:
-    void OnConstruct() override;
+    void OnBuilt() override;
 };
 
 // Every loader of the game: package pictures as usual, external pictures through the load
@@ -32,5 +32,5 @@ public:
     static inline LoaderLoadFunc myLoaderLoadFunc;
 
 protected:
-    void LoadExternal() override;
+    void FetchOutside() override;
 };

@@ -179,7 +179,7 @@ void ContactTracker::DeliverSide(const Event& e, bool second) {
     SceneObject* own = self->GetSceneObject();
     SceneObject* bodyObject = selfBody ? selfBody->GetSceneObject() : nullptr;
     for (SceneObject* object : {own, bodyObject == own ? nullptr : bodyObject}) {
-        if (!object || !object->ActiveInHierarchy()) continue;
+        if (!object || !object->IsActiveInTree()) continue;
         for (const auto& c : object->Components())
             if (dynamic_cast<ICollisionListener*>(c.get())) listeners.emplace_back(c.get());
     }
@@ -208,13 +208,13 @@ void ContactTracker::DeliverSide(const Event& e, bool second) {
         Collider* otherCollider = other.Get();
         switch (e.kind) {
             case Kind::Enter:
-                e.trigger ? listener->OnTriggerEnter(otherCollider) : listener->OnCollisionEnter(collision);
+                e.trigger ? listener->OnZoneEnter(otherCollider) : listener->OnContactBegin(collision);
                 break;
             case Kind::Stay:
-                e.trigger ? listener->OnTriggerStay(otherCollider) : listener->OnCollisionStay(collision);
+                e.trigger ? listener->OnZoneHold(otherCollider) : listener->OnContactHold(collision);
                 break;
             case Kind::Exit:
-                e.trigger ? listener->OnTriggerExit(otherCollider) : listener->OnCollisionExit(collision);
+                e.trigger ? listener->OnZoneLeave(otherCollider) : listener->OnContactEnd(collision);
                 break;
         }
     }

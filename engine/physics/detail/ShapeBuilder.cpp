@@ -25,7 +25,7 @@ BuiltShape BuildShape(const ColliderGeometry& g, const Vector3& lossyScale, bool
             break;
         case ColliderGeometry::Kind::Sphere:
             out.shape = std::make_unique<btSphereShape>(w.radius);
-            out.volume = 4.0f / 3.0f * Mathf::PI * w.radius * w.radius * w.radius;
+            out.volume = 4.0f / 3.0f * Maths::PI * w.radius * w.radius * w.radius;
             break;
         case ColliderGeometry::Kind::Capsule: {
             const float r = w.radius, h = 2 * w.halfSegment;
@@ -35,7 +35,7 @@ BuiltShape BuildShape(const ColliderGeometry& g, const Vector3& lossyScale, bool
                 out.shape = std::make_unique<btCapsuleShapeZ>(r, h);
             else
                 out.shape = std::make_unique<btCapsuleShape>(r, h);
-            out.volume = Mathf::PI * r * r * (h + 4.0f / 3.0f * r);
+            out.volume = Maths::PI * r * r * (h + 4.0f / 3.0f * r);
             break;
         }
         case ColliderGeometry::Kind::Mesh: {

@@ -32,7 +32,7 @@ bool RaySphereLocal(const Vector3& o, const Vector3& d, const Vector3& c, float 
 Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     const Vector3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0 ? Mathf::Clamp01(glm::dot(p - a, ab) / len2) : 0.0f;
+    const float t = len2 > 0 ? Maths::ClampUnit(glm::dot(p - a, ab) / len2) : 0.0f;
     return a + ab * t;
 }
 

@@ -140,8 +140,8 @@ struct PhysicsWorld::Impl {
     std::array<std::uint32_t, 32> layerIgnore{};  // bit b of entry a: layers a and b never touch
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // collider instance ids
     Vector3 gravity{0, -9.81f, 0};
-    bool queriesHitTriggers = true;
-    bool autoSyncTransforms = false;
+    bool queriesSeeTriggers = true;
+    bool autoPushPoses = false;
     long steps = 0;
     physics_detail::ContactTracker contacts;
     // Buffers kept from step to step.
@@ -197,7 +197,7 @@ struct PhysicsWorld::Impl {
         Vector3 normal{0, 0, 0};
     };
     void PrepareQuery();
-    QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) const;
+    QueryFilter MakeFilter(int layerMask, TriggerRule triggers) const;
     // Every hit, nearest first.
     std::vector<Hit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                              const QueryFilter& accept);
@@ -212,7 +212,7 @@ struct PhysicsWorld::Impl {
                        std::vector<Collider*>& out);
     std::vector<ColliderRecord*> Overlap(btCollisionShape& shape, const btTransform& pose,
                                          const QueryFilter& accept);
-    static RaycastHit ToRaycastHit(const Hit& hit);
+    static RayHit ToRaycastHit(const Hit& hit);
 };
 
 }  // namespace engine

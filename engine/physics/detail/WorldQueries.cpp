@@ -177,18 +177,17 @@ bool HitOrder(const PhysicsWorld::Impl::Hit& a, const PhysicsWorld::Impl::Hit& b
 // Impl
 
 void PhysicsWorld::Impl::PrepareQuery() {
-    if (autoSyncTransforms)
-        owner.SyncTransforms();
+    if (autoPushPoses)
+        owner.PushPoses();
     else
         Flush();
 }
 
-PhysicsWorld::Impl::QueryFilter PhysicsWorld::Impl::MakeFilter(int layerMask,
-                                                               QueryTriggerInteraction triggers) const {
+PhysicsWorld::Impl::QueryFilter PhysicsWorld::Impl::MakeFilter(int layerMask, TriggerRule triggers) const {
     QueryFilter filter;
     filter.layerMask = layerMask;
-    filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                         (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    filter.hitTriggers =
+        triggers == TriggerRule::Include || (triggers == TriggerRule::Default && queriesSeeTriggers);
     return filter;
 }
 
@@ -353,8 +352,8 @@ std::vector<PhysicsWorld::Impl::ColliderRecord*> PhysicsWorld::Impl::Overlap(btC
     return out;
 }
 
-RaycastHit PhysicsWorld::Impl::ToRaycastHit(const Hit& hit) {
-    RaycastHit out;
+RayHit PhysicsWorld::Impl::ToRaycastHit(const Hit& hit) {
+    RayHit out;
     out.point = hit.point;
     out.normal = hit.normal;
     out.distance = hit.distance;
@@ -371,8 +370,8 @@ RaycastHit PhysicsWorld::Impl::ToRaycastHit(const Hit& hit) {
 // ---------------------------------------------------------------------------------------------
 // PhysicsWorld
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
-                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RayHit* hit, float maxDistance,
+                           int layerMask, TriggerRule triggers) {
     if (!ValidCast("Raycast", origin, direction, maxDistance)) return false;
     impl->PrepareQuery();
     Impl::Hit nearest;
@@ -382,10 +381,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
-                                                 float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> out;
+std::vector<RayHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                             float maxDistance, int layerMask, TriggerRule triggers) {
+    std::vector<RayHit> out;
     if (!ValidCast("RaycastAll", origin, direction, maxDistance)) return out;
     impl->PrepareQuery();
     for (const auto& h : impl->CastRay(origin, direction, maxDistance, impl->MakeFilter(layerMask, triggers)))
@@ -394,8 +392,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 }
 
 bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                           RaycastHit* hit, const Quaternion& orientation, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers) {
+                           RayHit* hit, const Quaternion& orientation, float maxDistance, int layerMask,
+                           TriggerRule triggers) {
     if (!ValidCast("BoxCast", center, direction, maxDistance) || !Finite(halfExtents)) return false;
     impl->PrepareQuery();
     const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance,
@@ -405,11 +403,11 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
-                                                 const Vector3& direction, const Quaternion& orientation,
-                                                 float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers, const RigidBody* skip) {
-    std::vector<RaycastHit> out;
+std::vector<RayHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                             const Vector3& direction, const Quaternion& orientation,
+                                             float maxDistance, int layerMask, TriggerRule triggers,
+                                             const RigidBody* skip) {
+    std::vector<RayHit> out;
     if (!ValidCast("BoxCastAll", center, direction, maxDistance) || !Finite(halfExtents)) return out;
     impl->PrepareQuery();
     Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
@@ -421,7 +419,7 @@ std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Ve
 
 void PhysicsWorld::BoxCastCandidates(const Vector3& center, const Vector3& halfExtents,
                                      const Vector3& direction, const Quaternion& orientation,
-                                     float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                                     float maxDistance, int layerMask, TriggerRule triggers,
                                      const RigidBody* skip, std::vector<Collider*>& out) {
     out.clear();
     if (!ValidCast("BoxCastCandidates", center, direction, maxDistance) || !Finite(halfExtents)) return;
@@ -431,12 +429,12 @@ void PhysicsWorld::BoxCastCandidates(const Vector3& center, const Vector3& halfE
     impl->BoxCandidates(center, halfExtents, direction, orientation, maxDistance, filter, out);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                                const Quaternion& orientation, int layerMask,
-                                                QueryTriggerInteraction triggers) {
+std::vector<Collider*> PhysicsWorld::FindInBox(const Vector3& center, const Vector3& halfExtents,
+                                               const Quaternion& orientation, int layerMask,
+                                               TriggerRule triggers) {
     std::vector<Collider*> out;
     if (!Finite(center) || !Finite(halfExtents)) {
-        Log::Warning("Physics: OverlapBox with a value that is not a finite number; nothing found");
+        Log::Warning("Physics: FindInBox with a value that is not a finite number; nothing found");
         return out;
     }
     impl->PrepareQuery();
@@ -447,11 +445,11 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
     return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
-                                                   QueryTriggerInteraction triggers) {
+std::vector<Collider*> PhysicsWorld::FindInSphere(const Vector3& center, float radius, int layerMask,
+                                                  TriggerRule triggers) {
     std::vector<Collider*> out;
     if (!Finite(center) || !std::isfinite(radius)) {
-        Log::Warning("Physics: OverlapSphere with a value that is not a finite number; nothing found");
+        Log::Warning("Physics: FindInSphere with a value that is not a finite number; nothing found");
         return out;
     }
     impl->PrepareQuery();
@@ -463,7 +461,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 }
 
 bool PhysicsWorld::WheelRay(const Vector3& origin, const Vector3& direction, float length, int layerMask,
-                            const RigidBody* skip, RaycastHit& hit) {
+                            const RigidBody* skip, RayHit& hit) {
     Impl::QueryFilter ground;
     ground.layerMask = layerMask;
     ground.hitTriggers = false;

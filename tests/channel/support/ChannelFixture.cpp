@@ -41,8 +41,8 @@ void ResetChannelState() {
     SdkDevice::SetAndroidAssetLister(nullptr);
     ToastGUI::SetTextMeasurer(nullptr);
     NerraChannels::Unload();
-    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Application::SetPlatform(engine::DeviceOs::Desktop);
+    engine::Application::SetNetworkNow(engine::Network::Local);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(AnimStateTest, AParticleSystemEmitsWhilePlayingAndItsParticlesOutliveTheS
     SceneObject* root = SceneObject::Create("smoke");
     root->SetActive(false);
     auto* ps = root->AddComponent<ParticleSystem>();
-    ps->rateOverTime = 20;
+    ps->perSecond = 20;
     ps->startLifetime = 0.5f;
     SceneObject* child = SceneObject::Create("sparks", root->GetTransform());
     auto* sparks = child->AddComponent<ParticleSystem>();
@@ -67,7 +67,7 @@ TEST_F(AnimStateTest, AParticleSystemEmitsWhilePlayingAndItsParticlesOutliveTheS
     EXPECT_TRUE(ps->IsStopped());
     ps->Emit(3);
     EXPECT_EQ(ps->ParticleCount(), 3);
-    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->Stop(true, StopMode::Clear);
     EXPECT_FALSE(ps->IsAlive());
 }
 
@@ -78,7 +78,7 @@ TEST_F(AnimStateTest, AOneShotSystemStopsEmittingAfterItsDurationAndPausingHolds
     ps->loop = false;
     ps->duration = 0.5f;
     ps->startLifetime = 0.25f;
-    ps->rateOverTime = 100;
+    ps->perSecond = 100;
     go->SetActive(true);  // plays on wake
     Seconds(0.3f);
     ps->Pause();
@@ -92,9 +92,9 @@ TEST_F(AnimStateTest, AOneShotSystemStopsEmittingAfterItsDurationAndPausingHolds
     Seconds(0.3f);
     EXPECT_TRUE(ps->IsStopped());
 
-    ps->SetSimulationSpace(ParticleSystemSimulationSpace::Custom);
-    ps->SetCustomSimulationSpace(go->GetTransform());
-    EXPECT_EQ(ps->GetCustomSimulationSpace(), go->GetTransform());
+    ps->SetSimulationSpace(EmitSpace::Custom);
+    ps->SetSpaceOwner(go->GetTransform());
+    EXPECT_EQ(ps->GetSpaceOwner(), go->GetTransform());
 }
 
 TEST_F(AnimStateTest, LineAndTrailKeepTheirPointsAndTextHoldsItsText) {
@@ -128,7 +128,7 @@ TEST_F(AnimStateTest, LineAndTrailKeepTheirPointsAndTextHoldsItsText) {
     auto* text = SceneObject::Create("rank")->AddComponent<TextMesh>();
     text->ReadFields(FieldReader(nlohmann::json{{"text", "3"}, {"anchor", "MiddleCenter"}}));
     EXPECT_EQ(text->GetText(), "3");
-    EXPECT_EQ(text->anchor, TextAnchor::MiddleCenter);
+    EXPECT_EQ(text->anchor, TextPivot::MiddleCenter);
 }
 
 }  // namespace

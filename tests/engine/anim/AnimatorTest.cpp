@@ -21,7 +21,7 @@ protected:
         animator = go->AddComponent<Animator>();
         animator->ReadFields(FieldReader(nlohmann::json{{"controller", "robot"}}));
     }
-    std::string Current() const { return animator->GetCurrentAnimatorStateInfo(0).name; }
+    std::string Current() const { return animator->CurrentState(0).name; }
     Animator* animator = nullptr;
 };
 
@@ -37,30 +37,30 @@ TEST_F(AnimatorTest, LoadsItsControllerAndDropsWhatCannotWork) {
 
 TEST_F(AnimatorTest, AnExitTimeTransitionCrossFadesOverAShareOfTheSourceState) {
     Seconds(1.25f);  // bianshen_in (1.2 s) has played through
-    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->IsBlending(0));
     EXPECT_EQ(Current(), "bianshen_in");  // during a blend the current state is the source
-    EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).name, "run");
+    EXPECT_EQ(animator->NextState(0).name, "run");
     Seconds(0.29f);  // the blend lasts 0.25 of 1.2 s
-    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_FALSE(animator->IsBlending(0));
     EXPECT_EQ(Current(), "run");
-    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-    EXPECT_TRUE(info.IsName("run"));
-    EXPECT_EQ(info.shortNameHash, Animator::StringToHash("run"));
+    const StateView info = animator->CurrentState(0);
+    EXPECT_TRUE(info.Is("run"));
+    EXPECT_EQ(info.nameId, Animator::NameId("run"));
     EXPECT_FLOAT_EQ(info.length, 0.8f);
     EXPECT_GT(info.normalizedTime, 0.3f);  // the blend time counted in the destination
 }
 
 TEST_F(AnimatorTest, ATriggerFiresOneTransitionAndIsUsedUp) {
     animator->Play("run");
-    animator->SetTrigger("Hit");
+    animator->RaiseSignal("Hit");
     Frames(1);
-    EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).name, "attack");
+    EXPECT_EQ(animator->NextState(0).name, "attack");
     EXPECT_FALSE(animator->GetBool("Hit"));  // used up
     Seconds(0.12f);                          // 0.1 s fixed blend
     EXPECT_EQ(Current(), "attack");
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).speed, 2);
+    EXPECT_FLOAT_EQ(animator->CurrentState(0).speed, 2);
     Seconds(0.5f);  // a 1 s clip at speed 2 is through; back to run
-    EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).name, "run");
+    EXPECT_EQ(animator->NextState(0).name, "run");
     Seconds(0.3f);
     EXPECT_EQ(Current(), "run");
     Seconds(1.0f);
@@ -71,19 +71,19 @@ TEST_F(AnimatorTest, ABoolFromAnyStateSwitchesAtOnceAndPlayAndCrossFadeTakeEffec
     animator->SetBool("BianShenOut", true);
     Frames(1);
     EXPECT_EQ(Current(), "bianshen_out");
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 0.6f);
+    EXPECT_FLOAT_EQ(animator->CurrentState(0).length, 0.6f);
     animator->SetBool("BianShenOut", false);
 
     animator->Play("attack", 0, 1.0f);  // from its end
     EXPECT_EQ(Current(), "attack");
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    EXPECT_FLOAT_EQ(animator->CurrentState(0).normalizedTime, 1.0f);
     animator->Play("attack");  // already there: nothing changes
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    EXPECT_FLOAT_EQ(animator->CurrentState(0).normalizedTime, 1.0f);
 
     animator->CrossFade("run", 0.5f);  // half of run's 0.8 s
-    EXPECT_TRUE(animator->IsInTransition(0));
-    animator->CrossFadeInFixedTime("bianshen_in", 0.0f);  // finishes the running blend, then switches
-    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->IsBlending(0));
+    animator->BlendToSeconds("bianshen_in", 0.0f);  // finishes the running blend, then switches
+    EXPECT_FALSE(animator->IsBlending(0));
     EXPECT_EQ(Current(), "bianshen_in");
 }
 
@@ -91,16 +91,16 @@ TEST_F(AnimatorTest, SpeedStopsOrReversesTimeAndManualUpdatesWorkWhileDisabled) 
     animator->Play("run");
     animator->SetSpeed(0);
     Seconds(1);
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    EXPECT_FLOAT_EQ(animator->CurrentState(0).normalizedTime, 0);
     animator->SetSpeed(1);
     animator->SetEnabled(false);
     animator->Update(0.4f);
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
+    EXPECT_NEAR(animator->CurrentState(0).normalizedTime, 0.5f, 1e-5f);
     Seconds(1);  // disabled: the engine leaves it alone
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
+    EXPECT_NEAR(animator->CurrentState(0).normalizedTime, 0.5f, 1e-5f);
     animator->SetSpeed(-1);
     animator->Update(1.0f);
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);  // not below 0
+    EXPECT_FLOAT_EQ(animator->CurrentState(0).normalizedTime, 0);  // not below 0
 }
 
 TEST_F(AnimatorTest, UnknownParametersAndStatesAreLoggedOnceAndIgnored) {
@@ -126,10 +126,10 @@ public:
         layers.push_back(layer);
         if (!aim) return;
         Animator* a = GetComponent<Animator>();
-        a->SetLookAtPosition({1, 2, 3});
-        a->SetLookAtWeight(1, 0, 1);
-        a->SetIKPosition(AvatarIKGoal::RightHand, {1, 2, 3});
-        a->SetIKPositionWeight(AvatarIKGoal::RightHand, 1);
+        a->SetGazePoint({1, 2, 3});
+        a->SetGazeWeights(1, 0, 1);
+        a->SetLimbTarget(Limb::RightHand, {1, 2, 3});
+        a->SetLimbTargetWeight(Limb::RightHand, 1);
     }
 };
 
@@ -141,12 +141,12 @@ TEST_F(AnimatorTest, TheIkPassCallsReceiversOnTheObjectAndStartsEachPassFromNoth
     EXPECT_EQ(ik.lookAtPosition, Vector3(1, 2, 3));
     EXPECT_FLOAT_EQ(ik.headWeight, 1);
     EXPECT_FLOAT_EQ(ik.bodyWeight, 0);
-    EXPECT_FLOAT_EQ(ik.Goal(AvatarIKGoal::RightHand).positionWeight, 1);
-    EXPECT_FLOAT_EQ(ik.Goal(AvatarIKGoal::LeftHand).positionWeight, 0);
+    EXPECT_FLOAT_EQ(ik.Goal(Limb::RightHand).positionWeight, 1);
+    EXPECT_FLOAT_EQ(ik.Goal(Limb::LeftHand).positionWeight, 0);
     aimer->aim = false;
     Frames(1);
     EXPECT_FLOAT_EQ(animator->Ik().lookAtWeight, 0);
-    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::RightHand), 0);
+    EXPECT_FLOAT_EQ(animator->GetLimbTargetWeight(Limb::RightHand), 0);
 }
 
 TEST_F(AnimatorTest, AnInlineControllerWithOneLayerAndAMissingFile) {
@@ -161,15 +161,15 @@ TEST_F(AnimatorTest, AnInlineControllerWithOneLayerAndAMissingFile) {
     fade->Play("bianshen", 0, 1.0f);
     fade->SetFloat("MultSpeed", -1);  // played backwards from its end
     fade->Update(0.45f);
-    EXPECT_NEAR(fade->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
-    EXPECT_FLOAT_EQ(fade->GetCurrentAnimatorStateInfo(0).speed, -1);
+    EXPECT_NEAR(fade->CurrentState(0).normalizedTime, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(fade->CurrentState(0).speed, -1);
 
     auto* none = SceneObject::Create("none")->AddComponent<Animator>();
     none->ReadFields(FieldReader(nlohmann::json{{"controller", "../robot"}}));
     EXPECT_FALSE(none->GetController());
     none->Play("run");  // no controller: logged, nothing happens
     EXPECT_TRUE(log.Contains("Play 'run' without a controller"));
-    EXPECT_EQ(none->GetCurrentAnimatorStateInfo(0).name, "");
+    EXPECT_EQ(none->CurrentState(0).name, "");
     RegisterAnimComponents();
 }
 

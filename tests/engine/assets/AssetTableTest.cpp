@@ -67,8 +67,8 @@ TEST_F(AssetTableTest, LoadsEveryKindByPathAndLeavesOutWhatCannotLoad) {
 
     auto sky = table->Find("Sky/day")->As<Material>();
     ASSERT_TRUE(sky);
-    EXPECT_EQ(sky->GetShaderName(), "Skybox/Procedural");
-    EXPECT_FLOAT_EQ(sky->GetFloat("_Exposure"), 1.3f);
+    EXPECT_EQ(sky->GetShaderName(), "sky");
+    EXPECT_FLOAT_EQ(sky->GetFloat("_Brightness"), 1.3f);
     EXPECT_EQ(sky->GetName(), "day");
 }
 
@@ -98,7 +98,7 @@ TEST_F(AssetTableTest, TheResourceStoreFindsFilesWithoutTheirExtension) {
     EXPECT_TRUE(log.Contains("plain relative path"));
     EXPECT_FALSE(Resources::LoadClip("BuildSettings"));  // clips are .wav files
 
-    Resources::UnloadUnusedAssets();
+    Resources::ReleaseUnused();
     EXPECT_NE(Resources::LoadText("BuildSettings"), settings);
 
     // A source in a template names its clip by file.

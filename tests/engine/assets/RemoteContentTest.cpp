@@ -43,7 +43,7 @@ TEST_F(RemoteContentTest, DownloadsTheDependenciesOfAKeyWithProgressToOneAndThen
     ASSERT_TRUE(init->Succeeded());
     EXPECT_EQ(RemoteContent::InitializeAsync(), init);  // asking again answers the first
 
-    auto check = RemoteContent::CheckForCatalogUpdates();
+    auto check = RemoteContent::FindCatalogUpdates();
     Await(check);
     EXPECT_TRUE(check->Result().empty());
     RemoteContent::Release(check);
@@ -56,14 +56,14 @@ TEST_F(RemoteContentTest, DownloadsTheDependenciesOfAKeyWithProgressToOneAndThen
     std::vector<float> progress;
     while (!download->IsDone()) {
         Frames(1);
-        progress.push_back(download->PercentComplete());
+        progress.push_back(download->Progress());
     }
     ASSERT_TRUE(download->Succeeded());
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_GE(progress.size(), 10u);  // spread over the download frames
     EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 1; }), 5);
-    EXPECT_EQ(download->GetDownloadStatus().totalBytes, 4072);
+    EXPECT_EQ(download->GetDownloadProgress().bytesTotal, 4072);
     EXPECT_EQ(fs::file_size(Cache() / "bundles/bundles/core.bin"), 3072u);
     EXPECT_TRUE(download->IsValid());
     RemoteContent::Release(download);
@@ -109,7 +109,7 @@ TEST_F(RemoteContentTest, LoadsAnAssetAndASceneByKeyAndKeepsTheAssetWhileTheHand
     for (const char* key : {"Loading", "nope"}) {
         auto wrong = RemoteContent::LoadAssetAsync(key);  // a scene is no asset; nope is nothing
         Await(wrong);
-        EXPECT_EQ(wrong->Status(), AsyncOperationStatus::Failed) << key;
+        EXPECT_EQ(wrong->Status(), LoadStatus::Failed) << key;
     }
     EXPECT_TRUE(log.Contains("no asset entry for the key 'nope'"));
 }
@@ -136,8 +136,8 @@ TEST_F(RemoteContentTest, EachInjectedFailureFailsItsOperationAndSlowOnesTakeLon
         auto init = RemoteContent::InitializeAsync();
         Await(init);
         auto size = RemoteContent::GetDownloadSizeAsync({"preload"});
-        auto check = RemoteContent::CheckForCatalogUpdates();
-        auto update = RemoteContent::UpdateCatalogs({"remote"});
+        auto check = RemoteContent::FindCatalogUpdates();
+        auto update = RemoteContent::ApplyCatalogUpdates({"remote"});
         auto load = RemoteContent::LoadAssetAsync("design");
         Await(size);
         Await(check);
@@ -146,7 +146,7 @@ TEST_F(RemoteContentTest, EachInjectedFailureFailsItsOperationAndSlowOnesTakeLon
         auto download = RemoteContent::DownloadDependenciesAsync({"preload"}, MergeMode::Union);
         float lastProgress = 0;
         while (!download->IsDone()) {
-            lastProgress = download->GetDownloadStatus().Percent();
+            lastProgress = download->GetDownloadProgress().Percent();
             Frames(1);
         }
         const std::string name = c.what;
@@ -191,7 +191,7 @@ TEST_F(RemoteContentTest, UnknownKeysMissingBundlesAndUnsafePathsFailTheirQuery)
         SCOPED_TRACE(why);
         auto size = RemoteContent::GetDownloadSizeAsync(keys);
         Await(size);
-        EXPECT_EQ(size->Status(), AsyncOperationStatus::Failed);
+        EXPECT_EQ(size->Status(), LoadStatus::Failed);
         EXPECT_NE(size->Error().find(why), std::string::npos) << size->Error();
     }
     EXPECT_TRUE(log.Contains("bundle 'evil' needs a plain relative 'file'"));
@@ -211,10 +211,10 @@ TEST_F(RemoteContentTest, ANewRemoteCatalogueIsFoundAppliedAndKeptForTheNextRun)
         text.replace(text.find("\"key\": \"design\""), 15, "\"key\": \"design2\"");
         std::ofstream(server / "catalog.json", std::ios::trunc) << text;
     }
-    auto check = RemoteContent::CheckForCatalogUpdates();
+    auto check = RemoteContent::FindCatalogUpdates();
     Await(check);
     ASSERT_EQ(check->Result(), std::vector<std::string>{"remote"});
-    auto update = RemoteContent::UpdateCatalogs(check->Result());
+    auto update = RemoteContent::ApplyCatalogUpdates(check->Result());
     Await(update);
     ASSERT_TRUE(update->Succeeded());
     ASSERT_EQ(update->Result().size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(RemoteContentTest, ANewRemoteCatalogueIsFoundAppliedAndKeptForTheNextRun)
     auto size = RemoteContent::GetDownloadSizeAsync({"design2"});
     Await(size);
     EXPECT_TRUE(size->Succeeded()) << size->Error();
-    auto recheck = RemoteContent::CheckForCatalogUpdates();
+    auto recheck = RemoteContent::FindCatalogUpdates();
     Await(recheck);
     EXPECT_TRUE(recheck->Result().empty());
 }

@@ -88,7 +88,7 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingStopsAndAnInactiveSourceCannotPlay)
     b->Play();
     a->GetSceneObject()->SetActive(false);
     EXPECT_FALSE(a->IsPlaying());
-    Object::DestroyImmediate(b->GetSceneObject());
+    Object::DestroyAtOnce(b->GetSceneObject());
     EXPECT_TRUE(Out().Playing().empty());
 
     a->Play();

@@ -3,25 +3,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas/BaseMeshEffect.h"
+#include "engine/canvas/MeshBuilder.h"
+#include "engine/canvas/MeshTweak.h"
 #include "engine/canvas/Text.h"
-#include "engine/canvas/VertexHelper.h"
 #include "engine/core/SceneObject.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using engine::CanvasVertex;
+using engine::MeshBuilder;
 using engine::Text;
-using engine::VertexHelper;
 
 // Counts its calls and lifts every stored vertex by one, so its work shows in the mesh.
-class LiftEffect final : public engine::BaseMeshEffect {
+class LiftEffect final : public engine::MeshTweak {
 public:
     int calls = 0;
-    void ModifyMesh(VertexHelper& mesh) override {
+    void Adjust(MeshBuilder& mesh) override {
         ++calls;
-        if (!IsActiveAndEnabled()) return;
+        if (!IsLive()) return;
         for (int i = 0; i < mesh.VertexCount(); ++i) {
             CanvasVertex v = mesh.GetVertex(i);
             v.position.y += 1;
@@ -47,7 +47,7 @@ TEST_F(TextMeshTest, OneQuadPerCharacterIncludingLineFeeds) {
     // "é" and "中" are one character each, however many bytes they take.
     const Case cases[] = {{"", 0}, {"abc", 3}, {"ab\ncd", 5}, {"\n\n", 2}, {"\xC3\xA9\xE4\xB8\xAD", 2}};
     for (const Case& c : cases) {
-        const VertexHelper& mesh = NewText(c.text)->GetMesh();
+        const MeshBuilder& mesh = NewText(c.text)->GetMesh();
         EXPECT_EQ(mesh.VertexCount(), c.quads * 4) << c.text;
         EXPECT_EQ(mesh.IndexCount(), c.quads * 6) << c.text;
         const std::vector<CanvasVertex> list = mesh.TriangleList();
@@ -64,7 +64,7 @@ TEST_F(TextMeshTest, OneQuadPerCharacterIncludingLineFeeds) {
 
 TEST_F(TextMeshTest, CharactersAdvanceAndLinesRestartBelow) {
     Text* t = NewText("ab\nc");
-    const VertexHelper& mesh = t->GetMesh();
+    const MeshBuilder& mesh = t->GetMesh();
     const float a = t->CharacterAdvance();
     ASSERT_GT(a, 0);
     const float lefts[] = {0, a, 2 * a, 0};
@@ -95,7 +95,7 @@ TEST_F(TextMeshTest, EffectsShapeEveryRebuildWhileActive) {
     EXPECT_FLOAT_EQ(t->GetMesh().GetVertex(0).position.y, 1);
 
     // Tearing the label down runs the effect's disable beside a dying text.
-    engine::Object::DestroyImmediate(t->GetSceneObject());
+    engine::Object::DestroyAtOnce(t->GetSceneObject());
     Text* deferred = NewText("cd");
     deferred->GetSceneObject()->AddComponent<LiftEffect>();
     engine::Object::Destroy(deferred->GetSceneObject());
@@ -103,7 +103,7 @@ TEST_F(TextMeshTest, EffectsShapeEveryRebuildWhileActive) {
 }
 
 TEST_F(TextMeshTest, StoreIgnoresIndexesOutsideIt) {
-    VertexHelper mesh;
+    MeshBuilder mesh;
     CanvasVertex v;
     v.position = {1, 2, 3};
     mesh.AddQuad({v, v, v, v});

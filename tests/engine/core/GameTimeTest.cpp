@@ -14,7 +14,7 @@ TEST_F(GameTimeTest, LongRunsKeepExactTime) {
     engine->RunFrames(3'000'000, 1.0f / 60.0f);
     EXPECT_NEAR(engine->GetClock().time, 50'000.0, 0.01);
     EXPECT_NEAR(engine::Time::GetTime(), 50'000.0f, 0.01f);
-    EXPECT_NEAR(engine::Time::UnscaledTime(), 50'000.0f, 0.01f);
+    EXPECT_NEAR(engine::Time::RealTime(), 50'000.0f, 0.01f);
     EXPECT_NEAR(engine::Time::FixedTime(), 50'000.0f, 0.03f);
 }
 

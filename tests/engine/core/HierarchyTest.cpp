@@ -44,7 +44,7 @@ TEST_F(HierarchyTest, SetParentKeepsWorldPoseOrLocalPose) {
     ExpectNear(c->GetTransform()->GetPosition(), {6, 0, 0});
     EXPECT_EQ(a->GetTransform()->ChildCount(), 2);
     EXPECT_EQ(a->GetTransform()->GetChild(1), c->GetTransform());
-    c->GetTransform()->SetAsFirstSibling();
+    c->GetTransform()->MoveToFirst();
     EXPECT_EQ(a->GetTransform()->GetChild(0), c->GetTransform());
 }
 
@@ -72,7 +72,7 @@ TEST_F(HierarchyTest, WorldPoseFollowsEveryChangeUpTheChainBetweenReads) {
     top->SetPosition({-5, 0, 0});
     mid->SetParent(top, false);
     ExpectNear(leaf->GetPosition(), {-2, 0, 0});
-    ExpectNear(leaf->InverseTransformPoint({-2, 0, 0}), {0, 0, 0});
+    ExpectNear(leaf->PointToLocal({-2, 0, 0}), {0, 0, 0});
 }
 
 TEST_F(HierarchyTest, FindByNameAndPath) {
@@ -92,7 +92,7 @@ TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDisables) {
     off->SetActive(false);
     SceneObject* g = SceneObject::Create("g");
     g->GetTransform()->SetParent(off->GetTransform());
-    EXPECT_FALSE(g->ActiveInHierarchy());
+    EXPECT_FALSE(g->IsActiveInTree());
     EXPECT_EQ(g->GetScene(), off->GetScene());
 }
 
@@ -113,25 +113,25 @@ TEST_F(HierarchyTest, ComponentLookupByTypeAndName) {
 
 TEST(Layers, NamesAndMasks) {
     LayerMask::SetLayerName(10, "CarBody");
-    EXPECT_EQ(LayerMask::NameToLayer("CarBody"), 10);
-    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("Missing"), -1);
-    EXPECT_EQ(LayerMask::GetMask({"Default", "CarBody"}), 1 | (1 << 10));
+    EXPECT_EQ(LayerMask::IndexOf("CarBody"), 10);
+    EXPECT_EQ(LayerMask::IndexOf("Default"), 0);
+    EXPECT_EQ(LayerMask::IndexOf("Missing"), -1);
+    EXPECT_EQ(LayerMask::MaskOf({"Default", "CarBody"}), 1 | (1 << 10));
 }
 
 TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
-    Random::InitState(7);
+    Random::Seed(7);
     std::vector<int> a;
-    for (int i = 0; i < 100; ++i) a.push_back(Random::Range(0, 10));
-    Random::InitState(7);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 10), a[i]);
+    for (int i = 0; i < 100; ++i) a.push_back(Random::Between(0, 10));
+    Random::Seed(7);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Between(0, 10), a[i]);
     for (int v : a) {
         EXPECT_GE(v, 0);
         EXPECT_LT(v, 10);
     }
-    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_EQ(Random::Between(5, 5), 5);
     for (int i = 0; i < 100; ++i) {
-        const float f = Random::Range(-1.0f, 1.0f);
+        const float f = Random::Between(-1.0f, 1.0f);
         EXPECT_GE(f, -1.0f);
         EXPECT_LE(f, 1.0f);
     }

@@ -20,7 +20,7 @@ public:
 
 protected:
     void Wake() override { Note("Wake"); }
-    void OnEnable() override { Note("OnEnable"); }
+    void OnActivated() override { Note("OnActivated"); }
     void Start() override { Note("Start"); }
     void FixedStep() override { ++fixedSteps; }
     void Update() override {
@@ -28,9 +28,9 @@ protected:
         Note("Update");
     }
     void LateFrame() override { Note("LateFrame"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-    void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+    void OnDeactivated() override { Note("OnDeactivated"); }
+    void OnTornDown() override { Note("OnTornDown"); }
+    void OnFocusChanged(bool f) override { Note(f ? "Focus" : "Blur"); }
 
 private:
     void Note(const char* what) {
@@ -48,10 +48,10 @@ protected:
 TEST_F(LifecycleTest, WakeAndEnableRunInsideAddComponentStartBeforeFirstFrame) {
     SceneObject* go = SceneObject::Create("a");
     go->AddComponent<Probe>(&calls);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Wake", "p:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Wake", "p:OnActivated"}));
     Frames(1);
     EXPECT_EQ(calls,
-              (std::vector<std::string>{"p:Wake", "p:OnEnable", "p:Start", "p:Update", "p:LateFrame"}));
+              (std::vector<std::string>{"p:Wake", "p:OnActivated", "p:Start", "p:Update", "p:LateFrame"}));
     Frames(1);
     EXPECT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[5], "p:Update");
@@ -66,7 +66,7 @@ TEST_F(LifecycleTest, InactiveObjectDefersWakeUntilActivated) {
     Frames(2);
     EXPECT_TRUE(calls.empty());
     parent->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Wake", "p:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Wake", "p:OnActivated"}));
     Frames(1);
     EXPECT_EQ(calls[2], "p:Start");
 }
@@ -80,18 +80,18 @@ TEST_F(LifecycleTest, SetActivePropagatesDisableAndEnableThroughTheHierarchy) {
     Frames(1);
     calls.clear();
     root->SetActive(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"root:OnDisable", "leaf:OnDisable"}));
-    EXPECT_FALSE(leaf->ActiveInHierarchy());
-    EXPECT_TRUE(leaf->ActiveSelf());
+    EXPECT_EQ(calls, (std::vector<std::string>{"root:OnDeactivated", "leaf:OnDeactivated"}));
+    EXPECT_FALSE(leaf->IsActiveInTree());
+    EXPECT_TRUE(leaf->ActiveFlag());
     calls.clear();
     Frames(2);
     EXPECT_TRUE(calls.empty());
     // A child switched off by itself stays off when the root comes back.
     mid->SetActive(false);
     root->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"root:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"root:OnActivated"}));
     mid->SetActive(true);
-    EXPECT_EQ(calls.back(), "leaf:OnEnable");
+    EXPECT_EQ(calls.back(), "leaf:OnActivated");
     EXPECT_EQ(a->frames, 1);
     EXPECT_EQ(b->frames, 1);
 }
@@ -109,7 +109,7 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     EXPECT_EQ(p->fixedSteps, 75);
     EXPECT_EQ(p->frames, framesBefore + 100);  // frames still run
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
-    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::RealDeltaTime(), 0.01f);
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadNone) {
@@ -127,13 +127,14 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadNone) {
     EXPECT_FALSE(h);
     EXPECT_FALSE(hc);
     EXPECT_FALSE(hp);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "p:LateFrame", "p:OnDisable", "p:OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"p:Update", "p:LateFrame", "p:OnDeactivated", "p:OnTornDown"}));
 }
 
 TEST_F(LifecycleTest, ImmediateAndDelayedDestroy) {
     SceneObject* a = SceneObject::Create("a");
     Handle<SceneObject> ha(a);
-    Object::DestroyImmediate(a);
+    Object::DestroyAtOnce(a);
     EXPECT_FALSE(ha);
 
     SceneObject* b = SceneObject::Create("b");
@@ -148,9 +149,9 @@ TEST_F(LifecycleTest, ImmediateAndDelayedDestroy) {
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     SceneObject* go = SceneObject::Create("a");
     auto* p = go->AddComponent<Probe>(&calls);
-    Object::DestroyImmediate(p);
+    Object::DestroyAtOnce(p);
     EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
-    EXPECT_EQ(calls.back(), "p:OnDestroy");
+    EXPECT_EQ(calls.back(), "p:OnTornDown");
     EXPECT_EQ(engine->BehaviourCount(), 0);
 }
 
@@ -198,10 +199,10 @@ public:
     using Behaviour::GetSceneObject;
 
 protected:
-    void OnDisable() override {
+    void OnDeactivated() override {
         if (onDisable) onDisable(*this);
     }
-    void OnDestroy() override {
+    void OnTornDown() override {
         if (onDestroy) onDestroy(*this);
     }
 };
@@ -227,13 +228,13 @@ TEST_F(LifecycleTest, DestroyCallbacksThatAddOrDestroyComponentsAreSafe) {
             for (int i = 0; i < 16; ++i) m.GetSceneObject()->AddComponent<Probe>(nullptr);
         };
         auto kill = [hs](Meddler&) {
-            if (hs) Object::DestroyImmediate(hs.Get());
+            if (hs) Object::DestroyAtOnce(hs.Get());
         };
         (c.inDisable ? killer->onDisable : killer->onDestroy) = kill;
         Frames(1);
         Handle<SceneObject> h(go);
         if (c.immediate) {
-            Object::DestroyImmediate(go);
+            Object::DestroyAtOnce(go);
         } else {
             Object::Destroy(go);
             Frames(1);
@@ -241,8 +242,8 @@ TEST_F(LifecycleTest, DestroyCallbacksThatAddOrDestroyComponentsAreSafe) {
         EXPECT_FALSE(h);
         EXPECT_FALSE(hs);
         // The sibling went through its own teardown once, inside the killer's callback.
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "sibling:OnDestroy"), 1);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "sibling:OnDisable"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "sibling:OnTornDown"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "sibling:OnDeactivated"), 1);
     }
     EXPECT_EQ(engine->BehaviourCount(), 0);
 }
@@ -252,7 +253,7 @@ TEST_F(LifecycleTest, ReachingThroughADeadHandleStopsDebugBuilds) {
     SceneObject* go = SceneObject::Create("a");
     Handle<SceneObject> h(go);
     EXPECT_EQ(h->GetName(), "a");
-    Object::DestroyImmediate(go);
+    Object::DestroyAtOnce(go);
     EXPECT_EQ(h.Get(), nullptr);  // reading it stays allowed
     EXPECT_DEATH((void)h->GetName(), "destroyed object");
 }

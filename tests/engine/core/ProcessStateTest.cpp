@@ -39,20 +39,20 @@ TEST(ProcessStateTest, ServicesGoFirstThenValuesNewestFirst) {
 TEST(ProcessStateTest, TheEnginesOwnSettingsComeBack) {
     const std::string assets = Application::AssetPath();
     const std::uint32_t first = [] {
-        Random::InitState(7);
+        Random::Seed(7);
         return Random::NextUInt();
     }();
     ProcessState::ResetAll();
     const std::uint32_t fresh = Random::NextUInt();
 
     Application::SetAssetPath("elsewhere");
-    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    Application::SetNetworkNow(Network::None);
     LayerMask::SetLayerName(8, "Road");
-    Random::InitState(7);
+    Random::Seed(7);
     ProcessState::ResetAll();
     EXPECT_EQ(Application::AssetPath(), assets);
-    EXPECT_EQ(Application::InternetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-    EXPECT_EQ(LayerMask::NameToLayer("Road"), -1);
+    EXPECT_EQ(Application::NetworkNow(), Network::Local);
+    EXPECT_EQ(LayerMask::IndexOf("Road"), -1);
     EXPECT_EQ(Random::NextUInt(), fresh);  // the unseeded sequence again, not the seeded one
     EXPECT_NE(fresh, first);
 }

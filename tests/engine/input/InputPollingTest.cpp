@@ -14,11 +14,11 @@ class InputPollingTest : public testing_support::EngineFixture {
 protected:
     InputSource& Src() { return Input::Source(); }
     // Button 0 and key 27 as the frame shows them: "D" down, "H" held, "U" up, "-" nothing.
-    static std::string Mouse0() {
-        return Input::GetMouseButtonDown(0) ? "D"
-               : Input::GetMouseButtonUp(0) ? "U"
-               : Input::GetMouseButton(0)   ? "H"
-                                            : "-";
+    static std::string Button0() {
+        return Input::ButtonPressed(0)    ? "D"
+               : Input::ButtonReleased(0) ? "U"
+               : Input::ButtonHeld(0)     ? "H"
+                                          : "-";
     }
 };
 
@@ -30,14 +30,14 @@ public:
 protected:
     void Update() override {
         std::string s;
-        s += Input::GetKeyDown(KeyCode::Escape) ? "D"
-             : Input::GetKeyUp(KeyCode::Escape) ? "U"
-             : Input::GetKey(27)                ? "H"
-                                                : "-";
-        s += Input::GetMouseButtonDown(1) ? "D"
-             : Input::GetMouseButtonUp(1) ? "U"
-             : Input::GetMouseButton(1)   ? "H"
-                                          : "-";
+        s += Input::KeyPressed(KeyCode::Escape)    ? "D"
+             : Input::KeyReleased(KeyCode::Escape) ? "U"
+             : Input::KeyHeld(27)                  ? "H"
+                                                   : "-";
+        s += Input::ButtonPressed(1)    ? "D"
+             : Input::ButtonReleased(1) ? "U"
+             : Input::ButtonHeld(1)     ? "H"
+                                        : "-";
         seen.push_back(s);
     }
 };
@@ -66,8 +66,8 @@ TEST_F(InputPollingTest, APressAndReleaseBetweenTwoFramesAreSeenInFramesOfTheirO
     std::vector<std::string> mouse, space;
     for (int i = 0; i < 5; ++i) {
         Frames(1);
-        mouse.push_back(Mouse0());
-        space.push_back(Input::GetKeyDown(32) ? "D" : Input::GetKeyUp(32) ? "U" : "-");
+        mouse.push_back(Button0());
+        space.push_back(Input::KeyPressed(32) ? "D" : Input::KeyReleased(32) ? "U" : "-");
     }
     EXPECT_EQ(mouse, (std::vector<std::string>{"D", "U", "-", "-", "-"}));
     // The space bar waits behind the mouse release: events keep their order.
@@ -77,20 +77,20 @@ TEST_F(InputPollingTest, APressAndReleaseBetweenTwoFramesAreSeenInFramesOfTheirO
     Frames(1);
     Src().KeyDown(97);  // the platform repeating a held key
     Frames(1);
-    EXPECT_FALSE(Input::GetKeyDown(97));
-    EXPECT_TRUE(Input::GetKey(97));
-    EXPECT_TRUE(Input::AnyKey());
+    EXPECT_FALSE(Input::KeyPressed(97));
+    EXPECT_TRUE(Input::KeyHeld(97));
+    EXPECT_TRUE(Input::AnyKeyHeld());
 }
 
-TEST_F(InputPollingTest, MouseButtonsZeroToTwoAndTheirKeyCodes) {
+TEST_F(InputPollingTest, MouseButtonsZeroToTwoAreNoKeys) {
     for (int b = 0; b < 3; ++b) Src().MouseDown(b, {1, 2});
     Frames(1);
     for (int b = 0; b < 3; ++b) {
-        EXPECT_TRUE(Input::GetMouseButtonDown(b)) << b;
-        EXPECT_TRUE(Input::GetKeyDown(static_cast<int>(KeyCode::Mouse0) + b)) << b;
+        EXPECT_TRUE(Input::ButtonPressed(b)) << b;
+        EXPECT_FALSE(Input::KeyPressed(b)) << b;  // buttons are no keys
     }
-    EXPECT_TRUE(Input::AnyKeyDown());
-    EXPECT_FALSE(Input::GetMouseButtonDown(7));
+    EXPECT_TRUE(Input::AnyKeyPressed());
+    EXPECT_FALSE(Input::ButtonPressed(7));
     Src().MouseDown(9, {0, 0});
     Frames(1);
     EXPECT_TRUE(log.Contains("no mouse button 9"));
@@ -108,7 +108,7 @@ TEST_F(InputPollingTest, MouseButtonsZeroToTwoAndTheirKeyCodes) {
 TEST_F(InputPollingTest, TouchesGoThroughTheirPhasesAndDriveTheMouse) {
     struct Expect {
         int count;
-        TouchPhase phase;
+        TouchStep phase;
         Vector2 delta;
         std::string mouse;
     };
@@ -117,8 +117,8 @@ TEST_F(InputPollingTest, TouchesGoThroughTheirPhasesAndDriveTheMouse) {
     std::vector<Expect> got;
     auto note = [&] {
         got.push_back({Input::TouchCount(),
-                       Input::TouchCount() ? Input::GetTouch(0).phase : TouchPhase::Canceled,
-                       Input::TouchCount() ? Input::GetTouch(0).deltaPosition : Vector2(0, 0), Mouse0()});
+                       Input::TouchCount() ? Input::GetTouch(0).phase : TouchStep::Cancel,
+                       Input::TouchCount() ? Input::GetTouch(0).deltaPosition : Vector2(0, 0), Button0()});
     };
     note();
     Src().TouchMove(7, {110, 200});
@@ -134,9 +134,9 @@ TEST_F(InputPollingTest, TouchesGoThroughTheirPhasesAndDriveTheMouse) {
     note();
 
     const std::vector<Expect> expected = {
-        {1, TouchPhase::Began, {0, 0}, "D"},      {1, TouchPhase::Moved, {20, 5}, "H"},
-        {1, TouchPhase::Stationary, {0, 0}, "H"}, {1, TouchPhase::Ended, {5, 0}, "U"},
-        {0, TouchPhase::Canceled, {0, 0}, "-"},
+        {1, TouchStep::Down, {0, 0}, "D"},   {1, TouchStep::Move, {20, 5}, "H"},
+        {1, TouchStep::Still, {0, 0}, "H"},  {1, TouchStep::Up, {5, 0}, "U"},
+        {0, TouchStep::Cancel, {0, 0}, "-"},
     };
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -164,8 +164,8 @@ TEST_F(InputPollingTest, ASecondFingerDoesNotMoveTheMouseAndBadEventsAreDropped)
     EXPECT_TRUE(log.Contains("not a number"));
     Src().TouchCancel(1);
     Frames(1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchStep::Cancel);
+    EXPECT_TRUE(Input::ButtonReleased(0));
     EXPECT_EQ(Input::GetTouch(5).fingerId, 0);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no touch 5"));
 }

@@ -35,7 +35,7 @@ TEST_F(BodyTest, FallingBoxComesToRestOnTheGroundAndSleeps) {
     EXPECT_EQ(heard->Count("CollisionStay"), stays);
     EXPECT_EQ(heard->Count("CollisionExit"), 0);
     // A push wakes it again.
-    rb->AddForce({0, 0, 5}, ForceMode::VelocityChange);
+    rb->AddForce({0, 0, 5}, PushKind::SpeedKick);
     EXPECT_FALSE(rb->IsSleeping());
     Steps(1);
     EXPECT_GT(box->GetTransform()->GetPosition().z, 0.0f);
@@ -43,7 +43,7 @@ TEST_F(BodyTest, FallingBoxComesToRestOnTheGroundAndSleeps) {
 
 struct ForceCase {
     const char* name;
-    ForceMode mode;
+    PushKind mode;
     float expected;  // velocity change along z for a push of 10 on a 2 kg body over one 0.02 s step
 };
 
@@ -66,16 +66,16 @@ TEST_P(ForceModeTest, ChangesVelocityByTheModesRule) {
     EXPECT_NEAR(inertia, 2 * (1.0f + 1.0f) / 12, 1e-4f);  // 2 kg unit cube
     rb->AddTorque({0, 10, 0}, c.mode);
     Steps(1);
-    const bool byInertia = c.mode == ForceMode::Force || c.mode == ForceMode::Impulse;
+    const bool byInertia = c.mode == PushKind::Steady || c.mode == PushKind::Kick;
     const float spin = byInertia ? c.expected * 2 / inertia : c.expected;
     EXPECT_NEAR(rb->GetAngularVelocity().y, std::min(spin, rb->GetMaxAngularVelocity()), 1e-3f) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 2 * 0.02f},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * 0.02f},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 2},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
+                         ::testing::Values(ForceCase{"Force", PushKind::Steady, 10.0f / 2 * 0.02f},
+                                           ForceCase{"Acceleration", PushKind::MassFree, 10.0f * 0.02f},
+                                           ForceCase{"Impulse", PushKind::Kick, 10.0f / 2},
+                                           ForceCase{"SpeedKick", PushKind::SpeedKick, 10.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, DragTakesItsShareOfTheVelocityEachStep) {
@@ -99,9 +99,8 @@ TEST_F(BodyTest, SpunBodyNeverExceedsItsMaximumAngularVelocity) {
     rb->SetMaxAngularVelocity(5);
     rb->SetAngularVelocity({100, 0, 0});
     for (int i = 0; i < 60; ++i) {
-        rb->AddTorque({500, 300, -200}, ForceMode::Impulse);
-        rb->AddForceAtPosition({0, 0, 400}, box->GetTransform()->GetPosition() + Vector3(0, 0.5f, 0),
-                               ForceMode::Impulse);
+        rb->AddTorque({500, 300, -200}, PushKind::Kick);
+        rb->AddForceAt({0, 0, 400}, box->GetTransform()->GetPosition() + Vector3(0, 0.5f, 0), PushKind::Kick);
         Steps(1);
         ASSERT_LE(glm::length(rb->GetAngularVelocity()), 5.0f + 1e-3f) << "step " << i;
     }
@@ -122,13 +121,13 @@ TEST_F(BodyTest, FrozenAxesHoldAgainstPushesAndContacts) {
     Ground();
     SceneObject* box = Box({0, 0.5f, 0});
     auto* rb = box->GetComponent<RigidBody>();
-    rb->SetConstraints(RigidBodyConstraints::FreezePositionX | RigidBodyConstraints::FreezeRotation);
+    rb->SetConstraints(AxisLocks::LockMoveX | AxisLocks::LockTurn);
     Steps(5);
     const Quaternion rotation = box->GetTransform()->GetRotation();
     for (int i = 0; i < 50; ++i) {
-        rb->AddForceAtPosition({30, 0, 20}, box->GetTransform()->GetPosition() + Vector3(0.5f, 0.5f, 0),
-                               ForceMode::Impulse);
-        rb->AddTorque({0, 50, 50}, ForceMode::Impulse);
+        rb->AddForceAt({30, 0, 20}, box->GetTransform()->GetPosition() + Vector3(0.5f, 0.5f, 0),
+                       PushKind::Kick);
+        rb->AddTorque({0, 50, 50}, PushKind::Kick);
         Steps(1);
         ASSERT_EQ(box->GetTransform()->GetPosition().x, 0.0f);
         ASSERT_LT(Quat::Angle(box->GetTransform()->GetRotation(), rotation), 1e-3f);
@@ -137,8 +136,8 @@ TEST_F(BodyTest, FrozenAxesHoldAgainstPushesAndContacts) {
     EXPECT_EQ(rb->GetVelocity().x, 0.0f);
 
     // Lifting the freeze lets the body turn again.
-    rb->SetConstraints(RigidBodyConstraints::None);
-    rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    rb->SetConstraints(AxisLocks::None);
+    rb->AddTorque({0, 5, 0}, PushKind::SpeedKick);
     Steps(2);
     EXPECT_GT(Quat::Angle(box->GetTransform()->GetRotation(), rotation), 1.0f);
 }
@@ -154,22 +153,22 @@ TEST_F(BodyTest, UseGravityOffFloatsAndGravitySettingApplies) {
 }
 
 TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
-    for (const auto mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous}) {
+    for (const auto mode : {SweepMode::Off, SweepMode::Static}) {
         SceneObject* wall = SceneObject::Create("Wall");
         wall->GetTransform()->SetPosition({0, 0, 5});
         wall->AddComponent<BoxCollider>()->SetSize({10, 10, 0.1f});
         SceneObject* shot = Ball({0, 0, 0}, 0.1f, 0.1f);
         auto* rb = shot->GetComponent<RigidBody>();
         rb->SetUseGravity(false);
-        rb->SetCollisionDetectionMode(mode);
+        rb->SetSweepMode(mode);
         rb->SetVelocity({0, 0, 400});  // 8 m per step
         Steps(3);
-        if (mode == CollisionDetectionMode::Discrete)
+        if (mode == SweepMode::Off)
             EXPECT_GT(shot->GetTransform()->GetPosition().z, 6.0f) << "discrete passes through";
         else
             EXPECT_LT(shot->GetTransform()->GetPosition().z, 5.0f) << "continuous stops at the wall";
-        Object::DestroyImmediate(wall);
-        Object::DestroyImmediate(shot);
+        Object::DestroyAtOnce(wall);
+        Object::DestroyAtOnce(shot);
     }
 }
 
@@ -209,7 +208,7 @@ TEST_F(BodyTest, FastProjectileStopsOnlyWhereItFliesIntoASurface) {
         SceneObject* shot = Ball(c.start, kRadius, 0.1f);
         auto* rb = shot->GetComponent<RigidBody>();
         rb->SetUseGravity(false);
-        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        rb->SetSweepMode(SweepMode::Static);
         rb->SetVelocity(c.velocity);
         if (std::string(c.name).starts_with("away")) {
             Steps(1);
@@ -220,9 +219,9 @@ TEST_F(BodyTest, FastProjectileStopsOnlyWhereItFliesIntoASurface) {
         EXPECT_NEAR(end.x, c.end.x, 0.02f) << c.name;
         EXPECT_NEAR(end.y, c.end.y, 0.02f) << c.name;
         EXPECT_NEAR(end.z, c.end.z, 0.02f) << c.name;
-        Object::DestroyImmediate(box);
-        Object::DestroyImmediate(sphere);
-        Object::DestroyImmediate(shot);
+        Object::DestroyAtOnce(box);
+        Object::DestroyAtOnce(sphere);
+        Object::DestroyAtOnce(shot);
     }
 
     // Behind a body that flies ahead just as fast, the projectile never reaches it.
@@ -231,7 +230,7 @@ TEST_F(BodyTest, FastProjectileStopsOnlyWhereItFliesIntoASurface) {
     for (SceneObject* o : {lead, shot}) {
         auto* rb = o->GetComponent<RigidBody>();
         rb->SetUseGravity(false);
-        rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        rb->SetSweepMode(SweepMode::Static);
         rb->SetVelocity({0, 0, kSpeed});
     }
     Steps(1);
@@ -248,7 +247,7 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesWithMovePosition) {
     Steps(10);
     EXPECT_EQ(pusher->GetTransform()->GetPosition().x, -2.0f);  // no gravity on kinematic bodies
     for (int i = 0; i < 60; ++i) {
-        kin->MovePosition(pusher->GetTransform()->GetPosition() + Vector3(0.05f, 0, 0));
+        kin->GlideTo(pusher->GetTransform()->GetPosition() + Vector3(0.05f, 0, 0));
         Steps(1);
     }
     EXPECT_NEAR(pusher->GetTransform()->GetPosition().x, 1.0f, 1e-4f);
@@ -292,7 +291,7 @@ TEST_F(BodyTest, ExplosionPushesAwayAndFadesWithDistance) {
     SceneObject* outside = Box({0, 0, 12});
     for (SceneObject* g : {nearBox, farBox, outside}) {
         g->GetComponent<RigidBody>()->SetUseGravity(false);
-        g->GetComponent<RigidBody>()->AddExplosionForce(10, {0, 0, 0}, 10, 0, ForceMode::VelocityChange);
+        g->GetComponent<RigidBody>()->AddBlast(10, {0, 0, 0}, 10, 0, PushKind::SpeedKick);
     }
     Steps(1);
     EXPECT_NEAR(nearBox->GetComponent<RigidBody>()->GetVelocity().z, 8.0f, 1e-3f);
@@ -326,15 +325,15 @@ TEST_F(BodyTest, EmptyMeshColliderOutlivesItsBody) {
     rb->SetUseGravity(false);
     auto* mesh = shell->AddComponent<MeshCollider>();
     Steps(1);
-    Object::DestroyImmediate(rb);
+    Object::DestroyAtOnce(rb);
     // Both windings, so the ray meets it whichever face it tests.
     mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2, 0, 2, 1});
     Steps(1);
-    RaycastHit hit;
-    ASSERT_TRUE(World().Raycast({0, 5, 0}, {0, -1, 0}, &hit, 10, ~0, QueryTriggerInteraction::Ignore));
+    RayHit hit;
+    ASSERT_TRUE(World().Raycast({0, 5, 0}, {0, -1, 0}, &hit, 10, ~0, TriggerRule::Skip));
     EXPECT_EQ(hit.collider.Get(), mesh);
     EXPECT_FALSE(hit.rigidBody);
-    Object::DestroyImmediate(shell);
+    Object::DestroyAtOnce(shell);
     EXPECT_EQ(World().ColliderCount(), 0);
 }
 
@@ -351,7 +350,7 @@ TEST_F(BodyTest, BodyLeavesAndRejoinsTheWorldWithItsObject) {
     box->SetActive(true);
     Steps(5);
     EXPECT_LT(box->GetTransform()->GetPosition().y, y);
-    Object::DestroyImmediate(box);
+    Object::DestroyAtOnce(box);
     EXPECT_EQ(World().BodyCount(), 0);
     EXPECT_EQ(World().ColliderCount(), 1);
 }

@@ -131,7 +131,7 @@ TEST_F(ContactTest, ListenerAddedWhileTouchingHearsStaysAndOneRemovedHearsNothin
               hull->GetComponent<Collider>());
 
     // Taken away while touching: nothing more arrives, and a new listener hears stays again.
-    Object::DestroyImmediate(boxLog);
+    Object::DestroyAtOnce(boxLog);
     Steps(2);
     boxLog = box->AddComponent<Recorder>();
     Steps(1);
@@ -155,16 +155,15 @@ TEST_F(ContactTest, LayerMatrixAndPairIgnoreFilterContacts) {
         SceneObject* ball = Ball({0, 1, 0});
         ball->SetLayer(8);
         auto* logBall = ball->AddComponent<Recorder>();
-        Physics::IgnoreLayerCollision(8, 9, c.ignoreLayers);
-        Physics::IgnoreCollision(ball->GetComponent<Collider>(), ground->GetComponent<Collider>(),
-                                 c.ignorePair);
-        EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), c.ignoreLayers) << c.name;
+        Physics::IgnoreLayerPair(8, 9, c.ignoreLayers);
+        Physics::IgnorePair(ball->GetComponent<Collider>(), ground->GetComponent<Collider>(), c.ignorePair);
+        EXPECT_EQ(Physics::LayerPairIgnored(9, 8), c.ignoreLayers) << c.name;
         Steps(50);
         EXPECT_EQ(ball->GetTransform()->GetPosition().y > 0.4f, c.collides) << c.name;
         EXPECT_EQ(logBall->Count("CollisionEnter") > 0, c.collides) << c.name;
-        Object::DestroyImmediate(ground);
-        Object::DestroyImmediate(ball);
-        Physics::IgnoreLayerCollision(8, 9, false);
+        Object::DestroyAtOnce(ground);
+        Object::DestroyAtOnce(ball);
+        Physics::IgnoreLayerPair(8, 9, false);
     }
 }
 
@@ -174,15 +173,15 @@ TEST_F(ContactTest, ChangingTheMatrixOrLayerWhileTouchingTakesEffect) {
     Steps(20);
     const float rest = box->GetTransform()->GetPosition().y;
     EXPECT_NEAR(rest, 0.5f, 0.03f);
-    Physics::IgnoreLayerCollision(0, 0, true);
+    Physics::IgnoreLayerPair(0, 0, true);
     Steps(25);
     EXPECT_LT(box->GetTransform()->GetPosition().y, rest - 0.5f);
     // Moving the falling box onto another layer makes the ground solid for it again.
-    Physics::IgnoreLayerCollision(0, 0, false);
-    Object::DestroyImmediate(ground);
+    Physics::IgnoreLayerPair(0, 0, false);
+    Object::DestroyAtOnce(ground);
     SceneObject* floor = Ground(-5);
     floor->SetLayer(3);
-    Physics::IgnoreLayerCollision(0, 3, true);
+    Physics::IgnoreLayerPair(0, 3, true);
     Steps(5);
     box->SetLayer(4);
     Steps(100);
@@ -226,13 +225,13 @@ TEST_F(ContactTest, CompoundBodyTellsWhichOfItsCollidersTouched) {
 // Destroys the other object at once from inside the callback.
 class Destroyer : public Behaviour, public ICollisionListener {
 public:
-    void OnCollisionEnter(const Collision& c) override {
+    void OnContactBegin(const Collision& c) override {
         ++calls;
-        if (c.sceneObject) Object::DestroyImmediate(c.sceneObject.Get());
+        if (c.sceneObject) Object::DestroyAtOnce(c.sceneObject.Get());
     }
-    void OnTriggerEnter(Collider* other) override {
+    void OnZoneEnter(Collider* other) override {
         ++calls;
-        Object::DestroyImmediate(other->GetSceneObject());
+        Object::DestroyAtOnce(other->GetSceneObject());
     }
     int calls = 0;
 };
@@ -259,8 +258,8 @@ TEST_F(ContactTest, ObjectsDestroyedInsideCallbacksAreSafe) {
 // Removes, from inside the callback, the collider of the other body that touched.
 class ColliderRemover : public Behaviour, public ICollisionListener {
 public:
-    void OnCollisionEnter(const Collision& c) override {
-        if (!c.contacts.empty()) Object::DestroyImmediate(c.contacts.front().otherCollider.Get());
+    void OnContactBegin(const Collision& c) override {
+        if (!c.contacts.empty()) Object::DestroyAtOnce(c.contacts.front().otherCollider.Get());
         Physics::Raycast({0, 5, 0}, {0, -1, 0});  // the world must be sound for queries right away
     }
 };
@@ -277,7 +276,7 @@ TEST_F(ContactTest, ColliderOfACompoundRemovedInsideACallbackIsSafe) {
         part->AddComponent<SphereCollider>();
     }
     Steps(30);
-    EXPECT_TRUE(cart->GetComponentsInChildren<Collider>().empty());
+    EXPECT_TRUE(cart->CollectInTree<Collider>().empty());
     EXPECT_LT(cart->GetTransform()->GetPosition().y, 0.0f);  // nothing holds it up any more
 }
 

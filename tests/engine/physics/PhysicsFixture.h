@@ -44,12 +44,12 @@ struct Received {
 // Records every collision and trigger callback of its object.
 class Recorder : public engine::Behaviour, public engine::ICollisionListener {
 public:
-    void OnCollisionEnter(const engine::Collision& c) override { Add("CollisionEnter", c); }
-    void OnCollisionStay(const engine::Collision& c) override { Add("CollisionStay", c); }
-    void OnCollisionExit(const engine::Collision& c) override { Add("CollisionExit", c); }
-    void OnTriggerEnter(engine::Collider* other) override { Add("TriggerEnter", other); }
-    void OnTriggerStay(engine::Collider* other) override { Add("TriggerStay", other); }
-    void OnTriggerExit(engine::Collider* other) override { Add("TriggerExit", other); }
+    void OnContactBegin(const engine::Collision& c) override { Add("CollisionEnter", c); }
+    void OnContactHold(const engine::Collision& c) override { Add("CollisionStay", c); }
+    void OnContactEnd(const engine::Collision& c) override { Add("CollisionExit", c); }
+    void OnZoneEnter(engine::Collider* other) override { Add("TriggerEnter", other); }
+    void OnZoneHold(engine::Collider* other) override { Add("TriggerStay", other); }
+    void OnZoneLeave(engine::Collider* other) override { Add("TriggerExit", other); }
 
     int Count(const std::string& kind) const;
     // The kinds in arrival order, without repeats of the same kind in a row.

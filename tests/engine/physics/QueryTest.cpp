@@ -89,7 +89,7 @@ TEST_F(QueryTest, RaycastHitsEachShapeAtItsSurface) {
     for (const Case& c : cases) {
         SceneObject* target = SceneObject::Create(c.name);
         c.make(target);
-        RaycastHit hit;
+        RayHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit)) << c.name;
         EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.name;
         ExpectNear(hit.point, {0, 0, -10 + c.distance}, 0.02f, c.name);
@@ -100,14 +100,14 @@ TEST_F(QueryTest, RaycastHitsEachShapeAtItsSurface) {
         EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, c.distance - 0.1f)) << c.name;
         EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, -1})) << c.name;
         EXPECT_FALSE(Physics::Raycast({0, 0.1f, 0}, {0, 0, 1})) << c.name;
-        Object::DestroyImmediate(target);
+        Object::DestroyAtOnce(target);
     }
 }
 
 TEST_F(QueryTest, MeshRaysHitFrontFacesOnly) {
     SceneObject* floor = SceneObject::Create("Floor");
     SetFloorQuad(floor->AddComponent<MeshCollider>());
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
     ExpectNear(hit.normal, {0, 1, 0}, 1e-3f, "floor normal");
@@ -136,28 +136,25 @@ TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndHonoursMasksAndTriggers) {
     EXPECT_EQ(hits[3].collider->GetSceneObject()->GetName(), "Wall0");
     EXPECT_NEAR(hits[1].distance, 3.5f, 1e-3f);
 
-    hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers,
-                               QueryTriggerInteraction::Ignore);
+    hits =
+        Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers, TriggerRule::Skip);
     EXPECT_EQ(hits.size(), 3u);
-    Physics::SetQueriesHitTriggers(false);
+    Physics::SetQueriesSeeTriggers(false);
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 3u);
-    EXPECT_EQ(
-        Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, QueryTriggerInteraction::Collide)
-            .size(),
-        4u);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, TriggerRule::Include).size(),
+              4u);
 
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, (1 << 5) | (1 << 6)));
     EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Wall1");
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 9));
     // The layer matrix is for contacts and wheels; a query's mask alone decides what it sees.
-    Physics::IgnoreLayerCollision(0, 7, true);
+    Physics::IgnoreLayerPair(0, 7, true);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 7));
-    // Objects on the "Ignore Raycast" layer are skipped by the default mask.
+    // The default mask sees every layer.
     SceneObject::Find("Wall2")->SetLayer(2);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
-                                 QueryTriggerInteraction::Ignore));
-    EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Wall1");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, TriggerRule::Skip));
+    EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Wall2");
 }
 
 TEST_F(QueryTest, BoxCastSkipsCollidersOverlappingAtTheStart) {
@@ -170,7 +167,7 @@ TEST_F(QueryTest, BoxCastSkipsCollidersOverlappingAtTheStart) {
     beyond->GetTransform()->SetPosition({0, 0, 20});
     beyond->AddComponent<BoxCollider>()->SetSize({4, 4, 2});
 
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Ahead");
     EXPECT_NEAR(hit.distance, 8.5f, 0.02f);  // box front at 0.5 meets the face at 9
@@ -196,7 +193,7 @@ TEST_F(QueryTest, BoxCastFindsCollidersOfMovingBodiesAndStripsOnTheRoad) {
     SceneObject* car = Box({0, 0.5f, 6}, {2, 1, 4}, 1000);
     car->SetLayer(10);
     Steps(2);
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(
         Physics::BoxCast({0, 0.5f, 0}, {0.5f, 0.3f, 0.5f}, {0, 0, 1}, hit, Quat::identity, 30, 1 << 10));
     EXPECT_EQ(hit.rigidBody.Get(), car->GetComponent<RigidBody>());
@@ -220,15 +217,15 @@ TEST_F(QueryTest, BoxCastCanLeaveOutOneBodyAndItsCandidatesHoldEveryHit) {
     const RigidBody* selfBody = self->GetComponent<RigidBody>();
     const RigidBody* blockerBody = blocker->GetComponent<RigidBody>();
 
-    auto names = [](const std::vector<RaycastHit>& hits) {
+    auto names = [](const std::vector<RayHit>& hits) {
         std::vector<std::string> out;
-        for (const RaycastHit& h : hits) out.push_back(h.collider->GetSceneObject()->GetName());
+        for (const RayHit& h : hits) out.push_back(h.collider->GetSceneObject()->GetName());
         return out;
     };
     const Vector3 probe{0.5f, 0.5f, 0.5f};
     const auto all = Physics::BoxCastAll({0, 0.5f, 0}, probe, {0, 0, 1}, Quat::identity, 40);
     const auto skipped = Physics::BoxCastAll({0, 0.5f, 0}, probe, {0, 0, 1}, Quat::identity, 40,
-                                             Physics::DefaultRaycastLayers, blockerBody);
+                                             Physics::AllLayers, blockerBody);
     // The body the probe starts in is no hit either way; the skipped one drops out like it.
     EXPECT_EQ(names(all), (std::vector<std::string>{"Blocker", "Car"}));
     ASSERT_EQ(skipped.size(), 1u);
@@ -244,18 +241,18 @@ TEST_F(QueryTest, BoxCastCanLeaveOutOneBodyAndItsCandidatesHoldEveryHit) {
         const RigidBody* skip;
     };
     const Case cases[] = {
-        {"ahead", {0, 0, 1}, 40, Physics::DefaultRaycastLayers, selfBody},
+        {"ahead", {0, 0, 1}, 40, Physics::AllLayers, selfBody},
         {"ahead, car layer only", {0, 0, 1}, 40, 1 << 10, selfBody},
-        {"ahead, blocker skipped", {0, 0, 1}, 40, Physics::DefaultRaycastLayers, blockerBody},
-        {"to the side", {1, 0, 0}, 10, Physics::DefaultRaycastLayers, selfBody},
-        {"short", {0, 0, 1}, 2, Physics::DefaultRaycastLayers, nullptr},
+        {"ahead, blocker skipped", {0, 0, 1}, 40, Physics::AllLayers, blockerBody},
+        {"to the side", {1, 0, 0}, 10, Physics::AllLayers, selfBody},
+        {"short", {0, 0, 1}, 2, Physics::AllLayers, nullptr},
     };
     std::vector<Collider*> candidates;
     for (const Case& c : cases) {
         Physics::BoxCastCandidates({0, 0.5f, 0}, {1, 0.5f, 1}, c.direction, Quat::identity, c.distance,
                                    c.mask, c.skip, candidates);
-        for (const RaycastHit& h : Physics::BoxCastAll({0, 0.5f, 0}, {1, 0.5f, 1}, c.direction,
-                                                       Quat::identity, c.distance, c.mask, c.skip))
+        for (const RayHit& h : Physics::BoxCastAll({0, 0.5f, 0}, {1, 0.5f, 1}, c.direction, Quat::identity,
+                                                   c.distance, c.mask, c.skip))
             EXPECT_NE(std::find(candidates.begin(), candidates.end(), h.collider.Get()), candidates.end())
                 << c.name << ": " << h.collider->GetSceneObject()->GetName();
         auto has = [&](SceneObject* g) {
@@ -284,14 +281,14 @@ TEST_F(QueryTest, OverlapsReportTouchingColliders) {
     c->GetTransform()->SetPosition({0, 0, 5});
     c->AddComponent<SphereCollider>()->SetIsTrigger(true);
 
-    auto found = Physics::OverlapSphere({1.5f, 0, 0}, 1.2f);
+    auto found = Physics::FindInSphere({1.5f, 0, 0}, 1.2f);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0], a->GetComponent<Collider>());
     EXPECT_EQ(found[1], b->GetComponent<Collider>());
-    EXPECT_TRUE(Physics::OverlapSphere({1.5f, 0, 0}, 0.5f).empty());
-    EXPECT_EQ(Physics::OverlapBox({0, 0, 2.5f}, {0.2f, 0.2f, 2.4f}).size(), 2u);
-    EXPECT_EQ(Physics::OverlapBox({0, 0, 2.5f}, {0.2f, 0.2f, 2.4f}, Quat::identity, Physics::AllLayers,
-                                  QueryTriggerInteraction::Ignore)
+    EXPECT_TRUE(Physics::FindInSphere({1.5f, 0, 0}, 0.5f).empty());
+    EXPECT_EQ(Physics::FindInBox({0, 0, 2.5f}, {0.2f, 0.2f, 2.4f}).size(), 2u);
+    EXPECT_EQ(Physics::FindInBox({0, 0, 2.5f}, {0.2f, 0.2f, 2.4f}, Quat::identity, Physics::AllLayers,
+                                 TriggerRule::Skip)
                   .size(),
               1u);
 }
@@ -336,12 +333,11 @@ TEST_F(QueryTest, ClosestPointOnEachShape) {
         g->GetTransform()->SetRotation(Quat::Euler(0, 90, 0));
         Collider* collider = c.make(g);
         // Rotated 90 degrees about y: local +x points to world -z, so test in the local frame.
-        const Vector3 query = g->GetTransform()->TransformPoint(c.query);
-        ExpectNear(collider->ClosestPoint(query), g->GetTransform()->TransformPoint(c.expected), 1e-4f,
-                   c.name);
+        const Vector3 query = g->GetTransform()->PointToWorld(c.query);
+        ExpectNear(collider->ClosestPoint(query), g->GetTransform()->PointToWorld(c.expected), 1e-4f, c.name);
         ExpectNear(Physics::ClosestPoint(c.query, collider, Vec3::zero, Quat::identity), c.expected, 1e-4f,
                    c.name);
-        Object::DestroyImmediate(g);
+        Object::DestroyAtOnce(g);
     }
 }
 
@@ -354,9 +350,9 @@ TEST_F(QueryTest, QueriesSeeMovedTransformsAfterTheStepOrWhenSynced) {
     Steps(1);
     EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
     wall->GetTransform()->SetPosition({0, 0, 0});
-    Physics::SyncTransforms();
+    Physics::PushPoses();
     EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
-    Physics::SetAutoSyncTransforms(true);
+    Physics::SetAutoPushPoses(true);
     wall->GetTransform()->SetPosition({0, 10, 0});
     EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
 }
@@ -375,7 +371,7 @@ TEST_F(QueryTest, BadQueriesAndMeshesAreLoggedAndAnswerNothing) {
     auto* mesh = broken->AddComponent<MeshCollider>();
     mesh->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 5});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "an index is out of range"));
-    EXPECT_FALSE(mesh->GetSharedMesh());
+    EXPECT_FALSE(mesh->GetMeshAsset());
     EXPECT_FALSE(Physics::Raycast({0, 0, 15}, {0, 0, 1}));
     Steps(1);
 }

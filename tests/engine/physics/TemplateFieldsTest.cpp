@@ -32,8 +32,8 @@ std::vector<float> V(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
 
-std::vector<float> V(const WheelFrictionCurve& c) {
-    return {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness};
+std::vector<float> V(const GripCurve& c) {
+    return {c.peakSlip, c.peakGrip, c.tailSlip, c.tailGrip, c.stiffness};
 }
 
 template <class E>
@@ -80,12 +80,10 @@ TEST_F(TemplateFieldsTest, CarTemplateReadsEveryBodyAndWheelField) {
         {"drag", {body->GetDrag()}, {0.05f}},
         {"angularDrag", {body->GetAngularDrag()}, {0.3f}},
         {"maxAngularVelocity", {body->GetMaxAngularVelocity()}, {20}},
-        {"constraints", V(body->GetConstraints()),
-         V(RigidBodyConstraints::FreezeRotationX | RigidBodyConstraints::FreezeRotationZ)},
+        {"constraints", V(body->GetConstraints()), V(AxisLocks::LockTurnX | AxisLocks::LockTurnZ)},
         {"centerOfMass", V(body->GetCenterOfMass()), {0, -0.1f, 0.2f}},
-        {"collisionDetectionMode", V(body->GetCollisionDetectionMode()),
-         V(CollisionDetectionMode::ContinuousDynamic)},
-        {"interpolation", V(body->GetInterpolation()), V(RigidBodyInterpolation::Interpolate)},
+        {"sweepMode", V(body->GetSweepMode()), V(SweepMode::Moving)},
+        {"interpolation", V(body->GetInterpolation()), V(PoseSmoothing::Blend)},
         {"useGravity kept", V(body->GetUseGravity()), {1}},
         {"isKinematic kept", V(body->IsKinematic()), {0}},
         {"box center", V(shell->GetCenter()), {0, 0.3f, 0}},
@@ -94,16 +92,16 @@ TEST_F(TemplateFieldsTest, CarTemplateReadsEveryBodyAndWheelField) {
     });
     for (WheelCollider* w : wheels) {
         SCOPED_TRACE(w->GetSceneObject()->GetName());
-        const JointSpring spring = w->GetSuspensionSpring();
+        const SpringSetting spring = w->GetSuspension();
         ExpectFields({
             {"radius", {w->GetRadius()}, {0.35f}},
-            {"suspensionDistance", {w->GetSuspensionDistance()}, {0.25f}},
-            {"suspensionSpring", {spring.spring, spring.damper, spring.targetPosition}, {30000, 4000, 0.6f}},
+            {"travel", {w->GetTravel()}, {0.25f}},
+            {"suspension", {spring.spring, spring.damper, spring.targetPosition}, {30000, 4000, 0.6f}},
             {"mass", {w->GetMass()}, {25}},
-            {"wheelDampingRate", {w->GetWheelDampingRate()}, {20}},
+            {"spinDamping", {w->GetSpinDamping()}, {20}},
             {"center", V(w->GetCenter()), {0, 0.05f, 0}},
-            {"forwardFriction", V(w->GetForwardFriction()), {0.3f, 1.2f, 0.9f, 0.6f, 1.5f}},
-            {"sidewaysFriction", V(w->GetSidewaysFriction()), {0.25f, 1.1f, 0.6f, 0.7f, 0.8f}},
+            {"forwardGrip", V(w->GetForwardGrip()), {0.3f, 1.2f, 0.9f, 0.6f, 1.5f}},
+            {"sideGrip", V(w->GetSideGrip()), {0.25f, 1.1f, 0.6f, 0.7f, 0.8f}},
         });
         EXPECT_EQ(w->GetAttachedRigidBody(), body);
     }
@@ -118,14 +116,14 @@ TEST_F(TemplateFieldsTest, GadgetTemplateReadsTheRemainingSettings) {
     auto* capsule = gadget->GetComponent<CapsuleCollider>();
     auto* mesh = gadget->GetComponent<MeshCollider>();
     ASSERT_TRUE(body && sphere && capsule && mesh);
-    ASSERT_NE(mesh->GetSharedMesh(), nullptr);
+    ASSERT_NE(mesh->GetMeshAsset(), nullptr);
 
     ExpectFields({
         {"useGravity", V(body->GetUseGravity()), {0}},
-        {"isKinematic", V(body->IsKinematic()), {1}},
-        {"detectCollisions", V(body->GetDetectCollisions()), {0}},
-        // FreezePosition by name, then freezeRotation adds the rest.
-        {"constraints", V(body->GetConstraints()), V(RigidBodyConstraints::FreezeAll)},
+        {"kinematic", V(body->IsKinematic()), {1}},
+        {"collides", V(body->Collides()), {0}},
+        // LockMove by name, then turnLocked adds the rest.
+        {"constraints", V(body->GetConstraints()), V(AxisLocks::LockAll)},
         {"sphere isTrigger", V(sphere->IsTrigger()), {1}},
         {"sphere center", V(sphere->GetCenter()), {0, 1, 0}},
         {"sphere radius", {sphere->GetRadius()}, {0.25f}},
@@ -135,9 +133,9 @@ TEST_F(TemplateFieldsTest, GadgetTemplateReadsTheRemainingSettings) {
         {"capsule height", {capsule->GetHeight()}, {1.5f}},
         {"capsule direction", {static_cast<float>(capsule->GetDirection())}, {2}},
         {"mesh convex", V(mesh->GetConvex()), {1}},
-        {"mesh vertices", {static_cast<float>(mesh->GetSharedMesh()->vertices.size())}, {4}},
-        {"mesh last vertex", V(mesh->GetSharedMesh()->vertices.back()), {0, 1, 0}},
-        {"mesh indices", {static_cast<float>(mesh->GetSharedMesh()->indices.size())}, {12}},
+        {"mesh vertices", {static_cast<float>(mesh->GetMeshAsset()->vertices.size())}, {4}},
+        {"mesh last vertex", V(mesh->GetMeshAsset()->vertices.back()), {0, 1, 0}},
+        {"mesh indices", {static_cast<float>(mesh->GetMeshAsset()->indices.size())}, {12}},
     });
 }
 
@@ -153,16 +151,14 @@ TEST_F(TemplateFieldsTest, BadValuesAreLoggedAndKeepTheDefault) {
     const auto body = [](SceneObject* g) { return g->GetComponent<RigidBody>(); };
     const auto wheel = [](SceneObject* g) { return g->GetComponent<WheelCollider>(); };
     const std::vector<BadField> cases = {
-        {"RigidBody", R"({"collisionDetectionMode": "Sideways"})", "unknown value \"Sideways\"",
-         [&](SceneObject* g) {
-             return body(g)->GetCollisionDetectionMode() == CollisionDetectionMode::Discrete;
-         }},
+        {"RigidBody", R"({"sweepMode": "Sideways"})", "unknown value \"Sideways\"",
+         [&](SceneObject* g) { return body(g)->GetSweepMode() == SweepMode::Off; }},
         {"RigidBody", R"({"interpolation": 7})", "interpolation: 7 is not a known value",
-         [&](SceneObject* g) { return body(g)->GetInterpolation() == RigidBodyInterpolation::None; }},
+         [&](SceneObject* g) { return body(g)->GetInterpolation() == PoseSmoothing::None; }},
         {"RigidBody", R"({"constraints": "FreezeEverything"})", "unknown value \"FreezeEverything\"",
-         [&](SceneObject* g) { return body(g)->GetConstraints() == RigidBodyConstraints::None; }},
+         [&](SceneObject* g) { return body(g)->GetConstraints() == AxisLocks::None; }},
         {"RigidBody", R"({"constraints": 3})", "constraints: 3 is not a known value",
-         [&](SceneObject* g) { return body(g)->GetConstraints() == RigidBodyConstraints::None; }},
+         [&](SceneObject* g) { return body(g)->GetConstraints() == AxisLocks::None; }},
         {"RigidBody", R"({"mass": -5})", "mass must be a positive number",
          [&](SceneObject* g) { return body(g)->GetMass() == 1; }},
         // A broken centre of mass must not pin it at zero: it keeps following the raised box.
@@ -170,13 +166,13 @@ TEST_F(TemplateFieldsTest, BadValuesAreLoggedAndKeepTheDefault) {
          [&](SceneObject* g) { return body(g)->GetCenterOfMass().y > 0.1f; }},
         {"WheelCollider", R"({"radius": "big"})", "radius: expected a number",
          [&](SceneObject* g) { return wheel(g)->GetRadius() == 0.5f; }},
-        {"WheelCollider", R"({"suspensionSpring": {"spring": 1, "damper": -1}})", "damper must be a number",
-         [&](SceneObject* g) { return wheel(g)->GetSuspensionSpring().spring == JointSpring{}.spring; }},
+        {"WheelCollider", R"({"suspension": {"spring": 1, "damper": -1}})", "damper must be a number",
+         [&](SceneObject* g) { return wheel(g)->GetSuspension().spring == SpringSetting{}.spring; }},
         {"CapsuleCollider", R"({"direction": 3})", "direction 3 is not 0, 1 or 2",
          [](SceneObject* g) { return g->GetComponent<CapsuleCollider>()->GetDirection() == 1; }},
         {"MeshCollider", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "indices": [0, 1, 5]})",
          "an index is out of range",
-         [](SceneObject* g) { return g->GetComponent<MeshCollider>()->GetSharedMesh() == nullptr; }},
+         [](SceneObject* g) { return g->GetComponent<MeshCollider>()->GetMeshAsset() == nullptr; }},
     };
     for (const BadField& c : cases) {
         SCOPED_TRACE(c.fields);
@@ -191,7 +187,7 @@ TEST_F(TemplateFieldsTest, BadValuesAreLoggedAndKeepTheDefault) {
         ComponentRegistry::FindOn(g, c.type)->ReadFields(FieldReader(fields, c.type));
         EXPECT_TRUE(log.Contains(LogLevel::Warning, c.logged) || log.Contains(LogLevel::Error, c.logged));
         EXPECT_TRUE(c.keptDefault(g));
-        Object::DestroyImmediate(g);
+        Object::DestroyAtOnce(g);
     }
 }
 
@@ -200,16 +196,16 @@ TEST_F(TemplateFieldsTest, WheelRefusesCentreAndFrictionThatAreNotFinite) {
     const float inf = std::numeric_limits<float>::infinity();
     auto* wheel = SceneObject::Create("Wheel")->AddComponent<WheelCollider>();
     wheel->SetCenter({0, inf, 0});
-    WheelFrictionCurve curve;
+    GripCurve curve;
     curve.stiffness = std::numeric_limits<float>::quiet_NaN();
-    wheel->SetForwardFriction(curve);
+    wheel->SetForwardGrip(curve);
     curve.stiffness = 1;
-    curve.asymptoteSlip = inf;
-    wheel->SetSidewaysFriction(curve);
+    curve.tailSlip = inf;
+    wheel->SetSideGrip(curve);
 
     EXPECT_EQ(wheel->GetCenter(), Vec3::zero);
-    EXPECT_EQ(wheel->GetForwardFriction(), WheelFrictionCurve{});
-    EXPECT_EQ(wheel->GetSidewaysFriction().asymptoteSlip, 0.5f);
+    EXPECT_EQ(wheel->GetForwardGrip(), GripCurve{});
+    EXPECT_EQ(wheel->GetSideGrip().tailSlip, 0.5f);
     for (const char* what : {"center is not a finite vector", "forward friction is not a finite number",
                              "sideways friction is not a finite number"})
         EXPECT_TRUE(log.Contains(LogLevel::Warning, what)) << what;
@@ -228,8 +224,8 @@ TEST_F(TemplateFieldsTest, CopiedCarFallsOntoTheGroundAndStandsOnItsWheels) {
     for (WheelCollider* w : wheels) {
         SCOPED_TRACE(w->GetSceneObject()->GetName());
         EXPECT_TRUE(w->IsGrounded());
-        WheelHit hit;
-        ASSERT_TRUE(w->GetGroundHit(hit));
+        WheelContact hit;
+        ASSERT_TRUE(w->GroundContact(hit));
         EXPECT_EQ(hit.collider.Get(), ground->GetComponent<BoxCollider>());
         EXPECT_NEAR(hit.point.y, 0, 1e-3f);
     }

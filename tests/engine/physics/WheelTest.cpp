@@ -59,8 +59,8 @@ protected:
             w->SetLayer(11);
             auto* wheel = w->AddComponent<WheelCollider>();
             wheel->SetRadius(kRadius);
-            wheel->SetSuspensionDistance(0.3f);
-            wheel->SetWheelDampingRate(kWheelDamping);
+            wheel->SetTravel(0.3f);
+            wheel->SetSpinDamping(kWheelDamping);
             car.wheels.push_back(wheel);
         }
         return car;
@@ -75,14 +75,14 @@ TEST_F(WheelTest, CarSettlesOnItsSuspensionAtTheRestPoint) {
     EXPECT_NEAR(car.root->GetTransform()->GetPosition().y, 0.5f, 0.01f);
     for (WheelCollider* w : car.wheels) {
         EXPECT_TRUE(w->IsGrounded());
-        WheelHit hit;
-        ASSERT_TRUE(w->GetGroundHit(hit));
+        WheelContact hit;
+        ASSERT_TRUE(w->GroundContact(hit));
         EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 30.0f);
         EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Road");
         EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
         Vector3 position;
         Quaternion rotation;
-        w->GetWorldPose(position, rotation);
+        w->GetPose(position, rotation);
         EXPECT_NEAR(position.y, kRadius, 0.01f);
     }
     EXPECT_NEAR(glm::length(car.body->GetVelocity()), 0.0f, 0.01f);
@@ -91,8 +91,8 @@ TEST_F(WheelTest, CarSettlesOnItsSuspensionAtTheRestPoint) {
 TEST_F(WheelTest, MotorTorqueDrivesToTheSpeedThatTorqueAndWheelDampingSet) {
     Road();
     TestCar car = Car({0, 0.5f, 0});
-    car.wheels[0]->SetWheelDampingRate(0.0001f);  // the front wheels roll freely
-    car.wheels[1]->SetWheelDampingRate(0.0001f);
+    car.wheels[0]->SetSpinDamping(0.0001f);  // the front wheels roll freely
+    car.wheels[1]->SetSpinDamping(0.0001f);
     Steps(50);
     const float torque = 1000;
     car.Motor(torque);
@@ -109,11 +109,11 @@ TEST_F(WheelTest, MotorTorqueDrivesToTheSpeedThatTorqueAndWheelDampingSet) {
     const float expected = torque * kRadius / kWheelDamping;
     EXPECT_NEAR(car.Speed(), expected, expected * 0.01f);
     EXPECT_NEAR(car.body->GetVelocity().x, 0.0f, 0.01f);
-    const float rpm = expected / kRadius * 60 / (2 * Mathf::PI);
+    const float rpm = expected / kRadius * 60 / (2 * Maths::PI);
     for (WheelCollider* w : car.wheels) EXPECT_NEAR(w->GetRpm(), rpm, rpm * 0.01f);
-    WheelHit hit;
-    ASSERT_TRUE(car.wheels[2]->GetGroundHit(hit));
-    EXPECT_LT(std::fabs(hit.forwardSlip), 0.01f);
+    WheelContact hit;
+    ASSERT_TRUE(car.wheels[2]->GroundContact(hit));
+    EXPECT_LT(std::fabs(hit.rollSlip), 0.01f);
 
     // Braking brings it to a stop and holds it there.
     car.Motor(0);
@@ -130,9 +130,9 @@ TEST_F(WheelTest, ZeroSidewaysFrictionKeepsTheLateralVelocitySetByCode) {
     for (const float stiffness : {0.0f, 1.0f}) {
         Road();
         TestCar car = Car({0, 0.5f, 0});
-        WheelFrictionCurve sideways = car.wheels[0]->GetSidewaysFriction();
+        GripCurve sideways = car.wheels[0]->GetSideGrip();
         sideways.stiffness = stiffness;
-        for (WheelCollider* w : car.wheels) w->SetSidewaysFriction(sideways);
+        for (WheelCollider* w : car.wheels) w->SetSideGrip(sideways);
         Steps(50);
         car.Motor(300);
         Steps(50);
@@ -145,8 +145,8 @@ TEST_F(WheelTest, ZeroSidewaysFrictionKeepsTheLateralVelocitySetByCode) {
         } else {
             EXPECT_NEAR(car.body->GetVelocity().x, 0.0f, 0.05f);
         }
-        Object::DestroyImmediate(car.root);
-        Object::DestroyImmediate(SceneObject::Find("Road"));
+        Object::DestroyAtOnce(car.root);
+        Object::DestroyAtOnce(SceneObject::Find("Road"));
     }
 }
 
@@ -159,11 +159,11 @@ TEST_F(WheelTest, SteeringTurnsTheWheelPoseAndSpinFollowsTheRoad) {
     Steps(3);
     Vector3 position;
     Quaternion rotation;
-    car.wheels[0]->GetWorldPose(position, rotation);
+    car.wheels[0]->GetPose(position, rotation);
     const Vector3 axle = rotation * Vec3::right;
     EXPECT_NEAR(Vec3::SignedAngle(Vec3::right, Vector3(axle.x, 0, axle.z), Vec3::up), 30.0f, 0.5f);
     // A rolling wheel spins at road speed over its radius.
-    EXPECT_NEAR(car.wheels[3]->GetRpm(), car.Speed() / kRadius * 60 / (2 * Mathf::PI), 5.0f);
+    EXPECT_NEAR(car.wheels[3]->GetRpm(), car.Speed() / kRadius * 60 / (2 * Maths::PI), 5.0f);
 }
 
 TEST_F(WheelTest, CarWithItsMassOffCentreStandsStillOnFlatGround) {
@@ -177,19 +177,19 @@ TEST_F(WheelTest, CarWithItsMassOffCentreStandsStillOnFlatGround) {
     EXPECT_NEAR(later.z, settled.z, 0.005f);
     EXPECT_NEAR(later.x, settled.x, 0.005f);
     EXPECT_NEAR(car.body->GetVelocity().z, 0.0f, 0.005f);
-    WheelHit hit;
-    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    WheelContact hit;
+    ASSERT_TRUE(car.wheels[0]->GroundContact(hit));
     EXPECT_GT(hit.force, 1000 * 9.81f / 4);  // the front wheels carry more than their share
 }
 
 TEST_F(WheelTest, WheelsMeetOnlyWhatTheirLayerMeets) {
     SceneObject* road = Road();
     road->SetLayer(9);
-    Physics::IgnoreLayerCollision(11, 9, true);
+    Physics::IgnoreLayerPair(11, 9, true);
     TestCar car = Car({0, 0.6f, 0});
     Steps(5);
     for (WheelCollider* w : car.wheels) EXPECT_FALSE(w->IsGrounded());
-    Physics::IgnoreLayerCollision(11, 9, false);
+    Physics::IgnoreLayerPair(11, 9, false);
     Steps(100);
     for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->IsGrounded());
 }
@@ -232,7 +232,7 @@ TEST_F(WheelTest, SameSceneRunTwiceGivesTheSamePositions) {
 }
 
 TEST_F(WheelTest, FrictionCurveShape) {
-    const WheelFrictionCurve curve{0.4f, 1.0f, 0.8f, 0.5f, 2.0f};
+    const GripCurve curve{0.4f, 1.0f, 0.8f, 0.5f, 2.0f};
     struct Case {
         float slip, value;
     };
@@ -240,7 +240,7 @@ TEST_F(WheelTest, FrictionCurveShape) {
                          Case{5, 1.0f}}) {
         EXPECT_NEAR(curve.Evaluate(c.slip), c.value, 1e-5f) << c.slip;
     }
-    const WheelFrictionCurve none{0, 0, 0, 0, 0};
+    const GripCurve none{0, 0, 0, 0, 0};
     EXPECT_EQ(none.Evaluate(0.3f), 0.0f);
 }
 

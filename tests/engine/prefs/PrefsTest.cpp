@@ -14,14 +14,14 @@ class PrefsTest : public prefs_test::PrefsFixture {
 protected:
     void SetUp() override {
         PrefsFixture::SetUp();
-        savedDataPath = Application::PersistentDataPath();
+        savedDataPath = Application::SaveFolder();
         Prefs::Close();
         Prefs::SetStorePath("");
     }
     void TearDown() override {
         Prefs::Close();
         Prefs::SetStorePath("");
-        Application::SetPersistentDataPath(savedDataPath);
+        Application::SetSaveFolder(savedDataPath);
         PrefsFixture::TearDown();
     }
     std::string savedDataPath;
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(PrefsTest, OpensInTheDataFolderCreatingIt) {
     const fs::path data = dir / "not" / "yet";
-    Application::SetPersistentDataPath(data.string());
+    Application::SetSaveFolder(data.string());
     EXPECT_EQ(Prefs::StorePath(), (data / "prefs.sqlite3").string());
 
     Prefs::SetInt("MusicFlag", 1);
@@ -49,7 +49,7 @@ TEST_F(PrefsTest, OpensInTheDataFolderCreatingIt) {
 }
 
 TEST_F(PrefsTest, StorePathSettingWinsAfterClose) {
-    Application::SetPersistentDataPath((dir / "data").string());
+    Application::SetSaveFolder((dir / "data").string());
     Prefs::SetInt("where", 1);
     ASSERT_TRUE(Prefs::Save());
 

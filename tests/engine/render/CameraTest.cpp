@@ -56,11 +56,11 @@ TEST_F(CameraTest, WorldToScreenAndBackRoundTrips) {
         cam->SetRect(c.rect);
         if (c.targetTexture) cam->SetTargetTexture(std::make_shared<RenderTexture>(512, 256));
         for (const Vector3& local : points) {
-            const Vector3 world = cam->GetTransform()->TransformPoint(local);
-            const Vector3 screen = cam->WorldToScreenPoint(world);
+            const Vector3 world = cam->GetTransform()->PointToWorld(local);
+            const Vector3 screen = cam->WorldToPixel(world);
             EXPECT_NEAR(screen.z, local.z, 1e-3f);  // the distance in front of the camera
-            ExpectNear(cam->ScreenToWorldPoint(screen), world);
-            const Ray ray = cam->ScreenPointToRay(screen);
+            ExpectNear(cam->PixelToWorld(screen), world);
+            const Ray ray = cam->RayThroughPixel(screen);
             ExpectNear(Vec3::Normalized(world - ray.origin), ray.direction, 1e-4f);
         }
     }
@@ -70,13 +70,13 @@ TEST_F(CameraTest, ThePointAheadIsTheCentreOfTheViewportAndTheFieldOfViewSetsThe
     Screen::SetResolution(800, 600);
     Camera* cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
     cam->SetFieldOfView(90);
-    ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {400, 300, 5});
+    ExpectNear(cam->WorldToPixel({0, 0, 5}), {400, 300, 5});
     // At 90 degrees the top edge is as far up as it is ahead; the right edge adds the aspect.
-    ExpectNear(cam->WorldToViewportPoint({0, 5, 5}), {0.5f, 1.0f, 5});
-    ExpectNear(cam->WorldToViewportPoint({5.0f * 800 / 600, 0, 5}), {1.0f, 0.5f, 5});
+    ExpectNear(cam->WorldToView({0, 5, 5}), {0.5f, 1.0f, 5});
+    ExpectNear(cam->WorldToView({5.0f * 800 / 600, 0, 5}), {1.0f, 0.5f, 5});
     cam->SetRect({0.5f, 0, 0.5f, 1});
     EXPECT_EQ(cam->PixelWidth(), 400);
-    ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {600, 300, 5});
+    ExpectNear(cam->WorldToPixel({0, 0, 5}), {600, 300, 5});
     cam->SetRect({-1, 0.5f, 3, 3});  // kept within the screen
     EXPECT_EQ(cam->GetRect(), (Rect{0, 0.5f, 1, 0.5f}));
 }
@@ -91,7 +91,7 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(), a);
     a->GetSceneObject()->SetActive(false);
     EXPECT_EQ(Camera::Main(), b);
-    Object::DestroyImmediate(b->GetSceneObject());
+    Object::DestroyAtOnce(b->GetSceneObject());
     EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_EQ(Camera::AllCameras(), std::vector<Camera*>{other});
 }
@@ -100,11 +100,11 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 class FogForThisCamera final : public Component, public CameraRenderListener {
 public:
     bool fog = true;
-    void OnPreRender(Camera&) override {
+    void BeforeDraw(Camera&) override {
         saved = RenderSettings::GetFog();
         RenderSettings::SetFog(fog);
     }
-    void OnPostRender(Camera&) override { RenderSettings::SetFog(saved); }
+    void AfterDraw(Camera&) override { RenderSettings::SetFog(saved); }
 
 private:
     bool saved = false;
@@ -133,12 +133,12 @@ TEST_F(CameraTest, FieldsComeFromTemplates) {
                                    {"orthographic", true},
                                    {"rect", {0, 0.25, 1, 0.5}},
                                    {"depth", 3},
-                                   {"clearFlags", "SolidColor"}};
+                                   {"backdrop", "Color"}};
     cam->ReadFields(FieldReader(fields));
     EXPECT_FLOAT_EQ(cam->GetFieldOfView(), 40);
     EXPECT_TRUE(cam->IsOrthographic());
     EXPECT_EQ(cam->GetRect(), (Rect{0, 0.25f, 1, 0.5f}));
-    EXPECT_EQ(cam->GetClearFlags(), CameraClearFlags::SolidColor);
+    EXPECT_EQ(cam->GetBackdrop(), Backdrop::Color);
     cam->ReadFields(FieldReader(nlohmann::json{{"rect", {1, 2}}}));
     EXPECT_TRUE(log.Contains("'rect' needs [x, y, width, height]"));
 

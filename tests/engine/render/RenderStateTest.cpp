@@ -21,24 +21,24 @@ using namespace engine;
 class RenderStateTest : public testing_support::EngineFixture {};
 
 TEST_F(RenderStateTest, ShaderGlobalsByNameAndIdBelongToTheEngine) {
-    const int id = Shader::PropertyToID("_Global_WorldCurved_X");
-    EXPECT_EQ(id, Shader::PropertyToID("_Global_WorldCurved_X"));
-    EXPECT_NE(id, Shader::PropertyToID("_Global_WorldCurved_Y"));
+    const int id = Shader::PropertyId("_Global_WorldCurved_X");
+    EXPECT_EQ(id, Shader::PropertyId("_Global_WorldCurved_X"));
+    EXPECT_NE(id, Shader::PropertyId("_Global_WorldCurved_Y"));
     EXPECT_EQ(Shader::IdToName(id), "_Global_WorldCurved_X");
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat(id), 0);  // unset
-    Shader::SetGlobalFloat(id, 0.25f);
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_Global_WorldCurved_X"), 0.25f);
+    EXPECT_FLOAT_EQ(Shader::GetSharedFloat(id), 0);  // unset
+    Shader::SetSharedFloat(id, 0.25f);
+    EXPECT_FLOAT_EQ(Shader::GetSharedFloat("_Global_WorldCurved_X"), 0.25f);
     auto tex = std::make_shared<Texture2D>(4, 4);
-    Shader::SetGlobalTexture("_Global_ShadowMap", tex);
-    EXPECT_EQ(Shader::GetGlobalTexture("_Global_ShadowMap"), tex);
-    Shader::SetGlobalTexture("_Global_ShadowMap", nullptr);
-    EXPECT_EQ(Shader::GetGlobalTexture("_Global_ShadowMap"), nullptr);
+    Shader::SetSharedTexture("_Global_ShadowMap", tex);
+    EXPECT_EQ(Shader::GetSharedTexture("_Global_ShadowMap"), tex);
+    Shader::SetSharedTexture("_Global_ShadowMap", nullptr);
+    EXPECT_EQ(Shader::GetSharedTexture("_Global_ShadowMap"), nullptr);
 
     // A new engine starts without the old one's globals.
-    Shader::SetGlobalFloat(id, 1);
+    Shader::SetSharedFloat(id, 1);
     engine.reset();
     engine = std::make_unique<Engine>();
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat(id), 0);
+    EXPECT_FLOAT_EQ(Shader::GetSharedFloat(id), 0);
 }
 
 TEST_F(RenderStateTest, SettingsHoldWhatIsSetAndRefuseWhatIsNoNumber) {
@@ -82,12 +82,12 @@ TEST_F(RenderStateTest, ARendererGetsItsOwnMaterialOnFirstUseAndSharedOnesStaySh
     shared->SetColor("_TintColor", {1, 1, 1, 1});
     auto* a = SceneObject::Create("a")->AddComponent<MeshRenderer>();
     auto* b = SceneObject::Create("b")->AddComponent<MeshRenderer>();
-    a->SetSharedMaterial(shared);
-    b->SetSharedMaterial(shared);
+    a->SetMaterialAsset(shared);
+    b->SetMaterialAsset(shared);
     a->GetMaterial()->SetColor("_TintColor", {0, 1, 0, 1});
     EXPECT_EQ(a->GetMaterial(), a->GetMaterial());
     EXPECT_EQ(a->GetMaterial()->GetName(), "bar (Instance)");
-    EXPECT_EQ(b->GetSharedMaterial()->GetColor("_TintColor"), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(b->GetMaterialAsset()->GetColor("_TintColor"), (Color{1, 1, 1, 1}));
     EXPECT_EQ(a->GetMaterial()->GetColor("_TintColor"), (Color{0, 1, 0, 1}));
     EXPECT_EQ(a->GetMaterial()->GetShaderName(), "Unlit");
     EXPECT_FALSE(a->GetMaterial()->HasProperty("_Other"));
@@ -99,7 +99,7 @@ TEST_F(RenderStateTest, ARendererGetsItsOwnMaterialOnFirstUseAndSharedOnesStaySh
 
 TEST_F(RenderStateTest, WorldBoundsFollowTheMeshAndTheTransform) {
     SceneObject* go = SceneObject::Create("dixing_1");
-    go->AddComponent<MeshFilter>()->SetMesh(Mesh::Cube({2, 2, 4}));
+    go->AddComponent<MeshSlot>()->SetMesh(Mesh::Cube({2, 2, 4}));
     auto* r = go->AddComponent<MeshRenderer>();
     go->GetTransform()->SetPosition({10, 0, 0});
     go->GetTransform()->SetLocalScale({1, 1, 2});
@@ -115,8 +115,8 @@ TEST_F(RenderStateTest, WorldBoundsFollowTheMeshAndTheTransform) {
                                    {"castShadows", "Off"},
                                    {"materials", nlohmann::json::array({{{"color", {1, 0, 0}}}})}}));
     EXPECT_EQ(noMesh->GetBounds().Max(), Vector3(2, 2, 3));
-    EXPECT_EQ(noMesh->GetShadowCastingMode(), ShadowCastingMode::Off);
-    EXPECT_EQ(noMesh->GetSharedMaterial()->GetMainColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(noMesh->GetShadowCast(), ShadowCast::Off);
+    EXPECT_EQ(noMesh->GetMaterialAsset()->GetMainColor(), (Color{1, 0, 0, 1}));
 
     Mesh m;
     m.SetVertices({{0, 0, 0}, {1, 0, 0}});

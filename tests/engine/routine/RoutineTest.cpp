@@ -99,7 +99,7 @@ Routine DestroysItsOwner(Behaviour* owner, bool* gone, int* resumes) {
     Guard guard(gone);
     co_await Wait::NextFrame();
     ++*resumes;
-    Object::DestroyImmediate(owner->GetSceneObject());
+    Object::DestroyAtOnce(owner->GetSceneObject());
     co_await Wait::NextFrame();
     ++*resumes;
 }
@@ -175,7 +175,7 @@ TEST_F(RoutineTest, EachWaitEndsOnItsOwnClock) {
             ++ticks;
         }
         EXPECT_EQ(resumed ? ticks : -1, c.ticks);
-        Object::DestroyImmediate(owner->GetSceneObject());
+        Object::DestroyAtOnce(owner->GetSceneObject());
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(RoutineTest, OwnerDeathDeactivationOrStopEndsTheRoutineAndFreesItsLocals)
     const Case cases[] = {
         {"handle stop", [](Probe*, const RoutineHandle& h) { h.Stop(); }, true, true},
         {"stop all", [](Probe* p, const RoutineHandle&) { RoutineSystem::Get().StopAll(p); }, true, true},
-        {"destroy owner", [](Probe* p, const RoutineHandle&) { Object::DestroyImmediate(p); }, true, false},
+        {"destroy owner", [](Probe* p, const RoutineHandle&) { Object::DestroyAtOnce(p); }, true, false},
         {"destroy object", [](Probe* p, const RoutineHandle&) { Object::Destroy(p->GetSceneObject()); }, true,
          false},
         {"deactivate parent",
@@ -254,7 +254,7 @@ TEST_F(RoutineTest, OwnerDeathDeactivationOrStopEndsTheRoutineAndFreesItsLocals)
         // A deferred destroy lets the routine run once more in that frame, as the object still lives.
         const int expected = !c.stops ? 4 : std::string(c.name) == "destroy object" ? 2 : 1;
         EXPECT_EQ(resumes, expected);
-        Object::DestroyImmediate(parent);
+        Object::DestroyAtOnce(parent);
         // A routine whose owner is gone ends at the next frame: it must end while `gone` exists.
         Step(1);
         EXPECT_TRUE(gone);

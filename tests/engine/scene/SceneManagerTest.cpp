@@ -34,17 +34,17 @@ TEST_F(SceneManagerTest, SingleLoadTakesEffectAtFrameEndAndReplacesTheOpenScenes
 
     // Every root wakes before any starts, and starts come on the next frame.
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"World:Wake", "World:OnEnable", "Slider:Wake", "Slider:OnEnable",
-                                        "SceneWheel:Wake", "SceneWheel:OnEnable"}));
+              (std::vector<std::string>{"World:Wake", "World:OnActivated", "Slider:Wake",
+                                        "Slider:OnActivated", "SceneWheel:Wake", "SceneWheel:OnActivated"}));
     Frames(1);
-    EXPECT_GT(JournalIndex("World:Start"), JournalIndex("SceneWheel:OnEnable"));
+    EXPECT_GT(JournalIndex("World:Start"), JournalIndex("SceneWheel:OnActivated"));
 
     journal.clear();
     ASSERT_TRUE(SceneManager::LoadScene("Beta"));
     Frames(1);
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Beta", "KeepAcrossLoads"}));
-    EXPECT_TRUE(Journaled("World:OnDestroy"));
-    EXPECT_LT(JournalIndex("World:OnDestroy"), JournalIndex("BetaRoot:Wake"));
+    EXPECT_TRUE(Journaled("World:OnTornDown"));
+    EXPECT_LT(JournalIndex("World:OnTornDown"), JournalIndex("BetaRoot:Wake"));
     EXPECT_EQ(SceneObject::Find("World"), nullptr);
 }
 
@@ -60,18 +60,18 @@ TEST_F(SceneManagerTest, ObjectsKeptAcrossLoadsSurviveASingleLoad) {
     Frames(1);
     EXPECT_TRUE(kept);
     EXPECT_FALSE(temp);
-    EXPECT_FALSE(Journaled("Kept:OnDestroy"));
-    EXPECT_TRUE(Journaled("Temp:OnDestroy"));
+    EXPECT_FALSE(Journaled("Kept:OnTornDown"));
+    EXPECT_TRUE(Journaled("Temp:OnTornDown"));
 }
 
 TEST_F(SceneManagerTest, AdditiveLoadAddsTheSceneAndKeepsTheActiveOne) {
     std::vector<std::string> loaded;
-    SceneManager::AddSceneLoaded([&](Scene* s, LoadSceneMode mode) {
-        loaded.push_back(s->GetName() + (mode == LoadSceneMode::Additive ? " additive" : " single"));
+    SceneManager::AddSceneLoaded([&](Scene* s, SceneLoad mode) {
+        loaded.push_back(s->GetName() + (mode == SceneLoad::Add ? " additive" : " single"));
     });
     ASSERT_TRUE(SceneManager::LoadScene("Alpha"));
     Frames(1);
-    ASSERT_TRUE(SceneManager::LoadScene("Beta", LoadSceneMode::Additive));
+    ASSERT_TRUE(SceneManager::LoadScene("Beta", SceneLoad::Add));
     Frames(1);
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Alpha", "Beta", "KeepAcrossLoads"}));
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Alpha");
@@ -86,7 +86,7 @@ TEST_F(SceneManagerTest, ABehaviourMayLoadASceneThatUnloadsItsOwn) {
     ASSERT_NE(SceneObject::Find("Switch"), nullptr);
     Frames(1);  // the switcher asks for "Beta" in its first frame and returns normally
     EXPECT_TRUE(Journaled("Switch:asked Beta"));
-    EXPECT_TRUE(Journaled("Switch:OnDestroy"));
+    EXPECT_TRUE(Journaled("Switch:OnTornDown"));
     EXPECT_EQ(SceneManager::GetActiveScene()->GetName(), "Beta");
     EXPECT_EQ(SceneObject::Find("Switch"), nullptr);
     Frames(1);
@@ -95,9 +95,9 @@ TEST_F(SceneManagerTest, ABehaviourMayLoadASceneThatUnloadsItsOwn) {
 
 TEST_F(SceneManagerTest, AsyncLoadCompletesOnALaterFrameWithItsCallback) {
     std::vector<std::string> order;
-    SceneManager::AddSceneLoaded([&](Scene* s, LoadSceneMode) { order.push_back("loaded " + s->GetName()); });
+    SceneManager::AddSceneLoaded([&](Scene* s, SceneLoad) { order.push_back("loaded " + s->GetName()); });
     int calls = 0;
-    auto op = SceneManager::LoadSceneAsync("Beta", LoadSceneMode::Single, [&](SceneLoadOperation& done) {
+    auto op = SceneManager::LoadSceneAsync("Beta", SceneLoad::Replace, [&](SceneLoadOperation& done) {
         ++calls;
         order.push_back(std::string("completed ") + (done.Succeeded() ? "ok" : "failed"));
         EXPECT_NE(SceneObject::Find("BetaRoot"), nullptr);
@@ -159,7 +159,7 @@ TEST_F(SceneManagerTest, AMissingOrBrokenSceneLoadsNothing) {
 
         log.Clear();
         bool called = false;
-        auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Single, [&](SceneLoadOperation& done) {
+        auto op = SceneManager::LoadSceneAsync(name, SceneLoad::Replace, [&](SceneLoadOperation& done) {
             called = true;
             EXPECT_FALSE(done.Succeeded());
         });

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneManager.h"
@@ -56,9 +57,9 @@ protected:
         positionAtWake = GetTransform()->GetPosition();
         Note("Wake");
     }
-    void OnEnable() override { Note("OnEnable"); }
+    void OnActivated() override { Note("OnActivated"); }
     void Start() override { Note("Start"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnTornDown() override { Note("OnTornDown"); }
 
 private:
     void Note(const char* what) { journal.push_back(GetSceneObject()->GetName() + ":" + what); }
@@ -75,7 +76,7 @@ protected:
 // Destroys its own object at once as it wakes.
 class SelfDestroyer : public Component {
 protected:
-    void Wake() override { Object::DestroyImmediate(GetSceneObject()); }
+    void Wake() override { Object::DestroyAtOnce(GetSceneObject()); }
 };
 
 // On its first frame asks for the scene `next`, then keeps using its own state.
@@ -110,6 +111,7 @@ protected:
         EngineFixture::SetUp();
         Application::SetAssetPath(SCENE_TEST_DATA_DIR);
         RegisterTestComponents();
+        LayerMask::SetLayerName(4, "Road");  // the test templates' layer
         journal.clear();
     }
 

@@ -37,7 +37,7 @@ TEST_F(TemplatesTest, FieldsAndReferencesAreReadyBeforeAnyWake) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Probe.nodes[3]: nothing at 'Body/Nowhere'"));
 
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"Robot:Wake", "Robot:OnEnable", "Head:Wake", "Head:OnEnable"}));
+              (std::vector<std::string>{"Robot:Wake", "Robot:OnActivated", "Head:Wake", "Head:OnActivated"}));
     EXPECT_FALSE(Child(robot, "Body/Hidden")->GetComponent<Probe>()->HasWoken());
     Frames(1);
     EXPECT_TRUE(Journaled("Robot:Start"));
@@ -54,10 +54,10 @@ TEST_F(TemplatesTest, NodesGetNameLayerTagAndPlacementFromTheFile) {
     EXPECT_TRUE(Near(robot->GetTransform()->Forward(), Vec3::right));
     EXPECT_TRUE(Near(robot->GetTransform()->GetLocalScale(), {2, 2, 2}));
     EXPECT_EQ(robot->GetTag(), "Player");
-    EXPECT_EQ(robot->GetLayer(), LayerMask::NameToLayer("Water"));
-    EXPECT_EQ(Child(robot, "Body")->GetLayer(), LayerMask::NameToLayer("Water"));  // inherited in the file
+    EXPECT_EQ(robot->GetLayer(), LayerMask::IndexOf("Road"));
+    EXPECT_EQ(Child(robot, "Body")->GetLayer(), LayerMask::IndexOf("Road"));  // inherited in the file
     EXPECT_EQ(Child(robot, "Body/Wheel_FL")->GetLayer(), 2);
-    EXPECT_EQ(Child(robot, "Body")->GetTag(), "Untagged");
+    EXPECT_EQ(Child(robot, "Body")->GetTag(), "");
 }
 
 TEST_F(TemplatesTest, PlacedCopyIsInPlaceWhenItWakes) {
@@ -94,11 +94,11 @@ TEST_F(TemplatesTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_TRUE(Near(fl->GetTransform()->GetLocalPosition(), {-1, 0, 1}));
     EXPECT_TRUE(Near(fl->GetTransform()->Up(), Vec3::left));
     EXPECT_EQ(fl->GetLayer(), 0);
-    EXPECT_FALSE(fr->ActiveSelf());
+    EXPECT_FALSE(fr->ActiveFlag());
     EXPECT_FALSE(fr->GetComponent<Probe>()->HasWoken());
     EXPECT_TRUE(Near(spare->GetTransform()->GetLocalPosition(), {0, 0.5f, 0}));
     EXPECT_TRUE(Near(spare->GetTransform()->GetLocalScale(), {2, 2, 2}));
-    EXPECT_EQ(spare->GetLayer(), LayerMask::NameToLayer("Water"));
+    EXPECT_EQ(spare->GetLayer(), LayerMask::IndexOf("Road"));
     EXPECT_EQ(spare->GetTag(), "Spare");
     EXPECT_NE(spare->GetComponent<Marker>(), nullptr);
     EXPECT_NE(Child(spare, "Bolt"), nullptr);

@@ -74,7 +74,7 @@ TEST_F(TransformTweenTest, LocalPathWithFacingEndsOnItsLastPointFacingAlongTheWa
     }
     EXPECT_TRUE(arrived);
     ExpectNear(gem->GetTransform()->GetLocalPosition(), end);
-    ExpectNear(gem->GetTransform()->GetPosition(), car->GetTransform()->TransformPoint(end));
+    ExpectNear(gem->GetTransform()->GetPosition(), car->GetTransform()->PointToWorld(end));
 }
 
 TEST_F(TransformTweenTest, WorldPathHopRisesOverItsApexAndLandsAtConstantSpeed) {
@@ -108,7 +108,7 @@ TEST_F(TransformTweenTest, DestroyedTransformEndsItsTweenQuietly) {
         .OnComplete([&] { ++completes; });
     Step(1);
     EXPECT_EQ(updates, 1);
-    Object::DestroyImmediate(child);
+    Object::DestroyAtOnce(child);
     Step(5);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(completes, 0);

@@ -52,7 +52,7 @@ TEST_F(TweenTest, DelayedCallFiresAfterItsDelayAndAsOftenAsItsLoopsSay) {
     for (const Case& c : cases) {
         SCOPED_TRACE("delay " + std::to_string(c.delay) + " loops " + std::to_string(c.loops));
         int calls = 0;
-        const Tween t = Tweens::DelayedCall(owner, c.delay, [&] { ++calls; }).SetLoops(c.loops);
+        const Tween t = Tweens::DelayedCall(owner, c.delay, [&] { ++calls; }).Repeat(c.loops);
         EXPECT_EQ(calls, 0);
         for (std::size_t i = 0; i < c.countAfterFrame.size(); ++i) {
             Step(1, c.dt);
@@ -69,17 +69,17 @@ TEST_F(TweenTest, RepeatCountCanBeReadAndResetFromInsideTheCall) {
                 ++calls;
                 // Top the count up whenever it runs low: the timer outlives its first three loops.
                 if (timer.RepeatCount() <= 1) timer.SetRepeatCount(3);
-            }).SetLoops(3);
+            }).Repeat(3);
     EXPECT_EQ(timer.RepeatCount(), 3);
     Step(1);
     EXPECT_EQ(timer.RepeatCount(), 2);
     Step(20);
     EXPECT_EQ(calls, 21);
     EXPECT_TRUE(timer.IsActive());
-    EXPECT_EQ(timer.CompletedLoops(), 21);
+    EXPECT_EQ(timer.RoundsDone(), 21);
 
     // Lowered from outside, it ends after the loops left.
-    timer.OnStepComplete([&] { ++calls; });
+    timer.OnEachRound([&] { ++calls; });
     timer.SetRepeatCount(2);
     Step(5);
     EXPECT_EQ(calls, 23);
@@ -111,20 +111,20 @@ TEST_F(TweenTest, ValueTweenEasesToItsEndThenCompletesOnce) {
 
 TEST_F(TweenTest, LoopKindsRestartPingPongOrBuildOnEachOther) {
     struct Case {
-        LoopType type;
+        RepeatStyle type;
         std::vector<float> values;  // after each half-second frame
     };
     const Case cases[] = {
-        {LoopType::Restart, {0.5f, 0.0f, 0.5f, 0.0f, 0.5f, 1.0f}},
-        {LoopType::Yoyo, {0.5f, 1.0f, 0.5f, 0.0f, 0.5f, 1.0f}},
-        {LoopType::Incremental, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f}},
+        {RepeatStyle::Again, {0.5f, 0.0f, 0.5f, 0.0f, 0.5f, 1.0f}},
+        {RepeatStyle::Back, {0.5f, 1.0f, 0.5f, 0.0f, 0.5f, 1.0f}},
+        {RepeatStyle::Onward, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         std::vector<float> seen;
         Tweens::Float(owner, 0.0f, 1.0f, 1.0f, [&](const float& v) { seen.push_back(v); })
             .SetEase(Ease::Linear)
-            .SetLoops(3, c.type);
+            .Repeat(3, c.type);
         std::vector<float> after;
         for (int i = 0; i < 8; ++i) {
             seen.clear();
@@ -184,12 +184,12 @@ TEST_F(TweenTest, DestroyingTheOwnerEndsItsTweensWithoutALastCall) {
         SCOPED_TRACE(immediate);
         SceneObject* holder = SceneObject::Create("holder");
         int calls = 0;
-        const Tween t = Tweens::DelayedCall(holder, kQuarter, [&] { ++calls; }).SetLoops(-1);
+        const Tween t = Tweens::DelayedCall(holder, kQuarter, [&] { ++calls; }).Repeat(-1);
         Tweens::Float(holder, 0, 1, 10).OnUpdate([&] { ++calls; }).OnComplete([&] { calls += 100; });
         Step(1);
         EXPECT_EQ(calls, 2);
         if (immediate)
-            Object::DestroyImmediate(holder);
+            Object::DestroyAtOnce(holder);
         else
             Object::Destroy(holder);  // goes at the end of this frame
         Step(3);
@@ -199,13 +199,13 @@ TEST_F(TweenTest, DestroyingTheOwnerEndsItsTweensWithoutALastCall) {
     }
     // A destroyed owner gets no tween at all.
     Token gone;
-    Object::DestroyImmediate(&gone);
+    Object::DestroyAtOnce(&gone);
     EXPECT_FALSE(Tweens::DelayedCall(&gone, 0, [] {}).IsActive());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "already destroyed"));
     // Nor does one given a destroyed owner later.
     Token late;
     const Tween moved = Tweens::Float(owner, 0, 1, 1).SetOwner(&late);
-    Object::DestroyImmediate(&late);
+    Object::DestroyAtOnce(&late);
     Step(1);
     EXPECT_FALSE(moved.IsActive());
 }
@@ -216,11 +216,11 @@ TEST_F(TweenTest, CallbacksMayKillReplaceOrStartTweensAndAFailureEndsOnlyItsOwn)
     self = Tweens::DelayedCall(owner, kQuarter, [&] {
                ++selfKilled;
                self.Kill();
-           }).SetLoops(5);
+           }).Repeat(5);
     // Started from a callback: it waits for the next update, then runs on its own.
     Tweens::DelayedCall(owner, kQuarter, [&] { Tweens::DelayedCall(owner, 0, [&] { ++started; }); });
-    Tweens::DelayedCall(owner, kQuarter, [] { throw std::runtime_error("boom"); }).SetLoops(5);
-    Tweens::DelayedCall(owner, kQuarter, [&] { ++healthy; }).SetLoops(3);
+    Tweens::DelayedCall(owner, kQuarter, [] { throw std::runtime_error("boom"); }).Repeat(5);
+    Tweens::DelayedCall(owner, kQuarter, [&] { ++healthy; }).Repeat(3);
 
     Step(1);
     EXPECT_EQ(started, 0);
@@ -267,10 +267,10 @@ TEST_F(TweenTest, SequencePlaysPartsInTurnAndTogether) {
     const Tween tc = Tweens::Float(partOwner, 0, 1, 1, [&](const float& v) { c = v; }).SetEase(Ease::Linear);
     const Sequence seq = Tweens::NewSequence(owner)
                              .Append(ta)
-                             .AppendCallback([&] { events.push_back("between"); })
+                             .ThenCall([&] { events.push_back("between"); })
                              .Append(tb)
-                             .Join(tc)
-                             .AppendInterval(0.5f);
+                             .With(tc)
+                             .ThenWait(0.5f);
     seq.AsTween().OnComplete([&] { events.push_back("done"); });
     EXPECT_FLOAT_EQ(seq.AsTween().Duration(), 2.5f);
     ta.OnComplete([&] { events.push_back("a"); });
@@ -282,7 +282,7 @@ TEST_F(TweenTest, SequencePlaysPartsInTurnAndTogether) {
     Step(1, 0.5f);
     EXPECT_FLOAT_EQ(b, 0.5f);
     EXPECT_FLOAT_EQ(c, 0.5f);
-    Object::DestroyImmediate(partOwner);  // drops that part alone
+    Object::DestroyAtOnce(partOwner);  // drops that part alone
     Step(1, 0.5f);
     EXPECT_FLOAT_EQ(b, 1.0f);
     EXPECT_FLOAT_EQ(c, 0.5f);
@@ -298,8 +298,8 @@ TEST_F(TweenTest, LoopingSequenceReplaysFromTheStart) {
     int callbacks = 0;
     const Tween part =
         Tweens::Float(owner, 0, 1, 1, [&](const float& v) { values.push_back(v); }).SetEase(Ease::Linear);
-    const Sequence seq = Tweens::NewSequence(owner).Append(part).AppendCallback([&] { ++callbacks; });
-    seq.AsTween().SetLoops(2);
+    const Sequence seq = Tweens::NewSequence(owner).Append(part).ThenCall([&] { ++callbacks; });
+    seq.AsTween().Repeat(2);
     Step(4, 0.5f);
     EXPECT_EQ(values, (std::vector<float>{0.5f, 1.0f, 0.0f, 0.5f, 1.0f}));
     EXPECT_EQ(callbacks, 2);

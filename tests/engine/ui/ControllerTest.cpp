@@ -17,7 +17,7 @@ protected:
         ASSERT_NE(win, nullptr);
         page = win->GetController("page");
         ASSERT_NE(page, nullptr);
-        page->onChanged.Add([this](EventContext& c) {
+        page->changed.Add([this](UiEvent& c) {
             auto* ctr = c.DataAs<Controller*>();
             changes.push_back(ctr ? (*ctr)->GetSelectedPage() : "?");
         });
@@ -54,13 +54,13 @@ TEST_F(ControllerTest, PageBindingsFollowThePageEvenWhenSelectedSilently) {
     Widget* close = win->GetChild("closeBtn");
     Widget* badge = win->GetChild("badge");
     Widget* title = win->GetChild("titleTxt");
-    EXPECT_TRUE(close->IsInternalVisible());
+    EXPECT_TRUE(close->IsShownByPages());
     page->SetSelectedPageSilently("car");
-    EXPECT_FALSE(close->IsInternalVisible());
+    EXPECT_FALSE(close->IsShownByPages());
     EXPECT_TRUE(close->IsVisible());  // the object's own flag is untouched
     EXPECT_EQ(title->GetText(), "Garage");
     page->SetSelectedPage("shop");
-    EXPECT_TRUE(close->IsInternalVisible());
+    EXPECT_TRUE(close->IsShownByPages());
     EXPECT_EQ(badge->GetXY(), engine::Vector2(600, 600));
     EXPECT_EQ(title->GetText(), "Hello");
     // A position set by code on a page is that page's value from then on.

@@ -23,7 +23,7 @@ TEST_F(DisposeTest, HandlesReadNoneAndOwnedWorkStopsWithoutALastCall) {
         .SetTarget(win)
         .OnUpdate([&](WidgetTween&) { ++tweenCalls; })
         .OnComplete([&] { ++completions; });
-    win->GetChild("okBtn")->TweenMove({300, 300}, 1);
+    win->GetChild("okBtn")->AnimateMove({300, 300}, 1);
     Timers::Add(
         0.1f, 0, [&] { ++timerCalls; }, win->GetChild("okBtn"));
     win->GetTransition("openAni")->Play([&] { ++transitionDone; });
@@ -47,8 +47,8 @@ TEST_F(DisposeTest, DisposingFromItsOwnClickHandlerIsSafe) {
     auto* win = Show("Window");
     auto* ok = win->GetChild<Button>("okBtn");
     int later = 0;
-    ok->onClick.Add([win] { win->Dispose(); });
-    ok->onClick.Add([&] { ++later; });  // on a disposed object: not called
+    ok->clicked.Add([win] { win->Dispose(); });
+    ok->clicked.Add([&] { ++later; });  // on a disposed object: not called
     const engine::Vector2 p = ok->LocalToGlobal({50, 20});
     Tap(p.x, p.y);
     EXPECT_EQ(later, 0);
@@ -69,7 +69,7 @@ TEST_F(DisposeTest, EngineDestroyDisposesAtTheEndOfTheFrame) {
 TEST_F(DisposeTest, RelationsToADisposedTargetAreDropped) {
     auto* a = Show("Badge");
     auto* b = Show("Badge");
-    b->AddRelation(a, RelationType::Right_Left);
+    b->AddRelation(a, Pin::RightToLeft);
     a->SetX(100);
     EXPECT_FLOAT_EQ(b->GetX(), 100);
     a->Dispose();
@@ -83,8 +83,8 @@ TEST_F(DisposeTest, OwnedModelGoesWithTheLoader) {
     auto* holder = win->GetChild<ModelLoader>("model");
     engine::SceneObject* model = engine::SceneObject::Create("EnergyFly");
     engine::Handle<engine::SceneObject> modelHandle = model;
-    holder->SetWrapTarget(model, true, 0.2f);
-    EXPECT_EQ(holder->GetWrapTarget(), model);
+    holder->SetModel(model, true, 0.2f);
+    EXPECT_EQ(holder->GetModel(), model);
     win->Dispose();
     Frames(1);
     EXPECT_FALSE(modelHandle);
@@ -94,7 +94,7 @@ TEST_F(DisposeTest, ProgressBarTweenShowsTheValueOverTime) {
     auto* bar = Show("Window")->GetChild<ProgressBar>("bar");
     Widget* fill = bar->GetChild("bar");
     EXPECT_FLOAT_EQ(fill->GetWidth(), 100);  // 50 of 100
-    bar->TweenValue(100, 0.3f);
+    bar->AnimateValue(100, 0.3f);
     EXPECT_DOUBLE_EQ(bar->GetValue(), 100);  // the value at once, the display follows
     EXPECT_FLOAT_EQ(fill->GetWidth(), 100);
     Seconds(0.5f);

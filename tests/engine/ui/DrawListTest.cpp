@@ -38,7 +38,7 @@ constexpr const char* kDrawPackage = R"({
       {"name": "a", "kind": "image", "src": "tinted"},
       {"name": "b", "kind": "image", "src": "plain", "position": [50, 0]},
       {"name": "d", "kind": "image", "src": "other", "position": [100, 0]},
-      {"name": "c", "kind": "loader", "url": "ui://Draw/plain", "position": [150, 0], "size": [40, 20]}
+      {"name": "c", "kind": "loader", "url": "pkg://Draw/plain", "position": [150, 0], "size": [40, 20]}
     ]}
   ]
 })";
@@ -82,7 +82,7 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         ASSERT_NE(Package::AddPackageFromJson(kDrawPackage, "draw test"), nullptr);
-        Root()->SetContentScaleFactor(750, 1334);
+        Root()->SetUiScale(750, 1334);
     }
 
     // A rectangle graph of that colour, added to `parent` (the root when none).
@@ -121,7 +121,7 @@ TEST_F(DrawListTest, ComposesPlacementDesignScaleAndWindowSize) {
     };
     for (const Case& c : cases) {
         Stage::SetScreenSize(c.screenW, c.screenH);
-        Root()->SetContentScaleFactor(750, 1334);
+        Root()->SetUiScale(750, 1334);
         Root()->RemoveChildren();
         auto* panel = Root()->AddChild(MakeObject<Panel>());
         panel->SetXY(100, 100);
@@ -156,7 +156,7 @@ TEST_F(DrawListTest, AlphaMultipliesDownTheTreeAndGreyingDesaturates) {
     panel->SetAlpha(0.5f);
     AddRect({1, 0, 0, 0.5f}, 0, 0, 10, 10, panel);
     auto* grey = Root()->AddChild(MakeObject<Panel>());
-    grey->SetGrayed(true);
+    grey->SetGreyed(true);
     AddRect(kRed, 0, 0, 10, 10, grey);
 
     const std::vector<std::uint32_t> runs = ColourRuns(Build());
@@ -202,7 +202,7 @@ TEST_F(DrawListTest, ScrollPanelsClipToTheViewAndShiftByTheScrollPosition) {
     pane->SetSize(200, 100);
     AddRect(kRed, 0, 0, 200, 50, pane);
     AddRect(kGreen, 0, 250, 200, 50, pane);
-    ScrollArea* scroll = pane->SetupScroll(ScrollType::Vertical);
+    ScrollArea* scroll = pane->MakeScrollable(ScrollType::Vertical);
     scroll->SetPosY(200);
 
     const DrawList list = Build();
@@ -241,7 +241,7 @@ TEST_F(DrawListTest, TextsAreGlyphQuadsOnTheAtlasInTheFieldsColour) {
     text->SetColor({1, 0, 0, 1});
     text->SetText("赛车 Go");
     Stage::SetScreenSize(1500, 2668);
-    Root()->SetContentScaleFactor(750, 1334);
+    Root()->SetUiScale(750, 1334);
 
     const DrawList list = Build(1500, 2668);
     ASSERT_EQ(list.batches.size(), 1u);

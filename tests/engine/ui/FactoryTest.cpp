@@ -20,7 +20,7 @@ public:
     bool sawTitleChild = false;
 
 protected:
-    void OnConstruct() override {
+    void OnBuilt() override {
         sawTitleChild = GetChild("title") != nullptr;
         built.push_back(this);
     }
@@ -32,13 +32,13 @@ public:
     static inline int freed = 0;
 
 protected:
-    void LoadExternal() override {
+    void FetchOutside() override {
         if (GetUrl().rfind("bad", 0) == 0)
-            OnExternalLoadFailed();
+            OnOutsideFailed();
         else
-            OnExternalLoadSuccess(std::make_shared<LoaderTexture>(LoaderTexture{GetUrl(), 32, 16}));
+            OnOutsideLoaded(std::make_shared<LoaderTexture>(LoaderTexture{GetUrl(), 32, 16}));
     }
-    void FreeExternal(const std::shared_ptr<LoaderTexture>&) override { ++freed; }
+    void ReleaseOutside(const std::shared_ptr<LoaderTexture>&) override { ++freed; }
 };
 
 }  // namespace
@@ -53,10 +53,10 @@ protected:
 };
 
 TEST_F(FactoryTest, ExtensionBuildsTheOwnClassWhereverTheItemIsUsed) {
-    for (const char* url : {"ui://TestMain/Button1", "ui://tm01/c0"}) {
+    for (const char* url : {"pkg://TestMain/Button1", "pkg://tm01/c0"}) {
         WidgetFactory::Clear();
         VideoButton::built.clear();
-        WidgetFactory::SetPackageItemExtension(url, [] { return MakeObject<VideoButton>(); });
+        WidgetFactory::RegisterComponentClass(url, [] { return MakeObject<VideoButton>(); });
         auto* win = Show("Window");
         ASSERT_NE(win, nullptr);
         // okBtn and closeBtn of the window are instances of Button1.
@@ -72,14 +72,14 @@ TEST_F(FactoryTest, ExtensionBuildsTheOwnClassWhereverTheItemIsUsed) {
 
 TEST_F(FactoryTest, ExtensionSetBeforeThePackageIsAddedStillMatches) {
     Package::RemovePackage("TestMain");
-    WidgetFactory::SetPackageItemExtension("ui://TestMain/Button1", [] { return MakeObject<VideoButton>(); });
+    WidgetFactory::RegisterComponentClass("pkg://TestMain/Button1", [] { return MakeObject<VideoButton>(); });
     ASSERT_NE(Package::AddPackage(DataPath("TestMain")), nullptr);
     WidgetPtr<Widget> b = Package::CreateObject("TestMain", "Button1");
     EXPECT_NE(dynamic_cast<VideoButton*>(b.get()), nullptr);
 }
 
 TEST_F(FactoryTest, LoaderExtensionLoadsExternalPictures) {
-    WidgetFactory::SetLoaderExtension([] { return MakeObject<TestLoader>(); });
+    WidgetFactory::RegisterLoaderClass([] { return MakeObject<TestLoader>(); });
     auto* win = Show("Window");
     auto* loader = win->GetChild<Loader>("iconLoader");
     ASSERT_NE(dynamic_cast<TestLoader*>(loader), nullptr);
@@ -96,17 +96,17 @@ TEST_F(FactoryTest, LoaderExtensionLoadsExternalPictures) {
 
     // Without an extension an external URL leaves the loader empty.
     WidgetFactory::Clear();
-    WidgetPtr<Widget> plain = WidgetFactory::NewObject(ObjectType::Loader);
+    WidgetPtr<Widget> plain = WidgetFactory::NewObject(WidgetKind::Loader);
     plain->As<Loader>()->SetUrl("https://example.invalid/pic.png");
     EXPECT_EQ(plain->As<Loader>()->GetTexture(), nullptr);
 }
 
 TEST_F(FactoryTest, LoaderReportsAMissingPackageItem) {
     auto* loader = Show("Window")->GetChild<Loader>("iconLoader");
-    loader->SetUrl("ui://TestMain/nothing");
-    EXPECT_TRUE(log.Contains("no package item ui://TestMain/nothing"));
+    loader->SetUrl("pkg://TestMain/nothing");
+    EXPECT_TRUE(log.Contains("no package item pkg://TestMain/nothing"));
     EXPECT_EQ(loader->GetTexture(), nullptr);
-    loader->SetUrl("ui://TestMain/Badge");
+    loader->SetUrl("pkg://TestMain/Badge");
     ASSERT_NE(loader->GetComponent(), nullptr);
     Panel* badge = loader->GetComponent();
     engine::Handle<Widget> h = badge;

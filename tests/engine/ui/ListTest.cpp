@@ -25,35 +25,35 @@ protected:
 };
 
 TEST_F(ListTest, ItemsComeFromAndGoBackToThePool) {
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     EXPECT_EQ(list->NumChildren(), 0);
     EXPECT_EQ(list->GetItemPool().Count(), 3);
     std::set<Widget*> pooled;
-    for (int i = 0; i < 3; ++i) pooled.insert(list->AddItemFromPool());
+    for (int i = 0; i < 3; ++i) pooled.insert(list->AddPooledRow());
     EXPECT_EQ(list->GetItemPool().Count(), 0);
-    Widget* fresh = list->AddItemFromPool();
+    Widget* fresh = list->AddPooledRow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(pooled.count(fresh), 0u);
     EXPECT_EQ(pooled.size(), 3u);
     // Laid out in one column.
     EXPECT_FLOAT_EQ(list->GetChildAt(1)->GetY(), 50);
     EXPECT_FLOAT_EQ(list->GetChildAt(3)->GetY(), 150);
-    list->RemoveChildToPool(fresh);
+    list->RecycleChild(fresh);
     EXPECT_EQ(list->GetItemPool().Count(), 1);
-    EXPECT_EQ(list->AddItemFromPool(), fresh);
+    EXPECT_EQ(list->AddPooledRow(), fresh);
 }
 
 TEST_F(ListTest, NumItemsRendersEveryItemAndReusesThePool) {
     std::vector<int> rendered;
-    list->itemRenderer = [&](int index, Widget* item) {
+    list->fillRow = [&](int index, Widget* item) {
         rendered.push_back(index);
         item->SetText("item " + std::to_string(index));
     };
-    list->SetNumItems(5);
+    list->SetRowCount(5);
     EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(list->GetChildAt(4)->GetText(), "item 4");
     Widget* kept = list->GetChildAt(0);
-    list->SetNumItems(2);
+    list->SetRowCount(2);
     EXPECT_EQ(list->NumChildren(), 2);
     EXPECT_EQ(list->GetChildAt(0), kept);
     EXPECT_EQ(list->GetItemPool().Count(), 3);
@@ -63,7 +63,7 @@ TEST_F(ListTest, NumItemsRendersEveryItemAndReusesThePool) {
 
 TEST_F(ListTest, ClickSelectsAndReportsTheItem) {
     Widget* clicked = nullptr;
-    list->onClickItem.Add([&](EventContext& c) {
+    list->rowClicked.Add([&](UiEvent& c) {
         auto** item = c.DataAs<Widget*>();
         clicked = item ? *item : nullptr;
     });
@@ -81,31 +81,31 @@ TEST_F(ListTest, ClickSelectsAndReportsTheItem) {
 }
 
 TEST_F(ListTest, VirtualListHoldsOnlyTheItemsInView) {
-    list->SetupScroll(ScrollType::Vertical);
-    list->SetVirtual();
+    list->MakeScrollable(ScrollType::Vertical);
+    list->MakeVirtual();
     std::vector<int> rendered;
-    list->itemRenderer = [&](int index, Widget* item) {
+    list->fillRow = [&](int index, Widget* item) {
         rendered.push_back(index);
         item->SetText(std::to_string(index));
     };
-    list->SetNumItems(1000);  // 200 high, 50 per item
-    EXPECT_EQ(list->GetNumItems(), 1000);
+    list->SetRowCount(1000);  // 200 high, 50 per item
+    EXPECT_EQ(list->GetRowCount(), 1000);
     EXPECT_EQ(list->NumChildren(), 4);
     EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FLOAT_EQ(list->GetScrollArea()->GetContentHeight(), 50000);
 
     rendered.clear();
     list->ScrollToView(500, false, true);
-    EXPECT_EQ(list->GetFirstChildInView(), 500);
-    EXPECT_EQ(list->ChildIndexToItemIndex(0), 500);
-    EXPECT_EQ(list->ItemIndexToChildIndex(501), 1);
-    EXPECT_EQ(list->ItemIndexToChildIndex(3), -1);
+    EXPECT_EQ(list->FirstVisibleChild(), 500);
+    EXPECT_EQ(list->RowOfChild(0), 500);
+    EXPECT_EQ(list->ChildOfRow(501), 1);
+    EXPECT_EQ(list->ChildOfRow(3), -1);
     EXPECT_EQ(list->GetChildAt(0)->GetText(), "500");
     EXPECT_LE(list->NumChildren(), 5);
     EXPECT_EQ(rendered.front(), 500);
     // Children sit at their content positions; the view shows them from the scroll position.
     EXPECT_FLOAT_EQ(list->GetChildAt(0)->GetY(), 25000);
-    EXPECT_NEAR(list->GetChildAt(0)->LocalToRoot({0, 0}).y, list->LocalToRoot({0, 0}).y, 1e-3);
+    EXPECT_NEAR(list->GetChildAt(0)->LocalToUi({0, 0}).y, list->LocalToUi({0, 0}).y, 1e-3);
 
     // Selection belongs to the item index, also when its object scrolls away and back.
     list->SetSelectedIndex(501);
@@ -113,26 +113,26 @@ TEST_F(ListTest, VirtualListHoldsOnlyTheItemsInView) {
     EXPECT_EQ(list->GetSelectedIndex(), 501);
     EXPECT_FALSE(list->GetChildAt(1)->As<Button>()->IsSelected());
     list->ScrollToView(501);
-    EXPECT_TRUE(list->GetChildAt(list->ItemIndexToChildIndex(501))->As<Button>()->IsSelected());
+    EXPECT_TRUE(list->GetChildAt(list->ChildOfRow(501))->As<Button>()->IsSelected());
 
-    list->SetNumItems(2);
+    list->SetRowCount(2);
     EXPECT_EQ(list->NumChildren(), 2);
     EXPECT_FLOAT_EQ(list->GetScrollArea()->GetPosY(), 0);
 }
 
 TEST_F(ListTest, VirtualItemsKeepTheSizeTheirRendererGives) {
-    list->SetupScroll(ScrollType::Vertical);
-    list->SetVirtual();
-    list->itemRenderer = [](int index, Widget* item) { item->SetHeight(index == 0 ? 150.0f : 50.0f); };
-    list->SetNumItems(10);
+    list->MakeScrollable(ScrollType::Vertical);
+    list->MakeVirtual();
+    list->fillRow = [](int index, Widget* item) { item->SetHeight(index == 0 ? 150.0f : 50.0f); };
+    list->SetRowCount(10);
     EXPECT_FLOAT_EQ(list->GetScrollArea()->GetContentHeight(), 150 + 9 * 50);
     EXPECT_EQ(list->NumChildren(), 2);  // 150 + 50 fill the 200 view
 }
 
 TEST_F(ListTest, MakingAListVirtualWithoutScrollingLogsAndScrolls) {
-    list->SetVirtual();
+    list->MakeVirtual();
     EXPECT_TRUE(log.Contains("made virtual without scrolling"));
     ASSERT_NE(list->GetScrollArea(), nullptr);
-    list->SetNumItems(10);
+    list->SetRowCount(10);
     EXPECT_EQ(list->NumChildren(), 4);
 }

@@ -20,20 +20,20 @@ TEST_F(PackageTest, InstanceHasNamedChildrenOfEveryKind) {
     ASSERT_NE(win, nullptr);
     const struct {
         const char* name;
-        ObjectType type;
+        WidgetKind type;
     } cases[] = {
-        {"bg", ObjectType::Graph},          {"titleTxt", ObjectType::Text},
-        {"richTxt", ObjectType::RichText},  {"nameInput", ObjectType::Input},
-        {"iconLoader", ObjectType::Loader}, {"compLoader", ObjectType::Loader},
-        {"model", ObjectType::Loader3D},    {"itemList", ObjectType::List},
-        {"okBtn", ObjectType::Button},      {"bar", ObjectType::ProgressBar},
-        {"pic", ObjectType::Image},         {"combo", ObjectType::ComboBox},
-        {"badge", ObjectType::Component},   {"label", ObjectType::Label},
+        {"bg", WidgetKind::Graph},          {"titleTxt", WidgetKind::Text},
+        {"richTxt", WidgetKind::RichText},  {"nameInput", WidgetKind::Input},
+        {"iconLoader", WidgetKind::Loader}, {"compLoader", WidgetKind::Loader},
+        {"model", WidgetKind::ModelLoader}, {"itemList", WidgetKind::List},
+        {"okBtn", WidgetKind::Button},      {"bar", WidgetKind::ProgressBar},
+        {"pic", WidgetKind::Image},         {"combo", WidgetKind::Picker},
+        {"badge", WidgetKind::Component},   {"label", WidgetKind::Label},
     };
     for (const auto& c : cases) {
         Widget* child = win->GetChild(c.name);
         ASSERT_NE(child, nullptr) << c.name;
-        EXPECT_EQ(child->GetObjectType(), c.type) << c.name;
+        EXPECT_EQ(child->GetWidgetKind(), c.type) << c.name;
     }
     EXPECT_EQ(win->GetCustomData(), "window data");
     EXPECT_EQ(win->GetChild<TextField>("titleTxt")->GetText(), "Hello");
@@ -43,7 +43,7 @@ TEST_F(PackageTest, InstanceHasNamedChildrenOfEveryKind) {
     EXPECT_EQ(win->GetChild<ListView>("itemList")->NumChildren(), 3);
     EXPECT_EQ(win->GetChild<ListView>("itemList")->GetChildAt(1)->GetText(), "b");
     EXPECT_DOUBLE_EQ(win->GetChild<ProgressBar>("bar")->GetValue(), 50);
-    EXPECT_EQ(win->GetChild<ComboBox>("combo")->GetValue(), "2");
+    EXPECT_EQ(win->GetChild<Picker>("combo")->GetValue(), "2");
     EXPECT_NE(win->GetController("page"), nullptr);
     EXPECT_NE(win->GetTransition("openAni"), nullptr);
     EXPECT_EQ(win->GetChild<Panel>("badge")->GetCustomData(), "0.7");
@@ -65,22 +65,22 @@ TEST_F(PackageTest, EachCreateBuildsAFreshInstance) {
     EXPECT_NE(a.get(), b.get());
     a->As<Panel>()->GetChild("titleTxt")->SetText("changed");
     EXPECT_EQ(b->As<Panel>()->GetChild("titleTxt")->GetText(), "Hello");
-    EXPECT_EQ(a->GetResourceURL(), "ui://tm01/c7");
+    EXPECT_EQ(a->ItemAddress(), "pkg://tm01/c7");
 }
 
 TEST_F(PackageTest, ItemUrlsResolveInBothForms) {
-    EXPECT_EQ(Package::GetItemURL("TestMain", "Window"), "ui://tm01/c7");
-    EXPECT_EQ(Package::GetItemURL("TestMain", "NoSuchItem"), "");
-    EXPECT_EQ(Package::GetItemURL("NoSuchPackage", "Window"), "");
-    for (const char* url : {"ui://tm01/c7", "ui://TestMain/Window", "ui://tm01/Window"}) {
-        PackageItem* item = Package::GetItemByURL(url);
+    EXPECT_EQ(Package::AddressOf("TestMain", "Window"), "pkg://tm01/c7");
+    EXPECT_EQ(Package::AddressOf("TestMain", "NoSuchItem"), "");
+    EXPECT_EQ(Package::AddressOf("NoSuchPackage", "Window"), "");
+    for (const char* url : {"pkg://tm01/c7", "pkg://TestMain/Window", "pkg://tm01/Window"}) {
+        PackageItem* item = Package::FindByAddress(url);
         ASSERT_NE(item, nullptr) << url;
         EXPECT_EQ(item->name, "Window") << url;
-        EXPECT_EQ(Package::NormalizeURL(url), "ui://tm01/c7");
+        EXPECT_EQ(Package::CanonicalAddress(url), "pkg://tm01/c7");
     }
-    EXPECT_EQ(Package::GetItemByURL("ui://TestMain/"), nullptr);
-    EXPECT_EQ(Package::GetItemByURL("TestMain/Window"), nullptr);
-    EXPECT_NE(Package::CreateObjectFromURL("ui://TestMain/Badge"), nullptr);
+    EXPECT_EQ(Package::FindByAddress("pkg://TestMain/"), nullptr);
+    EXPECT_EQ(Package::FindByAddress("TestMain/Window"), nullptr);
+    EXPECT_NE(Package::CreateFromAddress("pkg://TestMain/Badge"), nullptr);
 }
 
 TEST_F(PackageTest, AddPackageByResourcePathUnderTheAssetFolder) {
@@ -147,7 +147,7 @@ TEST_F(PackageTest, InstancesOutliveTheirPackage) {
     auto* win = Show("Window");
     Package::RemovePackage("TestMain");
     EXPECT_EQ(Package::GetByName("TestMain"), nullptr);
-    EXPECT_EQ(win->GetResourceURL(), "ui://tm01/c7");
+    EXPECT_EQ(win->ItemAddress(), "pkg://tm01/c7");
     win->GetTransition("openAni")->Play();
     Seconds(1);
     EXPECT_EQ(win->GetChild("titleTxt")->GetText(), "Opened");

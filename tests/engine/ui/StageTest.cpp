@@ -30,20 +30,20 @@ protected:
 
 TEST_F(StageTest, CaptureListenersRunTopDownThenBubblingUp) {
     std::vector<std::string> order;
-    auto note = [&](const char* what) { return [&order, what](EventContext&) { order.push_back(what); }; };
-    Root()->onTouchBegin.AddCapture(note("root capture"));
-    holder->onTouchBegin.AddCapture(note("holder capture"));
-    inner->onTouchBegin.Add(note("button"));
-    holder->onTouchBegin.Add(note("holder"));
-    Root()->onTouchBegin.Add(note("root"));
+    auto note = [&](const char* what) { return [&order, what](UiEvent&) { order.push_back(what); }; };
+    Root()->touchBegan.AddCapture(note("root capture"));
+    holder->touchBegan.AddCapture(note("holder capture"));
+    inner->touchBegan.Add(note("button"));
+    holder->touchBegan.Add(note("holder"));
+    Root()->touchBegan.Add(note("root"));
     const engine::Vector2 p = At(inner);
-    Stage::Touch(TouchPhase::Begin, 0, p.x, p.y);
+    Stage::Touch(PointerStep::Down, 0, p.x, p.y);
     EXPECT_EQ(order,
               (std::vector<std::string>{"root capture", "holder capture", "button", "holder", "root"}));
 
     order.clear();
-    holder->onTouchBegin.AddCapture([&](EventContext& c) { c.StopPropagation(); });
-    Stage::Touch(TouchPhase::Begin, 1, p.x, p.y);
+    holder->touchBegan.AddCapture([&](UiEvent& c) { c.StopPropagation(); });
+    Stage::Touch(PointerStep::Down, 1, p.x, p.y);
     EXPECT_EQ(order, (std::vector<std::string>{"root capture", "holder capture"}));
 }
 
@@ -52,8 +52,8 @@ TEST_F(StageTest, ClickNeedsBeginAndEndOnTheSameObject) {
     std::vector<std::string> sounds;
     UiSettings::buttonSound = "ui_click";
     Root()->SetSoundPlayer([&](const std::string& s, float) { sounds.push_back(s); });
-    inner->onClick.Add([&] { ++innerClicks; });
-    holder->onClick.Add([&] { ++holderClicks; });
+    inner->clicked.Add([&] { ++innerClicks; });
+    holder->clicked.Add([&] { ++holderClicks; });
     holder->SetOpaque(true);
 
     const engine::Vector2 onButton = At(inner), elsewhereInHolder = At(holder, 250, 250);
@@ -63,14 +63,14 @@ TEST_F(StageTest, ClickNeedsBeginAndEndOnTheSameObject) {
     EXPECT_EQ(sounds, (std::vector<std::string>{"ui_click"}));
 
     // Begun on the button, ended beside it: only the holder, which holds both points, is clicked.
-    Stage::Touch(TouchPhase::Begin, 0, onButton.x, onButton.y);
-    Stage::Touch(TouchPhase::End, 0, elsewhereInHolder.x, elsewhereInHolder.y);
+    Stage::Touch(PointerStep::Down, 0, onButton.x, onButton.y);
+    Stage::Touch(PointerStep::Up, 0, elsewhereInHolder.x, elsewhereInHolder.y);
     EXPECT_EQ(innerClicks, 1);
     EXPECT_EQ(holderClicks, 2);
 
     // A cancelled touch clicks nothing; the root's sound switch silences buttons.
-    Stage::Touch(TouchPhase::Begin, 0, onButton.x, onButton.y);
-    Stage::Touch(TouchPhase::Cancel, 0, onButton.x, onButton.y);
+    Stage::Touch(PointerStep::Down, 0, onButton.x, onButton.y);
+    Stage::Touch(PointerStep::Cancel, 0, onButton.x, onButton.y);
     Root()->DisableSound();
     Tap(onButton.x, onButton.y);
     EXPECT_EQ(innerClicks, 2);
@@ -81,14 +81,14 @@ TEST_F(StageTest, ButtonShowsItsPressedPageWhileHeld) {
     Controller* state = inner->GetController("button");
     ASSERT_NE(state, nullptr);
     const engine::Vector2 p = At(inner);
-    Stage::Touch(TouchPhase::Begin, 0, p.x, p.y);
+    Stage::Touch(PointerStep::Down, 0, p.x, p.y);
     EXPECT_TRUE(inner->IsDown());
     EXPECT_EQ(state->GetSelectedPage(), "down");
-    Stage::Touch(TouchPhase::End, 0, p.x, p.y);
+    Stage::Touch(PointerStep::Up, 0, p.x, p.y);
     EXPECT_EQ(state->GetSelectedPage(), "up");
     int clicks = 0;
-    inner->onClick.Add([&] { ++clicks; });
-    inner->FireClick(false, true);
+    inner->clicked.Add([&] { ++clicks; });
+    inner->SimulateClick(false, true);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(state->GetSelectedPage(), "up");
 }
@@ -104,7 +104,7 @@ TEST_F(StageTest, PointerOverTheInterface) {
     } cases[] = {{{5, 5}, false}, {onButton, true}, {{700, 1300}, false}};
     for (const auto& c : cases) {
         Stage::SetPointerPosition(c.point.x, c.point.y);
-        EXPECT_EQ(Stage::IsTouchOnUI(), c.overUI) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(Stage::IsPointerOverUi(), c.overUI) << c.point.x << "," << c.point.y;
     }
     // Objects that cannot be hit are not under the pointer.
     Stage::SetPointerPosition(onButton.x, onButton.y);
@@ -112,36 +112,36 @@ TEST_F(StageTest, PointerOverTheInterface) {
          {+[](Widget*o, bool v) { o->SetVisible(v); }, +[](Widget*o, bool v) { o->SetTouchable(v); },
           +[](Widget*o, bool v) { o->SetActive(v); }}) {
         hide(holder, false);
-        EXPECT_FALSE(Stage::IsTouchOnUI());
+        EXPECT_FALSE(Stage::IsPointerOverUi());
         hide(holder, true);
-        EXPECT_TRUE(Stage::IsTouchOnUI());
+        EXPECT_TRUE(Stage::IsPointerOverUi());
     }
 }
 
 TEST_F(StageTest, ContentScaleMapsScreenPixelsToDesignUnits) {
     Stage::SetScreenSize(1500, 2668);
-    Root()->SetContentScaleFactor(750, 1334);
-    EXPECT_FLOAT_EQ(Root()->GetContentScaleFactor(), 2);
+    Root()->SetUiScale(750, 1334);
+    EXPECT_FLOAT_EQ(Root()->GetUiScale(), 2);
     EXPECT_FLOAT_EQ(Root()->GetWidth(), 750);
     EXPECT_EQ(inner->LocalToGlobal({0, 0}), engine::Vector2(220, 220));
     EXPECT_EQ(inner->GlobalToLocal({220, 220}), engine::Vector2(0, 0));
-    EXPECT_EQ(inner->LocalToRoot({0, 0}), engine::Vector2(110, 110));
+    EXPECT_EQ(inner->LocalToUi({0, 0}), engine::Vector2(110, 110));
     int clicks = 0;
-    inner->onClick.Add([&] { ++clicks; });
+    inner->clicked.Add([&] { ++clicks; });
     Tap(230, 230);
     EXPECT_EQ(clicks, 1);
     // Pivot and rotation take part in hit tests and conversions.
     holder->SetPivot(0.5f, 0.5f, true);
     holder->SetRotation(180);
-    const engine::Vector2 p = inner->LocalToRoot({0, 0});
+    const engine::Vector2 p = inner->LocalToUi({0, 0});
     EXPECT_NEAR(p.x, 100 + 150 - 10, 1e-3);
     EXPECT_NEAR(p.y, 100 + 150 - 10, 1e-3);
 }
 
 TEST_F(StageTest, SizeRelationKeepsAPageOnTheScreenSize) {
     Panel* page = Show("Window");
-    page->MakeFullScreen();
-    page->AddRelation(Root(), RelationType::Size);
+    page->FillRoot();
+    page->AddRelation(Root(), Pin::Size);
     Widget* bg = page->GetChild("bg");  // follows its parent's size
     Stage::SetScreenSize(800, 1600);
     EXPECT_EQ(page->GetSize(), engine::Vector2(800, 1600));
@@ -156,19 +156,19 @@ TEST_F(StageTest, DraggingAScrollAreaScrollsAndTakesTheClick) {
     ASSERT_NE(pane, nullptr);
     EXPECT_FLOAT_EQ(pane->GetContentHeight(), 540);
     int clicks = 0;
-    scroller->GetChild("a")->onClick.Add([&] { ++clicks; });
-    Stage::Touch(TouchPhase::Begin, 0, 20, 30);
-    Stage::Touch(TouchPhase::Move, 0, 20, 10);
-    Stage::Touch(TouchPhase::Move, 0, 20, -70);
-    Stage::Touch(TouchPhase::End, 0, 20, -70);
+    scroller->GetChild("a")->clicked.Add([&] { ++clicks; });
+    Stage::Touch(PointerStep::Down, 0, 20, 30);
+    Stage::Touch(PointerStep::Move, 0, 20, 10);
+    Stage::Touch(PointerStep::Move, 0, 20, -70);
+    Stage::Touch(PointerStep::Up, 0, 20, -70);
     EXPECT_FLOAT_EQ(pane->GetPosY(), 100);
     EXPECT_EQ(clicks, 0);
     pane->SetPosY(10000);
     EXPECT_FLOAT_EQ(pane->GetPosY(), 340);  // clamped to content - view
-    EXPECT_TRUE(pane->IsBottomMost());
+    EXPECT_TRUE(pane->AtBottom());
     // The second button is now in view and hit where it shows.
     int bClicks = 0;
-    scroller->GetChild("b")->onClick.Add([&] { ++bClicks; });
+    scroller->GetChild("b")->clicked.Add([&] { ++bClicks; });
     Tap(20, 170);
     EXPECT_EQ(bClicks, 1);
 }

@@ -49,18 +49,16 @@ TEST_F(TextLayoutTest, WrapsWordsAndChineseCharactersAtTheWidth) {
         const char* text;
         float width;
         bool singleLine;
-        AutoSizeType autoSize;
+        TextFit autoSize;
         int lines;
     };
     const Case cases[] = {
-        {"aaa bbb ccc", 60, false, AutoSizeType::None, 3},
-        {"aaa bbb ccc", 1000, false, AutoSizeType::None, 1},
-        {"aaa bbb ccc", 60, true, AutoSizeType::None, 1},   // single-line never wraps
-        {"aaa bbb ccc", 60, false, AutoSizeType::Both, 1},  // nor does a field that grows with its text
-        {"aaa\nbbb", 1000, false, AutoSizeType::None, 2},
-        {"aaa\nbbb", 1000, true, AutoSizeType::None, 1},
-        {"一二三四五六", 50, false, AutoSizeType::None, 3},      // two 20-unit characters a line
-        {"aaaaaaaaaaaaaaaa", 50, false, AutoSizeType::None, 4},  // a word longer than the line breaks
+        {"aaa bbb ccc", 60, false, TextFit::None, 3},      {"aaa bbb ccc", 1000, false, TextFit::None, 1},
+        {"aaa bbb ccc", 60, true, TextFit::None, 1},   // single-line never wraps
+        {"aaa bbb ccc", 60, false, TextFit::Both, 1},  // nor does a field that grows with its text
+        {"aaa\nbbb", 1000, false, TextFit::None, 2},       {"aaa\nbbb", 1000, true, TextFit::None, 1},
+        {"一二三四五六", 50, false, TextFit::None, 3},      // two 20-unit characters a line
+        {"aaaaaaaaaaaaaaaa", 50, false, TextFit::None, 4},  // a word longer than the line breaks
     };
     for (const Case& c : cases) {
         field->SetSingleLine(c.singleLine);
@@ -70,7 +68,7 @@ TEST_F(TextLayoutTest, WrapsWordsAndChineseCharactersAtTheWidth) {
         std::set<float> tops;
         for (const auto& q : t.quads) tops.insert(std::round(q.rect.YMax() / 24));
         EXPECT_EQ(static_cast<int>(tops.size()), c.lines) << c.text << " in " << c.width;
-        if (c.lines > 1 && c.autoSize == AutoSizeType::None && !c.singleLine) {
+        if (c.lines > 1 && c.autoSize == TextFit::None && !c.singleLine) {
             EXPECT_LE(Right(t), c.width + 1) << c.text;
         }
     }
@@ -86,14 +84,14 @@ TEST_F(TextLayoutTest, ChineseTextIsDrawnFromTheFallbackFont) {
 }
 
 TEST_F(TextLayoutTest, AlignsEachLineAndTheBlockInTheBox) {
-    field->SetAlign(AlignType::Left);
+    field->SetAlign(HAlign::Left);
     const float width = Right(Lay("Go", 200)) - Left(Lay("Go", 200));
-    field->SetAlign(AlignType::Center);
+    field->SetAlign(HAlign::Center);
     EXPECT_NEAR(Left(Lay("Go", 200)), (200 - width) / 2, 2);
-    field->SetAlign(AlignType::Right);
+    field->SetAlign(HAlign::Right);
     EXPECT_NEAR(Right(Lay("Go", 200)), 200, 2);
 
-    field->SetVerticalAlign(VertAlignType::Bottom);
+    field->SetVerticalAlign(VAlign::Bottom);
     float bottom = 0;
     for (const auto& q : Lay("Go", 200).quads) bottom = std::max(bottom, q.rect.YMax());
     EXPECT_GT(bottom, 100 - 24);
@@ -110,10 +108,10 @@ TEST_F(TextLayoutTest, RasterisesAtTheShownSizeWithoutChangingTheLayout) {
 
 TEST_F(TextLayoutTest, ShrinkingTextFitsItsBox) {
     field->SetSingleLine(true);
-    field->SetAutoSize(AutoSizeType::Shrink);
+    field->SetAutoSize(TextFit::ShrinkToFit);
     const TextLayout t = Lay("A rather long title", 80);
     EXPECT_LT(t.fontSize, 20);
     EXPECT_LE(Right(t), 81);
-    field->SetAutoSize(AutoSizeType::None);
+    field->SetAutoSize(TextFit::None);
     EXPECT_GT(Right(Lay("A rather long title", 80)), 80);
 }

@@ -48,7 +48,7 @@ TEST_F(TransitionTest, ScaledTimeStopsWithTheTimeScaleUnscaledDoesNot) {
     for (const auto& c : cases) {
         engine::Time::SetTimeScale(0);
         bool done = false;
-        openAni->SetIgnoreEngineTimeScale(c.ignoreTimeScale);
+        openAni->SetRealTime(c.ignoreTimeScale);
         openAni->Play([&] { done = true; });
         Seconds(1);
         EXPECT_EQ(done, c.completes) << c.ignoreTimeScale;
@@ -99,12 +99,12 @@ TEST_F(TransitionTest, TweensAndTimersRunInScaledOrUnscaledTime) {
     engine::Time::SetTimeScale(0);
     float scaled = 0, unscaled = 0;
     WidgetTweens::To(0.0f, 1.0f, 0.5f).OnUpdate([&](WidgetTween& t) { scaled = t.Value(); });
-    WidgetTweens::To(0.0f, 1.0f, 0.5f).SetIgnoreEngineTimeScale(true).OnUpdate([&](WidgetTween& t) {
+    WidgetTweens::To(0.0f, 1.0f, 0.5f).SetRealTime(true).OnUpdate([&](WidgetTween& t) {
         unscaled = t.Value();
     });
     int scaledCalls = 0, unscaledCalls = 0;
-    Timers::CallLater(0.3f, [&] { ++scaledCalls; });
-    Timers::CallLater(
+    Timers::CallAfter(0.3f, [&] { ++scaledCalls; });
+    Timers::CallAfter(
         0.3f, [&] { ++unscaledCalls; }, nullptr, true);
     Seconds(1);
     EXPECT_FLOAT_EQ(scaled, 0);

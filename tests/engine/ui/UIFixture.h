@@ -25,7 +25,7 @@ protected:
         return (std::filesystem::path(UI_TEST_DATA_DIR) / name).string();
     }
 
-    engine::ui::RootPanel* Root() { return engine::ui::RootPanel::Inst(); }
+    engine::ui::RootPanel* Root() { return engine::ui::RootPanel::Get(); }
 
     // A new instance of a package item, added to the root.
     template <class T = engine::ui::Panel>
@@ -35,8 +35,8 @@ protected:
     }
 
     static void Tap(float x, float y, int id = 0) {
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, id, x, y);
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::End, id, x, y);
+        engine::ui::Stage::Touch(engine::ui::PointerStep::Down, id, x, y);
+        engine::ui::Stage::Touch(engine::ui::PointerStep::Up, id, x, y);
     }
 
     engine::ui::Package* package = nullptr;

@@ -125,7 +125,7 @@ TEST_F(AADownloaderTest, AssetTableLoadsFromTheCatalogueOnce) {
     auto failed = ResHelper::LoadAllAssets([&] { ++completed; });
     Frames(60);
     EXPECT_EQ(completed, 1) << "a failed load never completes";
-    EXPECT_EQ(failed->Status(), engine::AsyncOperationStatus::Failed);
+    EXPECT_EQ(failed->Status(), engine::LoadStatus::Failed);
 }
 
 TEST(AADownloaderFormat, SizesAndProgress) {

@@ -238,13 +238,13 @@ TEST_F(ResHelperTest, ChildLookupsCheckEachLevelBeforeGoingDeeper) {
 TEST_F(ResHelperTest, WorldParticlesSwitchToTheCustomSpace) {
     SceneObject* root = SceneObject::Create("fx");
     auto* world = SceneObject::Create("w", root->GetTransform())->AddComponent<engine::ParticleSystem>();
-    world->SetSimulationSpace(engine::ParticleSystemSimulationSpace::World);
+    world->SetSimulationSpace(engine::EmitSpace::World);
     auto* local = root->AddComponent<engine::ParticleSystem>();
     SceneObject* space = SceneObject::Create("space");
     ResHelper::ParticlesSimulationToCustom(root, space->GetTransform());
-    EXPECT_EQ(world->GetSimulationSpace(), engine::ParticleSystemSimulationSpace::Custom);
-    EXPECT_EQ(world->GetCustomSimulationSpace(), space->GetTransform());
-    EXPECT_EQ(local->GetSimulationSpace(), engine::ParticleSystemSimulationSpace::Local);
+    EXPECT_EQ(world->GetSimulationSpace(), engine::EmitSpace::Custom);
+    EXPECT_EQ(world->GetSpaceOwner(), space->GetTransform());
+    EXPECT_EQ(local->GetSimulationSpace(), engine::EmitSpace::Local);
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(DeadOwnerTest, HandlerOfADestroyedComponentIsNeverCalled) {
     auto* go = engine::SceneObject::Create("listener");
     auto* first = go->AddComponent<Forgetful>();
     bus.AddListener(1, first, &Forgetful::OnNoPara);
-    engine::Object::DestroyImmediate(first);
+    engine::Object::DestroyAtOnce(first);
     bus.DispatchEvent(1);
     EXPECT_TRUE(calls.empty());
     // A new component (possibly at the same address) registers as a new handler.

@@ -64,7 +64,7 @@ TEST_F(SingletonBehaviourTest, SecondLiveComponentDestroysItselfAndStops) {
 TEST_F(SingletonBehaviourTest, ADestroyedRegistrationCountsAsAbsent) {
     auto* first = engine::SceneObject::Create("a")->AddComponent<Runtime>();
     Frames(1);
-    engine::Object::DestroyImmediate(first->GetSceneObject());
+    engine::Object::DestroyAtOnce(first->GetSceneObject());
     EXPECT_EQ(Runtime::Singleton(), nullptr);
     auto* next = engine::SceneObject::Create("b")->AddComponent<Runtime>();
     Frames(1);

@@ -11,8 +11,8 @@
 
 namespace {
 
+using engine::ui::PointerStep;
 using engine::ui::Stage;
-using engine::ui::TouchPhase;
 using engine::ui::Widget;
 
 struct Seen {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Stage::SetScreenSize(750, 1334);
-        root = engine::ui::RootPanel::Inst();
+        root = engine::ui::RootPanel::Get();
         ASSERT_NE(root, nullptr);
         const char* names[] = {"card_slot_1", "card_2", "button"};
         for (int i = 0; i < 3; ++i) {
@@ -46,7 +46,7 @@ protected:
         im.reset();
         EngineFixture::TearDown();
     }
-    static void Move(float x, float y) { Stage::Touch(TouchPhase::Move, 0, x, y); }
+    static void Move(float x, float y) { Stage::Touch(PointerStep::Move, 0, x, y); }
 
     engine::ui::RootPanel* root = nullptr;
     std::unique_ptr<InputManager> im;
@@ -58,7 +58,7 @@ TEST_F(UITouchTrackingTest, EveryMatchingFragmentIsCalledOncePerNewObject) {
     im->RegisterUITouchMoveHandle("slot", {&seen, &Seen::Slot});
     EXPECT_TRUE(im->IsUITouchRegistered());
 
-    Stage::Touch(TouchPhase::Begin, 0, 350, 50);  // nothing under it
+    Stage::Touch(PointerStep::Down, 0, 350, 50);  // nothing under it
     Move(50, 50);
     Move(60, 50);  // still the same object: nothing new
     Move(150, 50);
@@ -70,7 +70,7 @@ TEST_F(UITouchTrackingTest, EveryMatchingFragmentIsCalledOncePerNewObject) {
 
 TEST_F(UITouchTrackingTest, RepeatedTouchBeginsNeverDoubleTheMoveListener) {
     im->RegisterUITouchMoveHandle("card", {&seen, &Seen::Card});
-    for (int i = 0; i < 3; ++i) Stage::Touch(TouchPhase::Begin, 0, 400, 50);
+    for (int i = 0; i < 3; ++i) Stage::Touch(PointerStep::Down, 0, 400, 50);
     Move(50, 50);
     EXPECT_EQ(seen.calls, (std::vector<std::string>{"card:card_slot_1"}));
 }
@@ -79,7 +79,7 @@ TEST_F(UITouchTrackingTest, UnregisteringTheLastFragmentStopsTheTracking) {
     im->RegisterUITouchMoveHandle("card", {&seen, &Seen::Card});
     im->RegisterUITouchMoveHandle("card", {&seen, &Seen::Other});
     im->UnRegisterUITouchMoveHandle("card", {&seen, &Seen::Card});
-    Stage::Touch(TouchPhase::Begin, 0, 400, 50);
+    Stage::Touch(PointerStep::Down, 0, 400, 50);
     Move(50, 50);
     EXPECT_EQ(seen.calls, (std::vector<std::string>{"other:card_slot_1"}));
     EXPECT_TRUE(im->IsUITouchRegistered());
@@ -111,7 +111,7 @@ TEST_F(UITouchTrackingTest, TheFollowObjectMovesUnderTheRootWithTheTouch) {
     EXPECT_EQ(follower->GetParent(), root);
 
     im->RegisterUITouchMoveHandle("card", {&seen, &Seen::Card});
-    Stage::Touch(TouchPhase::Begin, 0, 400, 500);
+    Stage::Touch(PointerStep::Down, 0, 400, 500);
     Move(420, 510);
     EXPECT_FLOAT_EQ(follower->GetX(), 420);
     EXPECT_FLOAT_EQ(follower->GetY(), 510);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/MeshBuilder.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
-#include "engine/canvas/VertexHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -40,8 +40,8 @@ protected:
     // How far each quad of `spaced` sits right of the same quad of `plain`; the four corners of a
     // quad must agree, and nothing may move vertically.
     static std::vector<float> QuadShifts(const Text& plain, const Text& spaced) {
-        const engine::VertexHelper& a = plain.GetMesh();
-        const engine::VertexHelper& b = spaced.GetMesh();
+        const engine::MeshBuilder& a = plain.GetMesh();
+        const engine::MeshBuilder& b = spaced.GetMesh();
         EXPECT_EQ(a.VertexCount(), b.VertexCount());
         std::vector<float> shifts;
         for (int q = 0; q * 4 < a.VertexCount(); ++q) {
@@ -103,13 +103,13 @@ TEST_F(CanvasComponentsTest, InactiveSpacingOrEmptyMeshChangesNothing) {
     EXPECT_EQ(spaced->GetMesh().Vertices(), plain->GetMesh().Vertices());
 
     // Called directly while inactive, it leaves any mesh alone.
-    engine::VertexHelper mesh = spaced->GetMesh();
-    effect->ModifyMesh(mesh);
+    engine::MeshBuilder mesh = spaced->GetMesh();
+    effect->Adjust(mesh);
     EXPECT_EQ(mesh.Vertices(), plain->GetMesh().Vertices());
 
     effect->SetEnabled(true);
-    engine::VertexHelper empty;
-    effect->ModifyMesh(empty);
+    engine::MeshBuilder empty;
+    effect->Adjust(empty);
     EXPECT_EQ(empty.VertexCount(), 0);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Missing Text component"));
 }
@@ -117,9 +117,9 @@ TEST_F(CanvasComponentsTest, InactiveSpacingOrEmptyMeshChangesNothing) {
 TEST_F(CanvasComponentsTest, SpacingWithoutTextLogsAndLeavesTheMesh) {
     auto* effect = SceneObject::Create("lonely")->AddComponent<TextSpacing>();
     effect->_textSpacing = 5;
-    engine::VertexHelper mesh = NewLabel("ab", nullptr)->GetMesh();
+    engine::MeshBuilder mesh = NewLabel("ab", nullptr)->GetMesh();
     const std::vector<engine::CanvasVertex> before = mesh.Vertices();
-    effect->ModifyMesh(mesh);
+    effect->Adjust(mesh);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Missing Text component"));
     EXPECT_EQ(mesh.Vertices(), before);
 }
@@ -182,7 +182,7 @@ TEST_F(CanvasComponentsTest, ValueUpdaterWritesItsNumber) {
     EXPECT_EQ(label->GetText(), "-17");
     EXPECT_EQ(label->GetMesh().VertexCount(), 3 * 4);
 
-    engine::Object::DestroyImmediate(label->GetSceneObject());
+    engine::Object::DestroyAtOnce(label->GetSceneObject());
     updater->SetValueText();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no Text"));
 }

@@ -31,8 +31,8 @@ protected:
         EngineFixture::SetUp();
         ASSERT_NE(Package::AddPackageFromJson(kPackage, "glass test"), nullptr);
         for (const char* item : {"Glass", "NoMask", "ImageMask"})
-            WidgetFactory::SetPackageItemExtension(std::string("ui://GlassTest/") + item,
-                                                   [] { return MakeObject<FrostedGlassComponent>(); });
+            WidgetFactory::RegisterComponentClass(std::string("pkg://GlassTest/") + item,
+                                                  [] { return MakeObject<FrostedGlassComponent>(); });
     }
     void TearDown() override {
         WidgetFactory::Clear();

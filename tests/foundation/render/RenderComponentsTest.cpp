@@ -47,7 +47,7 @@ TEST_F(RenderComponentsTest, EnableAppliesAndDisableRestoresFogAndShadows) {
         EXPECT_EQ(QualitySettings::GetShadowCascades(), shadowsBefore.shadowCascades);
         EXPECT_EQ(QualitySettings::GetShadows(), shadowsBefore.shadows);
         EXPECT_FLOAT_EQ(QualitySettings::GetShadowNearPlaneOffset(), shadowsBefore.shadowNearPlaneOffset);
-        engine::Object::DestroyImmediate(go);
+        engine::Object::DestroyAtOnce(go);
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(RenderComponentsTest, ConditionalShadowValuesApplyOnlyPastTheirThresholds
         EXPECT_EQ(QualitySettings::GetShadowCascade4Split() == c.split4, c.applied);
         EXPECT_FLOAT_EQ(QualitySettings::GetShadowNearPlaneOffset(), nearBefore) << "-1 is not applied";
         EXPECT_FLOAT_EQ(QualitySettings::GetShadowCascade2Split(), split2Before) << "-1 is not applied";
-        engine::Object::DestroyImmediate(go);
+        engine::Object::DestroyAtOnce(go);
         EXPECT_EQ(QualitySettings::GetShadowCascade4Split(), before);
     }
 }
@@ -81,9 +81,9 @@ TEST_F(RenderComponentsTest, CameraFogHoldsForThatCameraOnly) {
     auto* fog = go->AddComponent<FogEnableForCamera>();
     RenderSettings::SetFog(false);
     bool during = false;
-    fog->OnPreRender(*cam);
+    fog->BeforeDraw(*cam);
     during = RenderSettings::GetFog();
-    fog->OnPostRender(*cam);
+    fog->AfterDraw(*cam);
     EXPECT_TRUE(during);
     EXPECT_FALSE(RenderSettings::GetFog());
 }

@@ -54,7 +54,7 @@ protected:
 TEST_F(Board, GenerationKeepsFixedCellsQuotasAndNeighbours) {
     const std::map<int, int> quota = {{1, 1}, {2, 1}, {3, 6}, {4, 4}, {5, 8}, {6, 4}, {7, 0}, {8, 3}};
     for (const std::uint32_t seed : {1u, 2u, 77u, 12345u}) {
-        engine::Random::InitState(seed);
+        engine::Random::Seed(seed);
         Archive::RandomDaDuWengData();
         const std::vector<int> cells = StoredBoard();
         EXPECT_EQ(cells[0], 1) << seed;
@@ -89,20 +89,20 @@ TEST_F(Board, GenerationKeepsFixedCellsQuotasAndNeighbours) {
 }
 
 TEST_F(Board, GenerationIsTheSameForTheSameSeedAndDrawsInItsOrder) {
-    engine::Random::InitState(99);
+    engine::Random::Seed(99);
     Archive::RandomDaDuWengData();
     const std::vector<int> first = StoredBoard();
     const std::uint32_t after = engine::Random::NextUInt();
 
     Archive::NotFirstRandomDaFuWeng();
-    engine::Random::InitState(99);
+    engine::Random::Seed(99);
     Archive::RandomDaDuWengData();
     EXPECT_EQ(StoredBoard(), first);
 
     // The shuffle's draws (one per pool entry), one start per free cell, one per enemy cell.
     const int poolSize = 1 + 1 + 6 + 4 + 8 + 4 + 0 + 3;
     const int enemies = static_cast<int>(std::count(first.begin(), first.end(), kEnemy));
-    engine::Random::InitState(99);
+    engine::Random::Seed(99);
     for (int i = 0; i < poolSize + 26 + enemies; ++i) engine::Random::NextUInt();
     EXPECT_EQ(engine::Random::NextUInt(), after);
 }

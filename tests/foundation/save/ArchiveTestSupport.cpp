@@ -113,7 +113,7 @@ void ArchiveFixture::SetUp() {
     TableExtension::themeIdSource = nullptr;
     clock = std::make_shared<ManualWallClock>(March5(6));
     WallClock::Install(clock);
-    engine::Random::InitState(12345);
+    engine::Random::Seed(12345);
     LoadTables(engine::Json::object());
 }
 

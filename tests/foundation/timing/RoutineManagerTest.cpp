@@ -174,7 +174,7 @@ TEST_F(RoutineManagerTest, DestroyingTheRunnerEndsEveryTask) {
     int steps = 0;
     const std::int64_t id = runner->AddRoutine(Holding(&gone, &steps));
     const auto task = RoutineManager::mRoutines.at(std::to_string(id));
-    Object::DestroyImmediate(runner->GetSceneObject());
+    Object::DestroyAtOnce(runner->GetSceneObject());
     EXPECT_TRUE(RoutineManager::mRoutines.empty());
     EXPECT_FALSE(task->Running);
     Step(2);

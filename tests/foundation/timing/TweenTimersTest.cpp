@@ -75,7 +75,7 @@ TEST_F(TweenTimersTest, DestroyingTheOwnerStopsItsTimersWithoutALastCall) {
         owner, 0.25f, [&] { return ++loops > 0; }, true);
     TweenTimers::delayedCall(owner, 0.5f, [&] { ++delayed; });
     TweenTimers::waitForNextFrameCall(owner, [&] { ++nextFrame; });
-    Object::DestroyImmediate(owner);
+    Object::DestroyAtOnce(owner);
     Step(4);
     EXPECT_EQ(loops, 1);
     EXPECT_EQ(delayed, 0);
@@ -85,7 +85,7 @@ TEST_F(TweenTimersTest, DestroyingTheOwnerStopsItsTimersWithoutALastCall) {
 
 TEST_F(TweenTimersTest, NoneOrDisposedOwnerGivesNoTimer) {
     Token disposed;
-    Object::DestroyImmediate(&disposed);
+    Object::DestroyAtOnce(&disposed);
     int calls = 0;
     for (const Object* o : {static_cast<const Object*>(nullptr), static_cast<const Object*>(&disposed)}) {
         EXPECT_FALSE(TweenTimers::loopCall(
@@ -107,7 +107,7 @@ TEST_F(TweenTimersTest, NoneOrDisposedOwnerGivesNoTimer) {
     TweenTimers::delayedCall(&widget, 0.25f, [&] { ++calls; });
     TweenTimers::delayedCall(&widget, 0.75f, [&] { ++calls; });
     Step(1);
-    Object::DestroyImmediate(&widget);
+    Object::DestroyAtOnce(&widget);
     Step(4);
     EXPECT_EQ(calls, 1);
 }

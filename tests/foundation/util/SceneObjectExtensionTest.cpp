@@ -91,10 +91,11 @@ TEST_F(SceneObjectExtensionTest, SetLayerOnTheObjectOrTheWholeTreeInactiveInclud
     SceneObject* wheel = SceneObject::Create("wheel", root->GetTransform());
     SceneObject* hub = SceneObject::Create("hub", wheel->GetTransform());
     wheel->SetActive(false);
-    const int water = engine::LayerMask::NameToLayer("Water");
-    const int ui = engine::LayerMask::NameToLayer("UI");
-    SceneObjectExtension::SetLayer(root, "Water", false);
-    EXPECT_EQ(root->GetLayer(), water);
+    engine::LayerMask::SetLayerName(4, "Road");
+    const int road = engine::LayerMask::IndexOf("Road");
+    const int ui = engine::LayerMask::IndexOf("UI");
+    SceneObjectExtension::SetLayer(root, "Road", false);
+    EXPECT_EQ(root->GetLayer(), road);
     EXPECT_EQ(wheel->GetLayer(), 0);
     SceneObjectExtension::SetLayer(root, "UI", true);
     EXPECT_EQ(root->GetLayer(), ui);
@@ -119,8 +120,8 @@ TEST_F(SceneObjectColourTest, SetChildColorReachesInactiveDescendantsThroughThei
     off->SetActive(false);
     auto* a = root->AddComponent<engine::MeshRenderer>();
     auto* b = deep->AddComponent<engine::MeshRenderer>();
-    a->SetSharedMaterial(shared);
-    b->SetSharedMaterial(shared);
+    a->SetMaterialAsset(shared);
+    b->SetMaterialAsset(shared);
     const engine::Color red{1, 0, 0, 1};
     SceneObjectExtension::SetChildColor(root, red);
     EXPECT_EQ(a->GetMaterial()->GetMainColor(), red);

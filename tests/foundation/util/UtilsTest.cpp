@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/text/Base64.h"
 #include "foundation/util/ListExtension.h"
@@ -32,7 +33,7 @@ TEST(StringExtensionTest, LowersOnlyTextsWithABasicLatinCapital) {
 }
 
 TEST(ListExtensionTest, ShuffleKeepsTheElements) {
-    engine::Random::InitState(7);
+    engine::Random::Seed(7);
     std::vector<int> list{1, 1, 2, 3, 5, 8, 13, 21};
     std::vector<int> sorted = list;
     ListExtension::Shuffle(list);
@@ -49,23 +50,24 @@ TEST(ListExtensionTest, ShuffleKeepsTheElements) {
 
 TEST(ListExtensionTest, ShuffleSwapsEachPositionWithADrawFromTheWholeList) {
     // Boards generated from a seed must come out the same, so the draw sequence is part of the contract.
-    engine::Random::InitState(99);
+    engine::Random::Seed(99);
     std::vector<int> draws;
-    for (int i = 0; i < 6; ++i) draws.push_back(engine::Random::Range(0, 6));
+    for (int i = 0; i < 6; ++i) draws.push_back(engine::Random::Between(0, 6));
     std::vector<int> expected{0, 1, 2, 3, 4, 5};
     for (int i = 0; i < 6; ++i) std::swap(expected[i], expected[draws[i]]);
 
-    engine::Random::InitState(99);
+    engine::Random::Seed(99);
     std::vector<int> list{0, 1, 2, 3, 4, 5};
     ListExtension::Shuffle(list);
     EXPECT_EQ(list, expected);
-    const int next = engine::Random::Range(0, 1000);  // exactly one draw per element was used
-    engine::Random::InitState(99);
-    for (int i = 0; i < 6; ++i) engine::Random::Range(0, 6);
-    EXPECT_EQ(engine::Random::Range(0, 1000), next);
+    const int next = engine::Random::Between(0, 1000);  // exactly one draw per element was used
+    engine::Random::Seed(99);
+    for (int i = 0; i < 6; ++i) engine::Random::Between(0, 6);
+    EXPECT_EQ(engine::Random::Between(0, 1000), next);
 }
 
 TEST(UtilsTest, NameToLayerOrsOneBitPerNameWithUnknownNamesOnBit31) {
+    engine::LayerMask::SetLayerName(4, "Road");
     struct Case {
         std::vector<std::string> names;
         int mask;
@@ -73,7 +75,7 @@ TEST(UtilsTest, NameToLayerOrsOneBitPerNameWithUnknownNamesOnBit31) {
         {{}, 0},
         {{"Default"}, 1},
         {{"UI"}, 1 << 5},
-        {{"Default", "Water", "UI"}, 1 | 1 << 4 | 1 << 5},
+        {{"Default", "Road", "UI"}, 1 | 1 << 4 | 1 << 5},
         {{"NoSuchLayer"}, INT_MIN},
         {{"UI", "NoSuchLayer", "UI"}, INT_MIN | 1 << 5},
     };

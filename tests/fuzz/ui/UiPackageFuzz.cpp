@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& item : package->Items())
             if (!item || package->GetItem(item->id) == nullptr)
                 __builtin_trap();  // every item is found by its id
-    engine::ui::Package::RemoveAllPackages();
+    engine::ui::Package::UnloadAll();
     return 0;
 }

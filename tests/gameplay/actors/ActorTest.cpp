@@ -85,7 +85,7 @@ TEST_F(ActorTest, EveryRankAssignmentNotifiesAndOnlyAHostChangeReachesTheBus) {
 
 TEST_F(ActorTest, ASubscriberThatDestroysTheHostStopsTheRankEvent) {
     actor->isHost = true;
-    actor->onRank.Add({actor, [this] { engine::Object::DestroyImmediate(actor->GetSceneObject()); }});
+    actor->onRank.Add({actor, [this] { engine::Object::DestroyAtOnce(actor->GetSceneObject()); }});
     engine::Handle<Actor> watch(actor);
     actor->rank(2);
     EXPECT_FALSE(watch);
@@ -97,7 +97,7 @@ TEST_F(ActorTest, BulletHitPointFallsBackToTheActorsOwnTransform) {
     SceneObject* aim = SceneObject::Create("aim", actor->GetTransform());
     actor->bulletHitPoint(aim->GetTransform());
     EXPECT_EQ(actor->bulletHitPoint(), aim->GetTransform());
-    engine::Object::DestroyImmediate(aim);
+    engine::Object::DestroyAtOnce(aim);
     EXPECT_EQ(actor->bulletHitPoint(), actor->GetTransform());
 }
 
@@ -164,7 +164,7 @@ TEST_F(ActorTest, SubscribersRunInOrderAndGoQuietWithTheirOwner) {
     EXPECT_EQ(record, (std::vector<std::string>{"hurt 7", "hurt 7", "init", "dead"}));
 
     record.clear();
-    engine::Object::DestroyImmediate(bar);
+    engine::Object::DestroyAtOnce(bar);
     actor->onGetHurt(4);
     actor->onCarInit();
     EXPECT_EQ(record, (std::vector<std::string>{"hurt 4"}));

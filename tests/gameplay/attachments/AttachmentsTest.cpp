@@ -84,9 +84,9 @@ TEST_F(AttachmentsTest, ADyingCarScattersDiamondsAndCreditsThemAtOnce) {
         Seconds(1.0f);
         EXPECT_EQ(Flying(), 0);
         if (!c.hostDies)
-            engine::Object::DestroyImmediate(dying->GetSceneObject());
+            engine::Object::DestroyAtOnce(dying->GetSceneObject());
         else
-            engine::Object::DestroyImmediate(burst->GetSceneObject());
+            engine::Object::DestroyAtOnce(burst->GetSceneObject());
     }
 }
 
@@ -109,11 +109,11 @@ TEST_F(AttachmentsTest, TheHitPointBarPopsUpAfterEachHit) {
     EXPECT_EQ(tint(hostBar), (engine::Color{0, 1, 0, 1}));
     EXPECT_EQ(tint(enemyBar), (engine::Color{1, 0, 0, 1}));
     engine::SceneObject* shown = enemyBar->bar->GetSceneObject();
-    EXPECT_FALSE(shown->ActiveSelf());
+    EXPECT_FALSE(shown->ActiveFlag());
 
     enemy->hp(30);
     enemy->onGetHurt(70);
-    EXPECT_TRUE(shown->ActiveSelf());
+    EXPECT_TRUE(shown->ActiveFlag());
     Seconds(0.5f);
     EXPECT_NEAR(enemyBar->bar->GetLocalScale().x, 0.3f, 0.01f);
     EXPECT_NEAR(enemyBar->bar->GetPosition().y, enemy->GetTransform()->GetPosition().y, 5);
@@ -121,15 +121,15 @@ TEST_F(AttachmentsTest, TheHitPointBarPopsUpAfterEachHit) {
     enemy->hp(-10);
     enemy->onGetHurt(40);  // a newer hit keeps it up 3 s from now
     Seconds(2);
-    EXPECT_TRUE(shown->ActiveSelf());
+    EXPECT_TRUE(shown->ActiveFlag());
     EXPECT_NEAR(enemyBar->bar->GetLocalScale().x, 0, 0.01f);
     Seconds(1.2f);
-    EXPECT_FALSE(shown->ActiveSelf());
+    EXPECT_FALSE(shown->ActiveFlag());
 
     enemyBar->alwaysShow = true;
     enemy->onGetHurt(1);
     Seconds(4);
-    EXPECT_TRUE(shown->ActiveSelf());
+    EXPECT_TRUE(shown->ActiveFlag());
 }
 
 TEST_F(AttachmentsTest, TheRankNumberShowsEachRankAssignment) {

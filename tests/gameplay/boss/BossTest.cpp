@@ -75,7 +75,7 @@ TEST_F(BossTest, EveryBossRowBuildsItsBoss) {
         for (const auto& node : boss->attack2FireNode) EXPECT_TRUE(node);
         EXPECT_EQ(dynamic_cast<Boss2*>(boss) != nullptr, row.classId() == "boss2");
         EXPECT_EQ(boss->GetSceneObject()->GetLayer(), 10);
-        engine::Object::DestroyImmediate(boss->GetSceneObject());
+        engine::Object::DestroyAtOnce(boss->GetSceneObject());
     }
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "boss"));
 }
@@ -110,7 +110,7 @@ TEST_F(BossTest, SidewaysFollowStaysOnTheRoadAtEveryFrameRate) {
         EXPECT_NEAR(boss->animator->GetFloat("TurnValue"), std::clamp(boss->velocity.x * 0.1f, -1.0f, 1.0f),
                     1e-5f);
         EXPECT_LE(Boss::FollowSpeedX(1, dt) * dt, Boss::MaxFollowStep);
-        engine::Object::DestroyImmediate(boss->GetSceneObject());
+        engine::Object::DestroyAtOnce(boss->GetSceneObject());
     }
     // However long a frame, one step closes at most half of the error.
     EXPECT_FLOAT_EQ(Boss::FollowSpeedX(2, 1) * 1, 1);
@@ -205,8 +205,8 @@ TEST_F(BossTest, EveryShotKindHurtsThePlayerSideForTheRowDamage) {
             EXPECT_EQ(computer->hits, c.computerHits);
         }
         EXPECT_EQ(Count<BossProjectile>(), 0);
-        engine::Object::DestroyImmediate(player->GetSceneObject());
-        if (computer) engine::Object::DestroyImmediate(computer->GetSceneObject());
+        engine::Object::DestroyAtOnce(player->GetSceneObject());
+        if (computer) engine::Object::DestroyAtOnce(computer->GetSceneObject());
         Frames(1);
     }
 }

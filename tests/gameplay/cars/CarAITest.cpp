@@ -59,8 +59,8 @@ TEST_F(CarAITest, TheRubberBandScalesTheLimitByTheGapToTheHost) {
             EXPECT_NEAR(ai->maxRPM() - ai->weaponAddRpm - ai->gaiLiangAttribute()->speed(),
                         host->maxRPM() * c.expectedScale, host->maxRPM() * 0.02f);
         }
-        engine::Object::DestroyImmediate(host->GetSceneObject());
-        engine::Object::DestroyImmediate(ai->GetSceneObject());
+        engine::Object::DestroyAtOnce(host->GetSceneObject());
+        engine::Object::DestroyAtOnce(ai->GetSceneObject());
     }
 }
 

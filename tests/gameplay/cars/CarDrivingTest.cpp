@@ -72,7 +72,7 @@ TEST_F(CarDrivingTest, BoostKicksOnceEvery025sExtendsItsTimeAndEndsWithTheEffect
     host->StartAccelerate(1.5f, {0, 1, 0});
     EXPECT_TRUE(host->isAccelerating);
     EXPECT_NEAR(Vel(host).z, 15 + kick, 0.01f);  // raised to 15 first, then kicked
-    EXPECT_TRUE(camera->accCameraEffectObj->ActiveSelf());
+    EXPECT_TRUE(camera->accCameraEffectObj->ActiveFlag());
     for (const auto& flame : host->carAccelerateEffects) EXPECT_TRUE(flame->IsPlaying());
     EXPECT_EQ(host->carAccelerateEffects.size(), 2u);
 
@@ -87,7 +87,7 @@ TEST_F(CarDrivingTest, BoostKicksOnceEvery025sExtendsItsTimeAndEndsWithTheEffect
     EXPECT_GT(Vel(host).z, host->maxRPM() * 0.05f);  // the boost limit holds
     Run(0.6f);
     EXPECT_FALSE(host->isAccelerating);
-    EXPECT_FALSE(camera->accCameraEffectObj->ActiveSelf());
+    EXPECT_FALSE(camera->accCameraEffectObj->ActiveFlag());
     for (const auto& flame : host->carAccelerateEffects) EXPECT_FALSE(flame->IsPlaying());
 }
 
@@ -134,14 +134,14 @@ TEST_F(CarDrivingTest, OutOfControlLastsAtMost04sThenTheCarHoldsItsLane) {
     EXPECT_EQ(car->state(), CarState::OutOfControl);
     EXPECT_FLOAT_EQ(car->outOfControlTime, 0.4f);
     for (const auto& w : car->carWheels->driveColliderArray)
-        EXPECT_FLOAT_EQ(w->GetForwardFriction().stiffness, 0);
+        EXPECT_FLOAT_EQ(w->GetForwardGrip().stiffness, 0);
     Run(0.3f);
     EXPECT_EQ(car->state(), CarState::OutOfControl);
     Run(0.2f);
     EXPECT_NE(car->state(), CarState::OutOfControl);
     EXPECT_NEAR(car->targetX(), Pos(car).x, 0.5f);
     for (const auto& w : car->carWheels->driveColliderArray)
-        EXPECT_FLOAT_EQ(w->GetForwardFriction().stiffness, 6);
+        EXPECT_FLOAT_EQ(w->GetForwardGrip().stiffness, 6);
 }
 
 TEST_F(CarDrivingTest, TheCoastingStopDriftsTowardX2AndHaltsAfterItsDistance) {
@@ -160,7 +160,7 @@ TEST_F(CarDrivingTest, TheCoastingStopDriftsTowardX2AndHaltsAfterItsDistance) {
 }
 
 TEST_F(CarDrivingTest, CarsStayOnTheFirstDefaultLayoutWhileTheHostSwervesSideToSide) {
-    engine::Object::DestroyImmediate(runtime->GetSceneObject());
+    engine::Object::DestroyAtOnce(runtime->GetSceneObject());
     engine::SceneObject* level = engine::Templates::Copy("LevelRoot");
     ASSERT_NE(level, nullptr);
     runtime = level->GetComponent<LevelRuntime>();

@@ -14,7 +14,7 @@ namespace {
 class CarRobotDamageTest : public CarFixture {
 protected:
     bool Active(const engine::Handle<engine::Transform>& t) const {
-        return t && t->GetSceneObject()->ActiveInHierarchy();
+        return t && t->GetSceneObject()->IsActiveInTree();
     }
 };
 
@@ -30,14 +30,14 @@ TEST_F(CarRobotDamageTest, AFullBarTurnsTheCarIntoARobotThatDrainsBackOverItsRob
     EXPECT_TRUE(host->isRobot);
     EXPECT_FALSE(Active(host->carTruck));
     EXPECT_EQ(events, (std::vector<int>{EventID::HostStartTransfotmToRobot}));
-    EXPECT_TRUE(host->bianshenFadeObj->ActiveSelf());
+    EXPECT_TRUE(host->bianshenFadeObj->ActiveFlag());
     Run(0.55f);
     EXPECT_FALSE(Active(host->robotTruck));
     Run(0.1f);
     EXPECT_TRUE(Active(host->robotTruck));
-    EXPECT_FALSE(host->bianshenFadeObj->ActiveSelf());
+    EXPECT_FALSE(host->bianshenFadeObj->ActiveFlag());
     EXPECT_EQ(events.back(), EventID::HostEndTransfotmToRobot);
-    EXPECT_EQ(host->robotAnimator->GetCurrentAnimatorStateInfo(0).name, "bianshen_in");
+    EXPECT_EQ(host->robotAnimator->CurrentState(0).name, "bianshen_in");
 
     // A standing robot keeps its energy.
     const float kept = host->energy();
@@ -65,10 +65,10 @@ TEST_F(CarRobotDamageTest, TheDirectTransformationShowsTheRobotAtOnce) {
     host->TransformToRobotDirect();
     EXPECT_TRUE(host->isRobot);
     EXPECT_TRUE(Active(host->robotTruck));
-    EXPECT_EQ(host->robotAnimator->GetCurrentAnimatorStateInfo(0).name, "run");
+    EXPECT_EQ(host->robotAnimator->CurrentState(0).name, "run");
     EXPECT_EQ(events,
               (std::vector<int>{EventID::HostStartTransfotmToRobot, EventID::HostEndTransfotmToRobot}));
-    EXPECT_TRUE(host->rigbody->GetFreezeRotation());
+    EXPECT_TRUE(host->rigbody->TurnLocked());
 }
 
 TEST_F(CarRobotDamageTest, HitsCountOnlyWhileDrivingAndSmokeShowsAtAQuarter) {
@@ -83,10 +83,10 @@ TEST_F(CarRobotDamageTest, HitsCountOnlyWhileDrivingAndSmokeShowsAtAQuarter) {
     host->SubHP(100);
     EXPECT_FLOAT_EQ(host->hp(), full - 100);
     EXPECT_EQ(hurts, 1);
-    EXPECT_FALSE(host->hurtEffectObj && host->hurtEffectObj->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(host->hurtEffectObj && host->hurtEffectObj->GetSceneObject()->ActiveFlag());
     host->SubHP(full * 0.8f - 100);
     ASSERT_TRUE(host->hurtEffectObj);
-    EXPECT_TRUE(host->hurtEffectObj->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(host->hurtEffectObj->GetSceneObject()->ActiveFlag());
     EXPECT_EQ(host->hurtEffectObj->GetParent(), host->carHurtEftNode.Get());
     host->TransformToRobotDirect();
     EXPECT_EQ(host->hurtEffectObj->GetParent(), host->robotHurtEftNode.Get());
@@ -122,7 +122,7 @@ TEST_F(CarRobotDamageTest, TheHostDiesIntoCarDebrisWithItsEventsInOrder) {
         engine::SceneObject* piece = debris->GetChild(i)->GetSceneObject();
         if (!piece->GetComponent<engine::RigidBody>()) continue;
         ++pieces;
-        EXPECT_EQ(engine::LayerMask::LayerToName(piece->GetLayer()), "Dead");
+        EXPECT_EQ(engine::LayerMask::NameOf(piece->GetLayer()), "Dead");
     }
     EXPECT_GE(pieces, 5 + 4);  // body parts and the four flying wheels
     host->Death(1);            // a second death does nothing

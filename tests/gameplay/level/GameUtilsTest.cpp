@@ -59,7 +59,7 @@ TEST_F(GameUtilsTest, SpansTheWorldBoundsOfEveryTerrainPieceAndIgnoresTheRest) {
     SceneObject* group = SceneObject::Create("group", block->GetTransform());
     group->GetTransform()->SetLocalScale({1, 1, 2});
     SceneObject* far = Piece("big_dixing_03", group, {0, -2, 10}, {1, 1, 50});
-    far->AddComponent<engine::MeshFilter>()->SetMesh(engine::Mesh::Cube({2, 2, 5}));
+    far->AddComponent<engine::MeshSlot>()->SetMesh(engine::Mesh::Cube({2, 2, 5}));
 
     // Neither counts: a renderer of another kind on a terrain name, a mesh renderer under a terrain name.
     SceneObject::Create("dixing_trail", block->GetTransform())

@@ -56,7 +56,7 @@ TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
     ASSERT_EQ(level->cars.size(), 1 + level->levelCfg->aiCars().size());
     CarPlayer* host = level->host.Get();
     EXPECT_EQ(camera->target.Get(), host);
-    EXPECT_NE(host->GetSceneObject()->GetComponentInChildren<CarPropsHpBar>(), nullptr);
+    EXPECT_NE(host->GetSceneObject()->FindInTree<CarPropsHpBar>(), nullptr);
     // The statistics know the host car as soon as it is made.
     EXPECT_EQ(level->statistics->hostId, Archive::GetCurSelectCarId());
     EXPECT_EQ(level->statistics->hostLevel, host->GetCarLevel());
@@ -65,7 +65,7 @@ TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
     for (const auto& car : level->cars)
         if (auto* ai = dynamic_cast<CarAI*>(car.Get())) {
             computers.emplace_back(ai);
-            EXPECT_NE(ai->GetSceneObject()->GetComponentInChildren<CarRankBar>(), nullptr);
+            EXPECT_NE(ai->GetSceneObject()->FindInTree<CarRankBar>(), nullptr);
             ai->hp(1);  // the host's first hit on each is a kill
         }
     // Four computer cars firing back at a level-one host from the start can outgun it before the finish;
@@ -185,11 +185,11 @@ TEST_F(LevelRaceTest, TheBoardRobotJoinsTheCarsBesideTheRaceHost) {
     CarPlayer* next = level->host.Get();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(level->HostActor(), next);
-    EXPECT_EQ(level->GetSceneObject()->GetComponentsInChildren<CarPlayer>(true).size(), 1u);
+    EXPECT_EQ(level->GetSceneObject()->CollectInTree<CarPlayer>(true).size(), 1u);
     engine::Handle<CarDaFuWeng> standing(robot);
     EXPECT_TRUE(standing);
 
-    engine::Object::DestroyImmediate(copy);
+    engine::Object::DestroyAtOnce(copy);
     EXPECT_EQ(level->cars.size(), racers);
     EXPECT_EQ(level->host.Get(), next);
     EXPECT_EQ(level->HostActor(), next);

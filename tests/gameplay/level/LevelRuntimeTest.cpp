@@ -63,7 +63,7 @@ protected:
     static void ClearCars(LevelRuntime* level) {
         const auto cars = level->cars;
         for (const auto& car : cars)
-            if (car) engine::Object::DestroyImmediate(car->GetSceneObject());
+            if (car) engine::Object::DestroyAtOnce(car->GetSceneObject());
         level->statistics->killAICount = 0;
     }
 
@@ -122,7 +122,7 @@ TEST_F(LevelRuntimeTest, TheReviveProbeFindsLaidRoadOnEveryDefaultLayout) {
                 EXPECT_TRUE(spot.clear) << "z0 " << z0;
             }
         }
-        engine::Object::DestroyImmediate(root);
+        engine::Object::DestroyAtOnce(root);
     }
 }
 
@@ -130,11 +130,11 @@ TEST_F(LevelRuntimeTest, TheReviveProbeFindsLaidRoadOnEveryDefaultLayout) {
 // instead of 1870 m ahead, past the finish.
 TEST_F(LevelRuntimeTest, WithNoClearRoadTheReviveFallsBackToTheLastProbeOverRoad) {
     engine::SceneObject* road = engine::SceneObject::Create("road");
-    road->SetLayer(engine::LayerMask::NameToLayer("Road"));
+    road->SetLayer(engine::LayerMask::IndexOf("Road"));
     road->GetTransform()->SetPosition({0, -0.5f, 50});
     road->AddComponent<engine::BoxCollider>()->SetSize({12, 1, 100});
     engine::SceneObject* wall = engine::SceneObject::Create("wall");
-    wall->SetLayer(engine::LayerMask::NameToLayer("Obstacle"));
+    wall->SetLayer(engine::LayerMask::IndexOf("Obstacle"));
     wall->GetTransform()->SetPosition({0, 1, 60});
     wall->AddComponent<engine::BoxCollider>()->SetSize({12, 2, 120});
     Frames(1);
@@ -144,8 +144,8 @@ TEST_F(LevelRuntimeTest, WithNoClearRoadTheReviveFallsBackToTheLastProbeOverRoad
     EXPECT_NEAR(spot.z, 100, 3);  // probes at 40, 70 and 100 still reach the road
     EXPECT_GT(spot.y, 0.0f);
 
-    engine::Object::DestroyImmediate(road);
-    engine::Object::DestroyImmediate(wall);
+    engine::Object::DestroyAtOnce(road);
+    engine::Object::DestroyAtOnce(wall);
     Frames(1);
     const RebirthProbe::Spot nothing = RebirthProbe::Find(300, 1);
     EXPECT_FALSE(nothing.clear);

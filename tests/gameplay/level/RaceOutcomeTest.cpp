@@ -67,12 +67,12 @@ protected:
             const engine::Vector3 p = car->GetTransform()->GetPosition();
             const engine::Vector3 v = car->GetTransform()->GetEulerAngles();
             out << "  " << car->GetSceneObject()->GetName() << (car->isHost ? " host" : "") << " at "
-                << Num(p.x) << " " << Num(p.y) << " " << Num(p.z) << " turned " << Num(v.x) << " "
-                << Num(v.y) << " " << Num(v.z) << " hp " << Num(car->hp()) << " energy "
-                << Num(car->energy()) << (car->isRobot ? " robot" : " car")
-                << (car->IsDead() ? " dead" : "") << (car->joinRank ? " ranked" : "") << "\n";
+                << Num(p.x) << " " << Num(p.y) << " " << Num(p.z) << " turned " << Num(v.x) << " " << Num(v.y)
+                << " " << Num(v.z) << " hp " << Num(car->hp()) << " energy " << Num(car->energy())
+                << (car->isRobot ? " robot" : " car") << (car->IsDead() ? " dead" : "")
+                << (car->joinRank ? " ranked" : "") << "\n";
         }
-        engine::Object::DestroyImmediate(copy);
+        engine::Object::DestroyAtOnce(copy);
         Frames(1);
         return out.str();
     }

@@ -85,27 +85,27 @@ TEST_F(GarageShopScenesTest, TheShowroomViewportLosesTwiceTheTopInsetAtTheBottom
 }
 
 TEST_F(GarageShopScenesTest, TheGarageDrawsUnbentWithoutFogAndIsKeptHiddenWhenTheBattlePageReturns) {
-    engine::Shader::SetGlobalFloat("_Global_WorldCurved_X", 0.002f);
-    engine::Shader::SetGlobalFloat("_Global_WorldCurved_Y", -0.001f);
+    engine::Shader::SetSharedFloat("_Global_WorldCurved_X", 0.002f);
+    engine::Shader::SetSharedFloat("_Global_WorldCurved_Y", -0.001f);
     engine::RenderSettings::SetFog(true);
     scenes->EnterScene("CarsScene");
     LogicSceneBase* garage = scenes->GetCurScene();
     engine::SceneObject* root = garage->GetSceneRoot()->GetSceneObject();
-    EXPECT_EQ(engine::Shader::GetGlobalFloat("_Global_WorldCurved_X"), 0);
-    EXPECT_EQ(engine::Shader::GetGlobalFloat("_Global_WorldCurved_Y"), 0);
-    EXPECT_EQ(engine::Shader::GetGlobalFloat("_Global_WorldCurved_Z"), 0);
+    EXPECT_EQ(engine::Shader::GetSharedFloat("_Global_WorldCurved_X"), 0);
+    EXPECT_EQ(engine::Shader::GetSharedFloat("_Global_WorldCurved_Y"), 0);
+    EXPECT_EQ(engine::Shader::GetSharedFloat("_Global_WorldCurved_Z"), 0);
     EXPECT_FALSE(engine::RenderSettings::GetFog());
-    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_TRUE(root->ActiveFlag());
 
     scenes->EnterScene("MainScene");
     EXPECT_TRUE(engine::RenderSettings::GetFog());
-    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_FALSE(root->ActiveFlag());
 
     // The second visit shows the same showroom again.
     scenes->EnterScene("CarsScene");
     EXPECT_EQ(scenes->GetCurScene(), garage);
     EXPECT_EQ(garage->GetSceneRoot()->GetSceneObject(), root);
-    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_TRUE(root->ActiveFlag());
 }
 
 TEST_F(GarageShopScenesTest, TheShopPageOnlyHidesTheBattleAndIsKept) {

@@ -26,7 +26,7 @@ protected:
     // A combatant with a body that the physics step moves to `pos` next step.
     Actor* MakeActor(const engine::Vector3& pos, bool isHost) {
         engine::SceneObject* go = engine::SceneObject::Create(isHost ? "host" : "ai");
-        go->SetLayer(engine::LayerMask::NameToLayer("CarBody"));
+        go->SetLayer(engine::LayerMask::IndexOf("CarBody"));
         go->GetTransform()->SetPosition(pos + engine::Vector3(0, 0, -6));
         auto* body = go->AddComponent<engine::RigidBody>();
         body->SetUseGravity(false);
@@ -81,14 +81,14 @@ TEST_F(MapPropsTest, PickUpsGoToTheRightCars) {
         EXPECT_EQ(level->statistics->curLevelGetDiamond - diamondsBefore, c.diamonds);
         EXPECT_EQ(!handle, c.used);
         level->RemoveCar(car);
-        engine::Object::DestroyImmediate(car->GetSceneObject());
+        engine::Object::DestroyAtOnce(car->GetSceneObject());
     }
 }
 
 TEST_F(MapPropsTest, ADeadlyPropKillsOnSolidContactOnly) {
     PropsDead* solid = Place<PropsDead>("Entities/MapProps/Dead/Desert", {0, 0, 0});
     ASSERT_NE(solid, nullptr);
-    EXPECT_EQ(solid->GetSceneObject()->GetLayer(), engine::LayerMask::NameToLayer("Obstacle"));
+    EXPECT_EQ(solid->GetSceneObject()->GetLayer(), engine::LayerMask::IndexOf("Obstacle"));
     Actor* car = MakeActor({0, 1, 0}, true);
     Frames(30);
     EXPECT_TRUE(car->IsDead());
@@ -117,11 +117,11 @@ TEST_F(MapPropsTest, EnteringChangesWhatEachKindDoes) {
 
     obstacle->Enter();
     strip->Enter();
-    for (engine::RigidBody* body : obstacle->GetSceneObject()->GetComponentsInChildren<engine::RigidBody>()) {
+    for (engine::RigidBody* body : obstacle->GetSceneObject()->CollectInTree<engine::RigidBody>()) {
         EXPECT_FALSE(body->IsKinematic());
         EXPECT_FLOAT_EQ(body->GetMass(), 4);
     }
-    for (engine::Collider* collider : obstacle->GetSceneObject()->GetComponentsInChildren<engine::Collider>())
+    for (engine::Collider* collider : obstacle->GetSceneObject()->CollectInTree<engine::Collider>())
         EXPECT_FALSE(collider->IsTrigger());
     EXPECT_TRUE(obstacle->isRunning());
     EXPECT_FALSE(strip->autoDestory);

@@ -28,7 +28,7 @@ protected:
         const BulletItem* row = ConfigsManager::Instance().BulletSet.GetItem(bulletId);
         engine::SceneObject* copy = ResHelper::Instantiate(row->templatePath(), runtime->GetTransform());
         engine::Transform* node = weapon->GetTransform();
-        copy->GetTransform()->SetPositionAndRotation(node->GetPosition(), node->GetRotation());
+        copy->GetTransform()->SetPose(node->GetPosition(), node->GetRotation());
         Bullet* b = copy->AddComponent<Bullet>();
         b->Init(row, weapon, aim, false, 5, node, nullptr);
         return b;
@@ -74,7 +74,7 @@ TEST_F(BulletTest, EveryKindHitsATargetOfTheOtherSide) {
         EXPECT_TRUE(target->IsDead());
         EXPECT_FLOAT_EQ(car->energy(), energy + CombatRewards::KillEnergy());
         EXPECT_EQ(CountBullets(), 0);
-        engine::Object::DestroyImmediate(target->GetSceneObject());
+        engine::Object::DestroyAtOnce(target->GetSceneObject());
         Frames(1);
     }
 }
@@ -125,7 +125,7 @@ TEST_F(BulletTest, HomingAndBeamShotsEndWithoutATarget) {
     engine::Handle<engine::SceneObject> end = beam->lineBulletHitEft;
     Frames(2);
     EXPECT_EQ(CountBullets(), 2);
-    engine::Object::DestroyImmediate(target->GetSceneObject());
+    engine::Object::DestroyAtOnce(target->GetSceneObject());
     Frames(2);
     EXPECT_EQ(CountBullets(), 1);  // the beam is gone, the homing shot flies on to the last aim point
     EXPECT_FALSE(end);

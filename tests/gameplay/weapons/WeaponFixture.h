@@ -39,9 +39,9 @@ protected:
     static void Disarm(CarBase* car) {
         for (auto& [id, list] : car->carWeapons)
             for (auto& w : list)
-                if (w) engine::Object::DestroyImmediate(w.Get());
+                if (w) engine::Object::DestroyAtOnce(w.Get());
         for (auto& [id, w] : car->robotWeapons)
-            if (w) engine::Object::DestroyImmediate(w.Get());
+            if (w) engine::Object::DestroyAtOnce(w.Get());
         car->carWeapons.clear();
         car->robotWeapons.clear();
     }

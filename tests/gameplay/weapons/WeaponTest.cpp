@@ -76,7 +76,7 @@ TEST_F(WeaponTest, TheSearchConeFacesForwardForThePlayerAndBackwardForTheCompute
         Actor* expected = c.playerWeapon ? static_cast<Actor*>(other) : host;
         EXPECT_EQ(w->target.Get(), c.found ? expected->bulletHitPoint() : nullptr);
         for (const auto& car : std::vector(runtime->cars))
-            if (car) engine::Object::DestroyImmediate(car->GetSceneObject());
+            if (car) engine::Object::DestroyAtOnce(car->GetSceneObject());
         Frames(1);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(WeaponTest, AUseWithoutDurationLastsOneCooldown) {
     Seconds(w->cfg->carCd() - 0.1f);
     EXPECT_TRUE(w->isUse);
     // Gone before the end, so the search after it finds nothing to start the next use at.
-    engine::Object::DestroyImmediate(target->GetSceneObject());
+    engine::Object::DestroyAtOnce(target->GetSceneObject());
     Seconds(0.2f);
     EXPECT_FALSE(w->isUse);
 }
@@ -148,22 +148,22 @@ TEST_F(WeaponTest, ACarFormBladeCutsOnContactOncePerInterval) {
     ASSERT_NE(melee, nullptr);
     EXPECT_TRUE(melee->isUse);
     EXPECT_FLOAT_EQ(melee->hurtTimeInterval, ConfigsManager::Instance().AnythingSet.GetItem(8)->floatValue());
-    EXPECT_EQ(w->GetSceneObject()->GetLayer(), engine::LayerMask::NameToLayer("MeleeWeapon"));
+    EXPECT_EQ(w->GetSceneObject()->GetLayer(), engine::LayerMask::IndexOf("MeleeWeapon"));
     Dummy* enemy = Target({0, 0, 3});
     Dummy* friendly = Target({2, 0, 3}, true);
     auto* enemyCollider = enemy->GetComponent<engine::Collider>();
-    melee->OnTriggerStay(enemyCollider);
-    melee->OnTriggerStay(enemyCollider);
+    melee->OnZoneHold(enemyCollider);
+    melee->OnZoneHold(enemyCollider);
     EXPECT_EQ(enemy->hits, 1);
     EXPECT_NEAR(enemy->taken, car->meleeHurtBaseValue() + LevelRow(Saw)->effectValue(), 0.01f);
     Seconds(melee->hurtTimeInterval + 0.05f);
-    melee->OnTriggerStay(enemyCollider);
+    melee->OnZoneHold(enemyCollider);
     EXPECT_EQ(enemy->hits, 2);
-    melee->OnTriggerEnter(friendly->GetComponent<engine::Collider>());
+    melee->OnZoneEnter(friendly->GetComponent<engine::Collider>());
     EXPECT_EQ(friendly->hits, 0);
 
     engine::SceneObject* rock = engine::SceneObject::Create("rock");
-    rock->SetLayer(engine::LayerMask::NameToLayer("Obstacle"));
+    rock->SetLayer(engine::LayerMask::IndexOf("Obstacle"));
     rock->GetTransform()->SetPosition({0, 1, 6});
     auto* body = rock->AddComponent<engine::RigidBody>();
     body->SetUseGravity(false);
@@ -172,13 +172,13 @@ TEST_F(WeaponTest, ACarFormBladeCutsOnContactOncePerInterval) {
     ASSERT_TRUE(car->rigbody);
     car->rigbody->SetKinematic(false);  // a parked car's body is kinematic until it plays
     car->rigbody->SetVelocity({0, 0, 10});
-    melee->OnTriggerEnter(rockCollider);
+    melee->OnZoneEnter(rockCollider);
     Frames(2);
     EXPECT_GT(body->GetVelocity().z, 0.1f);
 
     runtime->isEnd = true;
     Seconds(1);
-    melee->OnTriggerStay(enemyCollider);
+    melee->OnZoneHold(enemyCollider);
     EXPECT_EQ(enemy->hits, 2);
 }
 
@@ -191,7 +191,7 @@ TEST_F(WeaponTest, ArmourAndBoostsActOnceAtBinding) {
     Weapon* armour = Mount(car, Armour);
     ASSERT_NE(dynamic_cast<DefenseWeapon*>(armour), nullptr);
     EXPECT_EQ(car->weaponHpAdd, hpBefore + static_cast<int>(LevelRow(Armour)->effectValue()));
-    EXPECT_EQ(armour->GetSceneObject()->GetLayer(), engine::LayerMask::NameToLayer("DefenseWeapon"));
+    EXPECT_EQ(armour->GetSceneObject()->GetLayer(), engine::LayerMask::IndexOf("DefenseWeapon"));
     Mount(car, Armour, true);
     EXPECT_EQ(car->weaponHpAdd, hpBefore + static_cast<int>(LevelRow(Armour)->effectValue()));
 

@@ -88,7 +88,7 @@ protected:
     // A fresh instance of a package item, kept on the UI root.
     static Panel* Fresh(const std::string& component) {
         Widget* object =
-            engine::ui::RootPanel::Inst()->AddChild(engine::ui::Package::CreateObject("Main", component));
+            engine::ui::RootPanel::Get()->AddChild(engine::ui::Package::CreateObject("Main", component));
         return object ? object->As<Panel>() : nullptr;
     }
 

@@ -64,7 +64,7 @@ TEST_F(BaseWindowTest, ContentPaneIsNamedAfterTheWindowAndFillsItsLayer) {
     EXPECT_EQ(pane->GetName(), "A");
     EXPECT_EQ(window->GetChild("A"), pane);
     EXPECT_EQ(pane->GetSize(), ui->GetLayerRoot(UILayer::MainUI)->GetSize());
-    EXPECT_EQ(window->GetSize(), engine::ui::RootPanel::Inst()->GetSize());
+    EXPECT_EQ(window->GetSize(), engine::ui::RootPanel::Get()->GetSize());
     EXPECT_FALSE(window->IsBatching());
     EXPECT_TRUE(pane->IsBatching());
 

@@ -137,7 +137,7 @@ TEST_F(LookupsTest, ButtonHooksRunOnEveryInstanceOfTheirItem) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0], ui->GetUIObjectByPath("Q/panel/okBtn"));
     EXPECT_NE(dynamic_cast<UIManager::UIExtensionButton*>(made[0]), nullptr);
-    EXPECT_EQ(made[0]->GetChild("title")->GetObjectType(), engine::ui::ObjectType::Text);
+    EXPECT_EQ(made[0]->GetChild("title")->GetWidgetKind(), engine::ui::WidgetKind::Text);
     (void)q;
 }
 
@@ -173,10 +173,10 @@ TEST_F(LookupsTest, LoadersFetchExternalPicturesThroughTheLoadFunction) {
 TEST_F(LookupsTest, TheClickSoundSwitchesTheRootsSound) {
     UIManager::SetGlobalButtonAudio("click");
     EXPECT_EQ(engine::ui::UiSettings::buttonSound, "click");
-    EXPECT_TRUE(engine::ui::RootPanel::Inst()->IsSoundEnabled());
+    EXPECT_TRUE(engine::ui::RootPanel::Get()->IsSoundEnabled());
     UIManager::SetGlobalButtonAudio("");
     EXPECT_EQ(engine::ui::UiSettings::buttonSound, "");
-    EXPECT_FALSE(engine::ui::RootPanel::Inst()->IsSoundEnabled());
+    EXPECT_FALSE(engine::ui::RootPanel::Get()->IsSoundEnabled());
 }
 
 }  // namespace

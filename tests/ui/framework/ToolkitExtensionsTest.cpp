@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ui->Init();
-        root = RootPanel::Inst();
+        root = RootPanel::Get();
         ASSERT_NE(root, nullptr);
     }
 
@@ -47,7 +47,7 @@ TEST_F(PopupExtensionTest, ShowsAboveTargetAndFallsBackBelowOrToTheRightEdge) {
     Widget* above = UIPopupExtension::ShowPopup(MakePopup(150, 100), target);
     ASSERT_NE(above, nullptr);
     EXPECT_EQ(above->GetParent(), root);
-    EXPECT_TRUE(root->HasAnyPopup());
+    EXPECT_TRUE(root->HasPopup());
     EXPECT_FLOAT_EQ(above->GetX(), 100);
     EXPECT_FLOAT_EQ(above->GetY(), 400);
 
@@ -64,7 +64,7 @@ TEST_F(PopupExtensionTest, ShowsAboveTargetAndFallsBackBelowOrToTheRightEdge) {
 
 TEST_F(PopupExtensionTest, NoPopupShowsNothing) {
     EXPECT_EQ(UIPopupExtension::ShowPopup(nullptr, AddTarget(0, 0, 10, 10)), nullptr);
-    EXPECT_FALSE(root->HasAnyPopup());
+    EXPECT_FALSE(root->HasPopup());
 }
 
 class EmojiExtensionTest : public WindowFixture {
@@ -87,7 +87,7 @@ TEST_F(EmojiExtensionTest, RegistersTagsAndBothSizedMaps) {
     EXPECT_TRUE(tags.contains(":0"));
     ASSERT_TRUE(tags.contains(":5"));
     // The game ships no "Chat" package, so the pictures have no URL.
-    EXPECT_EQ(tags.at(":5"), engine::ui::Package::GetItemURL("Chat", "5"));
+    EXPECT_EQ(tags.at(":5"), engine::ui::Package::AddressOf("Chat", "5"));
 
     const auto& rich = UIEmojiExtension::GetRichTextEmojis();
     const auto& input = UIEmojiExtension::GetInputEmojis();

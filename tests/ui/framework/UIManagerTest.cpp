@@ -29,8 +29,8 @@ TEST_F(UIManagerTest, InitBuildsTheNineLayersInDrawingOrder) {
         EXPECT_EQ(container->GetSceneObjectName(), UILayerName(layer));
         EXPECT_EQ(container->GetSortingOrder(), value);
     }
-    EXPECT_EQ(ui->GetUIRoot()->GetParent(), engine::ui::RootPanel::Inst());
-    EXPECT_FALSE(engine::ui::UiSettings::bringWindowToFrontOnClick);
+    EXPECT_EQ(ui->GetUIRoot()->GetParent(), engine::ui::RootPanel::Get());
+    EXPECT_FALSE(engine::ui::UiSettings::raiseOnTap);
     EXPECT_EQ(ui->GetUIRoot()->GetChild("bottomNotSafeAreaGraph")->GetHeight(), 0);
 }
 
@@ -57,7 +57,7 @@ TEST_F(UIManagerTest, LanguageComesFromThePreferenceOrTheDevice) {
         EXPECT_EQ(fresh.curLanguage, "english");
         fresh.Init();
         EXPECT_EQ(fresh.curLanguage, c.language) << c.device;
-        EXPECT_EQ(engine::ui::UiSettings::rightToLeftText, c.rightToLeft) << c.device;
+        EXPECT_EQ(engine::ui::UiSettings::rightToLeft, c.rightToLeft) << c.device;
     }
     engine::Application::SetSystemLanguage("English");
 }
@@ -259,7 +259,7 @@ TEST_F(UIManagerTest, ALanguageChangeReachesLiveWindowsButNotClosingOnes) {
     ui->SetText("arabic");
     EXPECT_EQ(Take(), (Timeline{"SetText:arabic:A", "SetText:arabic:B"}));
     EXPECT_EQ(ui->curLanguage, "arabic");
-    EXPECT_TRUE(engine::ui::UiSettings::rightToLeftText);
+    EXPECT_TRUE(engine::ui::UiSettings::rightToLeft);
 }
 
 class EmptyScene : public LogicSceneBase {};

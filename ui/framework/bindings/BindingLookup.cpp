@@ -12,9 +12,9 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextField.h"
 
-using engine::ui::ObjectType;
 using engine::ui::Panel;
 using engine::ui::Widget;
+using engine::ui::WidgetKind;
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr std::array<std::pair<BindingKind, const char*>, 11> kKindNames = {{
     {BindingKind::TextField, "text field"},
     {BindingKind::TextInput, "text input"},
     {BindingKind::Loader, "loader"},
-    {BindingKind::Loader3D, "3D loader"},
+    {BindingKind::ModelLoader, "3D loader"},
     {BindingKind::Image, "image"},
     {BindingKind::Graph, "graph"},
     {BindingKind::List, "list"},
@@ -45,12 +45,12 @@ std::string A(std::string_view word) {
 
 // The package item an object was built from, as "package/item", or empty for code-made objects.
 std::string ItemOf(const Widget& object) {
-    const engine::ui::PackageItem* item = object.GetPackageItem();
+    const engine::ui::PackageItem* item = object.GetSourceItem();
     return item ? item->packageName + "/" + item->name : std::string();
 }
 
 bool IsInstanceOf(const Widget& object, std::string_view package, std::string_view component) {
-    const engine::ui::PackageItem* item = object.GetPackageItem();
+    const engine::ui::PackageItem* item = object.GetSourceItem();
     return item && item->packageName == package && item->name == component;
 }
 
@@ -69,7 +69,7 @@ std::optional<BindingKind> BindingKindFromName(std::string_view name) {
 }
 
 bool BindingKindMatches(const Widget& object, BindingKind kind) {
-    const ObjectType type = object.GetObjectType();
+    const WidgetKind type = object.GetWidgetKind();
     switch (kind) {
         case BindingKind::Button:
             return dynamic_cast<const engine::ui::Button*>(&object) != nullptr;
@@ -77,12 +77,12 @@ bool BindingKindMatches(const Widget& object, BindingKind kind) {
             // An input is a text field to the toolkit, but a binding that wants a display does not
             // take one.
             return dynamic_cast<const engine::ui::TextField*>(&object) != nullptr &&
-                   type != ObjectType::Input;
+                   type != WidgetKind::Input;
         case BindingKind::TextInput:
             return dynamic_cast<const engine::ui::TextInput*>(&object) != nullptr;
         case BindingKind::Loader:
             return dynamic_cast<const engine::ui::Loader*>(&object) != nullptr;
-        case BindingKind::Loader3D:
+        case BindingKind::ModelLoader:
             return dynamic_cast<const engine::ui::ModelLoader*>(&object) != nullptr;
         case BindingKind::Image:
             return dynamic_cast<const engine::ui::Image*>(&object) != nullptr;
@@ -105,7 +105,7 @@ const char* BindingKindOf(const Widget& object) {
     // Most specific first: a button is also a component, a list too.
     for (const BindingKind kind :
          {BindingKind::Button, BindingKind::TextInput, BindingKind::TextField, BindingKind::Loader,
-          BindingKind::Loader3D, BindingKind::Image, BindingKind::Graph, BindingKind::List,
+          BindingKind::ModelLoader, BindingKind::Image, BindingKind::Graph, BindingKind::List,
           BindingKind::ProgressBar, BindingKind::Component})
         if (BindingKindMatches(object, kind)) return BindingKindName(kind);
     return "object of another kind";

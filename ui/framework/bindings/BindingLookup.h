@@ -17,7 +17,7 @@ enum class BindingKind {
     TextField,  // plain or rich text display
     TextInput,
     Loader,
-    Loader3D,
+    ModelLoader,
     Image,
     Graph,
     List,

@@ -32,7 +32,7 @@ DaFuWengAIBattleSuccessWindow::DaFuWengAIBattleSuccessWindow()
 DaFuWengAIBattleSuccessWindow::~DaFuWengAIBattleSuccessWindow() = default;
 
 void DaFuWengAIBattleSuccessWindow::OnPageBuilt() {
-    uis->getBtn->onClick.Set([this] { CloseSelf(); });
+    uis->getBtn->clicked.Set([this] { CloseSelf(); });
 }
 
 void DaFuWengAIBattleSuccessWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
@@ -43,8 +43,8 @@ DaFuWengAIBattleFailWindow::DaFuWengAIBattleFailWindow() : BoundWindow("DaFuWeng
 DaFuWengAIBattleFailWindow::~DaFuWengAIBattleFailWindow() = default;
 
 void DaFuWengAIBattleFailWindow::OnPageBuilt() {
-    uis->adBtn->onClick.Set([this] { Revive(); });
-    uis->giveupBtn->onClick.Set([this] { GiveUp(); });
+    uis->adBtn->clicked.Set([this] { Revive(); });
+    uis->giveupBtn->clicked.Set([this] { GiveUp(); });
 }
 
 void DaFuWengAIBattleFailWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
@@ -75,8 +75,8 @@ DaFuWengAIBattleGiveUpTipWindow::~DaFuWengAIBattleGiveUpTipWindow() = default;
 void DaFuWengAIBattleGiveUpTipWindow::OnPageBuilt() {
     uis->baoxiangMulTxt->SetText("X" + std::to_string(Archive::DaFuWengBigBaoXiangMultiple()));
     uis->tangguoTxt->SetText("-" + std::to_string(Archive::GetItemCount(4)));
-    uis->yesBtn->onClick.Set([this] { Yes(); });
-    uis->noBtn->onClick.Set([this] { No(); });
+    uis->yesBtn->clicked.Set([this] { Yes(); });
+    uis->noBtn->clicked.Set([this] { No(); });
 }
 
 void DaFuWengAIBattleGiveUpTipWindow::Yes() {

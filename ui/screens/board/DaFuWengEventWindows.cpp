@@ -45,11 +45,11 @@ const char* DaFuWengRandomEventRewardWindow::Placement(int itemId) {
 }
 
 void DaFuWengRandomEventRewardWindow::OnPageBuilt() {
-    uis->getBtn->onClick.Set([this] { Get(); });
-    uis->adGetBtn->onClick.Set([this] { AdGet(); });
+    uis->getBtn->clicked.Set([this] { Get(); });
+    uis->adGetBtn->clicked.Set([this] { AdGet(); });
     const auto& rows = ConfigsManager::Instance().dafuwenRandomEventSet.getList();
     if (rows.empty()) return;
-    eventCfg = rows[engine::Random::Range(0, static_cast<int>(rows.size()))];
+    eventCfg = rows[engine::Random::Between(0, static_cast<int>(rows.size()))];
     UIManagerExtension::SetItemInfo(uis->rewardItem.root.Get(), eventCfg->ImtemId(), eventCfg->count());
     UIManagerExtension::SetItemInfo(uis->adRewardItem.root.Get(), eventCfg->ImtemId(), eventCfg->adCount());
     uis->titleTxt->SetText(TableExtension::GetLanguageText(eventCfg->description()));
@@ -85,7 +85,7 @@ DaFuWengBaoXiangWindow::DaFuWengBaoXiangWindow() : BoundWindow("DaFuWengBaoXiang
 DaFuWengBaoXiangWindow::~DaFuWengBaoXiangWindow() = default;
 
 void DaFuWengBaoXiangWindow::OnPageBuilt() {
-    uis->okBtn->onClick.Set([this] { Confirm(); });
+    uis->okBtn->clicked.Set([this] { Confirm(); });
 }
 
 void DaFuWengBaoXiangWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
@@ -100,7 +100,7 @@ void DaFuWengBaoXiangWindow::HandleMessage(std::int32_t msgId, const std::any& p
     TweenTimers::delayedCall(uis->root.Get(), OpenDelay, [self, rewards] {
         DaFuWengBaoXiangWindow* window = self.Get();
         if (!window || !window->uis) return;
-        for (std::size_t i = 0; i < rewards.size(); ++i) window->uis->itemList->AddItemFromPool();
+        for (std::size_t i = 0; i < rewards.size(); ++i) window->uis->itemList->AddPooledRow();
         for (std::size_t i = 0; i < rewards.size(); ++i) {
             const RewardItem reward = rewards[i];
             TweenTimers::delayedCall(
@@ -118,10 +118,10 @@ void DaFuWengBaoXiangWindow::HandleMessage(std::int32_t msgId, const std::any& p
                     engine::ui::Widget* flying = pane->AddChild(std::move(made));
                     flying->SetXY(box->GetX() - flying->GetWidth() / 2, box->GetY() + 40);
                     flying->SetScale(0, 0);
-                    flying->TweenMove(pane->GlobalToLocal(target->LocalToGlobal({0, 0})), 0.7f);
+                    flying->AnimateMove(pane->GlobalToLocal(target->LocalToGlobal({0, 0})), 0.7f);
                     engine::Handle<engine::ui::Widget> handle(flying);
-                    flying->TweenScale({1.7f, 1.7f}, 0.4f).OnComplete([handle] {
-                        if (engine::ui::Widget* f = handle.Get()) f->TweenScale({1, 1}, 0.2f);
+                    flying->AnimateScale({1.7f, 1.7f}, 0.4f).OnComplete([handle] {
+                        if (engine::ui::Widget* f = handle.Get()) f->AnimateScale({1, 1}, 0.2f);
                     });
                 });
         }

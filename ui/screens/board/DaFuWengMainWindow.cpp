@@ -67,12 +67,12 @@ DaFuWengMainWindow::TangGuoClaim DaFuWengMainWindow::ClaimTangGuoLevels(int cand
 }
 
 void DaFuWengMainWindow::OnPageBuilt() {
-    uis->backBtn->onClick.Set([this] { Leave(); });
-    uis->saiziBtn->onClick.Set([this] { Throw(); });
+    uis->backBtn->clicked.Set([this] { Leave(); });
+    uis->saiziBtn->clicked.Set([this] { Throw(); });
     uis->zhidingsaiziBtn->SetVisible(TolvoSdk::HasInstance() && TolvoSdk::Instance()->GetVideoFlag());
-    uis->zhidingsaiziBtn->onClick.Set([this] { ChosenDie(); });
+    uis->zhidingsaiziBtn->clicked.Set([this] { ChosenDie(); });
     if (auto* bar = uis->levelRewardBtn->GetChild<engine::ui::ProgressBar>("tangguoProgress")) bar->SetMax(1);
-    uis->levelRewardBtn->onClick.Set(
+    uis->levelRewardBtn->clicked.Set(
         [] { UIManager::Singleton().Open("DaFuWengTangGuoLevelInfosWindow", UILayer::HUD3); });
 }
 
@@ -140,7 +140,7 @@ void DaFuWengMainWindow::RefreshTangGuo(int, const std::any&) {
     const dafuwenTangGuoLevelRewardItem* next = rows[shown];
     if (auto* bar = uis->levelRewardBtn->GetChild<engine::ui::ProgressBar>("tangguoProgress")) {
         bar->SetMax(next->needCount());
-        bar->TweenValue(claim.candy, 0.2f);
+        bar->AnimateValue(claim.candy, 0.2f);
     }
     if (auto* cell = dynamic_cast<engine::ui::Panel*>(rewardItem))
         UIManagerExtension::SetItemInfo(cell, next->rewardItemId(), next->rewardCount());
@@ -190,13 +190,13 @@ void DaFuWengMainWindow::FlyTangGuo(int count, engine::Vector2 screenPoint) {
         engine::ui::Widget* widget = pane->AddChild(std::move(fly));
         if (auto* loader = panel->GetChild<engine::ui::Loader>("iconLoader")) loader->SetUrl(icon);
         widget->SetXY(start);
-        const engine::Vector2 spread{static_cast<float>(engine::Random::Range(-100, 100)),
-                                     static_cast<float>(engine::Random::Range(-100, 100))};
+        const engine::Vector2 spread{static_cast<float>(engine::Random::Between(-100, 100)),
+                                     static_cast<float>(engine::Random::Between(-100, 100))};
         engine::Handle<engine::ui::Widget> flying(widget);
-        widget->TweenMove(start + spread, engine::Random::Range(0.1f, 0.3f)).OnComplete([flying, end] {
+        widget->AnimateMove(start + spread, engine::Random::Between(0.1f, 0.3f)).OnComplete([flying, end] {
             engine::ui::Widget* w = flying.Get();
             if (!w) return;
-            w->TweenMove(end, engine::Random::Range(0.5f, 1.1f)).SetDelay(0.2f).OnComplete([flying] {
+            w->AnimateMove(end, engine::Random::Between(0.5f, 1.1f)).SetDelay(0.2f).OnComplete([flying] {
                 if (engine::ui::Widget* arrived = flying.Get()) arrived->Dispose();
                 Archive::AddItemCount(kCandy, 1);
                 if (DaFuWengMainWindow* window =

@@ -46,12 +46,12 @@ DaFuWengBuyShaiZiCountWindow::DaFuWengBuyShaiZiCountWindow() : BoundWindow("DaFu
 DaFuWengBuyShaiZiCountWindow::~DaFuWengBuyShaiZiCountWindow() = default;
 
 void DaFuWengBuyShaiZiCountWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
     uis->diamondBtn->SetTitle(std::to_string(Tuning(AnythingId::DicePurchaseDiamonds)));
     uis->diamondBuyCountTxt->SetText("+" + std::to_string(Tuning(AnythingId::DicePerPurchase)));
     uis->adBuyCountTxt->SetText("+" + std::to_string(Tuning(AnythingId::DicePerVideo)));
-    uis->diamondBtn->onClick.Set([this] { BuyWithDiamonds(); });
-    uis->adBtn->onClick.Set([this] { BuyWithVideo(); });
+    uis->diamondBtn->clicked.Set([this] { BuyWithDiamonds(); });
+    uis->adBtn->clicked.Set([this] { BuyWithVideo(); });
 }
 
 void DaFuWengBuyShaiZiCountWindow::BuyWithDiamonds() {
@@ -91,8 +91,8 @@ DaFuWengZhiDingShaiZiWindow::DaFuWengZhiDingShaiZiWindow() : BoundWindow("DaFuWe
 DaFuWengZhiDingShaiZiWindow::~DaFuWengZhiDingShaiZiWindow() = default;
 
 void DaFuWengZhiDingShaiZiWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
-    uis->itemList->onClickItem.Set([this](engine::ui::EventContext& context) {
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
+    uis->itemList->rowClicked.Set([this](engine::ui::UiEvent& context) {
         auto** item = context.DataAs<engine::ui::Widget*>();
         if (item && *item && uis) Choose(uis->itemList->GetChildIndex(*item));
     });
@@ -113,12 +113,12 @@ DaFuWengTangGuoLevelInfosWindow::DaFuWengTangGuoLevelInfosWindow()
 DaFuWengTangGuoLevelInfosWindow::~DaFuWengTangGuoLevelInfosWindow() = default;
 
 void DaFuWengTangGuoLevelInfosWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
     const auto& rows = ConfigsManager::Instance().dafuwenTangGuoLevelRewardSet.getList();
     const int claimed = Archive::GetDaFuWengTangGuoLevel();
     const int count = static_cast<int>(rows.size());
     for (int r = count; r >= 1; --r) {
-        auto* cell = dynamic_cast<engine::ui::Panel*>(uis->itemList->AddItemFromPool());
+        auto* cell = dynamic_cast<engine::ui::Panel*>(uis->itemList->AddPooledRow());
         if (!cell) continue;
         try {
             MainDaFuWengTangGuoLevelItemCollect item(cell);

@@ -24,8 +24,8 @@ BossEndWindow::BossEndWindow() : BoundWindow("BossEndWindow") {}
 BossEndWindow::~BossEndWindow() = default;
 
 void BossEndWindow::OnPageBuilt() {
-    uis->endBtn->onClick.Set([this] { Collect(1); });
-    uis->adGetBtn->onClick.Set([this] { CollectByVideo(); });
+    uis->endBtn->clicked.Set([this] { Collect(1); });
+    uis->adGetBtn->clicked.Set([this] { CollectByVideo(); });
     BossWindowKit::FillRewards(uis->rewardList.Get(), Archive::GetBossCfg());
     curBosslevel = Archive::GetBossLevel();
     Archive::AddBossLevel();

@@ -13,8 +13,8 @@ BossFailWindow::BossFailWindow() : BoundWindow("BossFailWindow") {}
 BossFailWindow::~BossFailWindow() = default;
 
 void BossFailWindow::OnPageBuilt() {
-    uis->adBtn->onClick.Set([this] { Revive(); });
-    uis->exitBtn->onClick.Set([this] { Exit(); });
+    uis->adBtn->clicked.Set([this] { Revive(); });
+    uis->exitBtn->clicked.Set([this] { Exit(); });
     const bossItem* boss = Archive::GetBossCfg();
     BossWindowKit::FillRewards(uis->rewardList.Get(), boss);
     for (const RewardItem& reward : BossWindowKit::Rewards(boss, 1))

@@ -8,7 +8,7 @@ BossMainWindow::BossMainWindow() : BoundWindow("BossMainWindow") {}
 BossMainWindow::~BossMainWindow() = default;
 
 void BossMainWindow::OnPageBuilt() {
-    uis->backBtn->onClick.Set([this] { Back(); });
+    uis->backBtn->clicked.Set([this] { Back(); });
 }
 
 void BossMainWindow::Back() {

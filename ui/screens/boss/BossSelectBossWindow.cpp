@@ -19,7 +19,7 @@ BossSelectBossWindow::BossSelectBossWindow() : BoundWindow("BossSelectBossWindow
 BossSelectBossWindow::~BossSelectBossWindow() = default;
 
 void BossSelectBossWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseList(); });
+    uis->closeBtn->clicked.Set([this] { CloseList(); });
     engine::ui::ListView* list = uis->bossList.Get();
     const auto& groups = ConfigsManager::Instance().bossSelectSet.getList();
     const int tier = Archive::GetDuanWeiLevel() + 1;
@@ -38,9 +38,9 @@ void BossSelectBossWindow::OnPageBuilt() {
         cell.nameTxt->SetText(TableExtension::GetLanguageText(group.name()));
         cell.bgLoader->SetUrl(UIManager::GetItemUrl("Main", group.bgName()));
         cell.lockBtn->SetTitle(TableExtension::GetLanguageTextFormat(UnlockTierText, group.unlockLevel()));
-        cell.tiaozhanBtn->onClick.Clear();
+        cell.tiaozhanBtn->clicked.Clear();
         const int id = group.id();
-        if (!locked) cell.tiaozhanBtn->onClick.Set([this, id] { Choose(id); });
+        if (!locked) cell.tiaozhanBtn->clicked.Set([this, id] { Choose(id); });
     }
 }
 

@@ -28,9 +28,9 @@ BossSelectHostCarWindow::BossSelectHostCarWindow() : BoundWindow("BossSelectHost
 BossSelectHostCarWindow::~BossSelectHostCarWindow() = default;
 
 void BossSelectHostCarWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
-    uis->adBtn->onClick.Set([this] { PlayByVideo(); });
-    uis->playBtn->onClick.Set([this] { Play(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
+    uis->adBtn->clicked.Set([this] { PlayByVideo(); });
+    uis->playBtn->clicked.Set([this] { Play(); });
     engine::ui::ListView* list = uis->carList.Get();
     const ConfigsManager& tables = ConfigsManager::Instance();
     const AnythingItem* garage = tables.AnythingSet.GetItem(AnythingId::GarageCars);
@@ -40,7 +40,7 @@ void BossSelectHostCarWindow::OnPageBuilt() {
             if (!IsBossCar(id)) continue;
             candidates.push_back(id);
             const CarItem* car = tables.CarSet.GetItem(id);
-            auto* cell = list ? dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool()) : nullptr;
+            auto* cell = list ? dynamic_cast<engine::ui::Panel*>(list->AddPooledRow()) : nullptr;
             if (!cell) continue;
             if (engine::ui::Controller* quality = cell->GetController("quality"))
                 quality->SetSelectedPage(car->quality());
@@ -51,7 +51,7 @@ void BossSelectHostCarWindow::OnPageBuilt() {
             cell->data = id;
         }
     if (list)
-        list->onClickItem.Set([this](engine::ui::EventContext& context) {
+        list->rowClicked.Set([this](engine::ui::UiEvent& context) {
             auto** item = context.DataAs<engine::ui::Widget*>();
             if (!item || !*item) return;
             if (const int* id = std::any_cast<int>(&(*item)->data)) Select(*id);

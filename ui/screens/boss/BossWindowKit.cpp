@@ -10,10 +10,10 @@
 
 void BossWindowKit::FillRewards(engine::ui::ListView* list, const bossItem* boss) {
     if (!list) return;
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     if (!boss) return;
     for (const int rewardId : boss->rewardIds())
-        UIManagerExtension::SetItemInfoByRewardId(dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool()),
+        UIManagerExtension::SetItemInfoByRewardId(dynamic_cast<engine::ui::Panel*>(list->AddPooledRow()),
                                                   rewardId);
 }
 

@@ -9,7 +9,7 @@ NewBossUnlockWindow::NewBossUnlockWindow() : BoundWindow("NewBossUnlockWindow") 
 NewBossUnlockWindow::~NewBossUnlockWindow() = default;
 
 void NewBossUnlockWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] {
+    uis->closeBtn->clicked.Set([this] {
         CloseSelf();
         UIManager::Singleton().Open("BossSelectBossWindow", UILayer::HUD1);
     });

@@ -19,7 +19,7 @@ namespace {
 // Usable as a tutorial target: present, shown, enabled (so touchable) and active.
 bool IsUsable(const Widget* target) {
     return target && !target->IsDisposed() && target->IsVisible() && target->IsEnabled() &&
-           target->IsActiveInHierarchy();
+           target->IsShownInTree();
 }
 
 // The driver tween that re-places the overlay every frame: its value is not used, only its updates.
@@ -65,13 +65,13 @@ void GuideWindow::StartFollowing(Widget* target) {
         return;
     }
     const engine::Handle<GuideWindow> self(this);
-    frame->onClick.Set([self] {
+    frame->clicked.Set([self] {
         if (GuideWindow* w = self.Get()) w->OnFramePressed();
     });
     Place();
     CancelRootTimers();
     TweenTimers::value(root, kDriverFrom, kDriverTo, kDriverSeconds)
-        .SetLoops(-1, engine::LoopType::Yoyo)
+        .Repeat(-1, engine::RepeatStyle::Back)
         .OnUpdate([self] {
             GuideWindow* w = self.Get();
             if (!w) return;
@@ -87,7 +87,7 @@ void GuideWindow::Place() {
     if (!target || target->IsDisposed() || !root || !frame) return;
     frame->SetSize(target->ActualWidth(), target->ActualHeight());
     // Local coordinates start at the drawn top-left corner whatever the anchor, list cells included.
-    const engine::Vector2 origin = target->TransformPoint({0, 0}, root);
+    const engine::Vector2 origin = target->PointToWorld({0, 0}, root);
     frame->SetXY(origin);
     if (Widget* finger = uis->FingerCom.root.Get())
         finger->SetXY(frame->GetX() + frame->GetWidth() * kFingerAcross, frame->GetY());
@@ -108,9 +108,9 @@ void GuideWindow::OnFramePressed() {
     CloseOverlay();
     if (Widget* t = target.Get(); t && t->IsVisible() && t->IsEnabled()) {
         if (auto* button = t->As<engine::ui::Button>())
-            button->FireClick(false, true);
+            button->SimulateClick(false, true);
         else
-            t->onClick.Call();
+            t->clicked.Call();
     }
     Archive::SetGuideStepCmp(step);
 }

@@ -30,8 +30,8 @@ std::int32_t OfflineRewardWindow::BaseReward(std::int32_t minutes) {
 }
 
 void OfflineRewardWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { OnCloseBtn(); });
-    uis->doubleBtn->onClick.Set([this] { OnDouble(); });
+    uis->closeBtn->clicked.Set([this] { OnCloseBtn(); });
+    uis->doubleBtn->clicked.Set([this] { OnDouble(); });
     // The claim button only marks where the coins fly from.
     uis->getBtn->SetTouchable(true);
 }

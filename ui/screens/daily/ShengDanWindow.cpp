@@ -69,16 +69,15 @@ std::vector<int> ShengDanWindow::DisplayOrder(const std::vector<RowMark>& marks)
 }
 
 void ShengDanWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseWindow(); });
+    uis->closeBtn->clicked.Set([this] { CloseWindow(); });
     BuildScene();
 
     engine::ui::ListView* list = uis->itemList.Get();
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     const auto& tasks = ConfigsManager::Instance().shengdanSet.getList();
     std::vector<RowMark> marks;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        engine::ui::Panel* cell =
-            DailyWindowSupport::AsCell(list->AddItemFromPool(), "ShengDanWindow.itemList");
+        engine::ui::Panel* cell = DailyWindowSupport::AsCell(list->AddPooledRow(), "ShengDanWindow.itemList");
         if (!cell) break;
         auto row = std::make_unique<TaskRow>();
         row->index = static_cast<int>(i);
@@ -117,7 +116,7 @@ void ShengDanWindow::FillRow(TaskRow& row) {
         button->SetTitle(TableExtension::GetLanguageText(kClaimTextId));
         cell.getOrBuyCtr->SetSelectedPage(row.done ? "cmp" : "get");
         cell.enoughCtr->SetSelectedPage(enough ? "yes" : "no");
-        button->onClick.Set([this, &row] { Claim(row); });
+        button->clicked.Set([this, &row] { Claim(row); });
     } else if (IsBuyType(type)) {
         button = cell.buyBtn.Get();
         cell.getOrBuyCtr->SetSelectedPage(row.done ? "cmp" : "buy");
@@ -126,18 +125,18 @@ void ShengDanWindow::FillRow(TaskRow& row) {
             icon->SetUrl(UIManager::GetItemUrl("Main", type == static_cast<int>(TaskType::CoinBuy)
                                                            ? "home_Token_Gold"
                                                            : "home_Token_Diamonds"));
-        button->onClick.Set([this, &row] { Buy(row); });
+        button->clicked.Set([this, &row] { Buy(row); });
     } else {
         engine::Log::Error("新人任务类型未知: " + std::to_string(type) +
                            ", 任务行: " + std::to_string(cfg.id()));
     }
     if (button) {
-        button->SetGrayed(!enough);
+        button->SetGreyed(!enough);
         row.mark = enough ? RowMark::Ready : RowMark::NotReady;
     }
     if (row.done) {
         row.mark = RowMark::Done;
-        if (button) button->onClick.Clear();
+        if (button) button->clicked.Clear();
     }
 }
 

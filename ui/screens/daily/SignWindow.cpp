@@ -35,9 +35,9 @@ int SignWindow::FirstRowOfWeek(int signedDays, int rowCount) {
 }
 
 void SignWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
-    uis->getBtn->onClick.Set([this] { OnGet(); });
-    uis->doubleBtn->onClick.Set([this] { OnDouble(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
+    uis->getBtn->clicked.Set([this] { OnGet(); });
+    uis->doubleBtn->clicked.Set([this] { OnDouble(); });
     FillDays();
 }
 
@@ -88,9 +88,9 @@ void SignWindow::FillDay(engine::ui::Panel* cell, int day, int row, int today) {
         DailyWindowSupport::SetChildText(cell, "countTxt",
                                          std::to_string(DailyWindowSupport::DrawDisplayCount(*reward)));
     } else if (auto* rewards = cell->GetChild<engine::ui::ListView>("itemList")) {
-        rewards->RemoveChildrenToPool();
+        rewards->RecycleAll();
         for (const RewardItemItem* reward : DailyWindowSupport::RewardRows(cfg->rewardIds(), true))
-            if (auto* item = DailyWindowSupport::AsCell(rewards->AddItemFromPool(), "SignItemBig.itemList"))
+            if (auto* item = DailyWindowSupport::AsCell(rewards->AddPooledRow(), "SignItemBig.itemList"))
                 DailyWindowSupport::FillItemCell(item, *reward, *DailyWindowSupport::ItemOf(reward));
     } else {
         engine::Log::Error("签到第7天格子缺少列表 itemList");

@@ -38,9 +38,9 @@ int WatchAdRewardWindow::RowOfSlot(int loginDay, int slot, int rowCount) {
 }
 
 void WatchAdRewardWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
 
-    uis->itemList->RemoveChildrenToPool();
+    uis->itemList->RecycleAll();
     const auto& rows = ConfigsManager::Instance().watchAdRewardSet.getList();
     dayAdCount = Archive::GetDayAdCount();
     if (rows.empty()) {
@@ -54,7 +54,7 @@ void WatchAdRewardWindow::OnPageBuilt() {
 
 void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
     engine::ui::Panel* cell =
-        DailyWindowSupport::AsCell(uis->itemList->AddItemFromPool(), "WatchAdRewardWindow.itemList");
+        DailyWindowSupport::AsCell(uis->itemList->AddPooledRow(), "WatchAdRewardWindow.itemList");
     if (!cell) return;
     Slot& slot = slots[static_cast<std::size_t>(s)];
     slot.cfg = &cfg;
@@ -68,7 +68,7 @@ void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
     const bool claimed = Archive::IsWatchAdRewardGet(s);
     slot.rewards = DailyWindowSupport::RewardRows(cfg.rewardIds(), true);
     for (const RewardItemItem* reward : slot.rewards)
-        if (auto* item = DailyWindowSupport::AsCell(rewards->AddItemFromPool(), "WatchAdRewardItem.itemList"))
+        if (auto* item = DailyWindowSupport::AsCell(rewards->AddPooledRow(), "WatchAdRewardItem.itemList"))
             DailyWindowSupport::FillItemCell(item, *reward, *DailyWindowSupport::ItemOf(reward));
     MarkClaimed(rewards, claimed);
 
@@ -78,7 +78,7 @@ void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
         slot.uis->getCtr->SetSelectedPage("future");
     } else {
         slot.uis->getCtr->SetSelectedPage("canGet");
-        slot.uis->getBtn->onClick.Set([this, s] { Claim(s); });
+        slot.uis->getBtn->clicked.Set([this, s] { Claim(s); });
     }
 }
 
@@ -86,7 +86,7 @@ void WatchAdRewardWindow::Claim(int s) {
     Slot& slot = slots[static_cast<std::size_t>(s)];
     if (!slot.cfg || !slot.uis || Archive::IsWatchAdRewardGet(s) || dayAdCount < slot.cfg->adCount()) return;
     engine::ui::Button* getBtn = slot.uis->getBtn.Get();
-    getBtn->onClick.Clear();
+    getBtn->clicked.Clear();
     Archive::GetWatchAdReward(s);
     UIManagerExtension::ShowRewards(UIManager::Singleton(), slot.rewards, getBtn, "home_videoReward");
     MarkClaimed(slot.uis->itemList.Get(), true);

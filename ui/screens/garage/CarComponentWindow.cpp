@@ -71,11 +71,11 @@ void CarComponentWindow::refresh(bool rebuild) {
 
 void CarComponentWindow::RebuildRows() {
     ListView* list = uis->itemList.Get();
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     if (!curCarCfg) return;
     for (const std::int32_t weaponId : curCarCfg->weaponIds()) {
         if (weaponId == 0) continue;
-        engine::ui::Widget* row = list->AddItemFromPool();
+        engine::ui::Widget* row = list->AddPooledRow();
         if (!row) continue;
         row->data = weaponId;
         row->SetName(std::to_string(weaponId));
@@ -110,9 +110,9 @@ void CarComponentWindow::FillRow(Panel& row, std::int32_t coins, bool videoReady
     state.atLastLevel = level >= levelCount - 1;
 
     // Without its design rows the row offers nothing.
-    if (item->upgradeBtn) item->upgradeBtn->onClick.Clear();
-    if (item->adUpgradeBtn) item->adUpgradeBtn->onClick.Clear();
-    if (item->gailiangBtn) item->gailiangBtn->onClick.Clear();
+    if (item->upgradeBtn) item->upgradeBtn->clicked.Clear();
+    if (item->adUpgradeBtn) item->adUpgradeBtn->clicked.Clear();
+    if (item->gailiangBtn) item->gailiangBtn->clicked.Clear();
     if (!state.weapon || !state.level) return;
     const WeaponItem& w = *state.weapon;
     const WeaponLevelItem& l = *state.level;
@@ -153,17 +153,17 @@ void CarComponentWindow::FillRow(Panel& row, std::int32_t coins, bool videoReady
     if (auto* bar = item->attributeProgress.Get()) {
         const WeaponLevelItem* last = TableExtension::GetWeaponLevelItem(tables, *weaponId, levelCount - 1);
         bar->SetMax(last ? last->effectValue() : l.effectValue());
-        bar->TweenValue(l.effectValue(), 0.3f);
+        bar->AnimateValue(l.effectValue(), 0.3f);
     }
     if (auto* info = item->infoTxt.Get())
         info->SetText(TableExtension::GetLanguageTextFormat(w.description(), level + 1));
 
-    if (item->upgradeBtn) item->upgradeBtn->onClick.Set([this, state] { CoinUpgrade(state); });
+    if (item->upgradeBtn) item->upgradeBtn->clicked.Set([this, state] { CoinUpgrade(state); });
     if (item->adUpgradeBtn) {
         item->adUpgradeBtn->SetVisible(videoReady);
-        item->adUpgradeBtn->onClick.Set([this, state] { VideoUpgrade(state); });
+        item->adUpgradeBtn->clicked.Set([this, state] { VideoUpgrade(state); });
     }
-    if (item->gailiangBtn) item->gailiangBtn->onClick.Set([this] { GoToShop(); });
+    if (item->gailiangBtn) item->gailiangBtn->clicked.Set([this] { GoToShop(); });
 }
 
 void CarComponentWindow::CoinUpgrade(const RowState& state) {

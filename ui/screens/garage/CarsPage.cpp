@@ -101,30 +101,30 @@ int CarsPage::GetMaxZhanLi(const CarItem& car) const {
 
 void CarsPage::OnInit() {
     BuildCarList();
-    uis.attributeBtn->onClick.Set([this] { OpenCarAttribute(); });
-    uis.baoyangBtn->onClick.Set([this] { baoYang(); });
-    uis.bigBaoyangBtn->onClick.Set([this] { bigBaoYangUseAd(); });
-    uis.cangkuBtn->onClick.Set([this] { openPack(); });
+    uis.attributeBtn->clicked.Set([this] { OpenCarAttribute(); });
+    uis.baoyangBtn->clicked.Set([this] { baoYang(); });
+    uis.bigBaoyangBtn->clicked.Set([this] { bigBaoYangUseAd(); });
+    uis.cangkuBtn->clicked.Set([this] { openPack(); });
     uis.SetText(UIManager::Singleton().curLanguage);
 }
 
 void CarsPage::BuildCarList() {
     engine::ui::ListView* list = uis.carList.Get();
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     for (std::int32_t id : GaragePageKit::GarageCarIds()) {
         const CarItem* car = Tables().CarSet.GetItem(id);
         if (!car) {
             engine::Log::Error("车库页: 车库列表中的汽车没有配置: " + std::to_string(id));
             continue;
         }
-        engine::ui::Widget* cell = list->AddItemFromPool();
+        engine::ui::Widget* cell = list->AddPooledRow();
         auto* panel = cell ? cell->As<engine::ui::Panel>() : nullptr;
         if (!panel) continue;
         SelectPage(panel, "quality", car->quality());
         if (auto* icon = panel->GetChild<engine::ui::Loader>("carIconLoader"))
             icon->SetUrl(UIManager::GetItemUrl("Main", car->icon()));
         panel->data = id;
-        panel->onClick.Set([this, id] {
+        panel->clicked.Set([this, id] {
             if (const CarItem* row = Tables().CarSet.GetItem(id)) {
                 OnUpdateSelect(*row, true);
                 RefreshRedPoints();
@@ -138,9 +138,9 @@ void CarsPage::SelectCell(int index) {
     if (index < 0 || index >= list->NumChildren()) return;
     list->SetSelectedIndex(index);
     if (auto* button = dynamic_cast<engine::ui::Button*>(list->GetChildAt(index)))
-        button->FireClick(false, true);
+        button->SimulateClick(false, true);
     else
-        list->GetChildAt(index)->onClick.Call();
+        list->GetChildAt(index)->clicked.Call();
 }
 
 void CarsPage::OnShow() {
@@ -252,7 +252,7 @@ void CarsPage::ReloadModel(const CarItem& car) {
     for (int i = 0; i < carRootTransform->ChildCount(); ++i) {
         engine::SceneObject* child = carRootTransform->GetChild(i)->GetSceneObject();
         if (child->GetComponent<CarBase>()) {
-            engine::Object::DestroyImmediate(child);
+            engine::Object::DestroyAtOnce(child);
             break;
         }
     }
@@ -274,23 +274,22 @@ void CarsPage::ReloadModel(const CarItem& car) {
         if (engine::AnimationState* turn = TurnState(stage.Get())) turn->speed = 1;
         engine::SceneObject* m = shown.Get();
         if (auto* body = m ? m->GetComponent<engine::RigidBody>() : nullptr)
-            body->SetConstraints(engine::RigidBodyConstraints::FreezePositionX |
-                                 engine::RigidBodyConstraints::FreezePositionZ |
-                                 engine::RigidBodyConstraints::FreezeRotation);
+            body->SetConstraints(engine::AxisLocks::LockMoveX | engine::AxisLocks::LockMoveZ |
+                                 engine::AxisLocks::LockTurn);
     });
 }
 
 void CarsPage::FillWeaponStrip(const CarItem& car) {
     const std::int32_t coins = Archive::GetCoin();
     engine::ui::ListView* list = uis.weaponList.Get();
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     for (std::int32_t weaponId : car.weaponIds()) {
         const WeaponItem* weapon = Tables().WeaponSet.GetItem(weaponId);
         if (!weapon) {
             engine::Log::Error("不能发现武器配置:" + std::to_string(weaponId));
             continue;
         }
-        engine::ui::Widget* item = list->AddItemFromPool();
+        engine::ui::Widget* item = list->AddPooledRow();
         auto* cell = item ? item->As<engine::ui::Panel>() : nullptr;
         if (!cell) continue;
         cell->data = weaponId;
@@ -310,7 +309,7 @@ void CarsPage::FillWeaponStrip(const CarItem& car) {
             const WeaponLevelItem* row = TableExtension::GetWeaponLevelItem(Tables(), weaponId, level);
             if (levelImage && (!row || coins < row->upgradeCoin())) levelImage->SetVisible(false);
         }
-        cell->onClick.Set([this] { OpenComUpgradeWindow(); });
+        cell->clicked.Set([this] { OpenComUpgradeWindow(); });
     }
 }
 
@@ -333,7 +332,7 @@ void CarsPage::FillRemould(const CarItem& car) {
     selection.suiPianCount = Archive::GetItemCount(car.suiPianId());
     const int remould = Archive::GetCarGaiLiangLevel(car.id());
     engine::ui::Button* button = uis.gailiangBtn.Get();
-    button->onClick.Clear();
+    button->clicked.Clear();
     if (remould < static_cast<int>(car.gailiangIds().size()) - 1)
         selection.gaiLiangCfg = TableExtension::GetCarGaiLiangAttribute(Tables(), car, remould);
     if (const CarRemouldItem* step = selection.gaiLiangCfg) {
@@ -346,7 +345,7 @@ void CarsPage::FillRemould(const CarItem& car) {
             GaragePageKit::FillItemLoaders(button->GetChild<engine::ui::Panel>("suipianItem"),
                                            *selection.suipianCfg);
         const std::int32_t carId = car.id();
-        button->onClick.Set([this, carId] {
+        button->clicked.Set([this, carId] {
             if (StillSelected(carId)) GaiLiang();
         });
     } else {

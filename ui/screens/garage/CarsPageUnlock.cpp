@@ -55,24 +55,24 @@ UIManager& Ui() {
 void CarsPage::BuildUnlockSection(const CarItem& car) {
     const int count = selection.suiPianCount;
     const int need = car.unlockSuiPianCount();
-    uis.hechengBtn->onClick.Clear();
+    uis.hechengBtn->clicked.Clear();
     if (count < need) {
         uis.suiPianStateCtr->SetSelectedPage("notfull");
     } else {
         uis.suiPianStateCtr->SetSelectedPage("full");
-        uis.hechengBtn->onClick.Set([this] { Merge(); });
+        uis.hechengBtn->clicked.Set([this] { Merge(); });
     }
 
     engine::ui::ProgressBar* bar = uis.suipianProgress.Get();
     bar->SetMax(need);
-    bar->TweenValue(count, 0.1f);
+    bar->AnimateValue(count, 0.1f);
     if (selection.suipianCfg)
         GaragePageKit::FillItemLoaders(bar->GetChild<engine::ui::Panel>("iconItem"), *selection.suipianCfg);
 
     for (int way : {1, 2}) {
         const WayButtons buttons = Way(uis, way);
         for (engine::ui::Button* b : {buttons.openBox, buttons.ad, buttons.diamond, buttons.oneLifePass})
-            b->onClick.Clear();
+            b->clicked.Clear();
     }
     BindUnlockWay(car, 1);
     BindUnlockWay(car, 2);
@@ -93,11 +93,11 @@ void CarsPage::BindUnlockWay(const CarItem& car, int way) {
         case CarUnlockWay::WatchAd: {
             const int watched = Archive::GetCarUnlockAdCount(carId);
             buttons.ad->SetTitle(engine::TextFormat::Format("{0}/{1}", watched, needed));
-            buttons.ad->onClick.Set([this, carId, watched, needed] { VideoUnlock(carId, watched, needed); });
+            buttons.ad->clicked.Set([this, carId, watched, needed] { VideoUnlock(carId, watched, needed); });
             break;
         }
         case CarUnlockWay::BaoXiang:
-            buttons.openBox->onClick.Set([] { Ui().SendMessage("MainWindow", 1); });
+            buttons.openBox->clicked.Set([] { Ui().SendMessage("MainWindow", 1); });
             break;
         case CarUnlockWay::Diamond:
             if (const itemItem* fragment = selection.suipianCfg) {
@@ -105,13 +105,13 @@ void CarsPage::BindUnlockWay(const CarItem& car, int way) {
                 if (auto* icon = buttons.diamond->GetChild<engine::ui::Loader>("iconLoader"))
                     icon->SetUrl(UIManager::GetItemUrl("Main", fragment->icon()));
             }
-            buttons.diamond->onClick.Set([this, carId] { BuyFragment(carId); });
+            buttons.diamond->clicked.Set([this, carId] { BuyFragment(carId); });
             break;
         case CarUnlockWay::OneLifePass:
-            buttons.oneLifePass->onClick.Set([this] { OneLifePassWay(); });
+            buttons.oneLifePass->clicked.Set([this] { OneLifePassWay(); });
             break;
         case CarUnlockWay::DaFuWeng:
-            buttons.daFuWeng->onClick.Set([this] { DaFuWengWay(); });
+            buttons.daFuWeng->clicked.Set([this] { DaFuWengWay(); });
             break;
         case CarUnlockWay::None:
             break;

@@ -33,7 +33,7 @@ void FirstIAPWindow::OnPageBuilt() {
     const AnythingItem* product =
         ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::FirstPurchaseProduct);
     PurchaseButton::Bind(uis->buyBtn.Get(), product ? product->intValue() : 0);
-    if (auto* get = uis->getBtn.Get()) get->onClick.Set([this] { Claim(); });
+    if (auto* get = uis->getBtn.Get()) get->clicked.Set([this] { Claim(); });
     Refresh();
     Bus().AddListener(EventID::IPASuccess, this, &FirstIAPWindow::Refresh);
 }
@@ -44,9 +44,9 @@ void FirstIAPWindow::OnClose() {
 
 void FirstIAPWindow::FillRewardList(engine::ui::ListView* list, AnythingId dayRow) {
     if (!list) return;
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     for (const std::int32_t rewardId : DayRewardIds(dayRow))
-        UIManagerExtension::SetItemInfoByRewardId(dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool()),
+        UIManagerExtension::SetItemInfoByRewardId(dynamic_cast<engine::ui::Panel*>(list->AddPooledRow()),
                                                   rewardId);
 }
 

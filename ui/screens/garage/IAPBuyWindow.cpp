@@ -59,12 +59,11 @@ void IAPBuyWindow::OnHide() {
 void IAPBuyWindow::initPuTongLiBao() {
     ListView* list = page->libaoList.Get();
     if (!list) return;
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     for (const putongLiBaoItem* pack : ConfigsManager::Instance().putongLiBaoSet.getList()) {
         std::unique_ptr<MainpuTongLiBaoItemCollect> cell;
         try {
-            cell =
-                std::make_unique<MainpuTongLiBaoItemCollect>(dynamic_cast<Panel*>(list->AddItemFromPool()));
+            cell = std::make_unique<MainpuTongLiBaoItemCollect>(dynamic_cast<Panel*>(list->AddPooledRow()));
         } catch (const std::exception&) {
             continue;  // logged by the binding
         }
@@ -83,7 +82,7 @@ void IAPBuyWindow::refreshTeJiaLiBao() {
     if (!list) return;
     if (Archive::IsTeJiaLiBaoNeedRefresh()) {
         Archive::SetTeJiaLiBaoNeedRefresh(false);
-        list->RemoveChildrenToPool();
+        list->RecycleAll();
     }
     if (list->NumChildren() == 0) BuildTeJiaLiBao();
 
@@ -107,7 +106,7 @@ void IAPBuyWindow::BuildTeJiaLiBao() {
                 engine::Log::Error("特惠礼包配置不存在: " + std::to_string(id));
             continue;
         }
-        auto* cell = dynamic_cast<Panel*>(list->AddItemFromPool());
+        auto* cell = dynamic_cast<Panel*>(list->AddPooledRow());
         if (!cell) continue;
         cell->data = offer;
         SetLoader(*cell, "iconLoader", offer->Icon());
@@ -117,7 +116,7 @@ void IAPBuyWindow::BuildTeJiaLiBao() {
         SetLoader(*cell, "bgLoader", offer->Iconbg());
         if (auto* effect = cell->GetChild<engine::ui::ModelLoader>("eft3DLoader"))
             if (engine::SceneObject* copy = ResHelper::Instantiate(kOfferEffect))
-                effect->SetWrapTarget(copy, true);
+                effect->SetModel(copy, true);
     }
     list->ResizeToFit();
 }

@@ -16,7 +16,7 @@ void PackWindow::OnPageBuilt() {
     if (!list) return;
     for (const itemItem* item : ConfigsManager::Instance().itemSet.getList()) {
         if (!item->showInBackage()) continue;
-        auto* cell = dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool());
+        auto* cell = dynamic_cast<engine::ui::Panel*>(list->AddPooledRow());
         // The cell binding has logged what a broken cell lacks; the bag goes on without it.
         std::unique_ptr<MainPackItemCollect> cellUis;
         try {

@@ -26,7 +26,7 @@ public:
     // The mask only exists once the open animation has made it. Set, not added: a window shown
     // again after a hide keeps one handler.
     void OnOpenAnimationCmp() override {
-        if (engine::ui::Graph* mask = this->GetBgMask()) mask->onClick.Set([this] { back(); });
+        if (engine::ui::Graph* mask = this->GetBgMask()) mask->clicked.Set([this] { back(); });
     }
 
 protected:
@@ -37,7 +37,7 @@ protected:
 
     // Makes `button` close this window.
     void BindBack(engine::ui::Button* button) {
-        if (button) button->onClick.Set([this] { back(); });
+        if (button) button->clicked.Set([this] { back(); });
     }
 
     // The car row a window message carries; none for any other payload.

@@ -7,9 +7,9 @@ void PurchaseButton::Bind(engine::ui::Button* button, std::int32_t iapId) {
     if (!button) return;
     const iapItem* product = ConfigsManager::Instance().iapSet.GetItem(iapId);
     if (!product) {
-        button->onClick.Clear();
+        button->clicked.Clear();
         return;
     }
     button->SetText(product->value());
-    button->onClick.Set([] {});
+    button->clicked.Set([] {});
 }

@@ -78,14 +78,14 @@ int DuanWeiWindow::OpeningTarget(int tier) {
 }
 
 void DuanWeiWindow::OnPageBuilt() {
-    uis->backBtn->onClick.Set([this] { CloseSelf(); });
+    uis->backBtn->clicked.Set([this] { CloseSelf(); });
     engine::ui::ListView* list = uis->content.allList.Get();
     DuanWeiLadder& ladder = DuanWeiLadder::Singleton();
     if (!ladder.IsBuilt()) ladder.Build(list->GetLineGap());
-    list->SetVirtual();
-    list->itemRenderer = [this](int index, engine::ui::Widget* item) { DrawGroup(index, item); };
-    list->SetNumItems(static_cast<int>(ladder.allCfgs.size()));
-    if (engine::ui::ScrollArea* scroll = list->GetScrollArea()) scroll->onScroll.Add([this] { UpdateBar(); });
+    list->MakeVirtual();
+    list->fillRow = [this](int index, engine::ui::Widget* item) { DrawGroup(index, item); };
+    list->SetRowCount(static_cast<int>(ladder.allCfgs.size()));
+    if (engine::ui::ScrollArea* scroll = list->GetScrollArea()) scroll->scrolled.Add([this] { UpdateBar(); });
     RemoteConfig::Singleton().CheckInterstitial("duanwei");
     UpdateBar();
 }
@@ -96,7 +96,7 @@ void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
     if (!panel || index < 0 || index >= static_cast<int>(groups.size())) return;
     const MainBigSegmentItemCollect big(panel);
     engine::ui::ListView* tiers = big.itemList.Get();
-    tiers->RemoveChildrenToPool();
+    tiers->RecycleAll();
     const int groupCount = static_cast<int>(groups.size());
     if (const AnythingItem* names =
             ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::BigRankNames)) {
@@ -109,13 +109,13 @@ void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
     const auto& group = groups[static_cast<std::size_t>(index)];
     for (std::int32_t id : group) {
         const rankItem* row = RankRow(id);
-        auto* cellPanel = DailyWindowSupport::AsCell(tiers->AddItemFromPool(), "BigSegmentItem.itemList");
+        auto* cellPanel = DailyWindowSupport::AsCell(tiers->AddPooledRow(), "BigSegmentItem.itemList");
         if (!row || !cellPanel) continue;
         const MainSmallSegmentItemCollect cell(cellPanel);
         const bool claimed = Archive::DuanWeiLevelGetRewardState(id);
         const bool reached = tier + 1 >= id;
         engine::ui::ListView* rewards = cell.rewardList.Get();
-        rewards->RemoveChildrenToPool();
+        rewards->RecycleAll();
         for (std::int32_t rewardId : row->rewardIds()) {
             const RewardItemItem* reward = ConfigsManager::Instance().RewardItemSet.GetItem(rewardId);
             const itemItem* itemRow = DailyWindowSupport::ItemOf(reward);
@@ -124,7 +124,7 @@ void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
                 continue;
             }
             auto* rewardCell =
-                DailyWindowSupport::AsCell(rewards->AddItemFromPool(), "SmallSegmentItem.rewardList");
+                DailyWindowSupport::AsCell(rewards->AddPooledRow(), "SmallSegmentItem.rewardList");
             if (!rewardCell) continue;
             if (auto* bg = rewardCell->GetChild<engine::ui::Loader>("bgLoader"))
                 bg->SetUrl(UIManager::GetItemUrl("Main", itemRow->bgIcon()));
@@ -147,11 +147,11 @@ void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
             UIManager::GetItemUrl("Main", "ranking_icon" + std::to_string(row->bigRank())));
         if (!claimed && reached && rewards->NumChildren() > 0) {
             engine::Handle<engine::ui::Panel> tapped(cellPanel);
-            cellPanel->onClick.Set([this, id, tapped] {
+            cellPanel->clicked.Set([this, id, tapped] {
                 if (engine::ui::Panel* c = tapped.Get()) Claim(id, c);
             });
         } else {
-            cellPanel->onClick.Clear();
+            cellPanel->clicked.Clear();
         }
     }
     tiers->SetHeight(
@@ -186,7 +186,7 @@ void DuanWeiWindow::UpdateBar() {
 
 void DuanWeiWindow::OpeningScroll() {
     engine::ui::ListView* list = uis->content.allList.Get();
-    const int groups = list->GetNumItems();
+    const int groups = list->GetRowCount();
     if (groups > 0) list->ScrollToView(groups - 1, false, true);
     const auto& heights = DuanWeiLadder::Singleton().smallItemPosYs;
     const int rows = RowCount();
@@ -194,7 +194,7 @@ void DuanWeiWindow::OpeningScroll() {
     const auto aim = heights.find(rows - 1 - OpeningTarget(Archive::GetDuanWeiLevel()));
     engine::ui::ScrollArea* scroll = list->GetScrollArea();
     if (!scroll || top == heights.end() || aim == heights.end() || top->second == 0) return;
-    scroll->SetPercY(static_cast<float>(aim->second) / static_cast<float>(top->second), true);
+    scroll->SetFractionY(static_cast<float>(aim->second) / static_cast<float>(top->second), true);
 }
 
 void DuanWeiWindow::OnShown() {

@@ -82,15 +82,15 @@ int LanTuShopWindow::ChooseLeftCar(int rightCarId) {
         const CarItem* car = Car(id);
         if (id != rightCarId && car && MainWindow::QualityRank(car->quality()) < rightRank) return id;
     }
-    return shuffled[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(shuffled.size())))];
+    return shuffled[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(shuffled.size())))];
 }
 
 void LanTuShopWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
-    uis->directGetBtn->onClick.Set([this] { OnDirectGet(); });
-    uis->adBtn->onClick.Set([this] { OnAdFragments(); });
-    uis->diamondBuyBtn->onClick.Set([this] { OnDiamondBuy(); });
-    uis->adGetDiamondBtn->onClick.Set([this] { OnAdDiamonds(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
+    uis->directGetBtn->clicked.Set([this] { OnDirectGet(); });
+    uis->adBtn->clicked.Set([this] { OnAdFragments(); });
+    uis->diamondBuyBtn->clicked.Set([this] { OnDiamondBuy(); });
+    uis->adGetDiamondBtn->clicked.Set([this] { OnAdDiamonds(); });
 
     rightCarId = LobbyRaceLink::TryOutCarId();
     if (!Car(rightCarId)) engine::Log::Error("LanTuShopWindow: 试用车不存在: " + std::to_string(rightCarId));
@@ -141,7 +141,7 @@ bool LanTuShopWindow::initCardInfo(MainHeChengStateCollect& card, int carId, boo
     } else {
         icon->SetFillAmount(fill);
     }
-    card.mergeBtn->onClick.Set([this] { OnMerge(); });
+    card.mergeBtn->clicked.Set([this] { OnMerge(); });
     return have >= need;
 }
 
@@ -158,10 +158,10 @@ void LanTuShopWindow::flyIcon(const engine::ui::Widget* from, const MainHeChengS
     icon->SetVisible(true);
     icon->SetSortingOrder(10);
     icon->SetUrl(UIManager::GetItemUrl("Main", fragment->icon()));
-    icon->SetXY(parent->RootToLocal(from->LocalToRoot({0, 0})));
-    const engine::Vector2 end = parent->RootToLocal(to.root->LocalToRoot({0, 0}));
+    icon->SetXY(parent->UiToLocal(from->LocalToUi({0, 0})));
+    const engine::Vector2 end = parent->UiToLocal(to.root->LocalToUi({0, 0}));
     engine::Handle<engine::ui::Loader> flying(icon);
-    icon->TweenMove(end, 0.5f).OnComplete([flying] {
+    icon->AnimateMove(end, 0.5f).OnComplete([flying] {
         if (engine::ui::Loader* l = flying.Get()) l->SetVisible(false);
     });
 }

@@ -21,9 +21,9 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
-#include "foundation/util/ListExtension.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/timing/TweenTimers.h"
+#include "foundation/util/ListExtension.h"
 #include "ui/framework/UILayer.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -83,17 +83,15 @@ void MainBattlePage::OnInit() {
     BindButtons();
 
     engine::ui::Panel* root = uis.root.Get();
-    themeComboBox =
-        engine::Handle<engine::ui::ComboBox>(root->GetChild<engine::ui::ComboBox>("themeComboBox"));
-    levelComboBox =
-        engine::Handle<engine::ui::ComboBox>(root->GetChild<engine::ui::ComboBox>("levelComboBox"));
-    if (engine::ui::ComboBox* themes = themeComboBox.Get()) {
+    themeComboBox = engine::Handle<engine::ui::Picker>(root->GetChild<engine::ui::Picker>("themeComboBox"));
+    levelComboBox = engine::Handle<engine::ui::Picker>(root->GetChild<engine::ui::Picker>("levelComboBox"));
+    if (engine::ui::Picker* themes = themeComboBox.Get()) {
         std::vector<std::string> items;
         for (std::int32_t id : TableExtension::GeThemeIds(ConfigsManager::Instance()))
             items.push_back(std::to_string(id));
         themes->SetItems(std::move(items));
         themes->SetSelectedIndex(0);
-        themes->onChanged.Set([this] { FillLevelComboBox(); });
+        themes->changed.Set([this] { FillLevelComboBox(); });
     }
     FillLevelComboBox();
 
@@ -104,34 +102,34 @@ void MainBattlePage::OnInit() {
              uis.iapBuyBtn.Get(), uis.firstIapBtn.Get(), uis.shareBtn.Get()})
         SetVisible(hidden, false);
 
-    if (auto* model = uis.firstIapBtn->GetChild<engine::ui::ModelLoader>("modelLoader")) {
+    if (auto* model = uis.firstIapBtn->GetChild<engine::ui::ModelLoader>("modelloader")) {
         if (engine::SceneObject* effect = ResHelper::Instantiate("Effect/UI/shouchong"))
-            model->SetWrapTarget(effect, true, 1.0f);
+            model->SetModel(effect, true, 1.0f);
     }
     Refresh();
 }
 
 void MainBattlePage::BindButtons() {
-    uis.duanweiBtn->onClick.Set([] { OpenOnHud("DuanWeiWindow"); });
-    uis.signBtn->onClick.Set([] { OpenOnHud("SignWindow"); });
-    uis.baoxiangBtn->onClick.Set([this] { OnBaoXiang(); });
-    uis.oneLifePassBtn->onClick.Set([this] { OnOneLifePass(); });
-    uis.shengdanBtn->onClick.Set([] { OpenOnHud("ShengDanWindow"); });
-    uis.giveCarBtn->onClick.Set([this] { OnGiveCar(); });
-    uis.watchAdRewardBtn->onClick.Set([] { OpenOnHud("WatchAdRewardWindow"); });
-    uis.shareBtn->onClick.Set([this] { OnShare(); });
-    uis.bossBtn->onClick.Set([] { OpenOnHud("BossSelectBossWindow"); });
-    uis.dafuwenBtn->onClick.Set([] { LogicSceneManager::Singleton().EnterScene("DaFuWengScene"); });
-    uis.firstIapBtn->onClick.Set([] { OpenOnHud("FirstIAPWindow"); });
-    uis.iapBuyBtn->onClick.Set([] { OpenOnHud("IAPBuyWindow"); });
-    uis.toLevelBtn->onClick.Set([this] { OnToLevel(); });
+    uis.duanweiBtn->clicked.Set([] { OpenOnHud("DuanWeiWindow"); });
+    uis.signBtn->clicked.Set([] { OpenOnHud("SignWindow"); });
+    uis.baoxiangBtn->clicked.Set([this] { OnBaoXiang(); });
+    uis.oneLifePassBtn->clicked.Set([this] { OnOneLifePass(); });
+    uis.shengdanBtn->clicked.Set([] { OpenOnHud("ShengDanWindow"); });
+    uis.giveCarBtn->clicked.Set([this] { OnGiveCar(); });
+    uis.watchAdRewardBtn->clicked.Set([] { OpenOnHud("WatchAdRewardWindow"); });
+    uis.shareBtn->clicked.Set([this] { OnShare(); });
+    uis.bossBtn->clicked.Set([] { OpenOnHud("BossSelectBossWindow"); });
+    uis.dafuwenBtn->clicked.Set([] { LogicSceneManager::Singleton().EnterScene("DaFuWengScene"); });
+    uis.firstIapBtn->clicked.Set([] { OpenOnHud("FirstIAPWindow"); });
+    uis.iapBuyBtn->clicked.Set([] { OpenOnHud("IAPBuyWindow"); });
+    uis.toLevelBtn->clicked.Set([this] { OnToLevel(); });
 }
 
 void MainBattlePage::FillLevelComboBox() {
-    engine::ui::ComboBox* levels = levelComboBox.Get();
+    engine::ui::Picker* levels = levelComboBox.Get();
     if (!levels) return;
     std::vector<std::string> items;
-    const engine::ui::ComboBox* themes = themeComboBox.Get();
+    const engine::ui::Picker* themes = themeComboBox.Get();
     const int index = themes ? themes->GetSelectedIndex() : -1;
     const auto& ids = TableExtension::GeThemeIds(ConfigsManager::Instance());
     if (index >= 0 && index < static_cast<int>(ids.size()))
@@ -144,7 +142,7 @@ void MainBattlePage::FillLevelComboBox() {
 
 void MainBattlePage::Refresh() {
     engine::ui::ListView* bar = uis.levelBar.barList.Get();
-    bar->RemoveChildrenToPool();
+    bar->RecycleAll();
     const ThemeItem* cur = Archive::GetCurThemeItem();
     const ThemeItem* next = Archive::GetNextThemeItem();
     const int indexInTheme = Archive::Get(Archive::levelIndexInThemeKey, 0);
@@ -158,7 +156,7 @@ void MainBattlePage::Refresh() {
     uis.levelBar.curSceneIconLoader->SetUrl(UIManager::GetItemUrl("Main", cur->icon()));
     if (next) uis.levelBar.nextSceneIconLoader->SetUrl(UIManager::GetItemUrl("Main", next->icon()));
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
-        auto* cell = DailyWindowSupport::AsCell(bar->AddItemFromPool(), "MainBattlePage.barList");
+        auto* cell = DailyWindowSupport::AsCell(bar->AddPooledRow(), "MainBattlePage.barList");
         if (!cell) continue;
         const char* state = i == indexInTheme ? "current" : (i < indexInTheme ? "old" : "will");
         SelectPage(cell, "levelState", state);
@@ -255,7 +253,7 @@ void MainBattlePage::UpdateEverySecond() {
     Archive::UpdateOneLifePassActiveState(openLastTime, index);
     pass->SetVisible(true);
     DailyWindowSupport::SetChildText(pass, "time", "");
-    if (auto* icon = pass->GetChild("icon")) icon->SetGrayed(false);
+    if (auto* icon = pass->GetChild("icon")) icon->SetGreyed(false);
     engine::ui::Widget* dot = pass->GetChild("RedPot");
     if (openLastTime <= 0) {
         Archive::UpdateOneLifePassAutoAddTiaoZhanCount();
@@ -315,7 +313,7 @@ void MainBattlePage::OnGiveCar() {
 
 void MainBattlePage::OnShare() {
     engine::Log::Info("分享游戏");
-    const auto& image = kShareImages[static_cast<std::size_t>(engine::Random::Range(0, 3))];
+    const auto& image = kShareImages[static_cast<std::size_t>(engine::Random::Between(0, 3))];
     if (AdSdkManager* ads = AdSdkManager::Instance()) ads->ShareApp(kShareTitle, image[0], image[1]);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 
 namespace engine::ui {
-class ComboBox;
+class Picker;
 }
 class MainMainBattlePageCollect;
 
@@ -52,7 +52,7 @@ private:
     void OnToLevel();
     void OnEnableCheating();
 
-    engine::Handle<engine::ui::ComboBox> themeComboBox;
-    engine::Handle<engine::ui::ComboBox> levelComboBox;
+    engine::Handle<engine::ui::Picker> themeComboBox;
+    engine::Handle<engine::ui::Picker> levelComboBox;
     std::shared_ptr<engine::ObjectLife> life = std::make_shared<engine::ObjectLife>();
 };

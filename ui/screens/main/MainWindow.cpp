@@ -85,11 +85,11 @@ void MainWindow::OnPageBuilt() {
     uis->pageCtr->SetSelectedPageSilently(kBattle);
     if (AdSdkManager* ads = Ads()) ads->SetCurrentScene(AdSdkManager::SceneName::main);
 
-    uis->setBtn->onClick.Set([] { UIManager::Singleton().Open("SettingWindow", UILayer::HUD1); });
-    uis->pageCtr->onChanged.Set([this] { OnPageChanged(); });
+    uis->setBtn->clicked.Set([] { UIManager::Singleton().Open("SettingWindow", UILayer::HUD1); });
+    uis->pageCtr->changed.Set([this] { OnPageChanged(); });
     // The page buttons select their page through the controller the package gives them.
     for (engine::ui::Button* tab : {uis->carBtn.Get(), uis->battleBtn.Get(), uis->shopBtn.Get()})
-        tab->onClick.Set([] {});
+        tab->clicked.Set([] {});
     battlePage->OnInit();
     carsPage->OnInit();
     shopPage->OnInit();
@@ -210,7 +210,7 @@ void MainWindow::RefreshRedPoints() {
     const int firstIapDay = Archive::GetFirstIAPDay();
     SetChildVisible(page.firstIapBtn.Get(), "RedPot",
                     firstIapDay >= 1 && firstIapDay <= 3 && Archive::GetFirstIAPDayCount() >= firstIapDay);
-    SetChildVisible(page.firstIapBtn.Get(), "modelLoader", firstIapDay == 0);
+    SetChildVisible(page.firstIapBtn.Get(), "modelloader", firstIapDay == 0);
     SetChildVisible(page.shengdanBtn.Get(), "RedPot", RedPointDataFilter::HaveShengDanReward());
     const AnythingItem* freeCar = Tuning(AnythingId::FreeCarGift);
     SetChildVisible(page.giveCarBtn.Get(), "RedPot",
@@ -238,7 +238,7 @@ void MainWindow::updateTeJiaLiBaoRefresh() {
         auto& offers = tables.teJiaLiBaoSet.MutableList();
         ListExtension::Shuffle(offers);
         const int best = QualityRank(Archive::GetCarMaxQuality());
-        const int start = engine::Random::Range(0, 10000);
+        const int start = engine::Random::Between(0, 10000);
         const int rows = static_cast<int>(offers.size());
         std::vector<int> kept;
         for (int i = 0; i < rows && static_cast<int>(kept.size()) < kOffersDrawn; ++i) {

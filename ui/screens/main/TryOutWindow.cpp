@@ -46,7 +46,7 @@ TryOutWindow::TryOutWindow() : BoundWindow("TryOutWindow") {}
 TryOutWindow::~TryOutWindow() = default;
 
 void TryOutWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
     if (engine::SceneObject* stage = DailyWindowSupport::BuildStage(kStageTemplate, kStagePosition,
                                                                     uis->sceneLoader.Get(), "TryOutWindow")) {
         sceneRoot = engine::Handle<engine::SceneObject>(stage);
@@ -96,10 +96,9 @@ void TryOutWindow::Offer(int id) {
             TweenTimers::delayedCall(sceneRoot.Get(), kTurnDelay, [stage, shown] {
                 if (engine::AnimationState* turn = TurnState(stage.Get())) turn->speed = 1;
                 engine::SceneObject* m = shown.Get();
-                if (auto* body = m ? m->GetComponentInChildren<engine::RigidBody>(true) : nullptr)
-                    body->SetConstraints(engine::RigidBodyConstraints::FreezePositionX |
-                                         engine::RigidBodyConstraints::FreezePositionZ |
-                                         engine::RigidBodyConstraints::FreezeRotation);
+                if (auto* body = m ? m->FindInTree<engine::RigidBody>(true) : nullptr)
+                    body->SetConstraints(engine::AxisLocks::LockMoveX | engine::AxisLocks::LockMoveZ |
+                                         engine::AxisLocks::LockTurn);
             });
         }
     }
@@ -113,7 +112,7 @@ void TryOutWindow::Offer(int id) {
     uis->quelityLoader->SetUrl(UIManager::GetItemUrl("Main", car->quality()));
     uis->countProgress->SetMax(car->trialNum());
     uis->countProgress->SetValue(Archive::GetTryOutCarCount(carId));
-    uis->adBtn->onClick.Set([this] { TryOut(); });
+    uis->adBtn->clicked.Set([this] { TryOut(); });
 }
 
 void TryOutWindow::TryOut() {

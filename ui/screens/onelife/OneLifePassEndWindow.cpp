@@ -24,9 +24,9 @@ OneLifePassEndWindow::OneLifePassEndWindow() : BoundWindow("OneLifePassEndWindow
 OneLifePassEndWindow::~OneLifePassEndWindow() = default;
 
 void OneLifePassEndWindow::OnPageBuilt() {
-    uis->endBtn->onClick.Set([this] { Collect(1, uis->endBtn.Get()); });
-    uis->end1Btn->onClick.Set([this] { Collect(1, uis->end1Btn.Get()); });
-    uis->adGetBtn->onClick.Set([this] { CollectByVideo(); });
+    uis->endBtn->clicked.Set([this] { Collect(1, uis->endBtn.Get()); });
+    uis->end1Btn->clicked.Set([this] { Collect(1, uis->end1Btn.Get()); });
+    uis->adGetBtn->clicked.Set([this] { CollectByVideo(); });
     auto* scene = LogicSceneManager::Singleton().GetCurScene<OneLifePassScene>();
     challengeCfg = scene ? scene->oneLifePassLevelCfg : OneLifePassScene::CurrentChallenge();
     if (uis->haveAdCtr)
@@ -51,7 +51,7 @@ int OneLifePassEndWindow::DrawCount(const RewardItemItem& row) {
     if (range.empty()) return 0;
     const int low = range[0];
     const int high = range.size() > 1 ? range[1] : low;
-    return high > low ? engine::Random::Range(low, high) : low;
+    return high > low ? engine::Random::Between(low, high) : low;
 }
 
 void OneLifePassEndWindow::CollectByVideo() {

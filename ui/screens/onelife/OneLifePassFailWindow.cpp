@@ -20,9 +20,9 @@ OneLifePassFailWindow::OneLifePassFailWindow() : BoundWindow("OneLifePassFailWin
 OneLifePassFailWindow::~OneLifePassFailWindow() = default;
 
 void OneLifePassFailWindow::OnPageBuilt() {
-    uis->adBtn->onClick.Set([this] { Revive(); });
-    uis->exitBtn->onClick.Set([this] { EndRun(); });
-    uis->chongxintiaozhanBtn->onClick.Set([this] { EndRun(); });
+    uis->adBtn->clicked.Set([this] { Revive(); });
+    uis->exitBtn->clicked.Set([this] { EndRun(); });
+    uis->chongxintiaozhanBtn->clicked.Set([this] { EndRun(); });
     const int left = Archive::GetOneLifePassRebirthAdCount();
     if (uis->haveAdCountCtr) uis->haveAdCountCtr->SetSelectedPage(left > 0 ? "yes" : "no");
     uis->adBtn->SetTitle(TableExtension::GetLanguageTextFormat(ReviveCountText, left));
@@ -30,7 +30,7 @@ void OneLifePassFailWindow::OnPageBuilt() {
     const challengeItem* row = scene ? scene->oneLifePassLevelCfg : OneLifePassScene::CurrentChallenge();
     if (!row || row->reviveRandomCarIds().empty()) return;
     const auto& cars = row->reviveRandomCarIds();
-    tryCarId = cars[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(cars.size())))];
+    tryCarId = cars[static_cast<std::size_t>(engine::Random::Between(0, static_cast<int>(cars.size())))];
     const ConfigsManager& tables = ConfigsManager::Instance();
     const CarItem* car = tables.CarSet.GetItem(tryCarId);
     const itemItem* piece = car ? tables.itemSet.GetItem(car->suiPianId()) : nullptr;

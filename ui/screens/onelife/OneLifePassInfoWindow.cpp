@@ -50,9 +50,9 @@ OneLifePassInfoWindow::OneLifePassInfoWindow() : BoundWindow("OneLifePassInfoWin
 OneLifePassInfoWindow::~OneLifePassInfoWindow() = default;
 
 void OneLifePassInfoWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseInfo(); });
-    uis->playBtn->onClick.Set([this] { Play(); });
-    uis->adBtn->onClick.Set([this] { PlayByVideo(); });
+    uis->closeBtn->clicked.Set([this] { CloseInfo(); });
+    uis->playBtn->clicked.Set([this] { Play(); });
+    uis->adBtn->clicked.Set([this] { PlayByVideo(); });
 }
 
 void OneLifePassInfoWindow::OnShown() {
@@ -92,12 +92,12 @@ void OneLifePassInfoWindow::FillStages() {
         if (i < Stages - 1) {
             shown = !row->rewardIds().empty() && ShowReward(cell, row->rewardIds().front(), "countTxt");
         } else if (auto* rewards = cell->GetChild<engine::ui::ListView>("itemList")) {
-            rewards->RemoveChildrenToPool();
+            rewards->RecycleAll();
             const ConfigsManager& tables = ConfigsManager::Instance();
             for (const int id : row->rewardIds()) {
                 const RewardItemItem* reward = tables.RewardItemSet.GetItem(id);
                 if (!reward || !tables.itemSet.GetItem(reward->itemId())) continue;
-                ShowReward(dynamic_cast<engine::ui::Panel*>(rewards->AddItemFromPool()), id, "title");
+                ShowReward(dynamic_cast<engine::ui::Panel*>(rewards->AddPooledRow()), id, "title");
             }
             shown = true;
         }

@@ -16,8 +16,8 @@ OneLifePassTipWindow::OneLifePassTipWindow() : BoundWindow("OneLifePassTipWindow
 OneLifePassTipWindow::~OneLifePassTipWindow() = default;
 
 void OneLifePassTipWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
-    uis->endBtn->onClick.Set([this] { CloseSelf(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
+    uis->endBtn->clicked.Set([this] { CloseSelf(); });
     const challengeItem* first = OneLifePassScene::ChallengeOfStage(0);
     if (!first) return;
     uis->titleTxt->SetText(TableExtension::GetLanguageText(first->name()));
@@ -29,7 +29,7 @@ OneLifePassFunctionTipWindow::OneLifePassFunctionTipWindow() : BoundWindow("OneL
 OneLifePassFunctionTipWindow::~OneLifePassFunctionTipWindow() = default;
 
 void OneLifePassFunctionTipWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] {
+    uis->closeBtn->clicked.Set([this] {
         CloseSelf();
         Archive::AddOneLifePassTiaoZhanCount(Refill);
         UIManager::Singleton().Open("OneLifePassInfoWindow", UILayer::HUD1);

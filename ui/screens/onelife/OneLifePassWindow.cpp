@@ -15,7 +15,7 @@ OneLifePassWindow::OneLifePassWindow() : BoundWindow("OneLifePassWindow") {}
 OneLifePassWindow::~OneLifePassWindow() = default;
 
 void OneLifePassWindow::OnPageBuilt() {
-    uis->backBtn->onClick.Set([this] { Back(); });
+    uis->backBtn->clicked.Set([this] { Back(); });
 }
 
 void OneLifePassWindow::OnShown() {

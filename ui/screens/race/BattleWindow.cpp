@@ -53,7 +53,7 @@ std::string BattleWindow::MileageText(float mileage) {
 }
 
 void BattleWindow::OnPageBuilt() {
-    uis->pauseBtn->onClick.Set([] { UIManager::Singleton().OpenWithMsg("PauseWindow", UILayer::HUD1, 2); });
+    uis->pauseBtn->clicked.Set([] { UIManager::Singleton().OpenWithMsg("PauseWindow", UILayer::HUD1, 2); });
 }
 
 void BattleWindow::Subscribe(bool on) {
@@ -126,7 +126,7 @@ void BattleWindow::RefreshEnergy() {
     const CarAttributeItem* attribute = host->attribute();
     const float full = attribute ? attribute->transformEnergy() : 0;
     const double target = full > 0 ? host->energy() / full * bar->GetMax() : 0;
-    bar->TweenValue(target, kEnergyTweenSeconds);
+    bar->AnimateValue(target, kEnergyTweenSeconds);
     if (target > before)
         if (engine::ui::Transition* gain = bar->GetTransition("getEnergy")) {
             gain->Stop();
@@ -175,7 +175,7 @@ bool BattleWindow::WorldToPane(const engine::Vector3& world, engine::Vector2& ou
     const engine::Camera* camera = engine::Camera::Main();
     engine::ui::Panel* pane = GetContentPane();
     if (!camera || !pane) return false;
-    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    const engine::Vector3 screen = camera->WorldToPixel(world);
     out = pane->GlobalToLocal({screen.x, static_cast<float>(engine::Screen::Height()) - screen.y});
     return true;
 }
@@ -190,13 +190,13 @@ void BattleWindow::ShowHurt(Actor* actor, std::int32_t damage) {
     if (engine::ui::Controller* target = hurt->GetController("target"))
         target->SetSelectedPage(actor->isHost ? "self" : "other");
     engine::Handle<engine::ui::Panel> shown(hurt);
-    TweenTimers::delayedCall(pane, 0.7f + engine::Random::Range(-0.2f, 0.2f), [shown] {
+    TweenTimers::delayedCall(pane, 0.7f + engine::Random::Between(-0.2f, 0.2f), [shown] {
         if (engine::ui::Panel* h = shown.Get())
             if (engine::ui::Panel* parent = h->GetParent()) parent->DisposeChild(h);
     });
     const engine::Vector3 at =
         actor->GetTransform()->GetPosition() +
-        engine::Vector3(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-3.0f, 0.0f), 0);
+        engine::Vector3(engine::Random::Between(-1.0f, 1.0f), engine::Random::Between(-3.0f, 0.0f), 0);
     engine::Vector2 local;
     if (WorldToPane(at, local)) hurt->SetXY(local);
     if (engine::ui::Widget* value = hurt->GetChild("value")) value->SetText("-" + std::to_string(damage));
@@ -215,7 +215,7 @@ void BattleWindow::FlyEnergy(const engine::Vector3& world) {
     }
     pane->AddChild(std::move(made));
     if (auto* loader = orb->GetChild<engine::ui::ModelLoader>("loader"); loader && orbModel)
-        loader->SetWrapTarget(orbModel, true, 0.2f);
+        loader->SetModel(orbModel, true, 0.2f);
     else if (orbModel)
         engine::Object::Destroy(orbModel);
     engine::Vector2 start;
@@ -224,7 +224,7 @@ void BattleWindow::FlyEnergy(const engine::Vector3& world) {
     const engine::Vector2 from = orb->GetXY();
     const float seconds = std::hypot(end.x - from.x, end.y - from.y) * 0.001f;
     engine::Handle<engine::ui::Panel> flying(orb);
-    orb->TweenMove(end, seconds).OnComplete([flying] {
+    orb->AnimateMove(end, seconds).OnComplete([flying] {
         if (engine::ui::Panel* o = flying.Get())
             if (engine::ui::Panel* parent = o->GetParent()) parent->DisposeChild(o);
     });

@@ -96,8 +96,8 @@ bool EndWindow::IsDiamondLevel() const {
 }
 
 void EndWindow::OnPageBuilt() {
-    uis->endBtn->onTouchBegin.Set([this] { ad(); });
-    uis->closeBtn->onClick.Set([this] { onNoThank(); });
+    uis->endBtn->touchBegan.Set([this] { ad(); });
+    uis->closeBtn->clicked.Set([this] { onNoThank(); });
     isFirst = !engine::Prefs::HasKey(FirstEndKey);
     engine::Prefs::SetInt(FirstEndKey, 1);
     engine::Prefs::Save();
@@ -229,13 +229,13 @@ void EndWindow::FlyIcon(bool diamond, int share) {
     icon->SetXY(from);
     engine::Vector2 target = (diamond ? uis->diamondBtn : uis->coinBtn)->GetXY();
     target.y += 50;
-    const engine::Vector2 spread{from.x + static_cast<float>(engine::Random::Range(-300, 300)),
-                                 from.y + static_cast<float>(engine::Random::Range(-100, 100))};
-    const float out = engine::Random::Range(0.1f, 0.3f);
-    const float in = engine::Random::Range(1.0f, 1.44f);
+    const engine::Vector2 spread{from.x + static_cast<float>(engine::Random::Between(-300, 300)),
+                                 from.y + static_cast<float>(engine::Random::Between(-100, 100))};
+    const float out = engine::Random::Between(0.1f, 0.3f);
+    const float in = engine::Random::Between(1.0f, 1.44f);
     engine::Handle<engine::ui::Panel> flying(icon);
     engine::Handle<EndWindow> self(this);
-    icon->TweenMove(spread, out)
+    icon->AnimateMove(spread, out)
         .SetEase(engine::ui::EaseType::QuadOut)
         .OnComplete([flying, self, target, in, share] {
             engine::ui::Panel* o = flying.Get();
@@ -243,11 +243,13 @@ void EndWindow::FlyIcon(bool diamond, int share) {
                 if (EndWindow* window = self.Get()) window->AddReward(share);
                 return;
             }
-            o->TweenMove(target, in).SetEase(engine::ui::EaseType::QuadOut).OnComplete([flying, self, share] {
-                if (engine::ui::Panel* landed = flying.Get())
-                    if (engine::ui::Panel* parent = landed->GetParent()) parent->DisposeChild(landed);
-                if (EndWindow* window = self.Get()) window->AddReward(share);
-            });
+            o->AnimateMove(target, in)
+                .SetEase(engine::ui::EaseType::QuadOut)
+                .OnComplete([flying, self, share] {
+                    if (engine::ui::Panel* landed = flying.Get())
+                        if (engine::ui::Panel* parent = landed->GetParent()) parent->DisposeChild(landed);
+                    if (EndWindow* window = self.Get()) window->AddReward(share);
+                });
         });
 }
 

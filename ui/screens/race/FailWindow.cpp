@@ -27,8 +27,8 @@ bool FailWindow::IsDiamondLevel() const {
 }
 
 void FailWindow::OnPageBuilt() {
-    uis->adBtn->onClick.Set([this] { OnAd(); });
-    uis->bianqiangBtn->onClick.Set([this] { OnBeStronger(); });
+    uis->adBtn->clicked.Set([this] { OnAd(); });
+    uis->bianqiangBtn->clicked.Set([this] { OnBeStronger(); });
 }
 
 void FailWindow::OnShown() {

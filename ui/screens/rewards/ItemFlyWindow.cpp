@@ -49,7 +49,7 @@ bool ItemFlyWindow::ReadPoints(const std::vector<engine::Vector3>& points, Vecto
         return false;
     }
     const Panel* pane = GetContentPane();
-    start = pane->RootToLocal({points[0].x, points[0].y});
+    start = pane->UiToLocal({points[0].x, points[0].y});
     spread = {points[1].x, points[1].y};
     return true;
 }
@@ -101,16 +101,16 @@ void ItemFlyWindow::LaunchIcon(const Flight& flight) {
     made->SetXY(flight.start);
     Panel* icon = static_cast<Panel*>(GetContentPane()->AddChild(std::move(made)));
 
-    const Vector2 burst = flight.start + Vector2{engine::Random::Range(-flight.spread.x, flight.spread.x),
-                                                 engine::Random::Range(-flight.spread.y, flight.spread.y)};
-    const float burstTime = engine::Random::Range(flight.burstMin, flight.burstMax);
+    const Vector2 burst = flight.start + Vector2{engine::Random::Between(-flight.spread.x, flight.spread.x),
+                                                 engine::Random::Between(-flight.spread.y, flight.spread.y)};
+    const float burstTime = engine::Random::Between(flight.burstMin, flight.burstMax);
     const engine::Handle<Panel> handle(icon);
     const Vector2 target = flight.target;
     // Both moves are owned by the icon, so a disposed window ends them silently.
-    icon->TweenMove(burst, burstTime).OnComplete([handle, target] {
+    icon->AnimateMove(burst, burstTime).OnComplete([handle, target] {
         Panel* i = handle.Get();
         if (!i) return;
-        i->TweenMove(target, engine::Random::Range(kHomeMin, kHomeMax)).OnComplete([handle] {
+        i->AnimateMove(target, engine::Random::Between(kHomeMin, kHomeMax)).OnComplete([handle] {
             if (Panel* done = handle.Get()) done->Dispose();
         });
     });

@@ -32,8 +32,8 @@ void PlayChest(Panel* chest, const char* transition) {
 OpenBaoXiangWindow::OpenBaoXiangWindow() : BoundWindow("OpenBaoXiangWindow") {}
 
 void OpenBaoXiangWindow::OnPageBuilt() {
-    uis->okBtn->onClick.Set([this] { Finish(); });
-    uis->closeBtn->onClick.Set([this] { Finish(); });
+    uis->okBtn->clicked.Set([this] { Finish(); });
+    uis->closeBtn->clicked.Set([this] { Finish(); });
 }
 
 // The pop sequence ends with the window, also while its close animation still plays.
@@ -60,7 +60,7 @@ void OpenBaoXiangWindow::OfferAgain(std::function<void()> again) {
         return;
     }
     uis->stateCtr->SetSelectedPage("again");
-    uis->againBtn->onClick.Set([name = GetName(), again = std::move(again)] {
+    uis->againBtn->clicked.Set([name = GetName(), again = std::move(again)] {
         // Closing may free this handler; the action runs from a copy.
         const std::function<void()> action = again;
         AdSdkManager* ads = AdSdkManager::Instance();
@@ -72,7 +72,7 @@ void OpenBaoXiangWindow::OfferAgain(std::function<void()> again) {
 void OpenBaoXiangWindow::StartPops(const std::vector<RewardItem>& rewards) {
     engine::ui::ListView* list = uis->itemList.Get();
     if (!list) return;
-    for (std::size_t i = 0; i < rewards.size(); ++i) list->AddItemFromPool();
+    for (std::size_t i = 0; i < rewards.size(); ++i) list->AddPooledRow();
     for (std::size_t i = 0; i < rewards.size(); ++i)
         TweenTimers::delayedCall(this, static_cast<float>(i) * kPopInterval,
                                  [this, i, reward = rewards[i]] { Pop(static_cast<int>(i), reward); });
@@ -94,13 +94,13 @@ void OpenBaoXiangWindow::Pop(int index, const RewardItem& reward) {
     cell->SetScale(0, 0);
 
     const engine::ui::Widget* place = uis->itemList->GetChildAt(index);
-    const Vector2 target = place ? place->TransformPoint({0, 0}, pane) : cell->GetXY();
-    cell->TweenMove(target, kPopMoveSeconds);
+    const Vector2 target = place ? place->PointToWorld({0, 0}, pane) : cell->GetXY();
+    cell->AnimateMove(target, kPopMoveSeconds);
     const engine::Handle<Panel> handle(cell);
-    cell->TweenScale({kPopGrowScale, kPopGrowScale}, kPopGrowSeconds)
+    cell->AnimateScale({kPopGrowScale, kPopGrowScale}, kPopGrowSeconds)
         .SetEase(engine::ui::EaseType::Linear)
         .OnComplete([handle] {
-            if (Panel* c = handle.Get()) c->TweenScale({1, 1}, kPopSettleSeconds);
+            if (Panel* c = handle.Get()) c->AnimateScale({1, 1}, kPopSettleSeconds);
         });
 }
 

@@ -14,7 +14,7 @@
 RewardWindow::RewardWindow() : BoundWindow("RewardWindow") {}
 
 void RewardWindow::OnPageBuilt() {
-    uis->closeBtn->onClick.Set([this] { CloseSelf(); });
+    uis->closeBtn->clicked.Set([this] { CloseSelf(); });
 }
 
 void RewardWindow::OnShown() {
@@ -32,7 +32,7 @@ void RewardWindow::OnClose() {
 }
 
 void RewardWindow::OnOpenAnimationCmp() {
-    if (engine::ui::Graph* mask = GetBgMask()) mask->onClick.Set([this] { CloseSelf(); });
+    if (engine::ui::Graph* mask = GetBgMask()) mask->clicked.Set([this] { CloseSelf(); });
 }
 
 void RewardWindow::OnSystemBackKey() {
@@ -48,13 +48,13 @@ void RewardWindow::HandleMessage(std::int32_t msgId, const std::any& para) {
 void RewardWindow::Fill(const std::vector<RewardItem>& rewards) {
     engine::ui::ListView* list = uis->itemList.Get();
     if (!list) return;
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     const auto rows = static_cast<int>((rewards.size() + kCellsPerRow - 1) / kCellsPerRow);
     list->SetHeight(static_cast<float>(rows) * kRowHeight);
     for (const RewardItem& reward : rewards) {
         const itemItem* row = RewardDisplay::ItemRow(reward.itemId);
         if (!row) continue;
-        auto* cell = dynamic_cast<engine::ui::Panel*>(list->AddItemFromPool());
+        auto* cell = dynamic_cast<engine::ui::Panel*>(list->AddPooledRow());
         try {
             const MainCommonRewardCollect item(cell);
             item.iconLoader->SetUrl(UIManager::GetItemUrl("Main", row->icon()));

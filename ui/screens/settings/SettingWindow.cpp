@@ -78,7 +78,7 @@ void SettingWindow::Refresh() {
 
 void SettingWindow::Share() {
     engine::Log::Info("分享游戏");
-    const ShareImage& image = shareImages[engine::Random::Range(0, static_cast<int>(shareImages.size()))];
+    const ShareImage& image = shareImages[engine::Random::Between(0, static_cast<int>(shareImages.size()))];
     if (AdSdkManager* ads = AdSdkManager::Instance()) ads->ShareApp(kShareTitle, image.id, image.url);
 }
 

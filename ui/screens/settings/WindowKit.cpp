@@ -4,11 +4,11 @@
 #include "engine/ui/Image.h"
 
 void WindowKit::OnClick(const engine::Handle<engine::ui::Button>& button, std::function<void()> action) {
-    if (engine::ui::Button* b = button.Get()) b->onClick.Set(std::move(action));
+    if (engine::ui::Button* b = button.Get()) b->clicked.Set(std::move(action));
 }
 
 void WindowKit::OnMaskTap(BaseWindow& window, std::function<void()> action) {
-    if (engine::ui::Graph* mask = window.GetBgMask()) mask->onClick.Set(std::move(action));
+    if (engine::ui::Graph* mask = window.GetBgMask()) mask->clicked.Set(std::move(action));
 }
 
 void WindowKit::OfferInterstitial() {

@@ -17,8 +17,8 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
-#include "foundation/util/ListExtension.h"
 #include "foundation/timing/TweenTimers.h"
+#include "foundation/util/ListExtension.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainShopPageCollect.h"
@@ -105,13 +105,13 @@ void ShopPage::initDayFreeReward() {
     dailyPrimaryPack = nullptr;
     dayFreeCells.clear();
     engine::ui::ListView* list = uis.dayFreeList.Get();
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     for (const dayFreeItem* row : Tables().dayFreeSet.getList()) BuildDayFreeCell(*row);
     list->ResizeToFit();
 }
 
 void ShopPage::BuildDayFreeCell(const dayFreeItem& row) {
-    auto* panel = DailyWindowSupport::AsCell(uis.dayFreeList->AddItemFromPool(), "ShopPage.dayFreeList");
+    auto* panel = DailyWindowSupport::AsCell(uis.dayFreeList->AddPooledRow(), "ShopPage.dayFreeList");
     if (!panel) return;
     std::unique_ptr<MaindayFreeItemCollect> cell;
     try {
@@ -152,10 +152,10 @@ void ShopPage::BuildDayFreeCell(const dayFreeItem& row) {
     cell->freeCountTxt->SetText(
         TableExtension::GetLanguageTextFormat(kClaimsLeftTextId, limit - claims, limit));
     cell->descTxt->SetText(TableExtension::GetLanguageText(row.descId()));
-    cell->adBtn->onClick.Set([this, id] { VideoClaim(id); });
-    cell->diamondBtn->onClick.Set([this, id] { PriceClaim(id, ClaimKind::Diamond); });
-    cell->coinBtn->onClick.Set([this, id] { PriceClaim(id, ClaimKind::Coin); });
-    cell->freeBtn->onClick.Set([this, id] { FreeClaim(id); });
+    cell->adBtn->clicked.Set([this, id] { VideoClaim(id); });
+    cell->diamondBtn->clicked.Set([this, id] { PriceClaim(id, ClaimKind::Diamond); });
+    cell->coinBtn->clicked.Set([this, id] { PriceClaim(id, ClaimKind::Coin); });
+    cell->freeBtn->clicked.Set([this, id] { FreeClaim(id); });
     dayFreeCells.emplace_back(id, std::move(cell));
 }
 
@@ -168,7 +168,8 @@ void ShopPage::Claim(std::int32_t rowId, ClaimKind kind) {
         if (const RewardItemItem* reward = Tables().RewardItemSet.GetItem(id))
             rewards.push_back(reward);
         else
-            engine::Log::Error("商城: 每日宝箱 " + std::to_string(rowId) + " 的奖励不存在: " + std::to_string(id));
+            engine::Log::Error("商城: 每日宝箱 " + std::to_string(rowId) +
+                               " 的奖励不存在: " + std::to_string(id));
     }
     engine::Log::Info(engine::TextFormat::Format("GetReward type: {0} num: {1}", static_cast<int>(kind),
                                                  static_cast<int>(rewards.size())));
@@ -281,7 +282,7 @@ std::vector<int> ShopPage::randomLimitTimeRefresh() {
         int total = 0;
         for (const limitTimeRefreshRewardItem* row : pool) total += row->weights();
         if (total <= 0) break;
-        int r = engine::Random::Range(0, total);
+        int r = engine::Random::Between(0, total);
         for (auto it = pool.begin(); it != pool.end(); ++it) {
             if (r < (*it)->weights()) {
                 kept.push_back((*it)->id());
@@ -299,10 +300,10 @@ void ShopPage::initLimitTimeRefreshReward() {
     const int redraws = Archive::GetDayRefreshLimitCount();
     redraw->SetVisible(redraws < kVideoRedrawsPerDay && GaragePageKit::VideoReady());
     redraw->SetTitle(engine::TextFormat::Format("立即刷新（{0}/5）", kVideoRedrawsPerDay - redraws));
-    redraw->onClick.Set([this] { VideoRedraw(); });
+    redraw->clicked.Set([this] { VideoRedraw(); });
 
     engine::ui::ListView* list = uis.limitTimeRefreshList.Get();
-    list->RemoveChildrenToPool();
+    list->RecycleAll();
     for (int offerId : Archive::GetLimitTimeLiBaoItemIds()) {
         const limitTimeRefreshRewardItem* offer = Tables().limitTimeRefreshRewardSet.GetItem(offerId);
         if (!offer) {
@@ -310,7 +311,7 @@ void ShopPage::initLimitTimeRefreshReward() {
             continue;
         }
         if (GrantableRewards(*offer).empty()) continue;  // nothing to sell; logged above
-        auto* panel = DailyWindowSupport::AsCell(list->AddItemFromPool(), "ShopPage.limitTimeRefreshList");
+        auto* panel = DailyWindowSupport::AsCell(list->AddPooledRow(), "ShopPage.limitTimeRefreshList");
         if (!panel) continue;
         std::unique_ptr<MainlimitTimeRefreshItemCollect> cell;
         try {
@@ -327,8 +328,8 @@ void ShopPage::initLimitTimeRefreshReward() {
         cell->coinBtn->SetTitle(std::to_string(offer->costCount()));
         cell->diamondBtn->SetTitle(std::to_string(offer->costCount()));
         cell->buyCoinTypeCtr->SetSelectedPage(offer->itemType() == 1 ? "coin" : "diamond");
-        cell->coinBtn->onClick.Set([this, offerId] { BuyOffer(offerId); });
-        cell->diamondBtn->onClick.Set([this, offerId] { BuyOffer(offerId); });
+        cell->coinBtn->clicked.Set([this, offerId] { BuyOffer(offerId); });
+        cell->diamondBtn->clicked.Set([this, offerId] { BuyOffer(offerId); });
     }
     list->ResizeToFit();
 }

@@ -58,9 +58,9 @@ TEST_F(BossWindowsTest, TheWinScreenPaysTheBeatenBossOnceOrTwiceOver) {
         EXPECT_EQ(Archive::GetBossLevel(), std::min(level + 1, last));
         EXPECT_EQ(window->uis->rewardList->NumChildren(), static_cast<int>(beaten->rewardIds().size()));
         if (multiplier == 1)
-            window->uis->endBtn->onClick.Call();
+            window->uis->endBtn->clicked.Call();
         else
-            window->uis->adGetBtn->onClick.Call();
+            window->uis->adGetBtn->clicked.Call();
         Frames(30);
         EXPECT_EQ(Archive::GetCoin(), coins + multiplier * Coins(beaten));
         EXPECT_FALSE(Ui().IsOpen("BossEndWindow"));
@@ -76,7 +76,7 @@ TEST_F(BossWindowsTest, EveryLossScreenOpeningPaysTheBossRewards) {
         auto* window = Open<BossFailWindow>("BossFailWindow");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(Archive::GetCoin(), coins + i * Coins(boss));
-        window->uis->adBtn->onClick.Call();
+        window->uis->adBtn->clicked.Call();
         Frames(2);
         EXPECT_FALSE(Ui().IsOpen("BossFailWindow"));
     }
@@ -96,16 +96,16 @@ TEST_F(BossWindowsTest, GroupsOpenByRankTierAndAChoiceLeadsToTheCarChoice) {
     MainSelectBossItem1Collect second(dynamic_cast<engine::ui::Panel*>(window->uis->bossList->GetChildAt(1)));
     EXPECT_EQ(first.stateCtr->GetSelectedPage(), "unlock");
     EXPECT_EQ(second.stateCtr->GetSelectedPage(), "lock");
-    second.tiaozhanBtn->onClick.Call();
+    second.tiaozhanBtn->clicked.Call();
     EXPECT_TRUE(Ui().IsOpen("BossSelectBossWindow"));
     EXPECT_EQ(Archive::GetSelectBoss(), 1);
-    window->uis->closeBtn->onClick.Call();
+    window->uis->closeBtn->clicked.Call();
     EXPECT_EQ(ads->CurrentScene(), AdSdkManager::SceneName::car);
 
     window = Open<BossSelectBossWindow>("BossSelectBossWindow");
     ASSERT_NE(window, nullptr);
     MainSelectBossItem1Collect again(dynamic_cast<engine::ui::Panel*>(window->uis->bossList->GetChildAt(0)));
-    again.tiaozhanBtn->onClick.Call();
+    again.tiaozhanBtn->clicked.Call();
     EXPECT_FALSE(Ui().IsOpen("BossSelectBossWindow"));
     EXPECT_TRUE(Ui().IsOpen("BossSelectHostCarWindow"));
     EXPECT_EQ(ads->CurrentScene(), AdSdkManager::SceneName::boss);
@@ -133,7 +133,7 @@ TEST_F(BossWindowsTest, TheCarChoiceStartsOnABossCar) {
         const int expected = c.keepsSaved ? c.saved : owned != cars.end() ? *owned : cars.front();
         EXPECT_EQ(Archive::GetBossHostCarId(), expected);
         EXPECT_EQ(window->uis->tryCarCtr->GetSelectedPage(), Archive::HaveCar(expected) ? "no" : "yes");
-        window->uis->closeBtn->onClick.Call();
+        window->uis->closeBtn->clicked.Call();
     }
 }
 

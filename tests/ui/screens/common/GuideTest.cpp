@@ -45,7 +45,7 @@ public:
         plainObj->SetName("plainObj");
         plainObj->SetXY(500, 100);
         plain = pane->AddChild(std::move(plainObj));
-        plain->onClick.Add([this] { ++plainClicks; });
+        plain->clicked.Add([this] { ++plainClicks; });
 
         auto items = engine::ui::MakeObject<engine::ui::ListView>();
         items->SetName("items");
@@ -53,7 +53,7 @@ public:
         items->SetSize(300, 400);
         items->SetDefaultItem(UIManager::GetItemUrl("Main", "Button"));
         list = pane->AddChild(std::move(items));
-        for (int i = 0; i < 3; ++i) list->AddItemFromPool();
+        for (int i = 0; i < 3; ++i) list->AddPooledRow();
     }
 
     Button* AddButton(Panel* pane, const char* name, float x, float y) {
@@ -61,7 +61,7 @@ public:
         made->SetName(name);
         made->SetXY(x, y);
         auto* b = static_cast<Button*>(pane->AddChild(std::move(made)));
-        b->onClick.Add([this, b] { clicks[b->GetName()]++; });
+        b->clicked.Add([this, b] { clicks[b->GetName()]++; });
         return b;
     }
 
@@ -101,19 +101,19 @@ protected:
     // A tap at the centre of an object, through the stage.
     static void Tap(const Widget* obj) {
         const engine::Vector2 at = obj->LocalToGlobal({obj->GetWidth() / 2, obj->GetHeight() / 2});
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, at.x, at.y);
-        engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, at.x, at.y);
+        engine::ui::Stage::Touch(engine::ui::PointerStep::Down, 0, at.x, at.y);
+        engine::ui::Stage::Touch(engine::ui::PointerStep::Up, 0, at.x, at.y);
     }
 
     // The frame's rectangle in the UI root's coordinates.
     static engine::ui::Rect FrameInRoot(const GuideWindow& overlay) {
         const engine::ui::Loader* frame = overlay.GetUis()->frameLoader.Get();
-        const engine::Vector2 origin = frame->LocalToRoot({0, 0});
+        const engine::Vector2 origin = frame->LocalToUi({0, 0});
         return {origin.x, origin.y, frame->ActualWidth(), frame->ActualHeight()};
     }
 
     static engine::Vector2 TargetPaneToRoot(const GuideTargetWindow& w, engine::Vector2 p) {
-        return w.GetContentPane()->LocalToRoot(p);
+        return w.GetContentPane()->LocalToUi(p);
     }
 
     GuideTargetWindow* target = nullptr;

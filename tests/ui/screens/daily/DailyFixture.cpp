@@ -57,7 +57,7 @@ testing_support::ScriptedSdk& DailyFixture::Channel() {
 
 void DailyFixture::Click(const engine::ui::Button* button) {
     ASSERT_NE(button, nullptr);
-    const_cast<engine::ui::Button*>(button)->FireClick(false, true);
+    const_cast<engine::ui::Button*>(button)->SimulateClick(false, true);
 }
 
 void DailyFixture::BackKey() {

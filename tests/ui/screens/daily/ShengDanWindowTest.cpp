@@ -73,7 +73,7 @@ TEST_F(ShengDanWindowTest, ReadyTasksComeFirstThenOpenOnesThenDoneOnesInReverse)
     EXPECT_EQ(Page(Row(*window, 1)), "cmp");
     EXPECT_EQ(Page(Row(*window, 0)), "get");
     EXPECT_EQ(Row(*window, 2).uis->enoughCtr->GetSelectedPage(), "no");
-    EXPECT_TRUE(Row(*window, 2).uis->getBtn->IsGrayed());
+    EXPECT_TRUE(Row(*window, 2).uis->getBtn->IsGreyed());
     EXPECT_EQ(Row(*window, 2).uis->descTxt->GetText(), TableExtension::GetLanguageTextFormat(18001, 5, 6));
     EXPECT_EQ(Row(*window, 0).uis->getBtn->GetTitle(), TableExtension::GetLanguageText(2507));
 }
@@ -89,7 +89,7 @@ TEST_F(ShengDanWindowTest, ALevelsTaskPaysOnceAtItsTarget) {
         ShengDanWindow* window = Open<ShengDanWindow>();
         ASSERT_NE(window, nullptr);
         const ShengDanWindow::TaskRow& row = Row(*window, 4);
-        EXPECT_EQ(row.uis->getBtn->IsGrayed(), passed < 10);
+        EXPECT_EQ(row.uis->getBtn->IsGreyed(), passed < 10);
         EXPECT_EQ(row.uis->enoughCtr->GetSelectedPage(), passed < 10 ? "no" : "yes");
         const int diamonds = Archive::GetDiamond();
         const engine::Vector2 from = UIManagerExtension::FlyStartOf(row.uis->getBtn.Get()).first;
@@ -131,7 +131,7 @@ TEST_F(ShengDanWindowTest, ExactlyThePriceBuysTheTaskAndOneLessShowsTheTip) {
         EXPECT_EQ(row->uis->buyBtn->GetTitle(), std::to_string(price));
         EXPECT_EQ(row->uis->buyBtn->GetChild<engine::ui::Loader>("iconLoader")->GetUrl(),
                   UIManager::GetItemUrl("Main", c.icon));
-        EXPECT_TRUE(row->uis->buyBtn->IsGrayed());
+        EXPECT_TRUE(row->uis->buyBtn->IsGreyed());
         Click(row->uis->buyBtn.Get());
         EXPECT_EQ(LastTip(), TableExtension::GetLanguageText(c.tip));
         EXPECT_EQ(Archive::GetItemCount(c.item), price - 1);

@@ -81,7 +81,7 @@ protected:
     }
     static void Click(engine::ui::Widget* button) {
         ASSERT_NE(button, nullptr);
-        button->onClick.Call();
+        button->clicked.Call();
     }
     static AdSdkManager::SceneName AdScene() { return AdSdkManager::Instance()->CurrentScene(); }
     std::vector<std::string> TipTexts() const {

@@ -59,7 +59,7 @@ TEST_F(OfferWindowsTest, GiftPacksShowTheirPicturesTextsAndPrices) {
     EXPECT_EQ(first.bgLoader->GetUrl(), UIManager::GetItemUrl("Main", "libao_bg_1"));
     EXPECT_EQ(first.iconLoader->GetUrl(), UIManager::GetItemUrl("Main", "libao_icon_1"));
     EXPECT_EQ(first.buyBtn->GetText(), "$1.99");
-    EXPECT_FALSE(first.buyBtn->onClick.IsEmpty());
+    EXPECT_FALSE(first.buyBtn->clicked.IsEmpty());
 }
 
 TEST_F(OfferWindowsTest, SpecialOffersAppearTheSecondAfterADrawAndCountDown) {
@@ -80,7 +80,7 @@ TEST_F(OfferWindowsTest, SpecialOffersAppearTheSecondAfterADrawAndCountDown) {
     EXPECT_EQ(OfferText(0, "timeTxt"), "02:00:00");
     EXPECT_EQ(Offer(1)->GetChild<engine::ui::Loader>("bgLoader")->GetUrl(),
               UIManager::GetItemUrl("Main", "tejia_bg_A"));
-    EXPECT_NE(Offer(0)->GetChild<engine::ui::ModelLoader>("eft3DLoader")->GetWrapTarget(), nullptr);
+    EXPECT_NE(Offer(0)->GetChild<engine::ui::ModelLoader>("eft3DLoader")->GetModel(), nullptr);
 
     clock->Advance(std::chrono::seconds(61));
     Seconds(1.0f);
@@ -151,7 +151,7 @@ TEST_F(OfferWindowsTest, PressingAnyBuyButtonChangesNothing) {
     int pressed = 0;
     for (const char* name : {"IAPBuyWindow", "FirstIAPWindow", "RemoveAdWindow"})
         for (engine::ui::Button* button : BuyButtons(Pane(name))) {
-            button->onClick.Call();
+            button->clicked.Call();
             ++pressed;
         }
     EXPECT_EQ(pressed, 4 + 2 + 1 + 1);

@@ -193,13 +193,13 @@ TEST_F(LobbyRulesTest, TheFirstChestComesFromItsOwnPoolThenCoolsDown) {
     engine::ui::Button* chest = lobby->uis->BattlePage.baoxiangBtn.Get();
     EXPECT_EQ(chest->GetController("state")->GetSelectedPage(), "free");
     ASSERT_TRUE(Archive::FirstUseBaoXiang());
-    chest->onClick.Call();
+    chest->clicked.Call();
     EXPECT_FALSE(Archive::FirstUseBaoXiang());
     Frames(70);
     EXPECT_TRUE(Ui().IsOpen("OpenBaoXiangWindow"));
     EXPECT_EQ(chest->GetController("state")->GetSelectedPage(), "coolDown");
     // A press while it cools down only tells so.
-    chest->onClick.Call();
+    chest->clicked.Call();
     EXPECT_TRUE(Ui().IsOpen("TipsWindow"));
 }
 

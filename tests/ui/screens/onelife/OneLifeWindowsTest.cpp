@@ -61,10 +61,10 @@ TEST_F(OneLifeWindowsTest, AWonStagePaysItsRewardAndTheNinthEndsThePass) {
         const int before = Archive::GetItemCount(item);
         const int paid = window->rewardCount * (c.video ? 2 : 1);
         if (c.video)
-            window->uis->adGetBtn->onClick.Call();
+            window->uis->adGetBtn->clicked.Call();
         else
-            window->uis->endBtn->onClick.Call();
-        window->uis->end1Btn->onClick.Call();  // a second press pays nothing more
+            window->uis->endBtn->clicked.Call();
+        window->uis->end1Btn->clicked.Call();  // a second press pays nothing more
         Frames(30);
         EXPECT_EQ(Archive::GetItemCount(item), before + paid);
         EXPECT_EQ(Archive::GetOneLifePassCmpLevelCount(), c.clearedAfter);
@@ -85,14 +85,14 @@ TEST_F(OneLifeWindowsTest, TheLostScreenRevivesWhileRevivesLastAndEndsTheRun) {
         EXPECT_EQ(window->uis->haveAdCountCtr->GetSelectedPage(), left > 0 ? "yes" : "no");
         const auto& cars = row->reviveRandomCarIds();
         EXPECT_NE(std::find(cars.begin(), cars.end(), window->tryCarId), cars.end());
-        window->uis->adBtn->onClick.Call();
+        window->uis->adBtn->clicked.Call();
         Frames(2);
         EXPECT_EQ(Archive::GetOneLifePassRebirthAdCount(), std::max(left - 1, 0));
         EXPECT_FALSE(Ui().IsOpen("OneLifePassFailWindow"));
     }
     auto* window = Open<OneLifePassFailWindow>("OneLifePassFailWindow");
     ASSERT_NE(window, nullptr);
-    window->uis->exitBtn->onClick.Call();
+    window->uis->exitBtn->clicked.Call();
     Frames(2);
     EXPECT_EQ(Archive::GetOneLifePassCmpLevelCount(), 0);
     EXPECT_EQ(Archive::GetOneLifePassRebirthAdCount(), 3);
@@ -151,7 +151,7 @@ TEST_F(OneLifeWindowsTest, TheOverviewSpendsATryOnlyToStartARun) {
     // The introduction refills to the maximum, never past it.
     auto* intro = Open<OneLifePassFunctionTipWindow>("OneLifePassFunctionTipWindow");
     ASSERT_NE(intro, nullptr);
-    intro->uis->closeBtn->onClick.Call();
+    intro->uis->closeBtn->clicked.Call();
     EXPECT_EQ(Archive::GetOneLifePassTiaoZhanCount(), max);
 }
 

@@ -53,7 +53,7 @@ TEST_F(OpenBaoXiangWindowTest, TheChestOpensThenPopsEachRewardIntoItsCell) {
     const std::vector<std::string> titles{"100", "2", "1"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const Vector2 cell = uis->itemList->GetChildAt(i)->TransformPoint({0, 0}, uis->root.Get());
+        const Vector2 cell = uis->itemList->GetChildAt(i)->PointToWorld({0, 0}, uis->root.Get());
         EXPECT_NEAR(popped[i]->GetX(), cell.x, 0.01f);
         EXPECT_NEAR(popped[i]->GetY(), cell.y, 0.01f);
         EXPECT_FLOAT_EQ(popped[i]->GetScaleX(), 1);
@@ -68,7 +68,7 @@ TEST_F(OpenBaoXiangWindowTest, AnUnknownItemKeepsAnEmptyPlaceholder) {
     EXPECT_EQ(Placeholders(), 2);
     const auto popped = Popped();
     ASSERT_EQ(popped.size(), 1u);
-    const Vector2 second = uis->itemList->GetChildAt(1)->TransformPoint({0, 0}, uis->root.Get());
+    const Vector2 second = uis->itemList->GetChildAt(1)->PointToWorld({0, 0}, uis->root.Get());
     EXPECT_NEAR(popped[0]->GetX(), second.x, 0.01f);
     EXPECT_EQ(popped[0]->GetChild("title")->GetText(), "5");
 }
@@ -80,7 +80,7 @@ TEST_F(OpenBaoXiangWindowTest, ClosingBeforeTheChestOpensStopsThePops) {
         Open({{2, 30}, {3, 1}});
         EXPECT_EQ(Archive::GetItemCount(2), coins + 30);
         Seconds(1.6f);
-        static_cast<engine::ui::Button*>(uis->root->GetChild(button))->onClick.Call();
+        static_cast<engine::ui::Button*>(uis->root->GetChild(button))->clicked.Call();
         EXPECT_FALSE(Ui().IsOpen("OpenBaoXiangWindow"));
         // The fold-out keeps the window a moment past 1.75 s; it must add nothing meanwhile.
         Seconds(0.2f);
@@ -102,7 +102,7 @@ TEST_F(OpenBaoXiangWindowTest, AgainClosesOnlyWhenAVideoIsReadyAndAlwaysRunsTheA
         int runs = 0;
         Open({{2, 5}}, [&runs] { ++runs; });
         EXPECT_EQ(uis->stateCtr->GetSelectedPage(), "again");
-        uis->againBtn->onClick.Call();
+        uis->againBtn->clicked.Call();
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(Ui().IsOpen("OpenBaoXiangWindow"), !ready);
         Seconds(0.5f);

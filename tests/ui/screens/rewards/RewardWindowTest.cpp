@@ -97,13 +97,13 @@ TEST_F(RewardWindowTest, ClosesByButtonBackKeyOrMask) {
         {"closeBtn",
          [] {
              const MainRewardWindowCollect uis(Pane("RewardWindow"));
-             uis.closeBtn->onClick.Call();
+             uis.closeBtn->clicked.Call();
          }},
         {"back key", [] { Ui().OnKeyDown(27); }},
         {"mask", [] {
              // A corner of the screen, outside the panel: only the dark mask is there.
-             engine::ui::Stage::Touch(engine::ui::TouchPhase::Begin, 0, 5, 5);
-             engine::ui::Stage::Touch(engine::ui::TouchPhase::End, 0, 5, 5);
+             engine::ui::Stage::Touch(engine::ui::PointerStep::Down, 0, 5, 5);
+             engine::ui::Stage::Touch(engine::ui::PointerStep::Up, 0, 5, 5);
          }}};
     for (const auto& [name, close] : ways) {
         SCOPED_TRACE(name);

@@ -49,14 +49,14 @@ protected:
 
     static void Click(const engine::Handle<engine::ui::Button>& button) {
         ASSERT_NE(button.Get(), nullptr);
-        button->onClick.Call();
+        button->clicked.Call();
     }
     // A tap on the window's dark background.
     static void TapMask(BaseWindow* window) {
         ASSERT_NE(window, nullptr);
         engine::ui::Widget* mask = window->GetChild("__bgmask__");
         ASSERT_NE(mask, nullptr);
-        mask->onClick.Call();
+        mask->clicked.Call();
     }
     static void BackKey() { UI().OnKeyDown(27); }
 };

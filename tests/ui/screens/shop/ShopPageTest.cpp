@@ -45,14 +45,14 @@ TEST(ShopPageDrawTest, FourDrawsByWeightTakeEachRowAtMostOnceAndNeverAWeightless
     for (const Case& c : cases) {
         LoadOffers(c.weights);
         for (std::uint32_t seed : {1u, 2u, 3u, 99u}) {
-            engine::Random::InitState(seed);
+            engine::Random::Seed(seed);
             const std::vector<int> drawn = ShopPage::randomLimitTimeRefresh();
             EXPECT_EQ(drawn.size(), c.kept) << "seed " << seed;
             const std::set<int> distinct(drawn.begin(), drawn.end());
             EXPECT_EQ(distinct.size(), drawn.size());
             for (int id : drawn) EXPECT_TRUE(c.allowed.count(id)) << id;
             // The same seed draws the same offers in the same order.
-            engine::Random::InitState(seed);
+            engine::Random::Seed(seed);
             EXPECT_EQ(ShopPage::randomLimitTimeRefresh(), drawn);
         }
     }
@@ -62,7 +62,7 @@ TEST(ShopPageDrawTest, AHeavyRowLeadsMostDraws) {
     LoadOffers({97, 1, 1, 1});
     int heavyFirst = 0;
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-        engine::Random::InitState(seed);
+        engine::Random::Seed(seed);
         if (ShopPage::randomLimitTimeRefresh().front() == 1) ++heavyFirst;
     }
     EXPECT_GT(heavyFirst, 170);

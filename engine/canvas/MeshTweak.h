@@ -4,18 +4,18 @@
 
 namespace engine {
 
-class VertexHelper;
+class MeshBuilder;
 
 // A component that changes the mesh of the canvas text on its object each time that mesh is
 // rebuilt. The text hands the mesh to every effect; an effect checks its own active state.
-class BaseMeshEffect : public Component {
+class MeshTweak : public Component {
 public:
-    virtual void ModifyMesh(VertexHelper& mesh) = 0;
+    virtual void Adjust(MeshBuilder& mesh) = 0;
 
 protected:
     // The text is rebuilt so that turning the effect on or off shows at once.
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     void RebuildText() const;

@@ -17,7 +17,7 @@ struct CanvasVertex {
 
 // A canvas mesh while it is built: a store of vertices and the triangles over them. Mesh effects
 // read it as a triangle list (three corners per triangle) and write corners back into the store.
-class VertexHelper {
+class MeshBuilder {
 public:
     void Clear();
 

@@ -1,19 +1,19 @@
-#include "engine/canvas/BaseMeshEffect.h"
+#include "engine/canvas/MeshTweak.h"
 
 #include "engine/canvas/Text.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
-void BaseMeshEffect::OnEnable() {
+void MeshTweak::OnActivated() {
     RebuildText();
 }
 
-void BaseMeshEffect::OnDisable() {
+void MeshTweak::OnDeactivated() {
     RebuildText();
 }
 
-void BaseMeshEffect::RebuildText() const {
+void MeshTweak::RebuildText() const {
     if (Text* text = GetComponent<Text>()) text->Rebuild();
 }
 

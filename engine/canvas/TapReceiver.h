@@ -3,10 +3,10 @@
 namespace engine {
 
 // A component that wants the clicks of the canvas button on its object.
-class PointerClickHandler {
+class TapReceiver {
 public:
-    virtual ~PointerClickHandler() = default;
-    virtual void OnPointerClick() = 0;
+    virtual ~TapReceiver() = default;
+    virtual void OnTap() = 0;
 };
 
 }  // namespace engine

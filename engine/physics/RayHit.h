@@ -9,11 +9,11 @@ namespace engine {
 class Collider;
 class RigidBody;
 
-// Whether a query reports trigger colliders; UseGlobal follows Physics::GetQueriesHitTriggers.
-enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+// Whether a query reports trigger colliders; Default follows Physics::QueriesSeeTriggers.
+enum class TriggerRule { Default, Skip, Include };
 
 // One hit of a ray or shape cast.
-struct RaycastHit {
+struct RayHit {
     Vector3 point{0, 0, 0};
     Vector3 normal{0, 0, 0};  // surface normal of the hit collider, facing the caster
     float distance = 0;       // how far the ray or shape travelled to the hit
