@@ -27,7 +27,7 @@ Sequence Sequence::At(float seconds, const Tween& part) const {
 }
 
 Sequence Sequence::ThenWait(float seconds) const {
-    if (TweenSystem* s = System()) s->SequenceAddInterval(tween.Id(), seconds);
+    if (TweenSystem* s = System()) s->SequenceAddWait(tween.Id(), seconds);
     return *this;
 }
 

@@ -191,7 +191,7 @@ void TweenSystem::SequenceAddCallback(std::uint64_t sequenceId, Place place, dou
     seq->duration = std::max(seq->duration, when);
 }
 
-void TweenSystem::SequenceAddInterval(std::uint64_t sequenceId, double seconds) {
+void TweenSystem::SequenceAddWait(std::uint64_t sequenceId, double seconds) {
     Core* seq = Find(sequenceId);
     if (!seq || !seq->sequence || seq->started || !(seconds > 0)) return;
     seq->sequence->lastStart = seq->duration;

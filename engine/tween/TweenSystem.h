@@ -101,7 +101,7 @@ private:
     // Puts `child` (a tween not yet started and in no sequence) into `sequence`.
     bool SequenceAdd(std::uint64_t sequence, Place place, double at, std::uint64_t child);
     void SequenceAddCallback(std::uint64_t sequence, Place place, double at, std::function<void()> callback);
-    void SequenceAddInterval(std::uint64_t sequence, double seconds);
+    void SequenceAddWait(std::uint64_t sequence, double seconds);
 
     Core& Allocate();
     Core* Find(std::uint64_t id) const;  // live or finished, not killed
