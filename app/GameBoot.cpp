@@ -21,7 +21,9 @@
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "gameplay/actors/ActorComponents.h"
+#include "gameplay/attachments/AttachmentComponents.h"
 #include "gameplay/board/BoardScenes.h"
+#include "gameplay/camera/CameraComponents.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarComponents.h"
 #include "gameplay/cars/CarShow.h"
@@ -31,6 +33,8 @@
 #include "gameplay/modes/MainScene.h"
 #include "gameplay/modes/ModeScenes.h"
 #include "gameplay/onelife/RoadModeScenes.h"
+#include "gameplay/props/PropsComponents.h"
+#include "gameplay/weapons/WeaponsComponents.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowComponents.h"
@@ -53,6 +57,14 @@ int sceneLoadedId = 0;
 
 void Track(const std::string& line) {
     road.trackedEvents.push_back(line);
+}
+
+// The ad manager's level reports read the running level's play time; the level sits above it.
+void LinkAdsToLevel() {
+    AdSdkManager::SetPassUseTimeSource([] {
+        const LevelRuntime* level = LevelRuntime::Singleton();
+        return level ? level->statistics->passUseTime : 0.0f;
+    });
 }
 
 void OnWindowOpen(int, const std::any& para) {
@@ -108,7 +120,12 @@ void BootGame() {
     GameUtils::RegisterLayers();
     RegisterActorComponents();
     RegisterCarComponents();
+    RegisterCameraComponents();
     RegisterLevelComponents();
+    RegisterPropsComponents();
+    RegisterAttachmentComponents();
+    RegisterWeaponsComponents();
+    LinkAdsToLevel();
     RegisterModeScenes();
     RegisterBoardScenes();
     RegisterRoadModeScenes();

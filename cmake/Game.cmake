@@ -7,12 +7,18 @@ file(MAKE_DIRECTORY ${GAME_GENERATED_DIR} ${GAME_ASSET_DIR})
 # Each module adds the steps that fill the asset folder as dependencies of this target.
 add_custom_target(game_assets ALL)
 
-# Adds every direct subfolder of DIR that has a CMakeLists.txt (the folder itself first when it has one).
+# Adds DIR when it has a CMakeLists.txt; otherwise walks each of its direct subfolders the same way.
 function(game_add_subdirs dir)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
     return()
   endif()
+  game_add_child_dirs(${dir})
+endfunction()
+
+# Walks the direct subfolders of DIR with game_add_subdirs, in name order; a folder's own
+# CMakeLists.txt calls it to go on below itself.
+function(game_add_child_dirs dir)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*)
   list(SORT children)
   foreach(child ${children})

@@ -15,8 +15,12 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/events/SingletonBase.h"
 #include "gameplay/actors/ActorComponents.h"
+#include "gameplay/attachments/AttachmentComponents.h"
+#include "gameplay/camera/CameraComponents.h"
 #include "gameplay/cars/CarComponents.h"
 #include "gameplay/level/LevelComponents.h"
+#include "gameplay/props/PropsComponents.h"
+#include "gameplay/weapons/WeaponsComponents.h"
 
 namespace bench_support {
 
@@ -30,7 +34,11 @@ std::unique_ptr<engine::Engine> BootLevelEngine(const char* benchName) {
     engine::RegisterRenderComponents();
     RegisterActorComponents();
     RegisterCarComponents();
+    RegisterCameraComponents();
     RegisterLevelComponents();
+    RegisterPropsComponents();
+    RegisterAttachmentComponents();
+    RegisterWeaponsComponents();
     ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
     // The tables are read once for the whole program.
     static const bool loaded =

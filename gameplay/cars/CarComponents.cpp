@@ -1,7 +1,6 @@
 #include "gameplay/cars/CarComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarAI.h"
 #include "gameplay/cars/CarDaFuWeng.h"
 #include "gameplay/cars/CarPlayer.h"
@@ -12,5 +11,4 @@ void RegisterCarComponents() {
     engine::ComponentRegistry::Register<CarAI>("CarAI");
     engine::ComponentRegistry::Register<CarShow>("CarShow");
     engine::ComponentRegistry::Register<CarDaFuWeng>("CarDaFuWeng");
-    engine::ComponentRegistry::Register<FollowCamera>("FollowCamera");
 }

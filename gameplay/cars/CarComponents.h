@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the car kinds and the follow camera placeable in templates.
+// Makes the car kinds placeable in templates.
 void RegisterCarComponents();

@@ -11,12 +11,15 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/save/Archive.h"
 #include "gameplay/actors/ActorComponents.h"
+#include "gameplay/attachments/AttachmentComponents.h"
+#include "gameplay/camera/CameraComponents.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarComponents.h"
 #include "gameplay/level/GameUtils.h"
 #include "gameplay/level/LevelComponents.h"
 #include "gameplay/props/MapPropsMarkers.h"
 #include "gameplay/props/PropsComponents.h"
+#include "gameplay/weapons/WeaponsComponents.h"
 
 namespace cars_test {
 
@@ -27,8 +30,11 @@ void CarFixture::SetUp() {
     engine::RegisterRenderComponents();
     RegisterActorComponents();
     RegisterCarComponents();
+    RegisterCameraComponents();
     RegisterPropsComponents();
     RegisterLevelComponents();
+    RegisterAttachmentComponents();
+    RegisterWeaponsComponents();
     GameUtils::RegisterLayers();
     ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
     // Every test loads the tables afresh: the process-wide reset between tests drops them.

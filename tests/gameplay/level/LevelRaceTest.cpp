@@ -8,6 +8,7 @@
 #include "foundation/save/Archive.h"
 #include "gameplay/attachments/CarPropsHpBar.h"
 #include "gameplay/attachments/CarRankBar.h"
+#include "gameplay/camera/CameraComponents.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarAI.h"
 #include "gameplay/cars/CarComponents.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         RegisterCarComponents();
+        RegisterCameraComponents();
         camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "engine/scene/Templates.h"
 #include "foundation/events/SingletonBase.h"
 #include "foundation/save/Archive.h"
+#include "gameplay/camera/CameraComponents.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarComponents.h"
 #include "gameplay/cars/CarPlayer.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         RegisterCarComponents();
+        RegisterCameraComponents();
         camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
     }
     void TearDown() override {

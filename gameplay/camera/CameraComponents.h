@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the follow camera placeable in templates.
+void RegisterCameraComponents();
