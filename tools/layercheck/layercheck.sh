@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Finds every include and every link that runs against the layer order (top to bottom: app/,
 # ui/screens/, gameplay/, channel/, ui/framework/, foundation/, engine/; tests/ and bench/ may use
-# anything; tools/ only engine/ and foundation/), and every cycle of libraries linking each other.
+# anything; tools/ are build-time programs that may read any layer's definitions but the app's, as
+# the binding generator reads the binding kinds it writes for), and every cycle of libraries
+# linking each other.
 # Usage: layercheck.sh [SOURCE_DIR [BUILD_DIR]]; BUILD_DIR is a tree configured from SOURCE_DIR
 # (default SOURCE_DIR/build/default). The links come from CMake itself: its dependency graph and
 # the file API's codemodel, which says the source folder of every target.
@@ -73,7 +75,7 @@ awk -v targets="$work/targets" -v dot="$work/links.dot" -v includes="$work/inclu
   }
   function allowed(from, to) {
     if (from == to || from == "tests" || from == "bench") return 1
-    if (from == "tools") return to == "engine" || to == "foundation"
+    if (from == "tools") return to != "app" && to != "ui/screens"
     return (from in rank) && (to in rank) && rank[to] < rank[from]
   }
   # "a/b/../c" -> "a/c"; "" when the path leaves the tree.
