@@ -245,16 +245,8 @@ bool CarBase::Init() {
     go->SetLayer(GameUtils::LayerCarBody);
 
     accelerateTransform = accelerate;
-    for (int i = 0; i < accelerate->ChildCount(); ++i) {
-        engine::Transform* node = accelerate->GetChild(i);
-        engine::SceneObject* flame = ResHelper::Instantiate(_cfg->accelerateEffect());
-        if (!flame) continue;
-        auto* ps = flame->GetComponent<engine::ParticleSystem>();
-        if (ps) ps->Stop();
-        flame->GetTransform()->SetPose(node->GetPosition(), node->GetRotation());
-        flame->GetTransform()->SetParent(node, true);
-        if (ps) carAccelerateEffects.push_back(ps);
-    }
+    for (int i = 0; i < accelerate->ChildCount(); ++i)
+        AttachAccelerateFlame(accelerate->GetChild(i), _cfg->accelerateEffect(), carAccelerateEffects);
     if (engine::SceneObject* smoke =
             ResHelper::FindObjectByNameInAllChildren(trunk->GetSceneObject(), "smokePoint"))
         carHurtEftNode = smoke->GetTransform();
@@ -293,14 +285,7 @@ bool CarBase::Init() {
         engine::SceneObject* node =
             ResHelper::FindObjectByNameInAllChildren(robot, "accelerate_" + std::to_string(n));
         if (!node) break;
-        engine::SceneObject* flame = ResHelper::Instantiate(_cfg->robotAccelerateEffect());
-        if (!flame) continue;
-        auto* ps = flame->GetComponent<engine::ParticleSystem>();
-        if (ps) ps->Stop();
-        engine::Transform* at = node->GetTransform();
-        flame->GetTransform()->SetPose(at->GetPosition(), at->GetRotation());
-        flame->GetTransform()->SetParent(at, true);
-        if (ps) robotAccelerateEffects.push_back(ps);
+        AttachAccelerateFlame(node->GetTransform(), _cfg->robotAccelerateEffect(), robotAccelerateEffects);
     }
     if (engine::SceneObject* smoke = ResHelper::FindObjectByNameInAllChildren(robot, "smokePoint"))
         robotHurtEftNode = smoke->GetTransform();
@@ -318,6 +303,17 @@ bool CarBase::Init() {
         weaponVirtualTarget = aim->GetTransform();
     }
     return true;
+}
+
+void CarBase::AttachAccelerateFlame(engine::Transform* node, const std::string& templatePath,
+                                    std::vector<engine::Handle<engine::ParticleSystem>>& effects) {
+    engine::SceneObject* flame = ResHelper::Instantiate(templatePath);
+    if (!flame) return;
+    auto* ps = flame->GetComponent<engine::ParticleSystem>();
+    if (ps) ps->Stop();
+    flame->GetTransform()->SetPose(node->GetPosition(), node->GetRotation());
+    flame->GetTransform()->SetParent(node, true);
+    if (ps) effects.push_back(ps);
 }
 
 void CarBase::DisableRagdoll() {

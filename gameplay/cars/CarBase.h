@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -226,5 +227,9 @@ protected:
     engine::Vector3 BoxCastOrigin() const;
 
 private:
+    // A stopped copy of the flame template at `node`, following it; its particles join `effects`.
+    void AttachAccelerateFlame(engine::Transform* node, const std::string& templatePath,
+                               std::vector<engine::Handle<engine::ParticleSystem>>& effects);
+
     mutable std::vector<engine::Collider*> castCandidates;  // reused by BoxCastMayHit
 };

@@ -9,10 +9,11 @@
 #include "engine/ui/TextField.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/events/Payload.h"
+#include "ui/framework/PanelParts.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainOfflineRewardWindowCollect.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void OfflineRewardWindow::HandleMessage(std::int32_t msgId, const std::any& para
     multRewad = baseRewad * kVideoMultiple;
     uis->coinCountTxt->SetText(std::to_string(baseRewad));
     uis->descTxt->SetText(TableExtension::GetLanguageTextFormat(kAwayTextId, offlineTime));
-    DailyWindowSupport::SetChildText(uis->doubleBtn.Get(), "multTxt", "x" + std::to_string(kVideoMultiple));
+    PanelParts::SetChildText(uis->doubleBtn.Get(), "multTxt", "x" + std::to_string(kVideoMultiple));
     uis->doubleBtn->SetTitle(std::to_string(multRewad));
 }
 
@@ -65,7 +66,7 @@ void OfflineRewardWindow::OnDouble() {
     ads->ShowVideo(AdSceneId::OfflineReward, [self] {
         OfflineRewardWindow* window = self.Get();
         // A video that ends after the window closed (its base amount taken) pays nothing more.
-        if (DailyWindowSupport::IsLiveWindow(window)) window->Take(window->multRewad);
+        if (WindowLiveness::IsLive(window)) window->Take(window->multRewad);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
+#include "ui/framework/ListCell.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainShengDanItemCollect.h"
@@ -77,7 +78,7 @@ void ShengDanWindow::OnPageBuilt() {
     const auto& tasks = ConfigsManager::Instance().shengdanSet.getList();
     std::vector<RowMark> marks;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        engine::ui::Panel* cell = DailyWindowSupport::AsCell(list->AddPooledRow(), "ShengDanWindow.itemList");
+        engine::ui::Panel* cell = ListCell::AsPanel(list->AddPooledRow(), "ShengDanWindow.itemList");
         if (!cell) break;
         auto row = std::make_unique<TaskRow>();
         row->index = static_cast<int>(i);

@@ -10,7 +10,11 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
+#include "ui/framework/ListCell.h"
+#include "ui/framework/PanelParts.h"
+#include "ui/framework/RewardRows.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainSignWindowCollect.h"
 #include "ui/screens/daily/DailyWindowSupport.h"
 
@@ -50,16 +54,14 @@ void SignWindow::FillDays() {
     if (list->NumChildren() < kWeekDays)
         engine::Log::Error("签到列表少于7个格子: " + std::to_string(list->NumChildren()));
     for (int day = 0; day < kWeekDays && day < list->NumChildren(); ++day)
-        FillDay(DailyWindowSupport::AsCell(list->GetChildAt(day), "SignWindow.itemList"), day, first + day,
-                today);
+        FillDay(ListCell::AsPanel(list->GetChildAt(day), "SignWindow.itemList"), day, first + day, today);
     uis->todayGetStateCtr->SetSelectedPage(Archive::CanSign() ? kPageCanGet : kTodayGot);
 }
 
 void SignWindow::FillDay(engine::ui::Panel* cell, int day, int row, int today) {
     if (!cell) return;
     const auto& rows = ConfigsManager::Instance().signinSet.getList();
-    DailyWindowSupport::SetChildText(cell, "dayTxt",
-                                     TableExtension::GetLanguageTextFormat(kDayTextId, day + 1));
+    PanelParts::SetChildText(cell, "dayTxt", TableExtension::GetLanguageTextFormat(kDayTextId, day + 1));
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         engine::Log::Error("签到配置不足, 第" + std::to_string(day + 1) +
                            "天没有配置行: " + std::to_string(row));
@@ -76,7 +78,7 @@ void SignWindow::FillDay(engine::ui::Panel* cell, int day, int row, int today) {
             cfg->rewardIds().empty()
                 ? nullptr
                 : ConfigsManager::Instance().RewardItemSet.GetItem(cfg->rewardIds().front());
-        const itemItem* item = DailyWindowSupport::ItemOf(reward);
+        const itemItem* item = RewardRows::ItemOf(reward);
         if (!item) {
             engine::Log::Error("签到奖励物品不存在, 签到行: " + std::to_string(cfg->id()));
             return;
@@ -85,13 +87,12 @@ void SignWindow::FillDay(engine::ui::Panel* cell, int day, int row, int today) {
             icon->SetUrl(UIManager::GetItemUrl("Main", item->icon()));
         if (auto* bg = cell->GetChild<engine::ui::Loader>("bgLoader"))
             bg->SetUrl(UIManager::GetItemUrl("Main", item->bgIcon()));
-        DailyWindowSupport::SetChildText(cell, "countTxt",
-                                         std::to_string(DailyWindowSupport::DrawDisplayCount(*reward)));
+        PanelParts::SetChildText(cell, "countTxt", std::to_string(RewardRows::DrawDisplayCount(*reward)));
     } else if (auto* rewards = cell->GetChild<engine::ui::ListView>("itemList")) {
         rewards->RecycleAll();
-        for (const RewardItemItem* reward : DailyWindowSupport::RewardRows(cfg->rewardIds(), true))
-            if (auto* item = DailyWindowSupport::AsCell(rewards->AddPooledRow(), "SignItemBig.itemList"))
-                DailyWindowSupport::FillItemCell(item, *reward, *DailyWindowSupport::ItemOf(reward));
+        for (const RewardItemItem* reward : RewardRows::Lookup(cfg->rewardIds(), true))
+            if (auto* item = ListCell::AsPanel(rewards->AddPooledRow(), "SignItemBig.itemList"))
+                RewardRows::FillItemCell(item, *reward, *RewardRows::ItemOf(reward));
     } else {
         engine::Log::Error("签到第7天格子缺少列表 itemList");
     }
@@ -100,7 +101,7 @@ void SignWindow::FillDay(engine::ui::Panel* cell, int day, int row, int today) {
         page = kPageHave;
     else if (day == today && Archive::CanSign())
         page = kPageCanGet;
-    DailyWindowSupport::SelectPage(cell, "get", page);
+    PanelParts::SelectPage(cell, "get", page);
 }
 
 void SignWindow::OnGet() {
@@ -116,7 +117,7 @@ void SignWindow::OnDouble() {
     // The success action does not ask CanSign again: the video was started for today's claim. It
     // pays only while this opening has not claimed yet and the window is still live.
     ads->ShowVideo(AdSceneId::signIn, [self] {
-        if (SignWindow* window = self.Get(); DailyWindowSupport::IsLiveWindow(window) && window->uis)
+        if (SignWindow* window = self.Get(); WindowLiveness::IsLive(window) && window->uis)
             window->Claim(2, window->uis->doubleBtn.Get());
     });
 }
@@ -128,12 +129,11 @@ void SignWindow::Claim(int times, const engine::ui::Widget* from) {
         return;
     }
     UIManagerExtension::ConfiguredRewards rows;
-    const UIManagerExtension::ConfiguredRewards once =
-        DailyWindowSupport::RewardRows(curCfg->rewardIds(), false);
+    const UIManagerExtension::ConfiguredRewards once = RewardRows::Lookup(curCfg->rewardIds(), false);
     // Each copy of a row is drawn and granted on its own.
     for (int i = 0; i < times; ++i) rows.insert(rows.end(), once.begin(), once.end());
     claimed = true;
-    if (engine::ui::Panel* cell = curCanGetItem.Get()) DailyWindowSupport::SelectPage(cell, "get", kPageHave);
+    if (engine::ui::Panel* cell = curCanGetItem.Get()) PanelParts::SelectPage(cell, "get", kPageHave);
     Archive::SetSign();
     Archive::AddSignDayCount();
     UIManager& uimgr = UIManager::Singleton();

@@ -9,6 +9,8 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
+#include "ui/framework/ListCell.h"
+#include "ui/framework/RewardRows.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainWatchAdRewardItemCollect.h"
 #include "ui/framework/bindings/MainWatchAdRewardWindowCollect.h"
@@ -54,7 +56,7 @@ void WatchAdRewardWindow::OnPageBuilt() {
 
 void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
     engine::ui::Panel* cell =
-        DailyWindowSupport::AsCell(uis->itemList->AddPooledRow(), "WatchAdRewardWindow.itemList");
+        ListCell::AsPanel(uis->itemList->AddPooledRow(), "WatchAdRewardWindow.itemList");
     if (!cell) return;
     Slot& slot = slots[static_cast<std::size_t>(s)];
     slot.cfg = &cfg;
@@ -66,10 +68,10 @@ void WatchAdRewardWindow::FillSlot(int s, const watchAdRewardItem& cfg) {
     engine::ui::ListView* rewards = slot.uis->itemList.Get();
     rewards->RemoveChildren();
     const bool claimed = Archive::IsWatchAdRewardGet(s);
-    slot.rewards = DailyWindowSupport::RewardRows(cfg.rewardIds(), true);
+    slot.rewards = RewardRows::Lookup(cfg.rewardIds(), true);
     for (const RewardItemItem* reward : slot.rewards)
-        if (auto* item = DailyWindowSupport::AsCell(rewards->AddPooledRow(), "WatchAdRewardItem.itemList"))
-            DailyWindowSupport::FillItemCell(item, *reward, *DailyWindowSupport::ItemOf(reward));
+        if (auto* item = ListCell::AsPanel(rewards->AddPooledRow(), "WatchAdRewardItem.itemList"))
+            RewardRows::FillItemCell(item, *reward, *RewardRows::ItemOf(reward));
     MarkClaimed(rewards, claimed);
 
     if (claimed) {

@@ -22,13 +22,13 @@
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/timing/TweenTimers.h"
 #include "gameplay/cars/CarShow.h"
+#include "ui/framework/PanelParts.h"
 #include "ui/framework/UILayer.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainCarsPageCollect.h"
 #include "ui/screens/common/GuideManger.h"
 #include "ui/screens/common/RedPointDataFilter.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 #include "ui/screens/garage/GaragePageKit.h"
 
 namespace {
@@ -65,11 +65,11 @@ const ConfigsManager& Tables() {
 }
 
 void SelectPage(engine::ui::Panel* owner, const char* controller, const std::string& page) {
-    DailyWindowSupport::SelectPage(owner, controller, page);
+    PanelParts::SelectPage(owner, controller, page);
 }
 
 void SetChildText(engine::ui::Panel* parent, const char* child, const std::string& text) {
-    DailyWindowSupport::SetChildText(parent, child, text);
+    PanelParts::SetChildText(parent, child, text);
 }
 
 }  // namespace

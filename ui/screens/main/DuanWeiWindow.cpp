@@ -16,12 +16,14 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
+#include "ui/framework/ListCell.h"
+#include "ui/framework/PanelParts.h"
+#include "ui/framework/RewardRows.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainBigSegmentItemCollect.h"
 #include "ui/framework/bindings/MainDuanWeiWindowCollect.h"
 #include "ui/framework/bindings/MainSmallSegmentItemCollect.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 #include "ui/screens/main/DuanWeiLadder.h"
 #include "ui/screens/main/LobbyRaceLink.h"
 
@@ -42,7 +44,7 @@ void MarkTaken(engine::ui::ListView* rewards) {
     for (int i = 0; i < rewards->NumChildren(); ++i) {
         auto* cell = dynamic_cast<engine::ui::Panel*>(rewards->GetChildAt(i));
         if (!cell) continue;
-        DailyWindowSupport::SelectPage(cell, "canGet", "false");
+        PanelParts::SelectPage(cell, "canGet", "false");
         cell->SetScale(1, 1);
         if (engine::ui::Widget* got = cell->GetChild("get")) got->SetVisible(true);
     }
@@ -91,7 +93,7 @@ void DuanWeiWindow::OnPageBuilt() {
 }
 
 void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
-    auto* panel = DailyWindowSupport::AsCell(item, "DuanWeiWindow.allList");
+    auto* panel = ListCell::AsPanel(item, "DuanWeiWindow.allList");
     const auto& groups = DuanWeiLadder::Singleton().allCfgs;
     if (!panel || index < 0 || index >= static_cast<int>(groups.size())) return;
     const MainBigSegmentItemCollect big(panel);
@@ -109,7 +111,7 @@ void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
     const auto& group = groups[static_cast<std::size_t>(index)];
     for (std::int32_t id : group) {
         const rankItem* row = RankRow(id);
-        auto* cellPanel = DailyWindowSupport::AsCell(tiers->AddPooledRow(), "BigSegmentItem.itemList");
+        auto* cellPanel = ListCell::AsPanel(tiers->AddPooledRow(), "BigSegmentItem.itemList");
         if (!row || !cellPanel) continue;
         const MainSmallSegmentItemCollect cell(cellPanel);
         const bool claimed = Archive::DuanWeiLevelGetRewardState(id);
@@ -118,26 +120,25 @@ void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
         rewards->RecycleAll();
         for (std::int32_t rewardId : row->rewardIds()) {
             const RewardItemItem* reward = ConfigsManager::Instance().RewardItemSet.GetItem(rewardId);
-            const itemItem* itemRow = DailyWindowSupport::ItemOf(reward);
+            const itemItem* itemRow = RewardRows::ItemOf(reward);
             if (!itemRow) {
                 engine::Log::Error("段位奖励物品不存在, 段位: " + std::to_string(id));
                 continue;
             }
-            auto* rewardCell =
-                DailyWindowSupport::AsCell(rewards->AddPooledRow(), "SmallSegmentItem.rewardList");
+            auto* rewardCell = ListCell::AsPanel(rewards->AddPooledRow(), "SmallSegmentItem.rewardList");
             if (!rewardCell) continue;
             if (auto* bg = rewardCell->GetChild<engine::ui::Loader>("bgLoader"))
                 bg->SetUrl(UIManager::GetItemUrl("Main", itemRow->bgIcon()));
             if (auto* icon = rewardCell->GetChild<engine::ui::Loader>("icon"))
                 icon->SetUrl(UIManager::GetItemUrl("Main", itemRow->icon()));
-            DailyWindowSupport::SetChildText(rewardCell, "title",
-                                             std::to_string(DailyWindowSupport::DrawDisplayCount(*reward)));
+            PanelParts::SetChildText(rewardCell, "title",
+                                     std::to_string(RewardRows::DrawDisplayCount(*reward)));
             if (engine::ui::Widget* got = rewardCell->GetChild("get")) got->SetVisible(claimed);
             if (claimed || !reached) {
-                DailyWindowSupport::SelectPage(rewardCell, "canGet", "false");
+                PanelParts::SelectPage(rewardCell, "canGet", "false");
                 rewardCell->SetScale(1, 1);
             } else {
-                DailyWindowSupport::SelectPage(rewardCell, "canGet", "true");
+                PanelParts::SelectPage(rewardCell, "canGet", "true");
             }
         }
         cellPanel->SetCustomData(std::to_string(id));
@@ -163,8 +164,7 @@ void DuanWeiWindow::Claim(std::int32_t rowId, engine::ui::Panel* cell) {
     const rankItem* row = RankRow(rowId);
     if (!row) return;
     Archive::SetDuanWeiLevelGetRewardState(rowId, true);
-    const UIManagerExtension::ConfiguredRewards rows =
-        DailyWindowSupport::RewardRows(row->rewardIds(), false);
+    const UIManagerExtension::ConfiguredRewards rows = RewardRows::Lookup(row->rewardIds(), false);
     UIManagerExtension::ShowRewards(UIManager::Singleton(), rows, cell, "home_rank");
     if (cell)
         if (auto* rewards = cell->GetChild<engine::ui::ListView>("rewardList")) MarkTaken(rewards);

@@ -14,10 +14,11 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "foundation/util/ListExtension.h"
+#include "ui/framework/PanelParts.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainLanTuShopWindowCollect.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 #include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindow.h"
 
@@ -40,7 +41,7 @@ std::vector<std::int32_t> GarageCars() {
 }
 
 void SetChildText(engine::ui::Widget* owner, const char* child, const std::string& text) {
-    DailyWindowSupport::SetChildText(dynamic_cast<engine::ui::Panel*>(owner), child, text);
+    PanelParts::SetChildText(dynamic_cast<engine::ui::Panel*>(owner), child, text);
 }
 
 void SetChildIcon(engine::ui::Widget* owner, const char* child, const std::string& item) {
@@ -184,7 +185,7 @@ void LanTuShopWindow::OfferVideo(const char* placement, bool LanTuShopWindow::*t
     ads->ShowVideo(placement, [self, placement, taken, pay] {
         LanTuShopWindow* window = self.Get();
         // One payment per offer, and none to a window that has closed meanwhile.
-        if (!DailyWindowSupport::IsLiveWindow(window) || window->*taken) {
+        if (!WindowLiveness::IsLive(window) || window->*taken) {
             engine::Log::Info(std::string("LanTuShopWindow: 视频应答时奖励已领取或窗口已关闭, 不再发放: ") +
                               placement);
             return;

@@ -24,12 +24,14 @@
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/timing/TweenTimers.h"
 #include "foundation/util/ListExtension.h"
+#include "ui/framework/ListCell.h"
+#include "ui/framework/PanelParts.h"
+#include "ui/framework/RewardRows.h"
 #include "ui/framework/UILayer.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainMainBattlePageCollect.h"
 #include "ui/screens/common/RedPointDataFilter.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ void SetVisible(engine::ui::Widget* widget, bool visible) {
 }
 
 void SelectPage(engine::ui::Panel* owner, const char* controller, const std::string& page) {
-    DailyWindowSupport::SelectPage(owner, controller, page);
+    PanelParts::SelectPage(owner, controller, page);
 }
 
 }  // namespace
@@ -156,7 +158,7 @@ void MainBattlePage::Refresh() {
     uis.levelBar.curSceneIconLoader->SetUrl(UIManager::GetItemUrl("Main", cur->icon()));
     if (next) uis.levelBar.nextSceneIconLoader->SetUrl(UIManager::GetItemUrl("Main", next->icon()));
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
-        auto* cell = DailyWindowSupport::AsCell(bar->AddPooledRow(), "MainBattlePage.barList");
+        auto* cell = ListCell::AsPanel(bar->AddPooledRow(), "MainBattlePage.barList");
         if (!cell) continue;
         const char* state = i == indexInTheme ? "current" : (i < indexInTheme ? "old" : "will");
         SelectPage(cell, "levelState", state);
@@ -173,7 +175,7 @@ void MainBattlePage::updateStar() {
     const int tier = Archive::GetDuanWeiLevel();
     const auto& ranks = ConfigsManager::Instance().rankSet.getList();
     SelectPage(badge, "starCount", std::to_string(std::clamp(Archive::GetStar(), 0, 5)));
-    DailyWindowSupport::SetChildText(badge, "duanweiLevelTxt", std::to_string(tier + 1));
+    PanelParts::SetChildText(badge, "duanweiLevelTxt", std::to_string(tier + 1));
     if (tier < 0 || tier >= static_cast<int>(ranks.size())) {
         engine::Log::Error("战斗页: 段位超出段位表: " + std::to_string(tier));
         return;
@@ -199,7 +201,7 @@ void MainBattlePage::updateStar() {
         nextRank.rewardIds().empty()
             ? nullptr
             : ConfigsManager::Instance().RewardItemSet.GetItem(nextRank.rewardIds().front());
-    if (const itemItem* item = DailyWindowSupport::ItemOf(reward)) {
+    if (const itemItem* item = RewardRows::ItemOf(reward)) {
         if (auto* icon = rewardCell->GetChild<engine::ui::Loader>("iconLoader"))
             icon->SetUrl(UIManager::GetItemUrl("Main", item->icon()));
         if (auto* bg = rewardCell->GetChild<engine::ui::Loader>("bgLoader"))
@@ -244,7 +246,7 @@ void MainBattlePage::UpdateEverySecond() {
     if (left <= 0) {
         SelectPage(chest, "state", Archive::FirstUseBaoXiang() ? "free" : "canGet");
     } else {
-        DailyWindowSupport::SetChildText(chest, "timeTxt", UIManagerExtension::FormatTime(left));
+        PanelParts::SetChildText(chest, "timeTxt", UIManagerExtension::FormatTime(left));
         SelectPage(chest, "state", "coolDown");
     }
 
@@ -252,7 +254,7 @@ void MainBattlePage::UpdateEverySecond() {
     int openLastTime = 0, index = 0;
     Archive::UpdateOneLifePassActiveState(openLastTime, index);
     pass->SetVisible(true);
-    DailyWindowSupport::SetChildText(pass, "time", "");
+    PanelParts::SetChildText(pass, "time", "");
     if (auto* icon = pass->GetChild("icon")) icon->SetGreyed(false);
     engine::ui::Widget* dot = pass->GetChild("RedPot");
     if (openLastTime <= 0) {

@@ -18,8 +18,10 @@
 #include "foundation/events/Payload.h"
 #include "foundation/save/Archive.h"
 #include "foundation/timing/TweenTimers.h"
+#include "ui/framework/RewardRows.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainTryOutWindowCollect.h"
 #include "ui/screens/daily/DailyWindowSupport.h"
 #include "ui/screens/main/LobbyRaceLink.h"
@@ -105,7 +107,7 @@ void TryOutWindow::Offer(int id) {
     uis->titleTxt->SetText(
         TableExtension::GetLanguageTextFormat(kTitleTextId, TableExtension::GetLanguageText(car->name())));
     const RewardItemItem* reward = ConfigsManager::Instance().RewardItemSet.GetItem(car->trialReward());
-    const itemItem* item = DailyWindowSupport::ItemOf(reward);
+    const itemItem* item = RewardRows::ItemOf(reward);
     uis->descTxt->SetText(TableExtension::GetLanguageTextFormat(
         kDescTextId, car->trialNum(),
         item ? TableExtension::GetLanguageText(item->nameId()) : std::string()));
@@ -126,7 +128,7 @@ void TryOutWindow::TryOut() {
     engine::Handle<TryOutWindow> self(this);
     ads->ShowVideo(AdSceneId::Trial, [self] {
         TryOutWindow* window = self.Get();
-        if (!DailyWindowSupport::IsLiveWindow(window) || window->tried) {
+        if (!WindowLiveness::IsLive(window) || window->tried) {
             engine::Log::Info("TryOutWindow: 视频应答时已试用或窗口已关闭, 不再计数");
             return;
         }

@@ -24,10 +24,11 @@
 #include "foundation/timing/TweenTimers.h"
 #include "gameplay/actors/Actor.h"
 #include "gameplay/level/LevelRuntime.h"
+#include "ui/framework/PanelParts.h"
 #include "ui/framework/UILayer.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainEndWindowCollect.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void EndWindow::OnShown() {
     uis->rewardCountTxt->SetText(std::to_string(totalBaseReward));
     const char* kind = diamond ? "diamond" : "coin";
     uis->rewardTypeCtr->SetSelectedPage(kind);
-    DailyWindowSupport::SelectPage(uis->endBtn.Get(), "rewardType", kind);
+    PanelParts::SelectPage(uis->endBtn.Get(), "rewardType", kind);
 
     Archive::AddStar(3);
     const int tier = Archive::GetDuanWeiLevel();
@@ -167,7 +168,7 @@ void EndWindow::UpdateMultValue() {
     const float x = uis->multBar.barImage->GetX();
     const float d = width > 0 ? std::fabs(x / width - 0.5f) : 0;
     curMultValue = Multiplier(IsDiamondLevel(), Zone(d));
-    DailyWindowSupport::SetChildText(uis->endBtn.Get(), "multTxt", "x" + FloatText(curMultValue));
+    PanelParts::SetChildText(uis->endBtn.Get(), "multTxt", "x" + FloatText(curMultValue));
     uis->endBtn->SetTitle(FloatText(curMultValue * static_cast<float>(totalBaseReward)));
 }
 
@@ -192,11 +193,11 @@ void EndWindow::ad() {
         [self] {
             EndWindow* window = self.Get();
             // An answer after the screen closed, or after another answer paid, pays nothing.
-            if (DailyWindowSupport::IsLiveWindow(window)) window->onAdEnd();
+            if (WindowLiveness::IsLive(window)) window->onAdEnd();
         },
         [self] {
             EndWindow* window = self.Get();
-            if (DailyWindowSupport::IsLiveWindow(window) && window->uis)
+            if (WindowLiveness::IsLive(window) && window->uis)
                 if (engine::ui::Transition* f = FlagMove(*window->uis)) f->SetPaused(false);
         });
 }

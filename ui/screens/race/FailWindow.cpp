@@ -13,9 +13,9 @@
 #include "foundation/timing/TweenTimers.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainFailWindowCollect.h"
 #include "ui/screens/common/GuideManger.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 #include "ui/screens/race/EndWindow.h"
 
 FailWindow::FailWindow() : BoundWindow("FailWindow") {}
@@ -97,14 +97,14 @@ void FailWindow::OnAd() {
         [self] {
             FailWindow* window = self.Get();
             // A second answer, or one after the screen closed, revives nothing.
-            if (!DailyWindowSupport::IsLiveWindow(window) || window->left) return;
+            if (!WindowLiveness::IsLive(window) || window->left) return;
             window->Back();
             if (LevelRuntime* runtime = LevelRuntime::Singleton()) runtime->Rebirth();
             if (AdSdkManager* manager = AdSdkManager::Instance()) manager->ShowBanner(true);
         },
         [self] {
             FailWindow* window = self.Get();
-            if (DailyWindowSupport::IsLiveWindow(window) && !window->left) window->startCooldown();
+            if (WindowLiveness::IsLive(window) && !window->left) window->startCooldown();
         });
 }
 

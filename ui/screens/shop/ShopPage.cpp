@@ -19,12 +19,13 @@
 #include "foundation/save/Archive.h"
 #include "foundation/timing/TweenTimers.h"
 #include "foundation/util/ListExtension.h"
+#include "ui/framework/ListCell.h"
+#include "ui/framework/RewardRows.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainShopPageCollect.h"
 #include "ui/framework/bindings/MaindayFreeItemCollect.h"
 #include "ui/framework/bindings/MainlimitTimeRefreshItemCollect.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 #include "ui/screens/garage/GaragePageKit.h"
 
 namespace {
@@ -51,8 +52,8 @@ const ConfigsManager& Tables() {
 // The rewards of an offer that can be granted; each one that cannot is logged.
 UIManagerExtension::ConfiguredRewards GrantableRewards(const limitTimeRefreshRewardItem& offer) {
     UIManagerExtension::ConfiguredRewards rows;
-    for (const RewardItemItem* row : DailyWindowSupport::RewardRows(offer.rewardIds(), false)) {
-        if (DailyWindowSupport::ItemOf(row))
+    for (const RewardItemItem* row : RewardRows::Lookup(offer.rewardIds(), false)) {
+        if (RewardRows::ItemOf(row))
             rows.push_back(row);
         else
             engine::Log::Error("商城: 限时礼箱 " + std::to_string(offer.id()) +
@@ -111,7 +112,7 @@ void ShopPage::initDayFreeReward() {
 }
 
 void ShopPage::BuildDayFreeCell(const dayFreeItem& row) {
-    auto* panel = DailyWindowSupport::AsCell(uis.dayFreeList->AddPooledRow(), "ShopPage.dayFreeList");
+    auto* panel = ListCell::AsPanel(uis.dayFreeList->AddPooledRow(), "ShopPage.dayFreeList");
     if (!panel) return;
     std::unique_ptr<MaindayFreeItemCollect> cell;
     try {
@@ -311,7 +312,7 @@ void ShopPage::initLimitTimeRefreshReward() {
             continue;
         }
         if (GrantableRewards(*offer).empty()) continue;  // nothing to sell; logged above
-        auto* panel = DailyWindowSupport::AsCell(list->AddPooledRow(), "ShopPage.limitTimeRefreshList");
+        auto* panel = ListCell::AsPanel(list->AddPooledRow(), "ShopPage.limitTimeRefreshList");
         if (!panel) continue;
         std::unique_ptr<MainlimitTimeRefreshItemCollect> cell;
         try {
