@@ -11,6 +11,7 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
+#include "ui/framework/CameraStage.h"
 #include "ui/framework/ListCell.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -96,8 +97,8 @@ void ShengDanWindow::OnPageBuilt() {
 }
 
 void ShengDanWindow::BuildScene() {
-    if (engine::SceneObject* scene = DailyWindowSupport::BuildStage(kSceneTemplate, kScenePosition,
-                                                                    uis->sceneLoader.Get(), "ShengDanWindow"))
+    if (engine::SceneObject* scene =
+            CameraStage::Build(kSceneTemplate, kScenePosition, uis->sceneLoader.Get(), "ShengDanWindow"))
         sceneRoot = engine::Handle<engine::SceneObject>(scene);
 }
 

@@ -18,12 +18,12 @@
 #include "foundation/events/Payload.h"
 #include "foundation/save/Archive.h"
 #include "foundation/timing/TweenTimers.h"
+#include "ui/framework/CameraStage.h"
 #include "ui/framework/RewardRows.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainTryOutWindowCollect.h"
-#include "ui/screens/daily/DailyWindowSupport.h"
 #include "ui/screens/main/LobbyRaceLink.h"
 
 namespace {
@@ -49,8 +49,8 @@ TryOutWindow::~TryOutWindow() = default;
 
 void TryOutWindow::OnPageBuilt() {
     uis->closeBtn->clicked.Set([this] { CloseSelf(); });
-    if (engine::SceneObject* stage = DailyWindowSupport::BuildStage(kStageTemplate, kStagePosition,
-                                                                    uis->sceneLoader.Get(), "TryOutWindow")) {
+    if (engine::SceneObject* stage =
+            CameraStage::Build(kStageTemplate, kStagePosition, uis->sceneLoader.Get(), "TryOutWindow")) {
         sceneRoot = engine::Handle<engine::SceneObject>(stage);
         sceneCarRoot =
             engine::Handle<engine::SceneObject>(ResHelper::FindObjectByNameInAllChildren(stage, "CarRoot"));
