@@ -20,7 +20,6 @@
 #include "engine/prefs/FolderLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "foundation/assets/AADownloader.h"
 #include "foundation/scenes/LogicSceneBase.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/startup/StartupHooks.h"
@@ -151,9 +150,6 @@ int main(int argc, char** argv) {
     if (!engine::SceneManager::LoadScene(SplashSceneName))
         bootFailure = "the content has no splash scene '" + std::string(SplashSceneName) + "'";
 
-    // The splash's download reports its errors to listeners only; the run listens in as soon as
-    // the splash has made its downloader, which is before any answer can come.
-    bool heardDownload = false;
     AutoplayRun autoplay = StartAutoplay(o, engine->Settings().frameTime);
     long long frames = autoplay.player ? autoplay.frames : o.FrameCount(engine->Settings().frameTime);
     // A window to play in stays until it is closed, unless a length was asked.
@@ -172,13 +168,6 @@ int main(int argc, char** argv) {
             autoplay.player->Step();
             if (autoplay.player->Done()) break;
             frames = autoplay.Budget();
-        }
-        if (heardDownload || i > 10) continue;
-        if (auto* downloader = engine->FindFirst<AADownloader>(true)) {
-            heardDownload = true;
-            downloader->OnError.Add([&bootFailure](AADownloaderErrorType type) {
-                if (bootFailure.empty()) bootFailure = DownloadErrorSentence(type);
-            });
         }
     }
 
