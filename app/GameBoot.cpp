@@ -8,7 +8,6 @@
 #include "channel/ads/GameLinks.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
-#include "engine/core/SceneObject.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -17,20 +16,16 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/render/RenderComponents.h"
-#include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/startup/StartupComponents.h"
 #include "foundation/startup/StartupHooks.h"
 #include "gameplay/actors/ActorComponents.h"
 #include "gameplay/attachments/AttachmentComponents.h"
 #include "gameplay/board/BoardScenes.h"
 #include "gameplay/camera/CameraComponents.h"
-#include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarComponents.h"
-#include "gameplay/cars/CarShow.h"
 #include "gameplay/level/GameUtils.h"
 #include "gameplay/level/LevelComponents.h"
 #include "gameplay/level/LevelRuntime.h"
-#include "gameplay/modes/MainScene.h"
 #include "gameplay/modes/ModeScenes.h"
 #include "gameplay/onelife/RoadModeScenes.h"
 #include "gameplay/props/PropsComponents.h"
@@ -43,7 +38,6 @@
 #include "ui/screens/common/CommonWindows.h"
 #include "ui/screens/daily/DailyWindows.h"
 #include "ui/screens/garage/GarageWindows.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindows.h"
 #include "ui/screens/onelife/OneLifeWindows.h"
 #include "ui/screens/race/RaceWindows.h"
@@ -69,34 +63,6 @@ void LinkAdsToLevel() {
 
 void OnWindowOpen(int, const std::any& para) {
     if (const auto* name = std::any_cast<std::string>(&para)) road.windowsOpened.push_back(*name);
-}
-
-// What the lobby screens read of the race, which sits in the gameplay layer below them.
-void LinkLobbyToRace() {
-    LobbyRaceLink::tryOutCarId = [] {
-        const LevelRuntime* level = LevelRuntime::Singleton();
-        return level ? level->tryOutCarId : 0;
-    };
-    LobbyRaceLink::createTryOutCar = [](int carId) {
-        if (LevelRuntime* level = LevelRuntime::Singleton()) level->CreateTryOutCar(carId);
-    };
-    LobbyRaceLink::hideCamera = [] {
-        if (FollowCamera* camera = FollowCamera::Singleton()) camera->HideCamera();
-    };
-    LobbyRaceLink::showCamera = [] {
-        if (FollowCamera* camera = FollowCamera::Singleton()) camera->ShowCamera();
-    };
-    LobbyRaceLink::mainSceneLevel = []() -> const LevelItem* {
-        const MainScene* scene = LogicSceneManager::Singleton().GetCurScene<MainScene>();
-        return scene ? scene->levelCfg : nullptr;
-    };
-    LobbyRaceLink::startShowCar = [](engine::SceneObject* model, const CarItem& car) {
-        if (!model) return;
-        auto* show = model->AddComponent<CarShow>();
-        show->cfg(&car);
-        show->SetAttribute(1);
-        show->Init();
-    };
 }
 
 }  // namespace
@@ -140,7 +106,6 @@ void BootGame() {
     RegisterRaceWindows();
     RegisterBossWindows();
     RegisterOneLifeWindows();
-    LinkLobbyToRace();
     ConnectChannelServices();
 
     StartupHooks::uiInit = [] { UIManager::Singleton().Init(); };

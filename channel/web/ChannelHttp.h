@@ -6,8 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 
-// The channel layer's HTTP client, one per engine: pumped each frame before routines resume, with
-// the CA file of the build settings trusted beside the system's.
+// The channel layer's HTTP client, one per engine: pumped each frame right after the engine's
+// network and before routines resume, with the CA file of the build settings trusted beside the
+// system's.
 class ChannelHttp final : public engine::EngineSystem {
 public:
     // One request in flight; dropping it aborts the request (no callback then runs).
@@ -45,7 +46,7 @@ public:
     // The running engine's client (made on first use); none without an engine.
     static engine::HttpClient* Client();
 
-    engine::FramePhase Phase() const override { return engine::FramePhase::ChannelHttp; }
+    engine::FramePhase Phase() const override { return engine::FramePhase::AfterNetwork; }
     void Frame(float deltaTime) override;
     void Shutdown() override;
 

@@ -10,7 +10,7 @@ enum class FramePhase {
     Tweens,         // tweens and delayed calls, right after the behaviours' Update pass
     Physics,        // rigid bodies and contacts
     Network,        // HTTP transfers, answered on the main thread
-    ChannelHttp,    // the channel layer's requests over the HTTP client
+    AfterNetwork,   // a network service of the layers above the engine, right after the engine's
     RemoteContent,  // remote-content operations
     Resources,      // the resource store's cache
     Templates,      // the template cache

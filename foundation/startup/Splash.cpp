@@ -1,5 +1,7 @@
 #include "foundation/startup/Splash.h"
 
+#include <string>
+
 #include "engine/assets/RemoteContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -15,6 +17,21 @@
 namespace {
 [[maybe_unused]] const bool resetRegistered =
     engine::ProcessState::OnReset([] { Splash::startLoad = false; });
+
+// Why the preload stopped, in words, with its code.
+std::string DownloadErrorSentence(AADownloaderErrorType type) {
+    switch (type) {
+        case AADownloaderErrorType::InitializeAsync:
+            return "the content catalogue could not be read (download error 1001, initialisation)";
+        case AADownloaderErrorType::GetDownloadSizeAsync:
+            return "the size of the preloaded content could not be found (download error 1002, size query)";
+        case AADownloaderErrorType::DownloadDependenciesAsync:
+            return "the preloaded content could not be downloaded (download error 1003, download)";
+        case AADownloaderErrorType::LoadResourceLocationsAsync:
+            return "the content locations could not be read (download error 1004, locations)";
+    }
+    return "the content download failed (download error " + std::to_string(static_cast<int>(type)) + ")";
+}
 }  // namespace
 
 void Splash::ReadFields(const engine::FieldReader& fields) {
@@ -64,6 +81,8 @@ void Splash::OnAADownloadeSuccess() {
 
 void Splash::OnAADownloaderError(AADownloaderErrorType errorType) {
     engine::Log::Error("splash: download failed " + std::to_string(static_cast<int>(errorType)));
+    // Without the preloaded content start-up cannot go on.
+    CallHook(StartupHooks::bootFailed, DownloadErrorSentence(errorType));
 }
 
 void Splash::Prepare() {

@@ -28,7 +28,8 @@ struct StartupHooks {
     static inline std::function<void(const std::string& eventName, const std::string& field, float value)>
         adReportEventFloat;
     static inline std::function<void()> adReportUserInfo;
-    // Start-up cannot go on; the one sentence says why. The app ends the run with it.
+    // Start-up cannot go on (the design tables or the splash's download failed); the one sentence
+    // says why. The app ends the run with it.
     static inline std::function<void(const std::string& why)> bootFailed;
 
     static void Reset() {

@@ -34,7 +34,6 @@
 #include "ui/screens/board/DaFuWengEventWindows.h"
 #include "ui/screens/board/DaFuWengMainWindow.h"
 #include "ui/screens/board/DaFuWengSideWindows.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindow.h"
 
 namespace {
@@ -76,7 +75,6 @@ protected:
     }
     void TearDown() override {
         TolvoTestSdk::ResetVideo();
-        LobbyRaceLink::Reset();
         GameFixture::TearDown();
     }
     static UIManager& Ui() { return UIManager::Singleton(); }

@@ -31,7 +31,6 @@
 #include "ui/framework/bindings/MainTipsWindowCollect.h"
 #include "ui/framework/bindings/MaindayFreeItemCollect.h"
 #include "ui/screens/garage/CarsPage.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindow.h"
 #include "ui/screens/rewards/TipsWindow.h"
 #include "ui/screens/shop/ShopPage.h"

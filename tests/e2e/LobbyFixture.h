@@ -10,7 +10,6 @@
 #include "ui/framework/UILayer.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindow.h"
 
 // The real game from a new install with the boot's windows closed, its lobby opened as the
@@ -26,7 +25,6 @@ protected:
     }
     void TearDown() override {
         TolvoTestSdk::ResetVideo();
-        LobbyRaceLink::Reset();
         GameFixture::TearDown();
     }
 

@@ -8,6 +8,8 @@
 #include "channel/ads/AdSdkManager.h"
 #include "channel/sdk/TolvoTestSdk.h"
 #include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
@@ -18,9 +20,13 @@
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
+#include "gameplay/camera/FollowCamera.h"
+#include "gameplay/cars/CarPlayer.h"
+#include "gameplay/level/LevelRuntime.h"
 #include "tests/e2e/LobbyFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/bindings/MainDuanWeiWindowCollect.h"
 #include "ui/framework/bindings/MainLanTuShopWindowCollect.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
 #include "ui/framework/bindings/MainOfflineRewardWindowCollect.h"
@@ -28,8 +34,8 @@
 #include "ui/framework/bindings/MainTryOutWindowCollect.h"
 #include "ui/screens/daily/OfflineRewardWindow.h"
 #include "ui/screens/daily/SignWindow.h"
+#include "ui/screens/main/DuanWeiWindow.h"
 #include "ui/screens/main/LanTuShopWindow.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindow.h"
 #include "ui/screens/main/TryOutWindow.h"
 
@@ -218,11 +224,13 @@ TEST_F(LobbyTest, TheRankLadderPaysAReachedTierOnceAndTellsTheBadge) {
     ASSERT_NE(lobby, nullptr);
     engine::ui::Button* badge = lobby->uis->BattlePage.duanweiBtn.Get();
     EXPECT_EQ(badge->GetController("haveReward")->GetSelectedPage(), "true");
-    bool hidden = false;
-    LobbyRaceLink::hideCamera = [&] { hidden = true; };
+    // The ladder covers the race view of the boot's level, whose camera rig goes off behind it.
+    FollowCamera* camera = FollowCamera::Singleton();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->GetSceneObject()->ActiveFlag());
     Tap(badge);
     ASSERT_TRUE(Ui().IsOpen("DuanWeiWindow"));
-    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(camera->GetSceneObject()->ActiveFlag());
     EXPECT_EQ(AdSdkManager::Instance()->CurrentScene(), AdSdkManager::SceneName::rankGift);
 
     // The drawn tier cell of row id 2.
@@ -252,13 +260,29 @@ TEST_F(LobbyTest, TheRankLadderPaysAReachedTierOnceAndTellsTheBadge) {
     // Tier 3 is the player's own and still unclaimed, so the badge keeps its marker until then.
     EXPECT_EQ(badge->GetController("haveReward")->GetSelectedPage(),
               Archive::DuanWeiLevelGetRewardState(3) ? "false" : "true");
+
+    // Back to the lobby, the race view is there again.
+    Tap(Window<DuanWeiWindow>("DuanWeiWindow")->uis->backBtn.Get());
+    Frames(30);
+    EXPECT_FALSE(Ui().IsOpen("DuanWeiWindow"));
+    EXPECT_TRUE(camera->GetSceneObject()->ActiveFlag());
 }
 
 TEST_F(LobbyTest, TheTrialOfferIsFreeTheFirstTimeThenCountsOneDelayedVideoOnce) {
     const CarItem* car = LockedCar();
     ASSERT_NE(car, nullptr);
-    std::vector<int> rebuilt;
-    LobbyRaceLink::createTryOutCar = [&](int id) { rebuilt.push_back(id); };
+    // The boot's level, whose player car a taken trial rebuilds as the offered one.
+    LevelRuntime* level = LevelRuntime::Singleton();
+    ASSERT_NE(level, nullptr);
+    engine::Handle<CarPlayer> host = level->host;
+    ASSERT_TRUE(host);
+    ASSERT_NE(host->cfg()->id(), car->id());
+    const auto rebuiltAsTrial = [&] {
+        const engine::Handle<CarPlayer> now = level->host;
+        const bool rebuilt = !host && now && now->cfg()->id() == car->id() && level->tryOutCarId == car->id();
+        host = now;
+        return rebuilt;
+    };
     ASSERT_NE(OpenLobby(), nullptr);
 
     UIManagerExtension::RegisterPopup(Ui(), "TryOutWindow", 100, 1, car->id());
@@ -275,7 +299,7 @@ TEST_F(LobbyTest, TheTrialOfferIsFreeTheFirstTimeThenCountsOneDelayedVideoOnce) 
     Frames(150);
     EXPECT_EQ(stage->GetState("car_show_rotate")->speed, 1);
     Tap(offer->uis->adBtn.Get());
-    EXPECT_EQ(rebuilt, std::vector<int>{car->id()});
+    EXPECT_TRUE(rebuiltAsTrial());
     EXPECT_EQ(Archive::GetTryOutCarCount(car->id()), 1 % car->trialNum());
     EXPECT_FALSE(Ui().IsOpen("TryOutWindow"));
 
@@ -293,7 +317,7 @@ TEST_F(LobbyTest, TheTrialOfferIsFreeTheFirstTimeThenCountsOneDelayedVideoOnce) 
     Tap(offer->uis->adBtn.Get());
     EXPECT_TRUE(Ui().IsOpen("TryOutWindow"));
     Frames(30);
-    EXPECT_EQ(rebuilt.size(), 2u);
+    EXPECT_TRUE(rebuiltAsTrial());
     EXPECT_EQ(Archive::GetTryOutCarCount(car->id()), (runs + 1) % car->trialNum());
     EXPECT_FALSE(Ui().IsOpen("TryOutWindow"));
 
@@ -311,13 +335,16 @@ TEST_F(LobbyTest, TheTrialOfferIsFreeTheFirstTimeThenCountsOneDelayedVideoOnce) 
         Tap(offer->uis->closeBtn.Get());
         Frames(30);
     }
-    EXPECT_EQ(rebuilt.size(), 2u);
+    EXPECT_TRUE(host);
+    EXPECT_EQ(level->host.Get(), host.Get());
 }
 
 TEST_F(LobbyTest, TheBlueprintOfferPaysEachOfferOnceAndNothingAfterItCloses) {
     const CarItem* trial = LockedCar();
     ASSERT_NE(trial, nullptr);
-    LobbyRaceLink::tryOutCarId = [id = trial->id()] { return id; };
+    // The boot's level runs with the trial car, as a taken trial offer leaves it.
+    ASSERT_NE(LevelRuntime::Singleton(), nullptr);
+    LevelRuntime::Singleton()->CreateTryOutCar(trial->id());
     Ui().Open("LanTuShopWindow", UILayer::HUD3);
     Frames(40);
     auto* shop = Window<LanTuShopWindow>("LanTuShopWindow");
@@ -358,6 +385,45 @@ TEST_F(LobbyTest, TheBlueprintOfferPaysEachOfferOnceAndNothingAfterItCloses) {
     Frames(30);
     EXPECT_EQ(Archive::GetDiamond(), 0);
     EXPECT_TRUE(log.Contains("LevelShopGem"));
+}
+
+// With no level standing (no level runtime, no camera rig) the ladder opens and closes, a taken trial
+// only counts, and the blueprint offer has no trial car to show.
+TEST_F(LobbyTest, WithoutALevelTheLobbyOffersBuildNoCar) {
+    if (LevelRuntime* level = LevelRuntime::Singleton())
+        engine::Object::DestroyAtOnce(level->GetSceneObject());
+    if (FollowCamera* camera = FollowCamera::Singleton())
+        engine::Object::DestroyAtOnce(camera->GetSceneObject());
+    ASSERT_EQ(LevelRuntime::Singleton(), nullptr);
+    ASSERT_EQ(FollowCamera::Singleton(), nullptr);
+    Archive::SetTotalPassLevelCount(
+        Tables().AnythingSet.GetItem(AnythingId::RankButtonMinLevels)->intValue());
+    MainWindow* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+
+    Tap(lobby->uis->BattlePage.duanweiBtn.Get());
+    ASSERT_TRUE(Ui().IsOpen("DuanWeiWindow"));
+    Tap(Window<DuanWeiWindow>("DuanWeiWindow")->uis->backBtn.Get());
+    Frames(30);
+    EXPECT_FALSE(Ui().IsOpen("DuanWeiWindow"));
+
+    const CarItem* car = LockedCar();
+    ASSERT_NE(car, nullptr);
+    UIManagerExtension::RegisterPopup(Ui(), "TryOutWindow", 100, 1, car->id());
+    Frames(3);
+    auto* offer = Window<TryOutWindow>("TryOutWindow");
+    ASSERT_NE(offer, nullptr);
+    Tap(offer->uis->adBtn.Get());
+    EXPECT_EQ(Archive::GetTryOutCarCount(car->id()), 1 % car->trialNum());
+    EXPECT_FALSE(Ui().IsOpen("TryOutWindow"));
+    EXPECT_EQ(LevelRuntime::Singleton(), nullptr);
+
+    Ui().Open("LanTuShopWindow", UILayer::HUD3);
+    Frames(40);
+    auto* shop = Window<LanTuShopWindow>("LanTuShopWindow");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->rightCarId, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LanTuShopWindow: 试用车不存在: 0"));
 }
 
 TEST_F(LobbyTest, LobbyPopupsPayOnceWhateverTheDelayedVideoDoes) {

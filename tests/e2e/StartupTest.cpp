@@ -27,13 +27,16 @@ namespace {
 
 class StartupTest : public testing_support::GameFixture {
 protected:
-    // Records the click sound start-up hands to the window manager.
+    // Records the click sound start-up hands to the window manager, and every start-up failure the
+    // app would end the run with.
     void BeforeSplash() override {
         const auto forward = StartupHooks::uiSetGlobalButtonAudio;
         StartupHooks::uiSetGlobalButtonAudio = [this, forward](const std::string& clip) {
             buttonAudio = clip;
             if (forward) forward(clip);
         };
+        bootFailures.clear();
+        StartupHooks::bootFailed = [this](const std::string& why) { bootFailures.push_back(why); };
     }
     std::size_t LogIndex(const std::string& fragment) const {
         const auto& r = log.Records();
@@ -42,6 +45,7 @@ protected:
         return static_cast<std::size_t>(it - r.begin());
     }
     std::optional<std::string> buttonAudio;
+    std::vector<std::string> bootFailures;
 };
 
 TEST_F(StartupTest, SplashThenLaunchEntersMainScene) {
@@ -56,6 +60,7 @@ TEST_F(StartupTest, SplashThenLaunchEntersMainScene) {
     EXPECT_LT(prepared, loading);
     EXPECT_LT(loading, entered);
     EXPECT_TRUE(launch->IsInitCmp());
+    EXPECT_EQ(bootFailures, std::vector<std::string>{});
 
     const auto& road = GameRoad();
     ASSERT_GE(road.trackedEvents.size(), 2u);
@@ -198,10 +203,14 @@ TEST_F(StartupTest, ADownloadErrorStopsStartUpOnTheSplashWithItsCode) {
     struct Case {
         bool engine::RemoteContentFaults::*fault;
         const char* logged;
+        const char* told;  // in the one sentence start-up fails with
     };
-    for (const Case c : {Case{&engine::RemoteContentFaults::failInitialize, "splash: download failed 1001"},
-                         Case{&engine::RemoteContentFaults::failDownloadSize, "splash: download failed 1002"},
-                         Case{&engine::RemoteContentFaults::failDownload, "splash: download failed 1003"}}) {
+    for (const Case c : {Case{&engine::RemoteContentFaults::failInitialize, "splash: download failed 1001",
+                              "(download error 1001, initialisation)"},
+                         Case{&engine::RemoteContentFaults::failDownloadSize, "splash: download failed 1002",
+                              "(download error 1002, size query)"},
+                         Case{&engine::RemoteContentFaults::failDownload, "splash: download failed 1003",
+                              "(download error 1003, download)"}}) {
         SCOPED_TRACE(c.logged);
         TearDown();
         SetUp();
@@ -216,6 +225,8 @@ TEST_F(StartupTest, ADownloadErrorStopsStartUpOnTheSplashWithItsCode) {
         EXPECT_FALSE(Splash::startLoad);
         EXPECT_FALSE(log.Contains("splash: loading launch"));
         EXPECT_EQ(GameRoad().scenesLoaded, std::vector<std::string>{SplashSceneName});
+        ASSERT_EQ(bootFailures.size(), 1u);
+        EXPECT_NE(bootFailures[0].find(c.told), std::string::npos) << bootFailures[0];
     }
 }
 

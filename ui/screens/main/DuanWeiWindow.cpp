@@ -16,6 +16,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
+#include "gameplay/camera/FollowCamera.h"
 #include "ui/framework/ListCell.h"
 #include "ui/framework/PanelParts.h"
 #include "ui/framework/RewardRows.h"
@@ -25,7 +26,6 @@
 #include "ui/framework/bindings/MainDuanWeiWindowCollect.h"
 #include "ui/framework/bindings/MainSmallSegmentItemCollect.h"
 #include "ui/screens/main/DuanWeiLadder.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ void DuanWeiWindow::OnShown() {
         ads->SetCurrentScene(AdSdkManager::SceneName::rankGift);
         ads->ShowInter();
     }
-    LobbyRaceLink::Call(LobbyRaceLink::hideCamera);
+    if (FollowCamera* camera = FollowCamera::Singleton()) camera->HideCamera();
     if (uis) OpeningScroll();
 }
 
@@ -211,7 +211,7 @@ void DuanWeiWindow::OnHide() {
         ads->SetCurrentScene(AdSdkManager::SceneName::main);
         ads->ShowInter();
     }
-    LobbyRaceLink::Call(LobbyRaceLink::showCamera);
+    if (FollowCamera* camera = FollowCamera::Singleton()) camera->ShowCamera();
 }
 
 void DuanWeiWindow::HandleMessage(std::int32_t, const std::any&) {}

@@ -14,12 +14,12 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "foundation/util/ListExtension.h"
+#include "gameplay/level/LevelRuntime.h"
 #include "ui/framework/PanelParts.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainLanTuShopWindowCollect.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainWindow.h"
 
 namespace {
@@ -93,7 +93,8 @@ void LanTuShopWindow::OnPageBuilt() {
     uis->diamondBuyBtn->clicked.Set([this] { OnDiamondBuy(); });
     uis->adGetDiamondBtn->clicked.Set([this] { OnAdDiamonds(); });
 
-    rightCarId = LobbyRaceLink::TryOutCarId();
+    const LevelRuntime* level = LevelRuntime::Singleton();
+    rightCarId = level ? level->tryOutCarId : 0;
     if (!Car(rightCarId)) engine::Log::Error("LanTuShopWindow: 试用车不存在: " + std::to_string(rightCarId));
     leftCarId = ChooseLeftCar(rightCarId);
     initCardInfo(uis->item1, leftCarId, false);

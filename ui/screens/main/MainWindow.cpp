@@ -18,13 +18,13 @@
 #include "foundation/scenes/LogicSceneManager.h"
 #include "foundation/timing/TweenTimers.h"
 #include "foundation/util/ListExtension.h"
+#include "gameplay/modes/MainScene.h"
 #include "ui/framework/UILayer.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
 #include "ui/screens/common/GuideManger.h"
 #include "ui/screens/common/RedPointDataFilter.h"
 #include "ui/screens/garage/CarsPage.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 #include "ui/screens/main/MainBattlePage.h"
 #include "ui/screens/shop/ShopPage.h"
 
@@ -263,9 +263,9 @@ void MainWindow::CheckGuide() {
     const auto& page = uis->BattlePage;
     if (Archive::IsOneLifePassCanShow() && guide.OpenGuide(page.oneLifePassBtn.Get(), "onelifepass")) return;
     if (Archive::IsBossOpen() && guide.OpenGuide(page.bossBtn.Get(), "bossopen")) return;
-    const LogicSceneBase* scene = LogicSceneManager::Singleton().GetCurScene();
+    const MainScene* scene = LogicSceneManager::Singleton().GetCurScene<MainScene>();
     if (!scene || scene->sceneName != "MainScene") return;
-    const LevelItem* level = LobbyRaceLink::MainSceneLevel();
+    const LevelItem* level = scene->levelCfg;
     if (!level || level->functionTips() == 0 || Archive::ShowFunctionTip(level->id())) return;
     UIManager& uimgr = UIManager::Singleton();
     if (level->functionTips() == 2)

@@ -18,13 +18,14 @@
 #include "foundation/events/Payload.h"
 #include "foundation/save/Archive.h"
 #include "foundation/timing/TweenTimers.h"
+#include "gameplay/cars/CarShow.h"
+#include "gameplay/level/LevelRuntime.h"
 #include "ui/framework/CameraStage.h"
 #include "ui/framework/RewardRows.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/WindowLiveness.h"
 #include "ui/framework/bindings/MainTryOutWindowCollect.h"
-#include "ui/screens/main/LobbyRaceLink.h"
 
 namespace {
 
@@ -90,7 +91,10 @@ void TryOutWindow::Offer(int id) {
         if (engine::SceneObject* model =
                 ResHelper::Instantiate(car->templatePath(), carRoot->GetTransform())) {
             model->SetName(car->templatePath());
-            LobbyRaceLink::Call(LobbyRaceLink::startShowCar, model, *car);
+            CarShow* show = model->AddComponent<CarShow>();
+            show->cfg(car);
+            show->SetAttribute(1);
+            show->Init();
             model->GetTransform()->SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
             engine::Handle<engine::SceneObject> shown(model);
             if (engine::AnimationState* turn = TurnState(sceneRoot.Get())) turn->speed = 0;
@@ -150,7 +154,8 @@ void TryOutWindow::TryOutPaid() {
     uis->sceneLoader->SetVisible(false);
     const int id = carId;
     CloseSelf();
-    LobbyRaceLink::Call(LobbyRaceLink::createTryOutCar, id);
+    // Outside a level there is no player car to rebuild.
+    if (LevelRuntime* level = LevelRuntime::Singleton()) level->CreateTryOutCar(id);
 }
 
 void TryOutWindow::OnShown() {
