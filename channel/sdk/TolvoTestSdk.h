@@ -18,7 +18,6 @@ public:
     };
     // The settings every later request reads; the process reset brings back the start value.
     static VideoSettings& Video();
-    static void ResetVideo() { Video() = {}; }
 
     void OnCreate() override;
     void InitSdk(SdkAction success, SdkAction fail) override;

@@ -75,7 +75,6 @@ protected:
             LogicSceneRegistry::Register<LobbySceneStandIn>("MainScene");
     }
     void TearDown() override {
-        TolvoTestSdk::ResetVideo();
         LobbyRaceLink::Reset();
         GameFixture::TearDown();
     }

@@ -25,7 +25,6 @@ protected:
         CloseBootWindows();
     }
     void TearDown() override {
-        TolvoTestSdk::ResetVideo();
         LobbyRaceLink::Reset();
         GameFixture::TearDown();
     }
