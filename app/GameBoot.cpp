@@ -7,6 +7,7 @@
 #include "channel/ads/ChannelComponents.h"
 #include "channel/ads/GameLinks.h"
 #include "engine/anim/AnimComponents.h"
+#include "engine/core/ProcessState.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -48,6 +49,9 @@ namespace {
 
 BootRoad road;
 int sceneLoadedId = 0;
+// The listener belongs to the engine it was added to; a later engine must not remove its own
+// listener that happens to get the same id.
+[[maybe_unused]] const bool sceneLoadedReset = engine::ProcessState::OnReset([] { sceneLoadedId = 0; });
 
 void Track(const std::string& line) {
     road.trackedEvents.push_back(line);

@@ -34,18 +34,20 @@ Hooks& H() {
     return hooks;
 }
 
-[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
-    H() = Hooks();
-    AdSdkManager::loadingResUrl.clear();
-    AdSdkManager::adResUrl.clear();
-    AdSdkManager::listenerUIObjs.clear();
-});
-
 TolvoSdk* Sdk() {
     return TolvoSdk::Instance();
 }
 
 }  // namespace
+
+const bool AdSdkManager::resetRegistered = engine::ProcessState::OnReset([] {
+    H() = Hooks();
+    loadingResUrl.clear();
+    adResUrl.clear();
+    listenerUIObjs.clear();
+    passUseTimeSource = nullptr;
+    instance.Reset();
+});
 
 AdSdkManager* AdSdkManager::Instance() {
     return instance.Get();

@@ -168,6 +168,7 @@ private:
     static inline std::function<float()> passUseTimeSource;
 
     static inline engine::Handle<AdSdkManager> instance;
+    static const bool resetRegistered;
 
     GameMode _currentGameMode = GameMode::normal;
     SceneName currentScene = SceneName::none;

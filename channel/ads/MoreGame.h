@@ -2,6 +2,7 @@
 
 #include "engine/canvas/TapReceiver.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/ProcessState.h"
 
 // The more-games button: visible only when the channel offers a more-games page; a press opens it.
 // It sits on an on-screen canvas button, which hands it the presses.
@@ -21,4 +22,5 @@ protected:
 
 private:
     static inline engine::Handle<MoreGame> instance;
+    static inline const bool resetRegistered = engine::ProcessState::OnReset([] { instance.Reset(); });
 };

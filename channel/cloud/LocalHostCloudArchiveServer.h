@@ -5,6 +5,7 @@
 #include "channel/cloud/LocalHostCloudArchive.h"
 #include "channel/sdk/SdkRecords.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/ProcessState.h"
 
 // The cloud save of channels without one: the entries live in the device's preference store under
 // a key of their own, written and flushed at every store. One persistent component, made on first use.
@@ -38,6 +39,7 @@ private:
     void Save();
 
     static inline engine::Handle<LocalHostCloudArchiveServer> instance;
+    static inline const bool resetRegistered = engine::ProcessState::OnReset([] { instance.Reset(); });
 
     LocalHostCloudArchive cloud;
     LocalHostCloudArchive cache;  // the development mode's buffer

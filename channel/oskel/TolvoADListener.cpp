@@ -1,5 +1,19 @@
 #include "channel/oskel/TolvoADListener.h"
 
+#include <initializer_list>
+
+#include "engine/core/ProcessState.h"
+
+namespace {
+// The handlers outlive every ad; what listens to them belongs to one run of the game.
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    for (ADResultHandler* handler : {&TolvoADListener::BannerHandler(), &TolvoADListener::VideoHandler(),
+                                     &TolvoADListener::InterHandler(), &TolvoADListener::BigNativeHandler(),
+                                     &TolvoADListener::FloatIconHandler()})
+        handler->ClearListeners();
+});
+}  // namespace
+
 ADResultHandler& TolvoADListener::BannerHandler() {
     static ADResultHandler handler("BannerHandler");
     return handler;

@@ -1,5 +1,7 @@
 #include "channel/sdk/ADResultHandler.h"
 
+#include <initializer_list>
+
 #include "channel/sdk/TolvoSdk.h"
 
 namespace {
@@ -22,4 +24,8 @@ void ADResultHandler::InvokeOnAdClicked() {
 }
 void ADResultHandler::InvokeOnAdClosed() {
     Relay(_handlerName, " OnAdClosed", OnAdClosed);
+}
+
+void ADResultHandler::ClearListeners() {
+    for (SdkEvent<>* event : {&OnShowSuccess, &OnShowFail, &OnAdClicked, &OnAdClosed}) event->Clear();
 }

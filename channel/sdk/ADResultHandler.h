@@ -16,6 +16,8 @@ public:
     void InvokeOnShowFail();
     void InvokeOnAdClicked();
     void InvokeOnAdClosed();
+    // Drops every listener of the four results.
+    void ClearListeners();
 
     SdkEvent<> OnShowSuccess;
     SdkEvent<> OnShowFail;

@@ -99,8 +99,13 @@ AppConfigAsset& Current() {
     return instance;
 }
 
-[[maybe_unused]] const bool resetRegistered =
-    engine::ProcessState::OnReset([] { Current() = AppConfigAsset(); });
+// The error is written once per spell without the resource, not on every read.
+bool missingReported = false;
+
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] {
+    Current() = AppConfigAsset();
+    missingReported = false;
+});
 
 }  // namespace
 
@@ -109,18 +114,16 @@ const AppConfigAsset& AppConfigAsset::Instance() {
 }
 
 const AppConfigAsset& AppConfigAsset::Reload() {
-    // The error is written once per spell without the resource, not on every read.
-    static bool reported = false;
     SdkResources::Status status;
     std::string error;
     if (auto json = SdkResources::Load(kResourcePath, &status, &error)) {
         Current() = FromJson(*json);
-        reported = false;
+        missingReported = false;
     } else {
-        if (!reported)
+        if (!missingReported)
             engine::Log::Error(std::string("[AppConfig] 构建配置不可用，使用默认配置：") + kResourcePath +
                                " (" + error + ")");
-        reported = true;
+        missingReported = true;
         Current() = AppConfigAsset{};
     }
     return Current();

@@ -7,6 +7,7 @@
 #include "channel/sdk/DemoSdk.h"
 #include "channel/sdk/SdkListener.h"
 #include "channel/sdk/TolvoTestSdk.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ Registry& R() {
     static Registry registry;
     return registry;
 }
+
+// Classes registered in a run (a test's own channel) go; the build's stay.
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset(&SdkClassRegistry::RestoreBuiltIns);
 
 }  // namespace
 

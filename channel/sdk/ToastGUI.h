@@ -6,6 +6,7 @@
 
 #include "channel/sdk/SdkRecords.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/ProcessState.h"
 
 // The look of the toast's label, made once.
 struct ToastLabelStyle {
@@ -62,6 +63,7 @@ private:
     static SdkVector2 Measure(const std::string& text, int fontSize);
 
     static inline engine::Handle<ToastGUI> instance;
+    static inline const bool resetRegistered = engine::ProcessState::OnReset([] { instance.Reset(); });
     static inline std::mutex lock;
 
     std::string content;

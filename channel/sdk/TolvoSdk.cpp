@@ -1196,5 +1196,6 @@ namespace {
     TolvoSdk::OnRecordCompleteEvent.Clear();
     TolvoSdk::OnCloudArchiveSyncBeginEvent.Clear();
     TolvoSdk::OnCloudArchiveSyncEndEvent.Clear();
+    TolvoSdk::SetInstanceNull();
 });
 }  // namespace

@@ -3,6 +3,7 @@
 #include "channel/sdk/AppConfig.h"
 #include "channel/sdk/TolvoSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/text/Guid.h"
 #include "engine/text/TextFormat.h"
@@ -29,6 +30,11 @@ TolvoTestSdk::VideoSettings& TolvoTestSdk::Video() {
     static VideoSettings settings;
     return settings;
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset([] { TolvoTestSdk::Video() = {}; });
+}  // namespace
 
 void TolvoTestSdk::OnCreate() {
     engine::Log::Info("[TolvoTestSdk] OnCreate...");

@@ -16,9 +16,8 @@ public:
         Answer answer = Answer::AtOnce;
         int frames = 30;
     };
-    // The settings every later request reads; Reset brings back the start value.
+    // The settings every later request reads; the process reset brings back the start value.
     static VideoSettings& Video();
-    static void ResetVideo() { Video() = {}; }
 
     void OnCreate() override;
     void InitSdk(SdkAction success, SdkAction fail) override;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ std::map<std::string, Entry, std::less<>>& Entries() {
     static std::map<std::string, Entry, std::less<>> entries;
     return entries;
 }
+
+// Every user registers its types before it builds templates; none outlives the run.
+[[maybe_unused]] const bool resetRegistered = ProcessState::OnReset([] { Entries().clear(); });
 
 }  // namespace
 

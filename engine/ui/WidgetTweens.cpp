@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/ProcessState.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/UISystem.h"
 
@@ -12,11 +13,18 @@ namespace engine::ui {
 namespace {
 
 // Used when a tween is asked for while no UI system runs: configured, never advanced.
-WidgetTween& Detached() {
+std::unique_ptr<WidgetTween>& DetachedSlot() {
     static std::unique_ptr<WidgetTween> slot;
-    slot = std::make_unique<WidgetTween>(0, Vector4{}, Vector4{}, 0.0f);
-    return *slot;
+    return slot;
 }
+
+WidgetTween& Detached() {
+    DetachedSlot() = std::make_unique<WidgetTween>(0, Vector4{}, Vector4{}, 0.0f);
+    return *DetachedSlot();
+}
+
+// The last detached tween keeps whatever its caller attached (callbacks and their captures).
+[[maybe_unused]] const bool resetRegistered = ProcessState::OnReset([] { DetachedSlot().reset(); });
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
 
@@ -22,13 +23,13 @@ public:
             return nullptr;
         }
         if (T* found = engine::Engine::Instance().FindFirst<T>()) {
-            instance = engine::Handle<T>(found);
+            Hold(found);
             return found;
         }
         engine::Log::Error(name + "is nothing");
         engine::SceneObject* holder = engine::SceneObject::Create();
         T* made = holder->AddComponent<T>();
-        instance = engine::Handle<T>(made);
+        Hold(made);
         holder->SetName(name);
         return made;
     }
@@ -48,5 +49,12 @@ protected:
     virtual void OnSingletonWake() {}
 
 private:
+    static void Hold(T* value) {
+        // Registered with the first value held: until then the handle is as a fresh process has it.
+        [[maybe_unused]] static const bool resetRegistered =
+            engine::ProcessState::OnReset([] { instance.Reset(); });
+        instance = engine::Handle<T>(value);
+    }
+
     static inline engine::Handle<T> instance;
 };

@@ -2,12 +2,17 @@
 
 #include <map>
 
+#include "engine/core/ProcessState.h"
+
 namespace {
 
 std::map<std::string, LogicSceneRegistry::Factory>& Factories() {
     static std::map<std::string, LogicSceneRegistry::Factory> factories;
     return factories;
 }
+
+// The game registers its scenes at each boot, a test its stand-ins; none outlives the run.
+[[maybe_unused]] const bool resetRegistered = engine::ProcessState::OnReset([] { Factories().clear(); });
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ProcessState.h"
 
 // The "launch" scene's component: finishes start-up, enters the main menu, runs the once-a-second
 // tick, drives input and the window manager late in each frame and relays application notices.
@@ -63,6 +64,7 @@ private:
     }
 
     static inline Launch* instance = nullptr;
+    static inline const bool resetRegistered = engine::ProcessState::OnReset([] { instance = nullptr; });
     std::vector<std::pair<int, BoolAction>> pauseActs;
     std::vector<std::pair<int, Action>> quitActs;
     std::vector<std::pair<int, BoolAction>> focusActs;

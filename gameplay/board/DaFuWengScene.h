@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "foundation/scenes/LogicSceneBase.h"
@@ -100,4 +101,5 @@ private:
     CarDaFuWeng* BuildCar(int carId, bool isHost, int level, int remould);
 
     static inline DaFuWengScene* _instance = nullptr;
+    static inline const bool resetRegistered = engine::ProcessState::OnReset([] { _instance = nullptr; });
 };

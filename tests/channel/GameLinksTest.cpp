@@ -34,8 +34,6 @@ TEST_F(GameLinksTest, AdButtonPointsItsLoaderAndReadsGoneOnceDisposed) {
 }
 
 TEST_F(GameLinksTest, ConnectingSetsTheArchiveAndLookupHooks) {
-    Archive::cloudSnapshotSink = nullptr;
-    TableExtension::themeIdSource = nullptr;
     ConnectChannelServices();
     EXPECT_TRUE(static_cast<bool>(Archive::cloudSnapshotSink));
     ASSERT_TRUE(static_cast<bool>(TableExtension::themeIdSource));

@@ -73,10 +73,6 @@ protected:
         if (!LogicSceneRegistry::Has("MainScene"))
             LogicSceneRegistry::Register<LobbySceneStandIn>("MainScene");
     }
-    void TearDown() override {
-        TolvoTestSdk::ResetVideo();
-        GameFixture::TearDown();
-    }
     static UIManager& Ui() { return UIManager::Singleton(); }
     static DaFuWengScene* Board() { return DaFuWengScene::Singleton(); }
 

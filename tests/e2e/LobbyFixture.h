@@ -23,11 +23,6 @@ protected:
         ASSERT_NE(Boot(), nullptr);
         CloseBootWindows();
     }
-    void TearDown() override {
-        TolvoTestSdk::ResetVideo();
-        GameFixture::TearDown();
-    }
-
     static UIManager& Ui() { return UIManager::Singleton(); }
     static const ConfigsManager& Tables() { return ConfigsManager::Instance(); }
     static void Video(Answer answer, int frames = 20) { TolvoTestSdk::Video() = {answer, frames}; }

@@ -52,10 +52,6 @@ protected:
         InputStageFeed::Install();
         Frames(5);
     }
-    void TearDown() override {
-        TolvoTestSdk::ResetVideo();
-        GameFixture::TearDown();
-    }
 
     static UIManager& Ui() { return UIManager::Singleton(); }
     static LevelRuntime* Runtime() { return LevelRuntime::Singleton(); }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
-#include "engine/assets/RemoteContent.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -24,11 +23,6 @@ void GameFixture::SetUp() {
     EngineFixture::SetUp();
     clock = std::make_shared<ManualWallClock>(WallClock::UtcInstant(2026, 3, 2, 9));
     WallClock::Install(clock);
-}
-
-void GameFixture::TearDown() {
-    engine::RemoteContent::Faults() = {};
-    EngineFixture::TearDown();
 }
 
 Launch* GameFixture::Boot() {

@@ -18,7 +18,6 @@ namespace testing_support {
 class GameFixture : public EngineFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Boots from the splash until the launch component stands (bounded); none when it never does.
     Launch* Boot();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/WinResConfig.h"
 
@@ -18,6 +19,10 @@ std::vector<JoinedClass>& Joined() {
     static std::vector<JoinedClass> joined;
     return joined;
 }
+
+// The screens join their classes at each boot, a test its own; none outlives the run.
+[[maybe_unused]] const bool resetRegistered =
+    engine::ProcessState::OnReset(&CSWindowRegister::RemoveAllWindowClasses);
 
 JoinedClass* FindJoined(std::string_view name) {
     auto& joined = Joined();

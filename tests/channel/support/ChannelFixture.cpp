@@ -2,55 +2,14 @@
 
 #include <fstream>
 
-#include "channel/ads/AdSdkManager.h"
-#include "channel/oskel/OskelAggregator.h"
-#include "channel/sdk/NerraChannels.h"
-#include "channel/sdk/SdkClassRegistry.h"
-#include "channel/sdk/SdkDevice.h"
-#include "channel/sdk/ToastGUI.h"
-#include "channel/sdk/TolvoSdk.h"
 #include "channel/web/ChannelHttp.h"
-#include "channel/web/HttpApi.h"
 #include "engine/core/Application.h"
-#include "engine/prefs/Prefs.h"
 #include "tests/engine/net/support/TestHttpServer.h"
 
 namespace testing_support {
 
-namespace {
-
-void ResetChannelState() {
-    TolvoSdk::LOG_MODE = false;
-    TolvoSdk::UserPropertyIsEnable = true;
-    TolvoSdk::OnVideoRewardSuccessEvent.Clear();
-    TolvoSdk::OnIOSPauseGameEvent.Clear();
-    TolvoSdk::OnCloudArchiveSyncBeginEvent.Clear();
-    TolvoSdk::OnCloudArchiveSyncEndEvent.Clear();
-    HttpApi::hasCacheIp = false;
-    HttpApi::ip.clear();
-    AdSdkManager::listenerUIObjs.clear();
-    AdSdkManager::loadingResUrl.clear();
-    AdSdkManager::adResUrl.clear();
-    AdSdkManager::SetArchive(nullptr);
-    AdSdkManager::SetItemUrlLookup(nullptr);
-    AdSdkManager::SetTouchCountSource(nullptr);
-    SdkClassRegistry::RestoreBuiltIns();
-    OskelPlatform::Uninstall();
-    SdkDevice::SetScreenSize({1920, 1080});
-    SdkDevice::ClearSafeArea();
-    SdkDevice::SetAndroidAssetLister(nullptr);
-    ToastGUI::SetTextMeasurer(nullptr);
-    NerraChannels::Unload();
-    engine::Application::SetPlatform(engine::DeviceOs::Desktop);
-    engine::Application::SetNetworkNow(engine::Network::Local);
-}
-
-}  // namespace
-
 void ChannelFixture::SetUp() {
     EngineFixture::SetUp();
-    engine::Prefs::Close();
-    ResetChannelState();
     assetDir = tempDir / "assets";
     std::filesystem::create_directories(assetDir);
     engine::Application::SetAssetPath(assetDir.string());
@@ -60,13 +19,6 @@ void ChannelFixture::SetUp() {
               {"BUILD_DATE_TIME", "230830"},
               {"NET", engine::Json::object()}};
     WriteConfig(engine::Json::object());
-}
-
-void ChannelFixture::TearDown() {
-    engine.reset();
-    engine::Prefs::Close();
-    ResetChannelState();
-    EngineFixture::TearDown();
 }
 
 void ChannelFixture::WriteConfig(const engine::Json& changes) {

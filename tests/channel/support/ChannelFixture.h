@@ -10,12 +10,11 @@
 namespace testing_support {
 
 // A headless engine for the channel services: its own asset folder holding the build settings
-// resource (channel Test unless a test writes others), a fresh preference store, and every
-// process-wide channel setting back at its start value.
+// resource (channel Test unless a test writes others); the engine fixture's process reset gives it a
+// fresh preference store and every process-wide channel setting at its start value.
 class ChannelFixture : public EngineFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes the settings resource: the settings written so far with these members replaced ("NET"
     // members merge into "NET").

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
@@ -12,19 +13,11 @@ using engine::Prefs;
 
 class PrefsTest : public prefs_test::PrefsFixture {
 protected:
-    void SetUp() override {
-        PrefsFixture::SetUp();
-        savedDataPath = Application::SaveFolder();
-        Prefs::Close();
-        Prefs::SetStorePath("");
-    }
     void TearDown() override {
-        Prefs::Close();
-        Prefs::SetStorePath("");
-        Application::SetSaveFolder(savedDataPath);
+        // No engine runs here: the store and the data folder go back to a fresh process's.
+        engine::ProcessState::ResetAll();
         PrefsFixture::TearDown();
     }
-    std::string savedDataPath;
 };
 
 TEST_F(PrefsTest, OpensInTheDataFolderCreatingIt) {

@@ -15,7 +15,6 @@ class UIFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::ui::UiSettings::Reset();
         package = engine::ui::Package::AddPackage(DataPath("TestMain"));
         ASSERT_NE(package, nullptr);
         engine::ui::Stage::SetScreenSize(750, 1334);

@@ -36,11 +36,6 @@ protected:
         engine::RemoteContentSettings settings;
         settings.cacheFolder = (tempDir / "remote-content").string();
         engine::RemoteContent::Configure(settings);
-        engine::RemoteContent::Faults() = {};
-    }
-    void TearDown() override {
-        engine::RemoteContent::Faults() = {};
-        EngineFixture::TearDown();
     }
     AADownloader* Run(Recorder& rec) {
         AADownloader* d = AADownloader::CreateInstance({"preload"}, engine::MergeMode::Union);

@@ -11,7 +11,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -23,7 +22,6 @@ class ResHelperTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Prefs::Close();
         engine::RegisterAnimComponents();
         // The tables go with each test's process state, so each test reads them.
         const bool designLoaded =
@@ -33,13 +31,7 @@ protected:
         ASSERT_TRUE(table);
         ASSERT_EQ(table->FailedCount(), 0);
         ResHelper::SetAllAssets(table);
-        ResHelper::SetButtonAudioHandler(nullptr);
-        engine::ui::UiSettings::Reset();
         ResHelper::Init();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Prefs::Close();
     }
     engine::NullAudioOutput& Out() { return *engine::AudioSystem::Get().Recorder(); }
     int Starts(const std::string& clip) { return Out().StartCount(clip); }

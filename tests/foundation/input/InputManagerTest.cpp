@@ -216,7 +216,6 @@ TEST_F(InputManagerTest, InitBringsTheGameGesturesAndKeepsThem) {
     EXPECT_NE(gestures->GetComponent<engine::TapRecognizer>(), nullptr);
     EXPECT_EQ(gestures->GetScene(), engine->PersistentScene());
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Gestures"));
-    ResHelper::SetAllAssets(nullptr);
 }
 
 }  // namespace

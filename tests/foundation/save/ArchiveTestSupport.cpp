@@ -3,13 +3,12 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "foundation/design_tables/ConfigsManager.h"
-#include "foundation/design_tables/TableExtension.h"
 #include "foundation/events/EventDispatcher.h"
-#include "foundation/save/Archive.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/designc/BlobWriter.h"
 #include "tools/designc/DesignSchema.h"
@@ -105,12 +104,7 @@ void ArchiveFixture::SetUp() {
     engine::Log::SetConsoleLevel(static_cast<int>(engine::LogLevel::Error) + 1);
     dir = testing_support::MakeTempDir("archive-test");
     storePath = (dir / "prefs.sqlite3").string();
-    engine::Prefs::Close();
     engine::Prefs::SetStorePath(storePath);
-    Archive::AllArchieveData.Clear();
-    Archive::cloudSnapshotSink = nullptr;
-    TableExtension::currentLanguage = nullptr;
-    TableExtension::themeIdSource = nullptr;
     clock = std::make_shared<ManualWallClock>(March5(6));
     WallClock::Install(clock);
     engine::Random::Seed(12345);
@@ -118,9 +112,9 @@ void ArchiveFixture::SetUp() {
 }
 
 void ArchiveFixture::TearDown() {
-    engine::Prefs::Close();
-    engine::Prefs::SetStorePath("");
-    WallClock::Install(nullptr);
+    // No engine runs here, so the engine fixture's reset is ours to make: the store, the mirror,
+    // the hooks, the tables and the clock go back to a fresh process's.
+    engine::ProcessState::ResetAll();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -16,12 +16,7 @@ class LaunchTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        StartupHooks::Reset();
         StartupHooks::uiSetGlobalButtonAudio = [this](const std::string& clip) { buttonAudio = clip; };
-    }
-    void TearDown() override {
-        StartupHooks::Reset();
-        EngineFixture::TearDown();
     }
     // The launch step after the splash: the asset table is loaded and holds the design blob.
     Launch* StartLaunch() {

@@ -5,11 +5,9 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderComponents.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/events/EventDispatcher.h"
-#include "foundation/save/Archive.h"
 #include "gameplay/actors/ActorComponents.h"
 #include "gameplay/attachments/AttachmentComponents.h"
 #include "gameplay/camera/CameraComponents.h"
@@ -42,14 +40,6 @@ void CarFixture::SetUp() {
     engine::SceneObject* level = engine::SceneObject::Create("level_test");
     runtime = level->AddComponent<LevelRuntime>();
     runtime->totalLength = 2500;
-}
-
-void CarFixture::TearDown() {
-    DropAllSingletons();
-    ResHelper::SetAllAssets(nullptr);
-    engine::Prefs::Close();
-    Archive::AllArchieveData.Clear();
-    EngineFixture::TearDown();
 }
 
 void CarFixture::Record(std::initializer_list<int> ids) {

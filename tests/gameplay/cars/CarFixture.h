@@ -20,7 +20,6 @@ namespace cars_test {
 class CarFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A road box on the "Road" layer; `length` metres from z = -50.
     engine::SceneObject* Road(float length = 3000);

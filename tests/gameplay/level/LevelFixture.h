@@ -34,10 +34,6 @@ protected:
         ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));
         ASSERT_TRUE(ConfigsManager::Instance().loadAllFromFile(AssetDir() / "design.bytes"));
     }
-    void TearDown() override {
-        ResHelper::SetAllAssets(nullptr);
-        EngineFixture::TearDown();
-    }
 };
 
 }  // namespace testing_support

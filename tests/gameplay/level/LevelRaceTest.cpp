@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/Templates.h"
-#include "foundation/events/SingletonBase.h"
 #include "foundation/save/Archive.h"
 #include "gameplay/attachments/CarPropsHpBar.h"
 #include "gameplay/attachments/CarRankBar.h"
@@ -29,12 +27,6 @@ protected:
         RegisterCarComponents();
         RegisterCameraComponents();
         camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
-    }
-    void TearDown() override {
-        DropAllSingletons();
-        engine::Prefs::Close();
-        Archive::AllArchieveData.Clear();
-        LevelFixture::TearDown();
     }
 
     LevelRuntime* Load(int id) {

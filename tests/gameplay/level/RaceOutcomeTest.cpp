@@ -6,10 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/Templates.h"
-#include "foundation/events/SingletonBase.h"
-#include "foundation/save/Archive.h"
 #include "gameplay/camera/CameraComponents.h"
 #include "gameplay/camera/FollowCamera.h"
 #include "gameplay/cars/CarComponents.h"
@@ -33,12 +30,6 @@ protected:
         RegisterCarComponents();
         RegisterCameraComponents();
         camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
-    }
-    void TearDown() override {
-        DropAllSingletons();
-        engine::Prefs::Close();
-        Archive::AllArchieveData.Clear();
-        LevelFixture::TearDown();
     }
 
     // Races one level to its end (or two minutes) and describes how every car finished.

@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         scenes.reset();
-        ResHelper::SetAllAssets(nullptr);
         EngineFixture::TearDown();
     }
     std::unique_ptr<LogicSceneManager> scenes;

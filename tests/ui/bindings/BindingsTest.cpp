@@ -13,7 +13,6 @@
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
-#include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/framework/bindings/BindingRegistry.h"
@@ -69,20 +68,12 @@ class BindingsTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::ui::UiSettings::Reset();
         engine::ui::Stage::SetScreenSize(750, 1334);
         ASSERT_NE(engine::ui::Package::AddPackage("UI/Main"), nullptr);
         // The tables go with each test's process state, so each test reads them.
         const bool tablesLoaded =
             ConfigsManager::Instance().loadAllFromFile(testing_support::AssetDir() / "design.bytes");
         ASSERT_TRUE(tablesLoaded);
-        BindingText::SetLookup({});
-        BindingVideoFlag::SetQuery({});
-    }
-    void TearDown() override {
-        BindingText::SetLookup({});
-        BindingVideoFlag::SetQuery({});
-        EngineFixture::TearDown();
     }
 
     // A fresh instance of a package item, kept on the UI root.

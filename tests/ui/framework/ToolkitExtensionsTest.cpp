@@ -71,13 +71,8 @@ class EmojiExtensionTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        UIEmojiExtension::Reset();
         const int numbers[] = {0, 5};
         UIEmojiExtension::RegisterEmojis(numbers);
-    }
-    void TearDown() override {
-        UIEmojiExtension::Reset();
-        WindowFixture::TearDown();
     }
 };
 

@@ -69,11 +69,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetAssetPath(UI_FRAMEWORK_TEST_DATA_DIR);
-        engine::Prefs::Close();
-        engine::ui::UiSettings::Reset();
         engine::ui::Stage::SetScreenSize(750, 1334);
-        CSWindowRegister::RemoveAllWindowClasses();
-        Bus().Clear();
         for (int id :
              {EventID::WindowOpen, EventID::HUD1WindowOpen, EventID::WindowClose, EventID::HUD1WindowClose,
               EventID::WindowOpenAnimationCmp, EventID::WindowCloseAnimationCmp, EventID::TopWindowUpdate})
@@ -84,11 +80,8 @@ protected:
     }
 
     void TearDown() override {
-        Bus().Clear();
         ui.reset();
-        CSWindowRegister::RemoveAllWindowClasses();
         EngineFixture::TearDown();
-        engine::Prefs::Close();
     }
 
     static EventDispatcher& Bus() { return SingletonBase<EventDispatcher>::Singleton(); }

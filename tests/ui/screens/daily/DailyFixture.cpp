@@ -36,11 +36,6 @@ void DailyFixture::SetUp() {
     testing_support::ScriptedSdk::Install();
 }
 
-void DailyFixture::TearDown() {
-    CSWindowRegister::RemoveAllWindowClasses();
-    GameFixture::TearDown();
-}
-
 void DailyFixture::BeforeSplash() {
     RegisterDailyWindows();
     for (const char* name : {"TipsWindow", "ItemFlyWindow", "RewardWindow"})

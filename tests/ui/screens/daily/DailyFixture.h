@@ -29,7 +29,6 @@ struct DisplayedMessage {
 class DailyFixture : public testing_support::GameFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
     void BeforeSplash() override;
 
     static UIManager& Ui() { return UIManager::Singleton(); }

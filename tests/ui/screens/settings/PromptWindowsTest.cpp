@@ -15,14 +15,7 @@
 
 namespace {
 
-class PromptWindowsTest : public SettingsFixture {
-protected:
-    void TearDown() override {
-        RemoteConfig::Singleton().config = RemoteConfig::Config{};
-        VersionUpdateWindow::linkOpener = nullptr;
-        SettingsFixture::TearDown();
-    }
-};
+class PromptWindowsTest : public SettingsFixture {};
 
 TEST_F(PromptWindowsTest, TheRatingPromptRunsItsCloseActionOnceForEitherButton) {
     for (const bool like : {false, true}) {
