@@ -186,7 +186,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 bool PhysicsWorld::Impl::PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const {
-    if ((layerIgnore[static_cast<std::size_t>(a.layer)] >> b.layer) & 1u) return false;
+    if (!layers.Meet(a.layer, b.layer)) return false;
     if (ignoredPairs.empty()) return true;
     std::uint64_t x = a.collider->GetInstanceId(), y = b.collider->GetInstanceId();
     if (x > y) std::swap(x, y);
@@ -861,36 +861,16 @@ void PhysicsWorld::SetGravity(const Vector3& value) {
         if (body->rb->GetUseGravity() && !body->rb->IsKinematic()) body->body->setGravity(ToBt(value));
 }
 
-namespace {
-bool ValidLayer(int layer) {
-    if (layer >= 0 && layer < 32) return true;
-    Log::Error("Physics: layer " + std::to_string(layer) + " is not between 0 and 31");
-    return false;
-}
-}  // namespace
-
 void PhysicsWorld::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
-    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
-    const bool was = LayerPairIgnored(layer1, layer2);
-    auto& m = impl->layerIgnore;
-    if (ignore) {
-        m[layer1] |= 1u << layer2;
-        m[layer2] |= 1u << layer1;
-    } else {
-        m[layer1] &= ~(1u << layer2);
-        m[layer2] &= ~(1u << layer1);
-    }
-    if (was != ignore) impl->RefreshAllProxies();
+    if (impl->layers.SetIgnored(layer1, layer2, ignore)) impl->RefreshAllProxies();
 }
 
 bool PhysicsWorld::LayerPairIgnored(int layer1, int layer2) const {
-    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
-    return (impl->layerIgnore[layer1] >> layer2) & 1u;
+    return impl->layers.Ignored(layer1, layer2);
 }
 
 int PhysicsWorld::LayerContactMask(int layer) const {
-    if (layer < 0 || layer >= 32) return 0;
-    return static_cast<int>(~impl->layerIgnore[layer]);
+    return impl->layers.ContactMask(layer);
 }
 
 void PhysicsWorld::IgnorePair(Collider* a, Collider* b, bool ignore) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 
 // The simulation side of the physics world. Everything here runs on the main thread.
@@ -137,7 +137,7 @@ struct PhysicsWorld::Impl {
     std::set<int> pendingColliders;
     std::set<int> dirtyBodies;
 
-    std::array<std::uint32_t, 32> layerIgnore{};  // bit b of entry a: layers a and b never touch
+    physics_detail::LayerMatrix layers;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // collider instance ids
     Vector3 gravity{0, -9.81f, 0};
     bool queriesSeeTriggers = true;
