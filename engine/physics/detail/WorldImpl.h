@@ -16,7 +16,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/LayerMatrix.h"
+#include "engine/physics/detail/PoseSync.h"
 #include "engine/physics/detail/ShapeBuilder.h"
+#include "engine/physics/detail/Stepper.h"
 
 // The simulation side of the physics world. Everything here runs on the main thread.
 namespace engine::physics_detail {
@@ -143,10 +145,9 @@ struct PhysicsWorld::Impl {
     bool queriesSeeTriggers = true;
     bool autoPushPoses = false;
     long steps = 0;
+    physics_detail::PoseSync poses;
+    physics_detail::Stepper stepper;
     physics_detail::ContactTracker contacts;
-    // Buffers kept from step to step.
-    std::vector<const btCollisionObject*> sweepCandidates;
-    std::vector<std::pair<int, BodyRecord*>> written;
 
     // Who meets whom.
     bool PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
@@ -168,9 +169,7 @@ struct PhysicsWorld::Impl {
     void Detach(ColliderRecord& rec);
     void RebuildBody(BodyRecord& body);
     void ApplyBodySettings(BodyRecord& body);
-    void SetBodyPose(BodyRecord& body, const Vector3& position, const Quaternion& rotation, bool teleport);
     BodyRecord* FindOwner(const Collider* collider) const;
-    void ScanTransforms();
     void RefreshProxy(btCollisionObject* object);
     void RefreshAllProxies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
@@ -181,12 +180,8 @@ struct PhysicsWorld::Impl {
 
     // The step.
     void Step(float dt);
-    void PushBodyPoses(float dt);
     void StepWheels(float dt);
     void AttachWheels();
-    void ApplyPendingVelocities(float dt);
-    void AfterStep();
-    void ClampFastMotion(BodyRecord& body);
 
     // Queries (WorldQueries.cpp).
     using QueryFilter = physics_detail::QueryFilter;
