@@ -12,14 +12,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ICollisionListener.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/physics/detail/ShapeQueries.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
 
 using physics_detail::BodyRecord;
+using physics_detail::BodyTransformPose;
+using physics_detail::ChainChanged;
 using physics_detail::ColliderRecord;
 using physics_detail::FromBt;
+using physics_detail::LiveShapePose;
+using physics_detail::ParentChain;
+using physics_detail::SamePose;
 using physics_detail::ToBt;
 
 namespace {
@@ -29,8 +33,6 @@ constexpr float kFriction = 0.6f;
 // Bodies slower than this (m/s and rad/s) for two seconds fall asleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
-// A fast body already touching a shape is stopped by it only when it moves more than this into it.
-constexpr float kSweepSlop = 0.01f;
 
 // Stamps every new contact point with the ids of the two colliders it joins, so bodies of several
 // colliders can tell which of them touched. Only those bodies ask for it.
@@ -103,47 +105,10 @@ bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-int Depth(const Transform* t) {
-    int d = 0;
-    for (t = t->GetParent(); t; t = t->GetParent()) ++d;
-    return d;
-}
-
-std::vector<const Transform*> ParentChain(const Transform* t) {
-    std::vector<const Transform*> chain;
-    for (t = t->GetParent(); t; t = t->GetParent()) chain.push_back(t);
-    return chain;
-}
-
-bool ChainChanged(const Transform* transform, const std::vector<const Transform*>& chain) {
-    std::size_t i = 0;
-    for (const Transform* t = transform->GetParent(); t; t = t->GetParent(), ++i)
-        if (i >= chain.size() || chain[i] != t) return true;
-    return i != chain.size();
-}
-
 bool HasListener(const SceneObject* object) {
     for (const auto& c : object->Components())
         if (dynamic_cast<const ICollisionListener*>(c.get())) return true;
     return false;
-}
-
-// Where a collider's shape is, read from its transform.
-btTransform LiveShapePose(const ColliderRecord& rec) {
-    const Transform* t = rec.collider->GetTransform();
-    const Quaternion r = t->GetRotation();
-    return ToBt(t->GetPosition() + r * rec.built.offset, r);
-}
-
-btTransform BodyTransformPose(const BodyRecord& body) {
-    const Transform* t = body.rb->GetTransform();
-    return ToBt(t->GetPosition(), t->GetRotation());
-}
-
-bool SamePose(const btTransform& a, const btTransform& b) {
-    const float dp = (a.getOrigin() - b.getOrigin()).length2();
-    const float dq = std::fabs(a.getRotation().dot(b.getRotation()));
-    return dp < 1e-10f && dq > 1.0f - 1e-7f;
 }
 
 }  // namespace
@@ -186,7 +151,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 bool PhysicsWorld::Impl::PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const {
-    if ((layerIgnore[static_cast<std::size_t>(a.layer)] >> b.layer) & 1u) return false;
+    if (!layers.Meet(a.layer, b.layer)) return false;
     if (ignoredPairs.empty()) return true;
     std::uint64_t x = a.collider->GetInstanceId(), y = b.collider->GetInstanceId();
     if (x > y) std::swap(x, y);
@@ -535,92 +500,20 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
     body->setRestitution(0);
 }
 
-void PhysicsWorld::Impl::SetBodyPose(BodyRecord& rec, const Vector3& position, const Quaternion& rotation,
-                                     bool teleport) {
-    btRigidBody* body = rec.body.get();
-    const btTransform pose = ToBt(position + rotation * rec.com, rotation);
-    body->setWorldTransform(pose);
-    if (teleport) body->setInterpolationWorldTransform(pose);
-    body->updateInertiaTensor();
-    if (body->getBroadphaseHandle()) world->updateSingleAabb(body);
-    if (!rec.rb->IsKinematic()) body->activate(true);
-}
-
-void PhysicsWorld::Impl::ScanTransforms() {
-    for (auto& [id, rec] : colliders) {
-        const Collider* c = rec->collider;
-        const Transform* t = c->GetTransform();
-        const int layer = c->GetSceneObject()->GetLayer();
-        if (rec->placed && layer != rec->layer) {
-            rec->layer = layer;
-            RefreshProxy(CarrierOf(*rec));
-        }
-        const std::uint64_t v = t->ChangeVersion();
-        if (!rec->placed || v == rec->version) continue;
-        rec->version = v;
-        if (ChainChanged(t, rec->chain) || glm::length(t->WorldScale() - rec->scale) > 1e-6f) {
-            pendingColliders.insert(id);
-            continue;
-        }
-        if (rec->inWorld) {
-            btCollisionObject* o = rec->object.get();
-            btVector3 lo, hi;
-            o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-            o->setWorldTransform(LiveShapePose(*rec));
-            world->updateSingleAabb(o);
-            if (!rec->owner && !rec->trigger) {
-                WakeAround(lo, hi);
-                o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-                WakeAround(lo, hi);
-            }
-        } else if (rec->owner && rec->childIndex >= 0) {
-            const btTransform rel = BodyTransformPose(*rec->owner).inverse() * LiveShapePose(*rec);
-            if (!SamePose(rel, rec->relPose)) dirtyBodies.insert(rec->owner->id);
-        }
-    }
-    for (auto& [id, body] : bodies)
-        if (body->rb->GetTransform()->ChangeVersion() != body->version) body->teleported = true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Impl: the step
 
 void PhysicsWorld::Impl::Step(float dt) {
-    ScanTransforms();
+    poses.ScanTransforms(*this);
     Flush();
     UpdateAllListened();
-    PushBodyPoses(dt);
+    poses.PushBodyPoses(*this, dt);
     StepWheels(dt);
-    ApplyPendingVelocities(dt);
-    world->stepSimulation(dt, 0, dt);
-    AfterStep();
+    stepper.Advance(*this, dt, poses);
+    poses.WriteBack(*this);
     ++steps;
     contacts.Collect(*this);
     contacts.Deliver();
-}
-
-void PhysicsWorld::Impl::PushBodyPoses(float dt) {
-    for (auto& [id, rec] : bodies) {
-        RigidBody* rb = rec->rb;
-        const Transform* t = rb->GetTransform();
-        rec->movedKinematically = false;
-        if (rec->teleported) {
-            SetBodyPose(*rec, t->GetPosition(), t->GetRotation(), true);
-            rec->version = t->ChangeVersion();
-            rec->teleported = false;
-        }
-        if (!rb->hasMovePosition && !rb->hasMoveRotation) continue;
-        const Vector3 position = rb->hasMovePosition ? rb->movePosition : t->GetPosition();
-        const Quaternion rotation = rb->hasMoveRotation ? rb->moveRotation : t->GetRotation();
-        rb->hasMovePosition = rb->hasMoveRotation = false;
-        if (rb->IsKinematic()) {
-            rec->preStepVelocity = (position - t->GetPosition()) / dt;
-            SetBodyPose(*rec, position, rotation, false);
-            rec->movedKinematically = true;
-        } else {
-            SetBodyPose(*rec, position, rotation, true);
-        }
-    }
 }
 
 void PhysicsWorld::Impl::StepWheels(float dt) {
@@ -642,184 +535,6 @@ void PhysicsWorld::Impl::AttachWheels() {
         if (e.body) ++e.body->wheels;
         e.chain = ParentChain(e.wheel->GetTransform());
     }
-}
-
-void PhysicsWorld::Impl::ApplyPendingVelocities(float dt) {
-    for (auto& [id, rec] : bodies) {
-        RigidBody* rb = rec->rb;
-        btRigidBody* body = rec->body.get();
-        const Vector3 linear = rb->pendingLinear, angular = rb->pendingAngular;
-        rb->pendingLinear = rb->pendingAngular = Vector3(0, 0, 0);
-        if (rb->IsKinematic()) {
-            if (!rec->movedKinematically) rec->preStepVelocity = Vector3(0, 0, 0);
-            continue;
-        }
-        rec->wasActive = body->isActive();
-        if (rec->wasActive) {
-            Vector3 v = FromBt(body->getLinearVelocity()) + linear;
-            Vector3 w = FromBt(body->getAngularVelocity()) + angular;
-            v *= Maths::ClampUnit(1 - rb->GetDrag() * dt);
-            w *= Maths::ClampUnit(1 - rb->GetAngularDrag() * dt);
-            const float maxW = rb->GetMaxAngularVelocity();
-            if (glm::length(w) > maxW) w = Vec3::Normalized(w) * maxW;
-            v *= FromBt(body->getLinearFactor());
-            w *= FromBt(body->getAngularFactor());
-            body->setLinearVelocity(ToBt(v));
-            body->setAngularVelocity(ToBt(w));
-        }
-        rec->preStepVelocity = FromBt(body->getLinearVelocity());
-        rec->frozenOrigin = body->getWorldTransform().getOrigin();
-        rec->frozenRotation = body->getWorldTransform().getRotation();
-    }
-}
-
-void PhysicsWorld::Impl::AfterStep() {
-    written.clear();
-    for (auto& [id, rec] : bodies) {
-        RigidBody* rb = rec->rb;
-        btRigidBody* body = rec->body.get();
-        if (rb->IsKinematic()) {
-            if (rec->movedKinematically) written.emplace_back(Depth(rb->GetTransform()), rec.get());
-            continue;
-        }
-        if (body->isActive()) {
-            btVector3 w = body->getAngularVelocity();
-            const float maxW = rb->GetMaxAngularVelocity();
-            if (w.length() > maxW) w *= maxW / w.length();
-            body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
-            body->setAngularVelocity(w * body->getAngularFactor());
-            // Frozen axes stay exactly where they were.
-            const AxisLocks c = rb->GetConstraints();
-            if (c != AxisLocks::None) {
-                btTransform pose = body->getWorldTransform();
-                btVector3 origin = pose.getOrigin();
-                if (HasLock(c, AxisLocks::LockMoveX)) origin.setX(rec->frozenOrigin.x());
-                if (HasLock(c, AxisLocks::LockMoveY)) origin.setY(rec->frozenOrigin.y());
-                if (HasLock(c, AxisLocks::LockMoveZ)) origin.setZ(rec->frozenOrigin.z());
-                pose.setOrigin(origin);
-                if (HasLock(c, AxisLocks::LockTurn)) pose.setRotation(rec->frozenRotation);
-                body->setWorldTransform(pose);
-                body->setInterpolationWorldTransform(pose);
-            }
-        }
-        if (rec->ccdRadius > 0 && rec->wasActive) ClampFastMotion(*rec);
-        if (rec->wasActive || body->isActive()) written.emplace_back(Depth(rb->GetTransform()), rec.get());
-    }
-    // Parents first, so a child body's world pose is not moved again by its parent's write.
-    std::stable_sort(written.begin(), written.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, rec] : written) {
-        const btTransform& pose = rec->body->getWorldTransform();
-        const Quaternion r = FromBt(pose.getRotation());
-        rec->rb->GetTransform()->SetPose(FromBt(pose.getOrigin()) - r * rec->com, r);
-    }
-    for (auto& [depth, rec] : written) {
-        rec->version = rec->rb->GetTransform()->ChangeVersion();
-        for (ColliderRecord* s : rec->solids) s->version = s->collider->GetTransform()->ChangeVersion();
-        for (ColliderRecord* trig : rec->triggers) {
-            trig->object->setWorldTransform(LiveShapePose(*trig));
-            world->updateSingleAabb(trig->object.get());
-            trig->version = trig->collider->GetTransform()->ChangeVersion();
-        }
-    }
-}
-
-namespace {
-
-// Shapes of the broadphase whose boxes meet the swept box.
-struct SweepCandidates final : btBroadphaseAabbCallback {
-    explicit SweepCandidates(std::vector<const btCollisionObject*>& out) : out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& out;
-};
-
-// The closest approach of a probe sphere swept against one mesh or hull, through the simulation's
-// own convex sweep.
-bool SweepConvex(const btSphereShape& probe, const btVector3& from, const btVector3& to,
-                 const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
-                 float& fraction, btVector3& normal) {
-    btCollisionWorld::ClosestConvexResultCallback result(from, to);
-    btCollisionWorld::objectQuerySingle(&probe, btTransform(btQuaternion::getIdentity(), from),
-                                        btTransform(btQuaternion::getIdentity(), to),
-                                        const_cast<btCollisionObject*>(object), shape, pose, result, 0);
-    if (!result.hasHit()) return false;
-    fraction = result.m_closestHitFraction;
-    normal = result.m_hitNormalWorld;
-    return true;
-}
-
-}  // namespace
-
-void PhysicsWorld::Impl::ClampFastMotion(BodyRecord& rec) {
-    // Slower than its own size per step, the body's contacts keep it out of what it meets.
-    btRigidBody* body = rec.body.get();
-    btTransform pose = body->getWorldTransform();
-    const Vector3 from = FromBt(rec.frozenOrigin), to = FromBt(pose.getOrigin());
-    const Vector3 motion = to - from;
-    if (glm::dot(motion, motion) <= rec.ccdRadius * rec.ccdRadius) return;
-    // A slightly smaller sphere swept along the step's path, against each shape in the motion
-    // relative to that shape's own: the body stops where it first runs into something solid, a
-    // little inside it, so the next step's contact takes over. Passing by or leaving keeps the
-    // whole advance.
-    const float probe = rec.ccdRadius * 0.8f;
-    sweepCandidates.clear();
-    SweepCandidates collect(sweepCandidates);
-    broadphase->aabbTest(ToBt(glm::min(from, to) - Vector3(probe)), ToBt(glm::max(from, to) + Vector3(probe)),
-                         collect);
-    float best = 1;
-    Vector3 bestMotion{0, 0, 0};
-    for (const btCollisionObject* other : sweepCandidates) {
-        if (other == body) continue;
-        const ColliderRecord* single = ColliderOfObject(other);
-        const BodyRecord* otherBody = BodyOfObject(other);
-        if ((single && single->trigger) || !ObjectsMayTouch(body, other, true)) continue;
-        Vector3 relative = motion;
-        if (otherBody && !otherBody->rb->IsKinematic())
-            relative -= FromBt(other->getWorldTransform().getOrigin() - otherBody->frozenOrigin);
-        const float length = glm::length(relative);
-        if (length < 1e-6f) continue;
-        const Vector3 dir = relative / length, start = to - relative;
-        auto sweep = [&](const ColliderRecord& piece, const btTransform& shapePose) {
-            float fraction = 1;
-            if (piece.geometry.kind == ColliderGeometry::Kind::Mesh) {
-                btSphereShape sphere(probe);
-                btVector3 n;
-                if (!SweepConvex(sphere, ToBt(start), ToBt(to), other, piece.built.shape.get(), shapePose,
-                                 fraction, n) ||
-                    n.dot(ToBt(dir)) >= 0)
-                    return;
-            } else {
-                physics_detail::WorldShape shape =
-                    physics_detail::MakeWorldShape(piece.geometry, Vec3::zero, Quat::identity, piece.scale);
-                shape.position = FromBt(shapePose.getOrigin());
-                shape.rotation = FromBt(shapePose.getRotation());
-                float distance = 0;
-                Vector3 n{0, 0, 0};
-                if (!physics_detail::SweepSphere(shape, start, dir, length, probe, kSweepSlop, distance, n))
-                    return;
-                fraction = distance / length;
-            }
-            if (fraction < best) {
-                best = fraction;
-                bestMotion = relative;
-            }
-        };
-        if (single) {
-            sweep(*single, other->getWorldTransform());
-        } else if (otherBody) {
-            for (const ColliderRecord* s : otherBody->solids)
-                if (s->childIndex >= 0) sweep(*s, other->getWorldTransform() * ChildPose(*otherBody, *s));
-        }
-    }
-    if (best >= 1) return;
-    // Where the relative path met the shape, next to the shape where it now stands.
-    pose.setOrigin(ToBt(to - bestMotion * (1 - best)));
-    body->setWorldTransform(pose);
-    body->setInterpolationWorldTransform(pose);
-    world->updateSingleAabb(body);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -861,36 +576,16 @@ void PhysicsWorld::SetGravity(const Vector3& value) {
         if (body->rb->GetUseGravity() && !body->rb->IsKinematic()) body->body->setGravity(ToBt(value));
 }
 
-namespace {
-bool ValidLayer(int layer) {
-    if (layer >= 0 && layer < 32) return true;
-    Log::Error("Physics: layer " + std::to_string(layer) + " is not between 0 and 31");
-    return false;
-}
-}  // namespace
-
 void PhysicsWorld::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
-    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
-    const bool was = LayerPairIgnored(layer1, layer2);
-    auto& m = impl->layerIgnore;
-    if (ignore) {
-        m[layer1] |= 1u << layer2;
-        m[layer2] |= 1u << layer1;
-    } else {
-        m[layer1] &= ~(1u << layer2);
-        m[layer2] &= ~(1u << layer1);
-    }
-    if (was != ignore) impl->RefreshAllProxies();
+    if (impl->layers.SetIgnored(layer1, layer2, ignore)) impl->RefreshAllProxies();
 }
 
 bool PhysicsWorld::LayerPairIgnored(int layer1, int layer2) const {
-    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
-    return (impl->layerIgnore[layer1] >> layer2) & 1u;
+    return impl->layers.Ignored(layer1, layer2);
 }
 
 int PhysicsWorld::LayerContactMask(int layer) const {
-    if (layer < 0 || layer >= 32) return 0;
-    return static_cast<int>(~impl->layerIgnore[layer]);
+    return impl->layers.ContactMask(layer);
 }
 
 void PhysicsWorld::IgnorePair(Collider* a, Collider* b, bool ignore) {
@@ -928,15 +623,9 @@ void PhysicsWorld::SetAutoPushPoses(bool value) {
 }
 
 void PhysicsWorld::PushPoses() {
-    impl->ScanTransforms();
+    impl->poses.ScanTransforms(*impl);
     impl->Flush();
-    for (auto& [id, body] : impl->bodies) {
-        if (!body->teleported) continue;
-        const Transform* t = body->rb->GetTransform();
-        impl->SetBodyPose(*body, t->GetPosition(), t->GetRotation(), true);
-        body->version = t->ChangeVersion();
-        body->teleported = false;
-    }
+    impl->poses.PushTeleported(*impl);
 }
 
 int PhysicsWorld::BodyCount() const {
@@ -1066,7 +755,7 @@ void PhysicsWorld::BodyChanged(RigidBody* rb, int what) {
     }
     if (what & kChangePose) {
         const Transform* t = rb->GetTransform();
-        impl->SetBodyPose(*rec, t->GetPosition(), t->GetRotation(), true);
+        impl->poses.SetBodyPose(*impl, *rec, t->GetPosition(), t->GetRotation(), true);
         rec->version = t->ChangeVersion();
     }
 }

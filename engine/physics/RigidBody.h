@@ -8,6 +8,8 @@ namespace engine {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyRecord;
+class PoseSync;
+class Stepper;
 enum class Range;
 }  // namespace physics_detail
 
@@ -123,6 +125,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // They hand the moves and velocity changes asked for to the simulation.
+    friend class physics_detail::PoseSync;
+    friend class physics_detail::Stepper;
     bool Registered() const { return record != nullptr; }
     void MarkChanged(int what);
     // False, with a log line, for values a setter must refuse.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,7 +15,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/LayerMatrix.h"
+#include "engine/physics/detail/PoseSync.h"
 #include "engine/physics/detail/ShapeBuilder.h"
+#include "engine/physics/detail/Stepper.h"
 
 // The simulation side of the physics world. Everything here runs on the main thread.
 namespace engine::physics_detail {
@@ -137,16 +139,15 @@ struct PhysicsWorld::Impl {
     std::set<int> pendingColliders;
     std::set<int> dirtyBodies;
 
-    std::array<std::uint32_t, 32> layerIgnore{};  // bit b of entry a: layers a and b never touch
+    physics_detail::LayerMatrix layers;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // collider instance ids
     Vector3 gravity{0, -9.81f, 0};
     bool queriesSeeTriggers = true;
     bool autoPushPoses = false;
     long steps = 0;
+    physics_detail::PoseSync poses;
+    physics_detail::Stepper stepper;
     physics_detail::ContactTracker contacts;
-    // Buffers kept from step to step.
-    std::vector<const btCollisionObject*> sweepCandidates;
-    std::vector<std::pair<int, BodyRecord*>> written;
 
     // Who meets whom.
     bool PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
@@ -168,9 +169,7 @@ struct PhysicsWorld::Impl {
     void Detach(ColliderRecord& rec);
     void RebuildBody(BodyRecord& body);
     void ApplyBodySettings(BodyRecord& body);
-    void SetBodyPose(BodyRecord& body, const Vector3& position, const Quaternion& rotation, bool teleport);
     BodyRecord* FindOwner(const Collider* collider) const;
-    void ScanTransforms();
     void RefreshProxy(btCollisionObject* object);
     void RefreshAllProxies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
@@ -181,12 +180,8 @@ struct PhysicsWorld::Impl {
 
     // The step.
     void Step(float dt);
-    void PushBodyPoses(float dt);
     void StepWheels(float dt);
     void AttachWheels();
-    void ApplyPendingVelocities(float dt);
-    void AfterStep();
-    void ClampFastMotion(BodyRecord& body);
 
     // Queries (WorldQueries.cpp).
     using QueryFilter = physics_detail::QueryFilter;
