@@ -29,8 +29,8 @@ public:
     float simulationSpeed = 1.0f;
     int maxParticles = 1000;
 
-    EmitSpace GetSimulationSpace() const { return space; }
-    void SetSimulationSpace(EmitSpace value) { space = value; }
+    EmitSpace GetEmitSpace() const { return space; }
+    void SetEmitSpace(EmitSpace value) { space = value; }
     // The frame particles move in while the space is Custom.
     Transform* GetSpaceOwner() const { return customSpace.Get(); }
     void SetSpaceOwner(Transform* value) { customSpace = value; }

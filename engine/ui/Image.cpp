@@ -16,7 +16,7 @@ void Image::ReadOwnDesc(const ChildDesc& desc) {
     const auto& p = desc.props;
     if (pj::Has(p, "url")) url = pj::String(p, "url");
     color = pj::ColorOf(p, "color", color);
-    fillStyle = pj::FillMethodOf(p, "fillStyle", fillStyle);
+    fillStyle = pj::FillStyleOf(p, "fillStyle", fillStyle);
     SetFillAmount(pj::Float(p, "fillAmount", fillAmount));
     flipX = pj::Bool(p, "flipX", flipX);
     flipY = pj::Bool(p, "flipY", flipY);

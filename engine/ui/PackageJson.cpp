@@ -174,7 +174,7 @@ FitMode Fill(const nlohmann::json& j, const char* key, FitMode fallback) {
                           {"cover", FitMode::Cover}});
 }
 
-FillStyle FillMethodOf(const nlohmann::json& j, const char* key, FillStyle fallback) {
+FillStyle FillStyleOf(const nlohmann::json& j, const char* key, FillStyle fallback) {
     return Enum<FillStyle>(j, key, fallback,
                            {{"none", FillStyle::None},
                             {"horizontal", FillStyle::Horizontal},

@@ -26,6 +26,6 @@ HAlign Align(const nlohmann::json& j, const char* key, HAlign fallback);
 VAlign VertAlign(const nlohmann::json& j, const char* key, VAlign fallback);
 TextFit AutoSize(const nlohmann::json& j, const char* key, TextFit fallback);
 FitMode Fill(const nlohmann::json& j, const char* key, FitMode fallback);
-FillStyle FillMethodOf(const nlohmann::json& j, const char* key, FillStyle fallback);
+FillStyle FillStyleOf(const nlohmann::json& j, const char* key, FillStyle fallback);
 
 }  // namespace engine::ui::pj

@@ -426,8 +426,8 @@ engine::SceneObject* ResHelper::FindObjectByNameInAllChildren(const engine::Scen
 void ResHelper::ParticlesSimulationToCustom(engine::SceneObject* node, engine::Transform* spaceOwner) {
     if (!node) return;
     for (auto* ps : node->CollectInTree<engine::ParticleSystem>(false)) {
-        if (ps->GetSimulationSpace() != engine::EmitSpace::World) continue;
-        ps->SetSimulationSpace(engine::EmitSpace::Custom);
+        if (ps->GetEmitSpace() != engine::EmitSpace::World) continue;
+        ps->SetEmitSpace(engine::EmitSpace::Custom);
         ps->SetSpaceOwner(spaceOwner);
     }
 }

@@ -117,7 +117,7 @@ bool Bullet::InitTrace(const engine::Vector3& carVel) {
     // Trails are simulated in a frame that travels with the firing car.
     const CarBase* c = weapon ? weapon->car.Get() : nullptr;
     for (auto* ps : GetSceneObject()->CollectInTree<engine::ParticleSystem>(false))
-        if (ps->GetSimulationSpace() == engine::EmitSpace::Custom)
+        if (ps->GetEmitSpace() == engine::EmitSpace::Custom)
             ps->SetSpaceOwner(c ? c->particleTraceNode.Get() : nullptr);
     traceShakeSpeed = engine::Random::Between(-200.0f, 210.0f);
     return true;

@@ -92,7 +92,7 @@ TEST_F(AnimStateTest, AOneShotSystemStopsEmittingAfterItsDurationAndPausingHolds
     Seconds(0.3f);
     EXPECT_TRUE(ps->IsStopped());
 
-    ps->SetSimulationSpace(EmitSpace::Custom);
+    ps->SetEmitSpace(EmitSpace::Custom);
     ps->SetSpaceOwner(go->GetTransform());
     EXPECT_EQ(ps->GetSpaceOwner(), go->GetTransform());
 }

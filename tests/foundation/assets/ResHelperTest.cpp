@@ -230,13 +230,13 @@ TEST_F(ResHelperTest, ChildLookupsCheckEachLevelBeforeGoingDeeper) {
 TEST_F(ResHelperTest, WorldParticlesSwitchToTheCustomSpace) {
     SceneObject* root = SceneObject::Create("fx");
     auto* world = SceneObject::Create("w", root->GetTransform())->AddComponent<engine::ParticleSystem>();
-    world->SetSimulationSpace(engine::EmitSpace::World);
+    world->SetEmitSpace(engine::EmitSpace::World);
     auto* local = root->AddComponent<engine::ParticleSystem>();
     SceneObject* space = SceneObject::Create("space");
     ResHelper::ParticlesSimulationToCustom(root, space->GetTransform());
-    EXPECT_EQ(world->GetSimulationSpace(), engine::EmitSpace::Custom);
+    EXPECT_EQ(world->GetEmitSpace(), engine::EmitSpace::Custom);
     EXPECT_EQ(world->GetSpaceOwner(), space->GetTransform());
-    EXPECT_EQ(local->GetSimulationSpace(), engine::EmitSpace::Local);
+    EXPECT_EQ(local->GetEmitSpace(), engine::EmitSpace::Local);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ protected:
     static std::string Num(float value) {
         char text[32];
         std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-        return text[0] == '-' && std::string(text) == "-0.000" ? "0.000" : text;
+        return std::string(text) == "-0.000" ? "0.000" : text;
     }
 
     FollowCamera* camera = nullptr;
