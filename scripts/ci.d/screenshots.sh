@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of the main menu, a race with its HUD, and both ends of a race (autoplay loses its
-# first level on a fresh save, then wins it: the fail window, then the victory screen), drawn by the window mode under a virtual
-# display with Mesa's software renderer, each checked by tools/shotcheck for the colours expected
+# Screenshots of the main menu, a race with its HUD, and both ends of a run (a lost boss fight's fail
+# window, the first level's victory screen), drawn by the window mode under a virtual display with
+# Mesa's software renderer, each checked by tools/shotcheck for the colours expected
 # where known parts of the screen and the road are. Each shot starts from a fresh save, so the
 # frames are the same on every run. The pictures stay in build/default/screenshots.
 set -euo pipefail
@@ -29,6 +29,10 @@ shoot() {
 
 shoot menu --frames 400
 shoot race --autoplay --frames 1200
-shoot result --autoplay --frames 2050
-shoot win --autoplay --frames 3520
+# A fresh save wins its first levels, and the first normal level it loses comes ten levels in, too
+# many frames for the software renderer; the fail window is the boss mode's instead: autoplay beats
+# the first boss and loses to the second.
+shoot result --autoplay --mode boss --frames 3880
+# The victory screen of the first level, won at the first try.
+shoot win --autoplay --frames 1675
 echo "screenshots: all four match"
