@@ -39,10 +39,11 @@ protected:
     }
 
     int Clicks() const { return engine::AudioSystem::Get().Recorder()->StartCount(clickName); }
-    // Clicks heard from one tap on the music switch, which leaves the sound switch alone.
-    int ClicksOfOneTap() {
+    // Clicks heard from one tap on a button; by default the music switch, which leaves the sound
+    // switch alone.
+    int ClicksOfOneTap(const engine::ui::Widget* button = nullptr) {
         const int before = Clicks();
-        TapInput(window->uis->musicToggleBtn.Get());
+        TapInput(button ? button : window->uis->musicToggleBtn.Get());
         return Clicks() - before;
     }
     void TapSoundSwitch() { TapInput(window->uis->soundToggleBtn.Get()); }
@@ -63,6 +64,9 @@ TEST_P(ButtonClickSoundTest, ATapClicksExactlyWhileTheSoundSwitchIsOn) {
         ASSERT_EQ(on, bootedOn == (flip % 2 == 1));
         EXPECT_EQ(ClicksOfOneTap(), on ? 1 : 0) << "after flip " << flip;
     }
+    // A plain button clicks the same way.
+    EXPECT_EQ(ClicksOfOneTap(window->uis->closeBtn.Get()), ResHelper::SoundFlag() ? 1 : 0);
+    EXPECT_FALSE(UIManager::Singleton().IsOpen("SettingWindow"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundAtBoot, ButtonClickSoundTest, testing::Values(true, false),
