@@ -14,6 +14,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "foundation/assets/ResHelper.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventID.h"
 #include "foundation/render/RenderComponents.h"
@@ -121,6 +122,9 @@ void BootGame() {
     StartupHooks::uiSetGlobalButtonAudio = [](const std::string& clip) {
         UIManager::SetGlobalButtonAudio(clip);
     };
+    // The sound switch gives and takes the click through the window manager, which also turns the
+    // root's sounds back on.
+    ResHelper::SetButtonAudioHandler([](const std::string& clip) { UIManager::SetGlobalButtonAudio(clip); });
     StartupHooks::uiUpdate = [] { UIManager::Singleton().Update(); };
     StartupHooks::uiRegisterPopup = [](const std::string& win, std::int32_t priority, std::int32_t msgId,
                                        const std::any& para) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/ProcessState.h"
+#include "engine/core/SystemLocale.h"
 
 namespace engine {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 struct AppState {
     std::string assetPath = "assets";
     std::string dataPath = DefaultDataPath();
-    std::string language = "English";
+    std::string language = SystemLocale::LanguageFromEnvironment();
     Network reachability = Network::Local;
     DeviceOs platform = DeviceOs::Desktop;
     bool focused = true;

@@ -16,7 +16,8 @@ public:
     // Folder for the player's data (save store, caches); created on first use by its users.
     static const std::string& SaveFolder();
     static void SetSaveFolder(std::string path);
-    // The device language by its English name ("Chinese", "English", ...).
+    // The device language by its English name ("ChineseSimplified", "English", ...); read from the
+    // locale environment until set.
     static const std::string& SystemLanguage();
     static void SetSystemLanguage(std::string language);
     static Network NetworkNow();

@@ -106,9 +106,8 @@ TEST_F(StartupTest, TheSplashBarCreepsWhileDownloadingAndJumpsOnSuccess) {
     for (auto it = std::next(creep); it != jump; ++it) {
         EXPECT_NEAR(*it - *std::prev(it), step, 1e-6f);
     }
-    if (jump != bar.end()) {
-        EXPECT_EQ(*jump, 0.7f);
-    }
+    ASSERT_NE(jump, bar.end());
+    EXPECT_EQ(*jump, 0.7f);
 }
 
 TEST_F(StartupTest, TheMoreGamesButtonStandsOnTheLaunchObject) {

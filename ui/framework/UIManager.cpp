@@ -83,6 +83,7 @@ void UIManager::Init() {
     CSWindowRegister::Register(*this);
 
     engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
+    if (root) root->SetSoundPlayer(&UIManager::PlayButtonSound);
     WidgetPtr<Panel> layerCom = CreateUIPage("Base", "UILayer", true);
     if (layerCom && root) {
         uiRootCom = engine::Handle<Panel>(layerCom.get());

@@ -186,6 +186,8 @@ public:
     static void SetUIComponentExtension(const std::string& url, ComponentInit extFunc);
     // The button click sound by clip name; empty silences the root's sounds.
     static void SetGlobalButtonAudio(const std::string& clipName);
+    // The root's sound player: the clip of that name in the asset table, through the sound pool.
+    static void PlayButtonSound(const std::string& clipName, float volume);
     static void SetGlobalButtonAudioVolume(float s);
     static void SetFont(const std::string& name);
     static void SetLoaderExtensionLoadFunc(LoaderLoadFunc loadFunc);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/UiSettings.h"
+#include "foundation/assets/ResHelper.h"
 #include "ui/framework/UIManager.h"
 
 using engine::ui::Panel;
@@ -265,6 +267,18 @@ void UIManager::SetGlobalButtonAudio(const std::string& clipName) {
         root->DisableSound();
     else
         root->EnableSound();
+}
+
+void UIManager::PlayButtonSound(const std::string& clipName, float volume) {
+    // The toolkit knows its sounds by clip name; the asset table by path.
+    for (const auto& [path, asset] : ResHelper::allAssets()) {
+        const auto clip = asset.As<engine::AudioClip>();
+        if (clip && clip->GetName() == clipName) {
+            ResHelper::PlaySound(path, volume, false);
+            return;
+        }
+    }
+    engine::Log::Error("button sound \"" + clipName + "\" is no clip of the asset table");
 }
 
 void UIManager::SetGlobalButtonAudioVolume(float s) {

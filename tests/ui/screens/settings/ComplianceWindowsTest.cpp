@@ -114,7 +114,8 @@ protected:
         Frames(1);
         ASSERT_NE(IDFAHelper::Singleton(), nullptr);
     }
-    static constexpr const char* kAsked = "请求广告追踪权限";
+    // Written by the helper when the request reaches it, not by the window before it asks.
+    static constexpr const char* kAsked = "IDFAHelper: tracking authorisation requested";
     // Runs whole frames for about `seconds` of game time.
     void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 };

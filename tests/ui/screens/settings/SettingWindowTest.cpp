@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,26 @@ TEST_F(SettingWindowTest, ShowsTheVersionTheTestIdAndOnlyTheSwitches) {
     uis.SetText(UI().curLanguage);
     EXPECT_EQ(uis.restoreText->GetText(), TableExtension::GetLanguageText(UI().curLanguage, 2101));
     EXPECT_EQ(uis.restoreBtn->GetTitle(), uis.restoreText->GetText());
+}
+
+TEST_F(SettingWindowTest, EachSwitchSaysWhichSwitchItIs) {
+    auto* window = Open<SettingWindow>("SettingWindow");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->uis, nullptr);
+    const auto& uis = *window->uis;
+    std::set<std::string> titles;
+    for (const auto* toggle :
+         {uis.soundToggleBtn.Get(), uis.musicToggleBtn.Get(), uis.vibrationToggleBtn.Get()}) {
+        ASSERT_NE(toggle, nullptr);
+        SCOPED_TRACE(toggle->GetName());
+        ASSERT_TRUE(toggle->IsVisible());
+        const auto* shown = dynamic_cast<const engine::ui::TextField*>(toggle->GetTitleObject());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->IsVisible());
+        EXPECT_FALSE(shown->GetText().empty());
+        titles.insert(shown->GetText());
+    }
+    EXPECT_EQ(titles.size(), 3u);
 }
 
 TEST_F(SettingWindowTest, ClosesWithItsButtonItsBackgroundOrTheBackKey) {
