@@ -73,6 +73,8 @@ protected:
     // boost that does not run out.
     void StartStage() {
         ASSERT_NO_FATAL_FAILURE(TouchView());
+        // No rank or kill is asserted here: the stages are won by crossing the line and lost by
+        // the car's own death, which a rival's hit must not bring early.
         ClearRivals();
         ASSERT_FALSE(Scene()->pause);
         ASSERT_TRUE(Runtime()->isPlaying);
