@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
@@ -12,6 +13,8 @@
 #include "gameplay/boss/Boss.h"
 #include "gameplay/boss/BossScene.h"
 #include "gameplay/modes/MainScene.h"
+#include "tests/channel/support/ScriptedSdk.h"
+#include "tests/e2e/LevelReports.h"
 #include "tests/e2e/RoadModeFixture.h"
 #include "tools/designc/DesignCompiler.h"
 #include "ui/framework/bindings/MainBossEndWindowCollect.h"
@@ -213,6 +216,53 @@ TEST_F(BossModeTest, TheOverlaysBackButtonLeavesTheFightUnstarted) {
     EXPECT_EQ(Runtime()->levelType, GameLevelType::Normal);
     EXPECT_FALSE(Runtime()->isPlaying);
     EXPECT_EQ(Archive::GetBossLevel(), 0);
+}
+
+// The same game on a channel that records what it tracks.
+class BossReportsTest : public BossModeTest {
+protected:
+    void BeforeSplash() override { testing_support::ScriptedSdk::Install(); }
+};
+
+// A fight reports its start under the boss to beat; won, its end under the boss index as the win
+// moved it; left from the loss screen, its end as lost, one past the index.
+TEST_F(BossReportsTest, AWonAndALostFightReportTheirStartAndEnd) {
+    LoadBossesWithHitPoints(1);
+    const int last = static_cast<int>(Tables().bossSelectSet.GetItem(1)->bossIds().size()) - 1;
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        ASSERT_NO_FATAL_FAILURE(EnterFight(1002));
+        const int index = Archive::GetBossLevel();
+        if (!won) TheBoss()->hp(1e9f);  // it outlives the run
+        const std::size_t from = e2e_reports::EventCount();
+        ASSERT_NO_FATAL_FAILURE(StartRun());
+        const float startedAt = engine::Time::GetTime();
+        float drove = 0;
+        if (won) {
+            ASSERT_TRUE(RunUntil([] { return Ui().IsOpen("BossEndWindow"); }, 30))
+                << "the boss outlived the run";
+            drove = engine::Time::GetTime() - startedAt;
+        } else {
+            Seconds(1.0f);
+            drove = engine::Time::GetTime() - startedAt;
+            ASSERT_NO_FATAL_FAILURE(Die("BossFailWindow"));
+            auto* fail = Window<BossFailWindow>("BossFailWindow");
+            ASSERT_TRUE(fail && fail->uis);
+            Tap(fail->uis->exitBtn.Get());
+            ASSERT_FALSE(Ui().IsOpen("BossFailWindow"));
+        }
+        e2e_reports::ExpectOneLevel(e2e_reports::LevelReportsSince(from), "boss", index + 1,
+                                    won ? std::min(index + 1, last) : index + 1, won, drove);
+        if (won) {
+            LiftFinger();
+            auto* end = Window<BossEndWindow>("BossEndWindow");
+            ASSERT_TRUE(end && end->uis);
+            Tap(end->uis->endBtn.Get());
+            Seconds(1.0f);
+        }
+        Ui().CloseAllWindow(true);
+        Frames(2);
+    }
 }
 
 }  // namespace

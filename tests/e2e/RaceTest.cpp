@@ -11,6 +11,7 @@
 #include "app/InputStageFeed.h"
 #include "channel/sdk/TolvoTestSdk.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,9 @@
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/modes/MainScene.h"
+#include "tests/channel/support/ScriptedSdk.h"
+#include "tests/e2e/FinishLine.h"
+#include "tests/e2e/LevelReports.h"
 #include "tests/game_support/GameFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainBattleWindowCollect.h"
@@ -306,6 +310,48 @@ TEST_F(RaceTest, TheHudFollowsRankMileageHitPointsAndEnergy) {
     host->rank(host->rank() == 1 ? 2 : 1);
     EXPECT_EQ(uis.selfRank.rankTxt->GetText(), std::to_string(host->rank()));
     EXPECT_EQ(uis.selfRank.rankOldTxt->GetText(), shown);
+}
+
+// The same game on a channel that records what it tracks.
+class RaceReportsTest : public RaceTest {
+protected:
+    void BeforeSplash() override { testing_support::ScriptedSdk::Install(); }
+};
+
+// A won level reports its start and its end under the number it was played as; a level given up
+// from the fail screen reports its end as lost, one past the levels passed.
+TEST_F(RaceReportsTest, AWonAndALostLevelReportTheirStartAndEnd) {
+    std::vector<Autoplay::Line> played;
+    Autoplay player({3, false}, [&](const Autoplay::Line& l) { played.push_back(l); });
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const int passed = Archive::TotalPassLevelCount();
+        const std::size_t from = e2e_reports::EventCount();
+        StartRace(player, Rivals::Race);
+        const float startedAt = engine::Time::GetTime();
+        Seconds(2.0f);
+        float drove = 0;
+        if (won) {
+            e2e_steps::PutAcrossTheFinish();
+            ASSERT_TRUE(PlayUntil(
+                player, [] { return Ui().IsOpen("EndWindow"); }, 300));
+            drove = engine::Time::GetTime() - startedAt;
+        } else {
+            drove = engine::Time::GetTime() - startedAt;
+            KillHost(player);
+            auto* fail = Window<FailWindow>("FailWindow");
+            ASSERT_TRUE(fail && fail->uis);
+            Tap(fail->uis->bianqiangBtn.Get());
+            ASSERT_FALSE(Ui().IsOpen("FailWindow"));
+        }
+        e2e_reports::ExpectOneLevel(e2e_reports::LevelReportsSince(from), "normal", passed + 1, passed + 1,
+                                    won, drove);
+        // Declined, the result screen loads the next level.
+        if (won) {
+            ASSERT_TRUE(PlayUntil(
+                player, [] { return !Ui().IsOpen("EndWindow"); }, 300));
+        }
+    }
 }
 
 // A one-life stage lost with no video revives left is given up through the button its fail screen
