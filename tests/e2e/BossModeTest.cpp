@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
+#include "gameplay/attachments/CarPropsHpBar.h"
 #include "gameplay/boss/Boss.h"
 #include "gameplay/boss/BossScene.h"
 #include "gameplay/modes/MainScene.h"
@@ -201,6 +203,33 @@ TEST_F(BossModeTest, ALostFightEndsOnTheLossScreenAndLeavesTheBossToBeat) {
     BackInTheLobbyWithTheCarChoice();
     EXPECT_EQ(Archive::GetBossLevel(), 0);
     EXPECT_EQ(Archive::GetCoin(), coins + Reward(boss, kCoinItem));
+}
+
+// A hit on the boss pops its hit-point bar up over the boss, where the race camera shows it, and the
+// bar keeps there as the boss runs on.
+TEST_F(BossModeTest, TheBossBarPopsUpOverTheBossInView) {
+    ASSERT_NO_FATAL_FAILURE(EnterFight(1001));
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    Seconds(0.5f);
+    Boss* boss = TheBoss();
+    auto* bar = boss->GetSceneObject()->FindInTree<CarPropsHpBar>(true);
+    ASSERT_TRUE(bar && bar->bar);
+    boss->SubHP(boss->hp() * 0.1f);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        Seconds(0.5f);
+        EXPECT_TRUE(bar->bar->GetSceneObject()->ActiveFlag());
+        const engine::Vector3 over = boss->bulletHitPoint()->GetPosition() + engine::Vector3(0, 5, 0);
+        EXPECT_LT(engine::Vec3::Distance(bar->bar->GetPosition(), over), 0.01f);
+        const engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const engine::Vector3 seen = camera->WorldToView(bar->bar->GetPosition());
+        EXPECT_GT(seen.z, 0.0f);
+        EXPECT_GT(seen.x, 0.0f);
+        EXPECT_LT(seen.x, 1.0f);
+        EXPECT_GT(seen.y, 0.0f);
+        EXPECT_LT(seen.y, 1.0f);
+    }
 }
 
 // The overlay before the run leads back to the lobby with the fight never started.
