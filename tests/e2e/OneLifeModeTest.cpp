@@ -297,7 +297,7 @@ TEST_F(OneLifeReportsTest, AWonAndALostStageReportTheirStartAndEnd) {
             ASSERT_FALSE(Ui().IsOpen("OneLifePassFailWindow"));
         }
         // Given up, the run is reset and the lobby's level loaded before the end is reported: it
-        // counts one past no stage and reads the fresh level's time.
+        // counts one past no stage and reads the fresh level's time, none yet.
         e2e_reports::ExpectOneLevel(e2e_reports::LevelReportsSince(from), "onelife", cleared + 1,
                                     won ? cleared + 1 : 1, won, drove);
         if (won) {

@@ -321,13 +321,13 @@ protected:
 // A won level reports its start and its end under the number it was played as; a level given up
 // from the fail screen reports its end as lost, one past the levels passed.
 TEST_F(RaceReportsTest, AWonAndALostLevelReportTheirStartAndEnd) {
-    std::vector<Autoplay::Line> played;
-    Autoplay player({3, false}, [&](const Autoplay::Line& l) { played.push_back(l); });
+    Autoplay player({3, false}, [](const Autoplay::Line&) {});
     for (const bool won : {true, false}) {
         SCOPED_TRACE(won ? "won" : "lost");
         const int passed = Archive::TotalPassLevelCount();
         const std::size_t from = e2e_reports::EventCount();
         StartRace(player, Rivals::Race);
+        if (won) Host()->AddMaxHP(1000000);  // no rival ends this run before the line
         const float startedAt = engine::Time::GetTime();
         Seconds(2.0f);
         float drove = 0;

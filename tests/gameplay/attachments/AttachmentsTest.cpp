@@ -145,11 +145,14 @@ TEST_F(AttachmentsTest, TheHitPointBarHangsOverItsCombatant) {
     Dummy* other = Target({3, 0, 30});
     auto* otherBar = Attach<CarPropsHpBar>("Entities/Other/HpBar", other);
     auto* hostBar = Attach<CarPropsHpBar>("Entities/Other/HpBar", host);
+    ASSERT_TRUE(otherBar && hostBar);
     const engine::Vector3 put{7, 1, 2};
     otherBar->bar->SetPosition(put);
     boss->GetTransform()->SetPosition({2, 0, 40});
+    const float startZ = host->GetTransform()->GetPosition().z;
     host->Play();
-    Seconds(1);  // the car and the boss move on
+    Seconds(1);
+    ASSERT_GT(host->GetTransform()->GetPosition().z, startZ + 1);  // the bars have somewhere to follow
     struct Case {
         const char* what;
         CarPropsHpBar* bar;
@@ -163,7 +166,6 @@ TEST_F(AttachmentsTest, TheHitPointBarHangsOverItsCombatant) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NE(c.bar, nullptr);
         EXPECT_LT(engine::Vec3::Distance(c.bar->bar->GetPosition(), c.over()), 0.01f);
         EXPECT_LT(engine::Vec3::Distance(c.bar->bar->Forward(), engine::Vec3::back), 1e-4f);
         EXPECT_LT(engine::Vec3::Distance(c.bar->bar->Up(), engine::Vec3::up), 1e-4f);
