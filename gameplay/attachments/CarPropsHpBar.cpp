@@ -61,8 +61,16 @@ void CarPropsHpBar::OnGetHurt(float damage) {
 void CarPropsHpBar::Update() {
     engine::Transform* b = bar.Get();
     if (!b) return;
-    if (const auto* c = dynamic_cast<const CarBase*>(car.Get()))
+    const Actor* actor = car.Get();
+    if (const auto* c = dynamic_cast<const CarBase*>(actor)) {
         b->SetPosition(c->GetTransform()->GetPosition() + engine::Vector3(0, c->isRobot ? 3.5f : 2.5f, 0));
+    } else if (actor) {
+        // The only other combatant is the boss, which this library cannot name (it builds above
+        // the race): its bar hangs over the point weapons aim at, when its model has one.
+        const engine::Transform* point = actor->bulletHitPoint();
+        if (point && point != actor->GetTransform())
+            b->SetPosition(point->GetPosition() + engine::Vector3(0, 5, 0));
+    }
     // Faces the camera behind the cars.
     b->SetRotation(engine::Quat::Facing(engine::Vec3::back, engine::Vec3::up));
 }

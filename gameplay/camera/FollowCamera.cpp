@@ -26,6 +26,13 @@ void FollowCamera::OnSingletonWake() {
     timeScaleHolder = engine::SceneObject::Create("timeScaleHolder", rig);
     if (cameraTransform && cameraTransform->ChildCount() > 0)
         accCameraEffectObj = cameraTransform->GetChild(0)->GetSceneObject();
+    builtRig = {rig->GetPosition(), rig->GetRotation()};
+    if (rig->ChildCount() > 0) {
+        const engine::Transform* view = rig->GetChild(0);
+        builtView = {view->GetLocalPosition(), view->GetLocalRotation()};
+    }
+    if (const engine::Transform* cam = cameraTransform.Get())
+        builtCamera = {cam->GetLocalPosition(), cam->GetLocalRotation()};
 }
 
 void FollowCamera::LateFrame() {
@@ -131,6 +138,34 @@ void FollowCamera::ChangeToEndView(float endZ) {
         engine::Tweens::MoveLocal(view, {9.15f, 35.13f, 38.92f}, 0.01f);
         engine::Tweens::RotateLocal(view, engine::Vector3(75.762f, -130.734f, 42.828f), 0.01f);
     });
+}
+
+void FollowCamera::ResetForLevel() {
+    engine::Transform* rig = GetTransform();
+    // A pending end view would otherwise land in the new level.
+    engine::Tweens::Kill(GetSceneObject());
+    engine::Tweens::Kill(rig);
+    rig->SetPose(builtRig.position, builtRig.rotation);
+    if (rig->ChildCount() > 0) {
+        engine::Transform* view = rig->GetChild(0);
+        engine::Tweens::Kill(view);
+        view->SetLocalPosition(builtView.position);
+        view->SetLocalRotation(builtView.rotation);
+    }
+    if (engine::Transform* cam = cameraTransform.Get()) {
+        engine::Tweens::Kill(cam);
+        cam->SetLocalPosition(builtCamera.position);
+        cam->SetLocalRotation(builtCamera.rotation);
+    }
+    posOffset = builtRig.position;
+    eulerAngles = rig->GetEulerAngles();
+    curVel = {0, 0, 0};
+    yFollowSpeedScale = 0;
+    startFollow = false;
+    isEnd = false;
+    if (shakeCamAnim) shakeCamAnim->Stop();
+    if (breathAnim) breathAnim->Play();
+    StopAccEft();
 }
 
 void FollowCamera::CameraSlowShow(float scaleValue, float durTime, float delay) {

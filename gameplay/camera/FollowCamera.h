@@ -42,6 +42,9 @@ public:
     void CameraSlowShow(float scaleValue, float durTime, float delay);
     void StartAccEft();
     void StopAccEft();
+    // Back to the rig as it was built, holding its show pose: the rig outlives the levels, so a
+    // level must not start in the last one's end view, nor with its shake lock or spent ramp.
+    void ResetForLevel();
 
     // "cameraTransform", "breathAnim" (references), "horizontalFactor", "smoothness".
     void ReadFields(const engine::FieldReader& fields) override;
@@ -49,4 +52,14 @@ public:
 protected:
     void OnSingletonWake() override;
     void LateFrame() override;
+
+private:
+    struct Pose {
+        engine::Vector3 position{0, 0, 0};
+        engine::Quaternion rotation = engine::Quat::identity;
+    };
+    // Taken when the rig is built: the rig's world pose, its first child's and the camera's local.
+    Pose builtRig;
+    Pose builtView;
+    Pose builtCamera;
 };

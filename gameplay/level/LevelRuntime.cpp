@@ -538,6 +538,7 @@ bool LevelRuntime::ExtraCarCheck() {
 void LevelRuntime::PointCamera() {
     FollowCamera* camera = FollowCamera::Singleton();
     if (!camera || !levelCfg) return;
+    camera->ResetForLevel();
     const auto present = [](const engine::Vector3& v) {
         return std::abs(v.x) >= 0.0001f || std::abs(v.y) >= 0.0001f || std::abs(v.z) >= 0.0001f;
     };

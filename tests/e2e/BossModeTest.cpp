@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
+#include "gameplay/attachments/CarPropsHpBar.h"
 #include "gameplay/boss/Boss.h"
 #include "gameplay/boss/BossScene.h"
 #include "gameplay/modes/MainScene.h"
+#include "tests/channel/support/ScriptedSdk.h"
+#include "tests/e2e/LevelReports.h"
 #include "tests/e2e/RoadModeFixture.h"
 #include "tools/designc/DesignCompiler.h"
 #include "ui/framework/bindings/MainBossEndWindowCollect.h"
@@ -200,6 +205,33 @@ TEST_F(BossModeTest, ALostFightEndsOnTheLossScreenAndLeavesTheBossToBeat) {
     EXPECT_EQ(Archive::GetCoin(), coins + Reward(boss, kCoinItem));
 }
 
+// A hit on the boss pops its hit-point bar up over the boss, where the race camera shows it, and the
+// bar keeps there as the boss runs on.
+TEST_F(BossModeTest, TheBossBarPopsUpOverTheBossInView) {
+    ASSERT_NO_FATAL_FAILURE(EnterFight(1001));
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    Seconds(0.5f);
+    Boss* boss = TheBoss();
+    auto* bar = boss->GetSceneObject()->FindInTree<CarPropsHpBar>(true);
+    ASSERT_TRUE(bar && bar->bar);
+    boss->SubHP(boss->hp() * 0.1f);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        Seconds(0.5f);
+        EXPECT_TRUE(bar->bar->GetSceneObject()->ActiveFlag());
+        const engine::Vector3 over = boss->bulletHitPoint()->GetPosition() + engine::Vector3(0, 5, 0);
+        EXPECT_LT(engine::Vec3::Distance(bar->bar->GetPosition(), over), 0.01f);
+        const engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const engine::Vector3 seen = camera->WorldToView(bar->bar->GetPosition());
+        EXPECT_GT(seen.z, 0.0f);
+        EXPECT_GT(seen.x, 0.0f);
+        EXPECT_LT(seen.x, 1.0f);
+        EXPECT_GT(seen.y, 0.0f);
+        EXPECT_LT(seen.y, 1.0f);
+    }
+}
+
 // The overlay before the run leads back to the lobby with the fight never started.
 TEST_F(BossModeTest, TheOverlaysBackButtonLeavesTheFightUnstarted) {
     ASSERT_NO_FATAL_FAILURE(EnterFight(1001));
@@ -213,6 +245,53 @@ TEST_F(BossModeTest, TheOverlaysBackButtonLeavesTheFightUnstarted) {
     EXPECT_EQ(Runtime()->levelType, GameLevelType::Normal);
     EXPECT_FALSE(Runtime()->isPlaying);
     EXPECT_EQ(Archive::GetBossLevel(), 0);
+}
+
+// The same game on a channel that records what it tracks.
+class BossReportsTest : public BossModeTest {
+protected:
+    void BeforeSplash() override { testing_support::ScriptedSdk::Install(); }
+};
+
+// A fight reports its start under the boss to beat; won, its end under the boss index as the win
+// moved it; left from the loss screen, its end as lost, one past the index.
+TEST_F(BossReportsTest, AWonAndALostFightReportTheirStartAndEnd) {
+    LoadBossesWithHitPoints(1);
+    const int last = static_cast<int>(Tables().bossSelectSet.GetItem(1)->bossIds().size()) - 1;
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        ASSERT_NO_FATAL_FAILURE(EnterFight(1002));
+        const int index = Archive::GetBossLevel();
+        if (!won) TheBoss()->hp(1e9f);  // it outlives the run
+        const std::size_t from = e2e_reports::EventCount();
+        ASSERT_NO_FATAL_FAILURE(StartRun());
+        const float startedAt = engine::Time::GetTime();
+        float drove = 0;
+        if (won) {
+            ASSERT_TRUE(RunUntil([] { return Ui().IsOpen("BossEndWindow"); }, 30))
+                << "the boss outlived the run";
+            drove = engine::Time::GetTime() - startedAt;
+        } else {
+            Seconds(1.0f);
+            drove = engine::Time::GetTime() - startedAt;
+            ASSERT_NO_FATAL_FAILURE(Die("BossFailWindow"));
+            auto* fail = Window<BossFailWindow>("BossFailWindow");
+            ASSERT_TRUE(fail && fail->uis);
+            Tap(fail->uis->exitBtn.Get());
+            ASSERT_FALSE(Ui().IsOpen("BossFailWindow"));
+        }
+        e2e_reports::ExpectOneLevel(e2e_reports::LevelReportsSince(from), "boss", index + 1,
+                                    won ? std::min(index + 1, last) : index + 1, won, drove);
+        if (won) {
+            LiftFinger();
+            auto* end = Window<BossEndWindow>("BossEndWindow");
+            ASSERT_TRUE(end && end->uis);
+            Tap(end->uis->endBtn.Get());
+            Seconds(1.0f);
+        }
+        Ui().CloseAllWindow(true);
+        Frames(2);
+    }
 }
 
 }  // namespace

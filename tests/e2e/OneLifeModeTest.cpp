@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
@@ -13,6 +14,9 @@
 #include "foundation/scenes/LogicSceneManager.h"
 #include "gameplay/modes/MainScene.h"
 #include "gameplay/onelife/OneLifePassScene.h"
+#include "tests/channel/support/ScriptedSdk.h"
+#include "tests/e2e/FinishLine.h"
+#include "tests/e2e/LevelReports.h"
 #include "tests/e2e/RoadModeFixture.h"
 #include "ui/framework/bindings/MainOneLifePassEndWindowCollect.h"
 #include "ui/framework/bindings/MainOneLifePassFailWindowCollect.h"
@@ -73,6 +77,8 @@ protected:
     // boost that does not run out.
     void StartStage() {
         ASSERT_NO_FATAL_FAILURE(TouchView());
+        // No rank or kill is asserted here: the stages are won by crossing the line and lost by
+        // the car's own death, which a rival's hit must not bring early.
         ClearRivals();
         ASSERT_FALSE(Scene()->pause);
         ASSERT_TRUE(Runtime()->isPlaying);
@@ -191,9 +197,7 @@ TEST_F(OneLifeModeTest, NineStagesWonInARowCompleteThePass) {
             EXPECT_FALSE(Host()->idlingDrive);
         }
         // Across the finish line.
-        engine::Transform* car = Host()->GetTransform();
-        const engine::Vector3 at = car->GetPosition();
-        car->SetPosition({at.x, at.y, Runtime()->totalLength + 0.5f});
+        e2e_steps::PutAcrossTheFinish();
         ASSERT_TRUE(RunUntil([] { return Ui().IsOpen("OneLifePassEndWindow"); }, 5));
         EXPECT_TRUE(Scene()->pause);
         EXPECT_FALSE(Ui().IsOpen("BattleWindow"));
@@ -260,6 +264,52 @@ TEST_F(OneLifeModeTest, ARunIsRevivedOnceAndThenLost) {
     EXPECT_FALSE(Ui().IsOpen("OneLifePassFailWindow"));
     BackInTheLobbyUnderTheOverview();
     EXPECT_EQ(Archive::GetOneLifePassTiaoZhanCount(), tries);
+}
+
+// The same game on a channel that records what it tracks.
+class OneLifeReportsTest : public OneLifeModeTest {
+protected:
+    void BeforeSplash() override { testing_support::ScriptedSdk::Install(); }
+};
+
+// A stage reports its start under its number in the run; won, its end under the stages now cleared;
+// given up from the lost screen, its end as lost.
+TEST_F(OneLifeReportsTest, AWonAndALostStageReportTheirStartAndEnd) {
+    ASSERT_NO_FATAL_FAILURE(EnterRun());
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const int cleared = Archive::GetOneLifePassCmpLevelCount();
+        const std::size_t from = e2e_reports::EventCount();
+        ASSERT_NO_FATAL_FAILURE(StartStage());
+        const float startedAt = engine::Time::GetTime();
+        Seconds(1.0f);
+        float drove = 0;
+        if (won) {
+            e2e_steps::PutAcrossTheFinish();
+            ASSERT_TRUE(RunUntil([] { return Ui().IsOpen("OneLifePassEndWindow"); }, 5));
+            drove = engine::Time::GetTime() - startedAt;
+        } else {
+            while (Archive::GetOneLifePassRebirthAdCount() > 0) Archive::SubOneLifePassRebirthAdCount();
+            ASSERT_NO_FATAL_FAILURE(Die("OneLifePassFailWindow"));
+            auto* fail = Window<OneLifePassFailWindow>("OneLifePassFailWindow");
+            ASSERT_TRUE(fail && fail->uis);
+            Tap(fail->uis->chongxintiaozhanBtn.Get());
+            ASSERT_FALSE(Ui().IsOpen("OneLifePassFailWindow"));
+        }
+        // Given up, the run is reset and the lobby's level loaded before the end is reported: it
+        // counts one past no stage and reads the fresh level's time, none yet.
+        e2e_reports::ExpectOneLevel(e2e_reports::LevelReportsSince(from), "onelife", cleared + 1,
+                                    won ? cleared + 1 : 1, won, drove);
+        if (won) {
+            LiftFinger();
+            auto* end = Window<OneLifePassEndWindow>("OneLifePassEndWindow");
+            ASSERT_TRUE(end && end->uis);
+            Tap(end->uis->endBtn->IsShownByPages() ? end->uis->endBtn.Get() : end->uis->end1Btn.Get());
+            Seconds(1.0f);
+            Ui().Close("RewardWindow");
+            ASSERT_NE(Scene(), nullptr);  // the next stage stands loaded
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/InputStageFeed.h"
 #include "channel/sdk/TolvoTestSdk.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,9 @@
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/modes/MainScene.h"
+#include "tests/channel/support/ScriptedSdk.h"
+#include "tests/e2e/FinishLine.h"
+#include "tests/e2e/LevelReports.h"
 #include "tests/game_support/GameFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainBattleWindowCollect.h"
@@ -73,12 +77,29 @@ protected:
         }
         return until();
     }
-    // Clears the lobby popups and starts the race with one touch held on the 3D view. The
-    // computer cars leave the road first, so what the race pays depends on the player's car alone.
-    void StartRace(Autoplay& player) {
+    // Whether the computer cars stay on the road for the race (ranks and kills are theirs to take)
+    // or leave it at the start, for a test about the player's car alone.
+    enum class Rivals { Race, Clear };
+    // Clears the lobby popups and starts the race with one touch held on the 3D view.
+    void StartRace(Autoplay& player, Rivals rivals) {
         ASSERT_TRUE(PlayUntil(
             player, [] { return Runtime() && Runtime()->isPlaying && Ui().IsOpen("BattleWindow"); }, 600));
-        ClearRivals();
+        if (rivals == Rivals::Clear) ClearRivals();
+    }
+    // The computer cars on the road, the player's car left out.
+    static std::vector<Actor*> RivalCars() {
+        std::vector<Actor*> rivals;
+        for (const auto& car : Runtime()->cars)
+            if (car && !car->isHost) rivals.push_back(car.Get());
+        return rivals;
+    }
+    // The player's place as the road shows it: one behind every ranked rival further down the road.
+    static int PlaceOnTheRoad() {
+        const float z = Host()->GetTransform()->GetPosition().z;
+        int place = 1;
+        for (const Actor* rival : RivalCars())
+            if (rival->joinRank && rival->GetTransform()->GetPosition().z > z) ++place;
+        return place;
     }
     // Kills the host through its own damage path and plays on until the fail screen opens (the
     // player's finger leaves the screen).
@@ -117,7 +138,9 @@ TEST_F(RaceTest, LevelOneRacedToTheFinishPaysTheResultAndLoadsTheNextLevel) {
     const int stars = Archive::GetStar();
     const int passed = Archive::TotalPassLevelCount();
     Autoplay player = MakePlayer();
-    StartRace(player);
+    StartRace(player, Rivals::Race);
+    ASSERT_FALSE(RivalCars().empty());
+    Host()->AddMaxHP(1000000);  // the rivals fight it, but it lives to the finish
     EXPECT_FALSE(LogicSceneManager::Singleton().GetCurScene<MainScene>()->pause);
     ASSERT_TRUE(PlayUntil(player, [] { return Ui().IsOpen("EndWindow"); }));
     EXPECT_FALSE(Ui().IsOpen("BattleWindow"));
@@ -130,6 +153,7 @@ TEST_F(RaceTest, LevelOneRacedToTheFinishPaysTheResultAndLoadsTheNextLevel) {
     ASSERT_NE(end, nullptr);
     ASSERT_NE(end->uis, nullptr);
     const int rank = Runtime()->HostActor()->rank();
+    EXPECT_EQ(rank, PlaceOnTheRoad());
     const int base = EndWindow::CoinReward(rank, Runtime()->statistics->killAICount);
     EXPECT_EQ(end->totalBaseReward, base);
     EXPECT_EQ(end->uis->rewardCountTxt->GetText(), std::to_string(base));
@@ -177,7 +201,8 @@ TEST_F(RaceTest, AKilledHostIsRevivedByADelayedVideoAndTheRaceGoesOn) {
     // A player past the become-stronger tutorial, whose finger would cover the revive button.
     Archive::SetGuideStepCmp("bianqiang");
     Autoplay player = MakePlayer();
-    StartRace(player);
+    // Alone on the road: a rival's hit could wreck the revived car before it passes where it died.
+    StartRace(player, Rivals::Clear);
     Seconds(1.0f);
     const float diedAt = Host()->GetTransform()->GetPosition().z;
     const int tryNumber = Archive::TotalPassLevelCount() + 1;
@@ -228,12 +253,19 @@ TEST_F(RaceTest, AKilledHostIsRevivedByADelayedVideoAndTheRaceGoesOn) {
 
 TEST_F(RaceTest, WithoutAnAnswerTheCountdownRestartsTheLevel) {
     Autoplay player = MakePlayer();
-    StartRace(player);
+    StartRace(player, Rivals::Race);
     const std::string level = Runtime()->GetSceneObject()->GetName();
     Seconds(1.0f);
+    // One rival wrecked on the way; the others race on.
+    const std::vector<Actor*> rivals = RivalCars();
+    ASSERT_GE(rivals.size(), 2u);
+    const int killedBefore = Runtime()->statistics->killAICount;
+    rivals.front()->SubHP(rivals.front()->hp() + 1);
+    Frames(2);
     KillHost(player);
     const int coins = Archive::GetCoin();
     const int kills = Runtime()->statistics->killAICount;
+    EXPECT_GE(kills, killedBefore + 1);
     const int perKill = ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::KillCoins)->intValue();
     Seconds(FailWindow::kCountdownSeconds + 0.5f);
     EXPECT_FALSE(Ui().IsOpen("FailWindow"));
@@ -249,7 +281,7 @@ TEST_F(RaceTest, WithoutAnAnswerTheCountdownRestartsTheLevel) {
 
 TEST_F(RaceTest, TheHudFollowsRankMileageHitPointsAndEnergy) {
     Autoplay player = MakePlayer();
-    StartRace(player);
+    StartRace(player, Rivals::Race);
     Seconds(2.0f);
     auto* hud = Window<BattleWindow>("BattleWindow");
     ASSERT_NE(hud, nullptr);
@@ -257,7 +289,7 @@ TEST_F(RaceTest, TheHudFollowsRankMileageHitPointsAndEnergy) {
     CarPlayer* host = Host();
     ASSERT_NE(host, nullptr);
     const MainBattleWindowCollect& uis = *hud->uis;
-    EXPECT_EQ(uis.selfRank.rankTxt->GetText(), std::to_string(host->rank()));
+    EXPECT_EQ(uis.selfRank.rankTxt->GetText(), std::to_string(PlaceOnTheRoad()));
     EXPECT_EQ(uis.selfRank.totalCarTxt->GetText(),
               "/" + std::to_string(Runtime()->statistics->totalCarCount));
     EXPECT_EQ(uis.selfMileage.rankTxt->GetText(),
@@ -278,6 +310,48 @@ TEST_F(RaceTest, TheHudFollowsRankMileageHitPointsAndEnergy) {
     host->rank(host->rank() == 1 ? 2 : 1);
     EXPECT_EQ(uis.selfRank.rankTxt->GetText(), std::to_string(host->rank()));
     EXPECT_EQ(uis.selfRank.rankOldTxt->GetText(), shown);
+}
+
+// The same game on a channel that records what it tracks.
+class RaceReportsTest : public RaceTest {
+protected:
+    void BeforeSplash() override { testing_support::ScriptedSdk::Install(); }
+};
+
+// A won level reports its start and its end under the number it was played as; a level given up
+// from the fail screen reports its end as lost, one past the levels passed.
+TEST_F(RaceReportsTest, AWonAndALostLevelReportTheirStartAndEnd) {
+    Autoplay player({3, false}, [](const Autoplay::Line&) {});
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const int passed = Archive::TotalPassLevelCount();
+        const std::size_t from = e2e_reports::EventCount();
+        StartRace(player, Rivals::Race);
+        if (won) Host()->AddMaxHP(1000000);  // no rival ends this run before the line
+        const float startedAt = engine::Time::GetTime();
+        Seconds(2.0f);
+        float drove = 0;
+        if (won) {
+            e2e_steps::PutAcrossTheFinish();
+            ASSERT_TRUE(PlayUntil(
+                player, [] { return Ui().IsOpen("EndWindow"); }, 300));
+            drove = engine::Time::GetTime() - startedAt;
+        } else {
+            drove = engine::Time::GetTime() - startedAt;
+            KillHost(player);
+            auto* fail = Window<FailWindow>("FailWindow");
+            ASSERT_TRUE(fail && fail->uis);
+            Tap(fail->uis->bianqiangBtn.Get());
+            ASSERT_FALSE(Ui().IsOpen("FailWindow"));
+        }
+        e2e_reports::ExpectOneLevel(e2e_reports::LevelReportsSince(from), "normal", passed + 1, passed + 1,
+                                    won, drove);
+        // Declined, the result screen loads the next level.
+        if (won) {
+            ASSERT_TRUE(PlayUntil(
+                player, [] { return !Ui().IsOpen("EndWindow"); }, 300));
+        }
+    }
 }
 
 // A one-life stage lost with no video revives left is given up through the button its fail screen

@@ -11,6 +11,7 @@
 #include "gameplay/attachments/CarPropsDiamond.h"
 #include "gameplay/attachments/CarPropsHpBar.h"
 #include "gameplay/attachments/CarRankBar.h"
+#include "gameplay/boss/Boss.h"
 #include "tests/gameplay/weapons/WeaponFixture.h"
 
 namespace {
@@ -116,7 +117,6 @@ TEST_F(AttachmentsTest, TheHitPointBarPopsUpAfterEachHit) {
     EXPECT_TRUE(shown->ActiveFlag());
     Seconds(0.5f);
     EXPECT_NEAR(enemyBar->bar->GetLocalScale().x, 0.3f, 0.01f);
-    EXPECT_NEAR(enemyBar->bar->GetPosition().y, enemy->GetTransform()->GetPosition().y, 5);
     Seconds(2);
     enemy->hp(-10);
     enemy->onGetHurt(40);  // a newer hit keeps it up 3 s from now
@@ -130,6 +130,51 @@ TEST_F(AttachmentsTest, TheHitPointBarPopsUpAfterEachHit) {
     enemy->onGetHurt(1);
     Seconds(4);
     EXPECT_TRUE(shown->ActiveFlag());
+}
+
+// The bar hangs over its combatant, frame after frame: a car's over its roof by form, the boss's over
+// the point weapons aim at; over anything else it stays where it was put. It always faces back.
+TEST_F(AttachmentsTest, TheHitPointBarHangsOverItsCombatant) {
+    CarPlayer* host = Host();
+    const bossItem* bossRow = ConfigsManager::Instance().bossSet.getList().front();
+    Boss* boss = Boss::Spawn(bossRow);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(boss->bulletHitPoint(), boss->GetTransform()) << "the boss model has no hit point";
+    auto* bossBar = boss->GetSceneObject()->FindInTree<CarPropsHpBar>();
+    ASSERT_NE(bossBar, nullptr);
+    Dummy* other = Target({3, 0, 30});
+    auto* otherBar = Attach<CarPropsHpBar>("Entities/Other/HpBar", other);
+    auto* hostBar = Attach<CarPropsHpBar>("Entities/Other/HpBar", host);
+    ASSERT_TRUE(otherBar && hostBar);
+    const engine::Vector3 put{7, 1, 2};
+    otherBar->bar->SetPosition(put);
+    boss->GetTransform()->SetPosition({2, 0, 40});
+    const float startZ = host->GetTransform()->GetPosition().z;
+    host->Play();
+    Seconds(1);
+    ASSERT_GT(host->GetTransform()->GetPosition().z, startZ + 1);  // the bars have somewhere to follow
+    struct Case {
+        const char* what;
+        CarPropsHpBar* bar;
+        std::function<engine::Vector3()> over;
+    };
+    const Case cases[] = {
+        {"car form", hostBar,
+         [&] { return host->GetTransform()->GetPosition() + engine::Vector3(0, 2.5f, 0); }},
+        {"boss", bossBar, [&] { return boss->bulletHitPoint()->GetPosition() + engine::Vector3(0, 5, 0); }},
+        {"other", otherBar, [&] { return put; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(engine::Vec3::Distance(c.bar->bar->GetPosition(), c.over()), 0.01f);
+        EXPECT_LT(engine::Vec3::Distance(c.bar->bar->Forward(), engine::Vec3::back), 1e-4f);
+        EXPECT_LT(engine::Vec3::Distance(c.bar->bar->Up(), engine::Vec3::up), 1e-4f);
+    }
+    host->isRobot = true;
+    Frames(1);
+    EXPECT_LT(engine::Vec3::Distance(hostBar->bar->GetPosition(),
+                                     host->GetTransform()->GetPosition() + engine::Vector3(0, 3.5f, 0)),
+              0.01f);
 }
 
 TEST_F(AttachmentsTest, TheRankNumberShowsEachRankAssignment) {

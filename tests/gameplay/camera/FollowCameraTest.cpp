@@ -63,6 +63,55 @@ TEST_F(FollowCameraTest, ShakeThenEndViewAfter06sAfterWhichShakingStops) {
     EXPECT_EQ(camera->GetTransform()->GetPosition(), Vector3(0, y, 500));  // no target: it stays
 }
 
+// The rig outlives a level: the next one starts from the rig as built, whatever the last one left:
+// the end view (also one still pending), the spent ramp, the shake lock, the swung camera.
+TEST_F(FollowCameraTest, ANewLevelStartsFromTheRigAsBuilt) {
+    Road();
+    CarPlayer* host = Host();
+    FollowCamera* camera = Camera();
+    engine::Transform* rig = camera->GetTransform();
+    const engine::Transform* view = rig->GetChild(0);
+    engine::Transform* cam = camera->cameraTransform.Get();
+    const Vector3 builtRig = rig->GetPosition();
+    const Vector3 builtView = view->GetLocalPosition();
+    const Vector3 builtCam = cam->GetLocalPosition();
+    const Vector3 offset{0, 4, -7};
+    for (const bool pendingEnd : {false, true}) {
+        SCOPED_TRACE(pendingEnd ? "end view pending" : "end view taken");
+        camera->SetFollowPara(offset, std::nullopt);
+        host->Play();
+        camera->StartRun();
+        Run(3);
+        camera->ChangeToEndView(300);
+        Run(pendingEnd ? 0.3f : 1.0f);
+        EXPECT_EQ(camera->isEnd, !pendingEnd);
+
+        camera->ResetForLevel();
+        camera->SetFollowPara(offset, std::nullopt);
+        EXPECT_FALSE(camera->startFollow);
+        Run(1);  // a pending end view would land now
+        EXPECT_FALSE(camera->isEnd);
+        EXPECT_LT(engine::Vec3::Distance(rig->GetPosition(), builtRig), 1e-4f);
+        EXPECT_LT(engine::Vec3::Distance(view->GetLocalPosition(), builtView), 1e-4f);
+        EXPECT_LT(engine::Vec3::Distance(cam->GetLocalPosition(), builtCam), 1e-4f);
+        EXPECT_NE(builtCam, Vector3(0, 0, 0));
+        camera->Shake();
+        EXPECT_TRUE(camera->shakeCamAnim->IsPlaying());
+        ASSERT_TRUE(camera->breathAnim);
+        EXPECT_TRUE(camera->breathAnim->IsPlaying());
+
+        // The run swings the camera in again, and the offset's damping ramp starts from nothing.
+        camera->StartRun();
+        Run(0.5f);
+        EXPECT_GT(camera->yFollowSpeedScale, 0.2f);
+        EXPECT_LT(camera->yFollowSpeedScale, 0.4f);
+        EXPECT_GT(engine::Vec3::Magnitude(cam->GetLocalPosition()), 0.01f);
+        Run(0.7f);
+        EXPECT_EQ(cam->GetLocalPosition(), Vector3(0, 0, 0));
+        camera->ResetForLevel();
+    }
+}
+
 TEST_F(FollowCameraTest, SlowMotionRampsBackInRealTimeAfterItsDelay) {
     FollowCamera* camera = Camera();
     camera->CameraSlowShow(0.2f, 1, 0.5f);

@@ -2,6 +2,9 @@
 
 #include <cfloat>
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "foundation/input/InputManager.h"
 #include "foundation/save/Archive.h"
 #include "gameplay/onelife/OneLifePassScene.h"
 #include "tests/gameplay/weapons/WeaponFixture.h"
@@ -63,7 +66,18 @@ TEST_F(OneLifePassSceneTest, AStageIsPlayedClearedAndLost) {
     host->drive = true;
     host->idlingDrive = false;
     Frames(30);
-    scene.OnScreenTouchEnd(0, {0, 0});  // not subscribed, and lifting never idles in this mode
+    // A finger put down and lifted through the input: the scene takes no releases in this mode,
+    // so the car does not idle.
+    InputManager::Singleton().Init();
+    for (const bool down : {true, false}) {
+        if (down)
+            engine::Input::Source().TouchBegin(0, {10, 10});
+        else
+            engine::Input::Source().TouchEnd(0, {10, 10});
+        Frames(1);
+        InputManager::Singleton().HandleInput(engine::Time::DeltaTime());
+    }
+    EXPECT_FALSE(host->idlingDrive);
     EXPECT_TRUE(host->drive);
 
     const int cleared = Archive::GetOneLifePassCmpLevelCount();

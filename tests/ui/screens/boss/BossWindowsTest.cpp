@@ -49,6 +49,9 @@ TEST_F(BossWindowsTest, TheWinScreenPaysTheBeatenBossOnceOrTwiceOver) {
         ASSERT_GT(Coins(beaten), 0);
         const int level = Archive::GetBossLevel();
         const int coins = Archive::GetCoin();
+        Ui().Close("BossSelectHostCarWindow");  // the last round's car choice
+        Frames(2);
+        ASSERT_FALSE(Ui().IsOpen("BossSelectHostCarWindow"));
         auto* window = Open<BossEndWindow>("BossEndWindow");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->curBosslevel, level);
@@ -64,7 +67,7 @@ TEST_F(BossWindowsTest, TheWinScreenPaysTheBeatenBossOnceOrTwiceOver) {
         Frames(30);
         EXPECT_EQ(Archive::GetCoin(), coins + multiplier * Coins(beaten));
         EXPECT_FALSE(Ui().IsOpen("BossEndWindow"));
-        EXPECT_TRUE(Ui().IsOpen("BossSelectHostCarWindow") || log.Contains("BossSelectHostCarWindow"));
+        EXPECT_TRUE(Ui().IsOpen("BossSelectHostCarWindow"));
     }
 }
 
