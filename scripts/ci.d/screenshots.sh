@@ -32,3 +32,10 @@ shoot race --autoplay --frames 1200
 shoot result --autoplay --frames 2050
 shoot win --autoplay --frames 3520
 echo "screenshots: all four match"
+
+# A race of the second level in the same process (autoplay loses the first level once, then wins
+# it), seen from behind the player's car; and the dice board with its cells and robot as a throw
+# begins.
+shoot race-later --autoplay --frames 4400
+shoot board --autoplay --mode board --frames 300
+echo "screenshots: the later race and the board match"
