@@ -33,9 +33,28 @@ shoot result --autoplay --frames 2050
 shoot win --autoplay --frames 3520
 echo "screenshots: all four match"
 
-# A race of the second level in the same process (autoplay loses the first level once, then wins
-# it), seen from behind the player's car; and the dice board with its cells and robot as a throw
-# begins.
-shoot race-later --autoplay --frames 4400
+# Screens the autoplay player does not stop on, walked by tests/window/ShotTour.cpp: the real game
+# from a new install in one process, driven by the tests' taps and drags, its last frame drawn by
+# the window renderer. The dice board is autoplay's own: its cells and robot as a throw begins.
+scripts/build.sh default --target shot_tour >/dev/null
+
+# walk NAME WALK: takes the screenshot NAME.png on the walk ShotTour.WALK and checks it.
+walk() {
+  local name="$1" tour="$2"
+  echo "screenshots: $name"
+  if ! GAME_ASSET_DIR="$build/assets" SHOT_FILE="$out/$name.png" timeout 300 xvfb-run -a \
+    -s "-screen 0 1280x1024x24" "$build/tests/window/shot_tour" --gtest_filter="ShotTour.$tour" \
+    >"$out/$name.log" 2>&1; then
+    tail -n 20 "$out/$name.log"
+    echo "screenshots: the walk could not take $name.png"
+    return 1
+  fi
+  "$build/tools/shotcheck/shotcheck" "$out/$name.png" "tools/shotcheck/regions/$name.json"
+}
+
 shoot board --autoplay --mode board --frames 300
-echo "screenshots: the later race and the board match"
+walk race-later RaceAfterAWin
+walk ladder-foot LadderFoot
+walk garage-owned GarageOwnedAfterUnowned
+walk menu-signed-in MenuAfterSignIn
+echo "screenshots: the later ones match"
