@@ -36,3 +36,29 @@ shoot result --autoplay --mode boss --frames 3880
 # The victory screen of the first level, won at the first try.
 shoot win --autoplay --frames 1675
 echo "screenshots: all four match"
+
+# Screens the autoplay player does not stop on, walked by tests/window/ShotTour.cpp: the real game
+# from a new install in one process, driven by the tests' taps and drags, its last frame drawn by
+# the window renderer. The dice board is autoplay's own: its cells and robot as a throw begins.
+scripts/build.sh default --target shot_tour >/dev/null
+
+# walk NAME WALK: takes the screenshot NAME.png on the walk ShotTour.WALK and checks it.
+walk() {
+  local name="$1" tour="$2"
+  echo "screenshots: $name"
+  if ! GAME_ASSET_DIR="$build/assets" SHOT_FILE="$out/$name.png" timeout 300 xvfb-run -a \
+    -s "-screen 0 1280x1024x24" "$build/tests/window/shot_tour" --gtest_filter="ShotTour.$tour" \
+    >"$out/$name.log" 2>&1; then
+    tail -n 20 "$out/$name.log"
+    echo "screenshots: the walk could not take $name.png"
+    return 1
+  fi
+  "$build/tools/shotcheck/shotcheck" "$out/$name.png" "tools/shotcheck/regions/$name.json"
+}
+
+shoot board --autoplay --mode board --frames 300
+walk race-later RaceAfterAWin
+walk ladder-foot LadderFoot
+walk garage-owned GarageOwnedAfterUnowned
+walk menu-signed-in MenuAfterSignIn
+echo "screenshots: the later ones match"
