@@ -557,4 +557,56 @@ TEST_F(GarageShopTest, EachCarPageShowsTheControlsOfThatCarAndBindsThemToIt) {
     EXPECT_FALSE(Archive::HaveCar(kOneLifeCar));
 }
 
+TEST_F(GarageShopTest, TheFreeDiamondBoxGivesItsDailyClaimsAndNoMoreUntilTheNextDay) {
+    ASSERT_NE(OpenLobby(), nullptr);
+    Tap(lobby->uis->shopBtn.Get());
+    ShopPage& shop = *lobby->shopPage;
+    ASSERT_NE(shop.dailyFreeDiamond, nullptr);
+    MaindayFreeItemCollect& box = *shop.dailyFreeDiamond;
+    const int limit = Tables().dayFreeSet.GetItem(1001)->dayLimitCount();
+    ASSERT_GT(limit, 0);
+    const std::string none = TableExtension::GetLanguageTextFormat(701, 0, limit);
+
+    // Claims the box through its video button once the cooldown is over.
+    auto claimWhenReady = [&] {
+        Archive::SetDailyDiamondBoxLastTime(1);
+        Seconds(2.1f);
+        ASSERT_TRUE(Shown(box.adBtn.Get()));
+        Tap(box.adBtn.Get());
+        DismissRewards();
+    };
+    for (int i = 1; i <= limit; ++i) {
+        claimWhenReady();
+        ASSERT_EQ(Archive::GetDayFreeAdCount(1001), i);
+    }
+    EXPECT_EQ(box.freeCountTxt->GetText(), none);
+
+    // The cooldown runs out with nothing left today: no video button, no dot, and a claim gives nothing.
+    Archive::SetDailyDiamondBoxLastTime(1);
+    Seconds(2.1f);
+    EXPECT_EQ(Archive::GetDailyDiamondBoxLastTime(), 0);
+    EXPECT_FALSE(Shown(box.adBtn.Get()));
+    EXPECT_FALSE(Shown(box.redDot.Get()));
+    EXPECT_TRUE(Shown(box.freeBtn.Get()));
+    EXPECT_FALSE(box.freeBtn->IsEnabled());
+    const int diamonds = Archive::GetDiamond();
+    box.adBtn->clicked.Call();
+    Frames(30);
+    EXPECT_FALSE(Ui().IsOpen("OpenBaoXiangWindow"));
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), limit);
+    EXPECT_EQ(Archive::GetDiamond(), diamonds);
+    EXPECT_EQ(box.freeCountTxt->GetText(), none);
+
+    // A new day gives the claims back.
+    clock->Advance(std::chrono::hours(24));
+    Seconds(31.0f);
+    ASSERT_NE(shop.dailyFreeDiamond, nullptr);
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 0);
+    EXPECT_TRUE(Shown(shop.dailyFreeDiamond->adBtn.Get()));
+    Tap(shop.dailyFreeDiamond->adBtn.Get());
+    DismissRewards();
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 1);
+    EXPECT_GT(Archive::GetDiamond(), diamonds);
+}
+
 }  // namespace
