@@ -1,0 +1,74 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/ListView.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/Stage.h"
+#include "tests/e2e/LobbyFixture.h"
+#include "tests/engine/ui/FontFiles.h"
+#include "tests/ui/screens/garage/DrawnLayout.h"
+#include "ui/framework/bindings/MainShopPageCollect.h"
+#include "ui/framework/bindings/MaindayFreeItemCollect.h"
+#include "ui/screens/shop/ShopPage.h"
+
+namespace {
+
+using namespace drawn_layout;
+
+// The shop page of the lobby as the window draws it, in English, scrolled to its daily boxes.
+class ShopPageLayoutTest : public LobbyFixture {
+protected:
+    void SetUp() override {
+        LobbyFixture::SetUp();
+        Ui().curLanguage = "english";
+        ASSERT_NE(OpenLobby(), nullptr);
+        TapStage(lobby->uis->shopBtn.Get());
+        ASSERT_EQ(lobby->SelectedPage(), "shop");
+        boxes = lobby->uis->ShopPage.page.dayFreeList.Get();
+        ASSERT_GE(boxes->NumChildren(), 2);
+        ScrollShopTo(*lobby, boxes->GetChildAt(0));
+        Frames(1);
+    }
+
+    engine::ui::ListView* boxes = nullptr;
+};
+
+TEST_F(ShopPageLayoutTest, TheBoxesStandOnThePagesBackground) {
+    ASSERT_TRUE(Shown(boxes->GetChildAt(0)));
+    const engine::ui::DrawList drawn = engine::ui::BuildDrawList(
+        *engine::ui::RootPanel::Get(), static_cast<int>(engine::ui::Stage::ScreenWidth()),
+        static_cast<int>(engine::ui::Stage::ScreenHeight()));
+    const Rect first = FieldRect(boxes->GetChildAt(0)), second = FieldRect(boxes->GetChildAt(1));
+    const float middle = first.y + first.height / 2;
+    EXPECT_TRUE(PaintedOpaque(drawn, {(first.XMax() + second.x) / 2, middle})) << "between the boxes";
+    EXPECT_TRUE(PaintedOpaque(drawn, {first.x / 2, middle})) << "left of the boxes";
+    EXPECT_TRUE(PaintedOpaque(drawn, {first.x + first.width / 2, first.YMax() + 5})) << "below a box";
+}
+
+TEST_F(ShopPageLayoutTest, EachBoxsTextsAndButtonLabelsDrawInsideTheirFieldsAndApart) {
+    SKIP_WITHOUT_FONTS();
+    engine::ui::FontAtlas fonts = WindowFonts();
+    for (int i = 0; i < boxes->NumChildren(); ++i) {
+        Widget* cell = boxes->GetChildAt(i);
+        std::vector<TextField*> texts = {TextChild(cell, "titleTxt"), TextChild(cell, "descTxt"),
+                                         TextChild(cell, "freeCountTxt")};
+        int buttons = 0;
+        for (const char* name : {"adBtn", "diamondBtn", "coinBtn", "freeBtn"}) {
+            Widget* button = Child(cell, name);
+            if (!Shown(button)) continue;
+            ++buttons;
+            EXPECT_FALSE(button->GetText().empty()) << "box " << i << ": " << name << " has no label";
+            texts.push_back(TextChild(button, "title"));
+        }
+        EXPECT_GE(buttons, 1) << "box " << i;
+        SCOPED_TRACE("box " + std::to_string(i));
+        ExpectLaidOutApart(fonts, texts, {});
+    }
+    // The coin bag's first bag of the day is among them.
+    ASSERT_NE(lobby->shopPage->dailyPrimaryPack, nullptr);
+    EXPECT_TRUE(Shown(lobby->shopPage->dailyPrimaryPack->freeBtn.Get()));
+}
+
+}  // namespace
