@@ -10,7 +10,9 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/RootPanel.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSettings.h"
@@ -113,6 +115,23 @@ inline void ExpectLaidOutApart(engine::ui::FontAtlas& fonts, const std::vector<T
         }
         fields.emplace_back(name, field);
     }
+}
+
+// The whole window's draw list with only this widget's branch of the tree shown: every sibling of
+// it and of its parents is hidden while the list is built.
+inline engine::ui::DrawList DrawnAlone(Widget* widget) {
+    std::vector<Widget*> hidden;
+    for (Widget* w = widget; w && w->GetParent(); w = w->GetParent())
+        for (const auto& sibling : w->GetParent()->Children())
+            if (sibling.get() != w && sibling->IsVisible()) {
+                sibling->SetVisible(false);
+                hidden.push_back(sibling.get());
+            }
+    engine::ui::DrawList list = engine::ui::BuildDrawList(
+        *engine::ui::RootPanel::Get(), static_cast<int>(engine::ui::Stage::ScreenWidth()),
+        static_cast<int>(engine::ui::Stage::ScreenHeight()));
+    for (Widget* w : hidden) w->SetVisible(true);
+    return list;
 }
 
 // Whether an opaque flat colour is painted at that stage point.

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ListView.h"
-#include "engine/ui/RootPanel.h"
-#include "engine/ui/Stage.h"
 #include "tests/e2e/LobbyFixture.h"
 #include "tests/engine/ui/FontFiles.h"
 #include "tests/ui/screens/garage/DrawnLayout.h"
@@ -37,9 +35,8 @@ protected:
 
 TEST_F(ShopPageLayoutTest, TheBoxesStandOnThePagesBackground) {
     ASSERT_TRUE(Shown(boxes->GetChildAt(0)));
-    const engine::ui::DrawList drawn = engine::ui::BuildDrawList(
-        *engine::ui::RootPanel::Get(), static_cast<int>(engine::ui::Stage::ScreenWidth()),
-        static_cast<int>(engine::ui::Stage::ScreenHeight()));
+    // The lobby drawn alone: what paints the page is the shop's own, not a popup's over it.
+    const engine::ui::DrawList drawn = DrawnAlone(lobby->uis->root.Get());
     const Rect first = FieldRect(boxes->GetChildAt(0)), second = FieldRect(boxes->GetChildAt(1));
     const float middle = first.y + first.height / 2;
     EXPECT_TRUE(PaintedOpaque(drawn, {(first.XMax() + second.x) / 2, middle})) << "between the boxes";
