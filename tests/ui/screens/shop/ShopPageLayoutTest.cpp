@@ -44,26 +44,35 @@ TEST_F(ShopPageLayoutTest, TheBoxesStandOnThePagesBackground) {
     EXPECT_TRUE(PaintedOpaque(drawn, {first.x + first.width / 2, first.YMax() + 5})) << "below a box";
 }
 
-TEST_F(ShopPageLayoutTest, EachBoxsTextsAndButtonLabelsDrawInsideTheirFieldsAndApart) {
+TEST_F(ShopPageLayoutTest, EachCardsTextsAndButtonLabelsDrawInsideTheirFieldsAndApart) {
     SKIP_WITHOUT_FONTS();
     engine::ui::FontAtlas fonts = WindowFonts();
-    for (int i = 0; i < boxes->NumChildren(); ++i) {
-        Widget* cell = boxes->GetChildAt(i);
-        std::vector<TextField*> texts = {TextChild(cell, "titleTxt"), TextChild(cell, "descTxt"),
-                                         TextChild(cell, "freeCountTxt")};
+    // A card's texts and the labels of its shown buttons; it offers at least one labelled button.
+    auto expectCard = [&fonts](Widget* cell, const std::string& card, std::vector<const char*> textNames,
+                               std::vector<const char*> buttonNames) {
+        SCOPED_TRACE(card);
+        std::vector<TextField*> texts;
+        for (const char* name : textNames) texts.push_back(TextChild(cell, name));
         int buttons = 0;
-        for (const char* name : {"adBtn", "diamondBtn", "coinBtn", "freeBtn"}) {
+        for (const char* name : buttonNames) {
             Widget* button = Child(cell, name);
             if (!Shown(button)) continue;
             ++buttons;
-            EXPECT_FALSE(button->GetText().empty()) << "box " << i << ": " << name << " has no label";
+            EXPECT_FALSE(button->GetText().empty()) << name << " has no label";
             texts.push_back(TextChild(button, "title"));
         }
-        EXPECT_GE(buttons, 1) << "box " << i;
-        SCOPED_TRACE("box " + std::to_string(i));
+        EXPECT_GE(buttons, 1);
         ExpectLaidOutApart(fonts, texts, {});
-    }
-    // The coin bag's first bag of the day is among them.
+    };
+    for (int i = 0; i < boxes->NumChildren(); ++i)
+        expectCard(boxes->GetChildAt(i), "box " + std::to_string(i), {"titleTxt", "descTxt", "freeCountTxt"},
+                   {"adBtn", "diamondBtn", "coinBtn", "freeBtn"});
+    engine::ui::ListView* offers = lobby->uis->ShopPage.page.limitTimeRefreshList.Get();
+    ASSERT_GT(offers->NumChildren(), 0);
+    for (int i = 0; i < offers->NumChildren(); ++i)
+        expectCard(offers->GetChildAt(i), "offer " + std::to_string(i), {"titleTxt", "descTxt"},
+                   {"coinBtn", "diamondBtn"});
+    // The coin bag's first bag of the day is among the boxes.
     ASSERT_NE(lobby->shopPage->dailyPrimaryPack, nullptr);
     EXPECT_TRUE(Shown(lobby->shopPage->dailyPrimaryPack->freeBtn.Get()));
 }
