@@ -1,15 +1,19 @@
+#include <any>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/Controller.h"
+#include "engine/ui/ListView.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "foundation/save/Archive.h"
 #include "tests/e2e/LobbyFixture.h"
 #include "tests/engine/ui/FontFiles.h"
 #include "tests/ui/screens/garage/DrawnLayout.h"
 #include "ui/framework/bindings/MainCarsPageCollect.h"
+#include "ui/screens/garage/CarsPage.h"
 
 namespace {
 
@@ -77,6 +81,30 @@ TEST_F(CarsPageLayoutTest, AnUnownedCarsFragmentBarAndButtonsStayOnThePage) {
         ASSERT_TRUE(Shown(button)) << button->GetName();
         EXPECT_TRUE(Inside(FieldRect(button), screen)) << button->GetName() << " runs off the page";
         ExpectLaidOutApart(fonts, {TextChild(button, "title")}, {});
+    }
+}
+
+TEST_F(CarsPageLayoutTest, EachCarShowsTheGradeOfItsQualityOnItsCellAndItsPage) {
+    Archive::SetHaveMerge();
+    MainCarsPageCollect& page = OpenGarage();
+    engine::ui::ListView* list = page.carList.Get();
+    ASSERT_GT(list->NumChildren(), 0);
+    const std::vector<std::string> qualities = {"D", "C", "B", "A", "S"};
+    for (int i = 0; i < list->NumChildren(); ++i) {
+        Widget* cell = list->GetChildAt(i);
+        const CarItem* car = Tables().CarSet.GetItem(std::any_cast<std::int32_t>(cell->data));
+        ASSERT_NE(car, nullptr);
+        list->ScrollToView(i);
+        Frames(1);
+        TapStage(cell);
+        ASSERT_EQ(lobby->carsPage->SelectedCar(), car);
+        for (const std::string& q : qualities) {
+            const bool own = q == car->quality();
+            EXPECT_EQ(Shown(Child(cell, ("quality" + q).c_str())), own)
+                << "car " << car->id() << " cell, " << q;
+            EXPECT_EQ(Shown(Child(page.attributeBtn.Get(), ("grade" + q).c_str())), own)
+                << "car " << car->id() << " page, " << q;
+        }
     }
 }
 
