@@ -13,7 +13,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
 #include "foundation/assets/ResHelper.h"
@@ -24,6 +23,7 @@
 #include "foundation/scenes/LogicSceneManager.h"
 #include "gameplay/cars/CarShow.h"
 #include "tests/e2e/LobbyFixture.h"
+#include "tests/ui/screens/garage/DrawnLayout.h"
 #include "tools/designc/BlobWriter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -37,6 +37,9 @@
 
 namespace {
 
+using drawn_layout::FieldRect;
+using drawn_layout::Shown;
+using drawn_layout::TextChild;
 using Answer = TolvoTestSdk::VideoSettings::Answer;
 
 constexpr int kStarterCar = 1001;
@@ -64,14 +67,13 @@ protected:
     // page scrolls under the lobby, so it is first scrolled to show the widget.
     void Tap(engine::ui::Widget* widget) {
         ASSERT_NE(widget, nullptr);
-        if (lobby && lobby->SelectedPage() == "shop") {
-            engine::ui::Panel* pane = lobby->uis->ShopPage.root.Get();
-            engine::ui::ScrollArea* scroll = pane->GetScrollArea();
-            const float top = widget->LocalToGlobal({0, 0}).y - pane->LocalToGlobal({0, 0}).y;
-            scroll->SetPosY(scroll->GetPosY() + top - pane->GetHeight() / 3);
-            Frames(1);
-        }
+        ScrollShopTo(widget);
         TapStage(widget);
+    }
+    void ScrollShopTo(const engine::ui::Widget* widget) {
+        if (!lobby || lobby->SelectedPage() != "shop") return;
+        drawn_layout::ScrollShopTo(*lobby, widget);
+        Frames(1);
     }
     // Closes the chest and reward displays a claim opened.
     void DismissRewards() {
@@ -124,15 +126,23 @@ protected:
         Archive::AddDiamond(n);
     }
     // The show cars standing on the showroom turntable.
-    static int ShowCars() {
+    static std::vector<engine::SceneObject*> ShowCarObjects() {
         const LogicSceneBase* scene = LogicSceneManager::Singleton().GetCurScene();
         engine::Transform* root = scene ? const_cast<LogicSceneBase*>(scene)->GetSceneRoot() : nullptr;
         engine::SceneObject* carRoot =
             root ? ResHelper::FindObjectByNameInAllChildren(root->GetSceneObject(), "CarRoot") : nullptr;
-        int count = 0;
+        std::vector<engine::SceneObject*> cars;
         for (int i = 0; carRoot && i < carRoot->GetTransform()->ChildCount(); ++i)
-            if (carRoot->GetTransform()->GetChild(i)->GetSceneObject()->GetComponent<CarShow>()) ++count;
-        return count;
+            if (engine::SceneObject* o = carRoot->GetTransform()->GetChild(i)->GetSceneObject();
+                o->GetComponent<CarShow>())
+                cars.push_back(o);
+        return cars;
+    }
+    static int ShowCars() { return static_cast<int>(ShowCarObjects().size()); }
+    // The first show car, as a handle that reads as none once that model is destroyed.
+    static engine::Handle<engine::SceneObject> ShowCar() {
+        const std::vector<engine::SceneObject*> cars = ShowCarObjects();
+        return engine::Handle<engine::SceneObject>(cars.empty() ? nullptr : cars.front());
     }
 };
 
@@ -163,6 +173,8 @@ TEST_F(GarageShopTest, ACoinLevelUpAndARemouldRaiseTheCarAndFollowTheRedDots) {
     const CarItem& car = *Selected();
     EXPECT_EQ(car.id(), kStarterCar);
     EXPECT_EQ(ShowCars(), 1);
+    const engine::Handle<engine::SceneObject> firstModel = ShowCar();
+    ASSERT_TRUE(firstModel);
     EXPECT_EQ(Page(Cars().haveCtr.Get()), "true");
     EXPECT_EQ(Page(Cars().baoyangStateCtr.Get()), "normal");
     const int cost = TableExtension::GetCarAttribute(Tables(), car, 1)->upgradeCoinCost();
@@ -190,14 +202,20 @@ TEST_F(GarageShopTest, ACoinLevelUpAndARemouldRaiseTheCarAndFollowTheRedDots) {
         std::string::npos);
     EXPECT_FALSE(Cars().baoyangRedPot.root->IsVisible());
     EXPECT_FALSE(ChildVisible(CarCell(car.id()), "redDot"));
-    EXPECT_EQ(ShowCars(), 1);  // a coin change keeps the model
+    // A coin change keeps the model standing.
+    EXPECT_EQ(ShowCars(), 1);
+    EXPECT_TRUE(firstModel);
+    EXPECT_EQ(ShowCar(), firstModel);
 
     // Remould with the fragments it needs; shown again by a tap on the car's cell.
     const CarRemouldItem* step = TableExtension::GetCarGaiLiangAttribute(Tables(), car, 0);
     ASSERT_NE(step, nullptr);
     Archive::AddItemCount(car.suiPianId(), step->remouldCostNum() - Archive::GetItemCount(car.suiPianId()));
     TapCarCell(car.id());
-    EXPECT_EQ(ShowCars(), 1);  // the old model went, the new one stands
+    // The old model went, a new one stands.
+    EXPECT_FALSE(firstModel);
+    EXPECT_EQ(ShowCars(), 1);
+    EXPECT_TRUE(ShowCar());
     EXPECT_TRUE(Cars().gailiangRedPot.root->IsVisible());
     EXPECT_EQ(ChildText(Cars().gailiangBtn.Get(), "title2"),
               std::to_string(step->remouldCostNum()) + "/" + std::to_string(step->remouldCostNum()));
@@ -458,6 +476,137 @@ TEST_F(GarageShopTest, MissingLevelRowsAndOfferItemsLeaveThePagesUsable) {
     EXPECT_EQ(Archive::GetDayFreeAdCount(1003), 1);
     Tap(lobby->uis->carBtn.Get());
     EXPECT_EQ(lobby->SelectedPage(), "car");
+}
+
+TEST_F(GarageShopTest, EachCarPageShowsTheControlsOfThatCarAndBindsThemToIt) {
+    ReturningPlayer();
+    SetDiamonds(100);
+    constexpr int kOneLifeCar = 1005;  // fragments for diamonds on way 2; mergeable below
+    constexpr int kChestCar = 1003;    // chests on way 1, fragments for diamonds on way 2
+    const CarItem* oneLife = Tables().CarSet.GetItem(kOneLifeCar);
+    const CarItem* chest = Tables().CarSet.GetItem(kChestCar);
+    ASSERT_NE(oneLife, nullptr);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(oneLife->unlockWay2(), CarUnlockWay::Diamond);
+    ASSERT_EQ(chest->unlockWay1(), CarUnlockWay::BaoXiang);
+    ASSERT_EQ(chest->unlockWay2(), CarUnlockWay::Diamond);
+    Archive::AddItemCount(oneLife->suiPianId(), oneLife->unlockSuiPianCount());
+    auto price = [](const CarItem& car) { return Tables().itemSet.GetItem(car.suiPianId())->normalPrice(); };
+    auto fragments = [](const CarItem& car) { return Archive::GetItemCount(car.suiPianId()); };
+
+    ASSERT_NE(OpenLobby(), nullptr);
+    Tap(lobby->uis->carBtn.Get());
+    MainCarsPageCollect& page = Cars();
+    const std::vector<engine::ui::Widget*> maintenance = {page.baoyangBtn.Get(), page.bigBaoyangBtn.Get(),
+                                                          page.baoyangMaxBtn.Get()};
+    const std::vector<engine::ui::Widget*> unlocks = {
+        page.hechengBtn.Get(),      page.way1AdBtn.Get(),       page.OpenBox1Btn.Get(),
+        page.way1DiamondBtn.Get(),  page.OneLifePass1Btn.Get(), page.DaFuWeng1Btn.Get(),
+        page.way2AdBtn.Get(),       page.OpenBox2Btn.Get(),     page.way2DiamondBtn.Get(),
+        page.OneLifePass2Btn.Get(), page.DaFuWeng2Btn.Get()};
+
+    // Unowned cars: their own unlock ways and no maintenance; a purchase buys the shown car's fragment.
+    struct Unowned {
+        const CarItem* car;
+        std::vector<engine::ui::Widget*> ways;
+    };
+    for (const Unowned& c :
+         {Unowned{oneLife, {page.hechengBtn.Get(), page.OneLifePass1Btn.Get(), page.way2DiamondBtn.Get()}},
+          Unowned{chest, {page.OpenBox1Btn.Get(), page.way2DiamondBtn.Get()}}}) {
+        if (Selected() != c.car) TapCarCell(c.car->id());
+        ASSERT_EQ(Selected(), c.car);
+        EXPECT_EQ(Page(page.haveCtr.Get()), "false");
+        for (engine::ui::Widget* w : unlocks) {
+            const bool expected = std::find(c.ways.begin(), c.ways.end(), w) != c.ways.end();
+            EXPECT_EQ(Shown(w), expected) << "car " << c.car->id() << ": " << w->GetName();
+        }
+        for (engine::ui::Widget* w : maintenance)
+            EXPECT_FALSE(Shown(w)) << "car " << c.car->id() << ": " << w->GetName();
+        const int diamonds = Archive::GetDiamond();
+        const int own = fragments(*c.car), other = fragments(*(c.car == oneLife ? chest : oneLife));
+        Tap(page.way2DiamondBtn.Get());
+        EXPECT_EQ(Archive::GetDiamond(), diamonds - price(*c.car)) << "car " << c.car->id();
+        EXPECT_EQ(fragments(*c.car), own + 1);
+        EXPECT_EQ(fragments(*(c.car == oneLife ? chest : oneLife)), other);
+    }
+
+    // The owned car after them: maintenance with its price, and nothing of the unlock section left
+    // to see, to hit or to spend through.
+    TapCarCell(kStarterCar);
+    ASSERT_EQ(Selected()->id(), kStarterCar);
+    EXPECT_EQ(Page(page.haveCtr.Get()), "true");
+    ASSERT_EQ(Page(page.baoyangStateCtr.Get()), "normal");
+    EXPECT_TRUE(Shown(page.baoyangBtn.Get()));
+    const int cost = TableExtension::GetCarAttribute(Tables(), *Selected(), 1)->upgradeCoinCost();
+    EXPECT_EQ(ChildText(page.baoyangBtn.Get(), "coinCount"), std::to_string(cost));
+    EXPECT_TRUE(Shown(TextChild(page.baoyangBtn.Get(), "coinCount")));
+    const int diamonds = Archive::GetDiamond();
+    const int oneLifeFragments = fragments(*oneLife), chestFragments = fragments(*chest);
+    for (engine::ui::Widget* w : unlocks) {
+        EXPECT_FALSE(Shown(w)) << w->GetName();
+        const engine::ui::Rect r = FieldRect(w);
+        for (engine::ui::Widget* hit = engine::ui::Stage::HitTest({r.x + r.width / 2, r.y + r.height / 2});
+             hit; hit = hit->GetParent())
+            EXPECT_NE(hit, w) << w->GetName() << " still takes taps";
+        w->clicked.Call();
+        Frames(1);
+    }
+    EXPECT_EQ(Archive::GetDiamond(), diamonds);
+    EXPECT_EQ(fragments(*oneLife), oneLifeFragments);
+    EXPECT_EQ(fragments(*chest), chestFragments);
+    EXPECT_FALSE(Archive::HaveCar(kOneLifeCar));
+}
+
+TEST_F(GarageShopTest, TheFreeDiamondBoxGivesItsDailyClaimsAndNoMoreUntilTheNextDay) {
+    ASSERT_NE(OpenLobby(), nullptr);
+    Tap(lobby->uis->shopBtn.Get());
+    ShopPage& shop = *lobby->shopPage;
+    ASSERT_NE(shop.dailyFreeDiamond, nullptr);
+    MaindayFreeItemCollect& box = *shop.dailyFreeDiamond;
+    const int limit = Tables().dayFreeSet.GetItem(1001)->dayLimitCount();
+    ASSERT_GT(limit, 0);
+    const std::string none = TableExtension::GetLanguageTextFormat(701, 0, limit);
+
+    // Claims the box through its video button once the cooldown is over.
+    auto claimWhenReady = [&] {
+        Archive::SetDailyDiamondBoxLastTime(1);
+        Seconds(2.1f);
+        ASSERT_TRUE(Shown(box.adBtn.Get()));
+        Tap(box.adBtn.Get());
+        DismissRewards();
+    };
+    for (int i = 1; i <= limit; ++i) {
+        claimWhenReady();
+        ASSERT_EQ(Archive::GetDayFreeAdCount(1001), i);
+    }
+    EXPECT_EQ(box.freeCountTxt->GetText(), none);
+
+    // The cooldown runs out with nothing left today: no video button, no dot, and a claim gives nothing.
+    Archive::SetDailyDiamondBoxLastTime(1);
+    Seconds(2.1f);
+    EXPECT_EQ(Archive::GetDailyDiamondBoxLastTime(), 0);
+    EXPECT_FALSE(Shown(box.adBtn.Get()));
+    EXPECT_FALSE(Shown(box.redDot.Get()));
+    EXPECT_TRUE(Shown(box.freeBtn.Get()));
+    EXPECT_FALSE(box.freeBtn->IsEnabled());
+    const int diamonds = Archive::GetDiamond();
+    box.adBtn->clicked.Call();
+    Frames(30);
+    EXPECT_FALSE(Ui().IsOpen("OpenBaoXiangWindow"));
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), limit);
+    EXPECT_EQ(Archive::GetDiamond(), diamonds);
+    EXPECT_EQ(box.freeCountTxt->GetText(), none);
+
+    // A new day gives the claims back.
+    clock->Advance(std::chrono::hours(24));
+    Seconds(31.0f);
+    ASSERT_NE(shop.dailyFreeDiamond, nullptr);
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 0);
+    EXPECT_TRUE(Shown(shop.dailyFreeDiamond->adBtn.Get()));
+    Tap(shop.dailyFreeDiamond->adBtn.Get());
+    DismissRewards();
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 1);
+    EXPECT_GT(Archive::GetDiamond(), diamonds);
 }
 
 }  // namespace

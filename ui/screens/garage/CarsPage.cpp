@@ -230,7 +230,11 @@ void CarsPage::OnUpdateSelect(const CarItem& car, bool reloadModel) {
                  TableExtension::GetLanguageTextFormat(kPowerTextId, TableExtension::GetCurZhanLi(car),
                                                        GetMaxZhanLi(car)));
 
-    if (!owned) BuildUnlockSection(car);
+    ShowOwnedControls(owned);
+    if (owned)
+        ClearUnlockSection();
+    else
+        BuildUnlockSection(car);
 
     engine::ui::ListView* list = uis.carList.Get();
     for (int i = 0; i < list->NumChildren(); ++i) {
@@ -241,6 +245,11 @@ void CarsPage::OnUpdateSelect(const CarItem& car, bool reloadModel) {
 
     if (owned && selection.nextAttribute && uis.baoyangStateCtr->GetSelectedPage() == "big")
         StartBigBaoYangTimer(car);
+}
+
+void CarsPage::ShowOwnedControls(bool owned) {
+    for (engine::ui::Button* b : {uis.baoyangBtn.Get(), uis.bigBaoyangBtn.Get(), uis.baoyangMaxBtn.Get()})
+        b->SetVisible(owned);
 }
 
 void CarsPage::ReloadModel(const CarItem& car) {

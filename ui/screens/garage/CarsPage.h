@@ -77,8 +77,14 @@ private:
     // Whether a handler's save change still applies to the selection it was bound in.
     bool StillSelected(std::int32_t carId) const;
 
+    // The maintenance buttons belong to an owned car only; their pages follow the maintenance state
+    // alone, so ownership hides them on top.
+    void ShowOwnedControls(bool owned);
     // The unlock section of a car not owned, and its handlers.
     void BuildUnlockSection(const CarItem& car);
+    // An owned car's page: no unlock way shown, none left bound to a car selected before.
+    void ClearUnlockSection();
+    void ClearUnlockClicks();
     void BindUnlockWay(const CarItem& car, int way);
     void Merge();
     void VideoUnlock(std::int32_t carId, int keptCount, int needed);

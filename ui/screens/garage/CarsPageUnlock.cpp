@@ -69,13 +69,25 @@ void CarsPage::BuildUnlockSection(const CarItem& car) {
     if (selection.suipianCfg)
         GaragePageKit::FillItemLoaders(bar->GetChild<engine::ui::Panel>("iconItem"), *selection.suipianCfg);
 
+    ClearUnlockClicks();
+    BindUnlockWay(car, 1);
+    BindUnlockWay(car, 2);
+}
+
+void CarsPage::ClearUnlockClicks() {
     for (int way : {1, 2}) {
         const WayButtons buttons = Way(uis, way);
         for (engine::ui::Button* b : {buttons.openBox, buttons.ad, buttons.diamond, buttons.oneLifePass})
             b->clicked.Clear();
     }
-    BindUnlockWay(car, 1);
-    BindUnlockWay(car, 2);
+}
+
+void CarsPage::ClearUnlockSection() {
+    uis.hechengBtn->clicked.Clear();
+    uis.suiPianStateCtr->SetSelectedPage("notfull");
+    ClearUnlockClicks();
+    uis.unlockWay1Ctr->SetSelectedPage(kWayPages[0]);
+    uis.unlockWay2Ctr->SetSelectedPage(kWayPages[0]);
 }
 
 void CarsPage::BindUnlockWay(const CarItem& car, int way) {

@@ -40,6 +40,7 @@ constexpr int kRefreshTextId = 757;
 constexpr int kCoolingTip = 1204;
 constexpr int kTooFewCoinsTip = 1201;
 constexpr int kTooFewDiamondsTip = 1203;
+constexpr const char* kTomorrowText = "明天刷新";
 
 UIManager& Ui() {
     return UIManager::Singleton();
@@ -60,6 +61,19 @@ UIManagerExtension::ConfiguredRewards GrantableRewards(const limitTimeRefreshRew
                                " 的奖励道具不存在: " + std::to_string(row->itemId()));
     }
     return rows;
+}
+
+// Whether today's claims of a row with a day limit have used it up.
+bool DayLimitReached(const dayFreeItem& row) {
+    const int limit = row.dayLimitCount();
+    return limit != -1 && Archive::GetDayFreeAdCount(row.id()) >= limit;
+}
+
+// A claim past the day limit gives nothing, however its button was reached.
+bool RefusedByDayLimit(const dayFreeItem& row) {
+    if (!DayLimitReached(row)) return false;
+    engine::Log::Info("商城: 每日宝箱 " + std::to_string(row.id()) + " 今日次数已用完, 不再发放");
+    return true;
 }
 
 }  // namespace
@@ -126,7 +140,7 @@ void ShopPage::BuildDayFreeCell(const dayFreeItem& row) {
     const bool limited = limit != -1;
     cell->redDot->SetVisible(false);
     if (row.price() == 0) {
-        cell->adBtn->SetVisible(true);
+        cell->adBtn->SetVisible(!limited || claims < limit);
         if (id == kFreeDiamondBox) dailyFreeDiamond = cell.get();
     } else if (row.currencyType() == 1) {
         cell->diamondBtn->SetTitle(std::to_string(row.price()));
@@ -142,7 +156,7 @@ void ShopPage::BuildDayFreeCell(const dayFreeItem& row) {
     }
     if (limited) {
         cell->freeCountTxt->SetVisible(true);
-        cell->freeBtn->SetTitle("明天刷新");
+        cell->freeBtn->SetTitle(kTomorrowText);
         cell->freeBtn->SetEnabled(false);
         cell->freeBtn->SetVisible(claims >= limit);
     }
@@ -194,7 +208,7 @@ void ShopPage::Claim(std::int32_t rowId, ClaimKind kind) {
 
 void ShopPage::VideoClaim(std::int32_t rowId) {
     const dayFreeItem* row = Tables().dayFreeSet.GetItem(rowId);
-    if (!row) return;
+    if (!row || RefusedByDayLimit(*row)) return;
     if (rowId == kFreeDiamondBox && Archive::GetDailyDiamondBoxLastTime() > 0) {
         UIManagerExtension::ShowTip(Ui(), kCoolingTip);
         return;
@@ -221,7 +235,7 @@ void ShopPage::VideoClaim(std::int32_t rowId) {
 
 void ShopPage::PriceClaim(std::int32_t rowId, ClaimKind kind) {
     const dayFreeItem* row = Tables().dayFreeSet.GetItem(rowId);
-    if (!row) return;
+    if (!row || RefusedByDayLimit(*row)) return;
     const int price = row->price();
     if (kind == ClaimKind::Diamond) {
         if (Archive::GetDiamond() < price) {
@@ -241,7 +255,7 @@ void ShopPage::PriceClaim(std::int32_t rowId, ClaimKind kind) {
 
 void ShopPage::FreeClaim(std::int32_t rowId) {
     const dayFreeItem* row = Tables().dayFreeSet.GetItem(rowId);
-    if (!row) return;
+    if (!row || RefusedByDayLimit(*row)) return;
     Claim(rowId, ClaimKind::Free);
     if (MaindayFreeItemCollect* cell = CellOf(rowId)) {
         cell->freeBtn->SetVisible(false);
@@ -265,12 +279,15 @@ void ShopPage::updateLimitTimeRefresh() {
 
 void ShopPage::UpdateDailyPack() {
     if (MaindayFreeItemCollect* cell = dailyFreeDiamond) {
+        const dayFreeItem* row = Tables().dayFreeSet.GetItem(kFreeDiamondBox);
+        const bool usedUp = row && DayLimitReached(*row);
         const int left = Archive::GetDailyDiamondBoxLastTime();
-        cell->freeBtn->SetTitle(UIManagerExtension::FormatTime(left));
+        // Once today's claims are used up the box waits for tomorrow, not for its cooldown.
+        cell->freeBtn->SetTitle(usedUp ? kTomorrowText : UIManagerExtension::FormatTime(left));
         cell->freeBtn->SetEnabled(false);
-        cell->freeBtn->SetVisible(left > 0);
-        cell->adBtn->SetVisible(left <= 0);
-        cell->redDot->SetVisible(left <= 0);
+        cell->freeBtn->SetVisible(usedUp || left > 0);
+        cell->adBtn->SetVisible(!usedUp && left <= 0);
+        cell->redDot->SetVisible(!usedUp && left <= 0);
     }
     if (MaindayFreeItemCollect* cell = dailyPrimaryPack)
         cell->redDot->SetVisible(Archive::GetDayFreeAdCount(kPrimaryPack) == 0);
