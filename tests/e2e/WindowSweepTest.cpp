@@ -185,9 +185,6 @@ constexpr const char* kShop = "fixed separately: the shop page's descriptions ru
 constexpr const char* kShopUnderTabs = "reported: the shop page's rows run on under the lobby's tab bar";
 constexpr const char* kMainMenu =
     "reported: the battle page's side buttons wrap their titles out of the field";
-constexpr const char* kOneLifeStages =
-    "reported: the nine stage cells need about twice the list's height and the wide last cell lands in "
-    "the third column; the overview needs a new stage layout";
 
 const std::vector<Expected>& ExpectedFindings() {
     using S = Settled;
@@ -220,14 +217,6 @@ const std::vector<Expected>& ExpectedFindings() {
         {"MainWindow", "BattlePage/shengdanBtn/title", Kind::TextCut, S::Reported, kMainMenu},
         {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextCut, S::Reported, kMainMenu},
         {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextOverlaps, S::Reported, kMainMenu},
-        {"OneLifePassInfoWindow", "itemList/day9", Kind::Unreachable, S::Reported, kOneLifeStages},
-        {"OneLifePassInfoWindow", "itemList/day9", Kind::OutsideSafeArea, S::Reported, kOneLifeStages},
-        {"OneLifePassInfoWindow", "day9/dayTxt", Kind::TextCut, S::Reported, kOneLifeStages},
-        {"OneLifePassInfoWindow", "dayTxt", Kind::TextOverlaps, S::Reported, kOneLifeStages},
-        {"OneLifePassInfoWindow", "countTxt", Kind::TextOverlaps, S::Reported, kOneLifeStages},
-        {"OneLifePassInfoWindow", "OneLifePassInfoWindow/n39", Kind::TextOverlaps, S::Reported,
-         kOneLifeStages},
-        {"OneLifePassInfoWindow", "playBtn/title", Kind::TextOverlaps, S::Reported, kOneLifeStages},
         {"DaFuWengMainWindow", "levelRewardBtn/rewardItem/title", Kind::TextTooSmall, S::Reported,
          "reported: the board's reward preview is a reward cell scaled to 0.6, which takes its count to "
          "14.4"},
