@@ -217,9 +217,6 @@ const std::vector<Expected>& ExpectedFindings() {
         {"MainWindow", "BattlePage/shengdanBtn/title", Kind::TextCut, S::Reported, kMainMenu},
         {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextCut, S::Reported, kMainMenu},
         {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextOverlaps, S::Reported, kMainMenu},
-        {"DaFuWengMainWindow", "levelRewardBtn/rewardItem/title", Kind::TextTooSmall, S::Reported,
-         "reported: the board's reward preview is a reward cell scaled to 0.6, which takes its count to "
-         "14.4"},
         {"VeskoYSZCWindow", "n50/content", Kind::TextCut, S::Reported,
          "reported: a text that grows in height is measured without wrapping, so its field keeps one line"},
         {"VeskoYSZCTongYiWindow", "n50/content", Kind::TextCut, S::Reported,
