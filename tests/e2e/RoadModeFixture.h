@@ -32,12 +32,8 @@ protected:
         Seconds(0.5f);
         ASSERT_EQ(Ui().GetTopWindow(), "MainWindow");
     }
-    // A finger on the middle of a shown widget.
-    void Tap(const engine::ui::Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->IsOnStage() && widget->IsShownByPages());
-        TapInput(widget);
-    }
+    // A finger on the middle of a widget; fails when the touch there would meet anything else.
+    void Tap(const engine::ui::Widget* widget) { TapInput(widget); }
     // A finger put down on the 3D view where no interface lies, and kept there.
     void TouchView() {
         ASSERT_TRUE(Autoplay::FreeViewPoint(finger)) << "no free point on the 3D view";

@@ -6,14 +6,13 @@
 
 #include "app/GameBoot.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Stage.h"
-#include "engine/ui/Widget.h"
 #include "foundation/startup/Launch.h"
 #include "gameplay/cars/CarBase.h"
 #include "gameplay/level/LevelRuntime.h"
+#include "tests/game_support/FingerTap.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/common/GuideWindow.h"
 
 namespace testing_support {
 
@@ -40,20 +39,18 @@ void GameFixture::CloseBootWindows() {
 }
 
 void GameFixture::TapStage(const engine::ui::Widget* widget) {
-    ASSERT_NE(widget, nullptr);
-    const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-    engine::ui::Stage::Touch(engine::ui::PointerStep::Down, 0, at.x, at.y);
-    engine::ui::Stage::Touch(engine::ui::PointerStep::Up, 0, at.x, at.y);
-    Frames(3);
+    TapInput(widget);
 }
 
 void GameFixture::TapInput(const engine::ui::Widget* widget) {
-    ASSERT_NE(widget, nullptr);
-    const engine::Vector2 at = widget->LocalToGlobal({widget->GetWidth() / 2, widget->GetHeight() / 2});
-    const engine::Vector2 p{at.x, engine::ui::Stage::ScreenHeight() - at.y};
-    engine::Input::Source().TouchBegin(0, p);
-    engine::Input::Source().TouchEnd(0, p);
-    Frames(3);
+    if (FingerTap::Press(widget, GuideHandsOn)) Frames(3);
+}
+
+bool GameFixture::GuideHandsOn(const engine::ui::Widget* hit, const engine::ui::Widget* control) {
+    const auto* guide =
+        dynamic_cast<const GuideWindow*>(UIManager::Singleton().GetWindow(GuideWindow::kName));
+    return guide && guide->GetUis() && guide->GetTargetObj() == control &&
+           FingerTap::Contains(guide->GetUis()->frameLoader.Get(), hit);
 }
 
 void GameFixture::ClearRivals() {

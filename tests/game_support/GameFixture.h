@@ -24,10 +24,14 @@ protected:
     // Closes every window the boot opened (the main menu over the first level, with its queued
     // popups), for tests that start from one screen of their own.
     void CloseBootWindows();
-    // A tap on the middle of a widget through the interface's stage, then a few frames.
-    void TapStage(const engine::ui::Widget* widget);
-    // The same tap as a finger's through the input source, which the stage feed passes on.
+    // A finger's tap on the middle of a widget through the input source, which the stage feed
+    // passes on, then a few frames; a failure naming what a touch there meets when that is not the
+    // widget (FingerTap).
     void TapInput(const engine::ui::Widget* widget);
+    // The same strict tap, under the name the stage-fed tests know it by.
+    void TapStage(const engine::ui::Widget* widget);
+    // The tutorial frame hands a tap on to the control it points at.
+    static bool GuideHandsOn(const engine::ui::Widget* hit, const engine::ui::Widget* control);
     // Takes the computer cars off the road of the running level, so a race depends on the player's
     // car alone.
     static void ClearRivals();
