@@ -180,8 +180,6 @@ struct Expected {
 };
 
 constexpr const char* kTiers = "fixed separately: the rank ladder's tiers are drawn over each other";
-constexpr const char* kGarage = "fixed separately: the garage page's texts are stacked and cut";
-constexpr const char* kShop = "fixed separately: the shop page's descriptions run over \"Left today\"";
 constexpr const char* kShopUnderTabs = "reported: the shop page's rows run on under the lobby's tab bar";
 constexpr const char* kMainMenu =
     "reported: the battle page's side buttons wrap their titles out of the field";
@@ -191,25 +189,15 @@ const std::vector<Expected>& ExpectedFindings() {
     static const std::vector<Expected> expected = {
         {"DuanWeiWindow", "icon/duanweiLevelTxt", Kind::TextOverlaps, S::FixedSeparately, kTiers},
         {"DuanWeiWindow", "DuanWeiRewardItem/title", Kind::TextOverlaps, S::FixedSeparately, kTiers},
-        {"MainWindow car page", "CarsPage/attributeBtn/value", Kind::TextCut, S::FixedSeparately, kGarage},
-        {"MainWindow car page", "CarsPage/gailiangBtn/title1", Kind::TextCut, S::FixedSeparately, kGarage},
-        {"MainWindow car page", "CarsPage/gailiangBtn/title1", Kind::TextOverlaps, S::FixedSeparately,
-         kGarage},
-        {"MainWindow shop page", "dayFreeItem/descTxt", Kind::TextCut, S::FixedSeparately, kShop},
-        {"MainWindow shop page", "dayFreeItem/descTxt", Kind::TextOverlaps, S::FixedSeparately, kShop},
-        {"MainWindow shop page", "dayFreeItem/freeBtn", Kind::Blank, S::FixedSeparately,
-         "fixed separately: the coin bag button's label"},
         {"MainWindow shop page", "ShopPage/page/n35", Kind::TextOverlaps, S::FixedSeparately,
          "fixed separately: the main menu's counter boxes stand over the other pages"},
+        {"MainWindow shop page", "dayFreeItem/descTxt", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
         {"MainWindow shop page", "dayFreeItem/freeCountTxt", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
         {"MainWindow shop page", "dayFreeItem/adBtn/title", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
         {"MainWindow shop page", "MainWindow/carBtn/title", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
         {"MainWindow shop page", "MainWindow/battleBtn/title", Kind::TextOverlaps, S::Reported,
          kShopUnderTabs},
         {"MainWindow shop page", "MainWindow/shopBtn/title", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
-        {"SettingWindow", "soundToggleBtn", Kind::Blank, S::FixedSeparately, "fixed separately"},
-        {"SettingWindow", "musicToggleBtn", Kind::Blank, S::FixedSeparately, "fixed separately"},
-        {"SettingWindow", "vibrationToggleBtn", Kind::Blank, S::FixedSeparately, "fixed separately"},
         {"PauseWindow", "soundToggleBtn", Kind::Blank, S::Reported,
          "reported: the pause window shows the settings window's three switch toggles, as bare"},
         {"PauseWindow", "musicToggleBtn", Kind::Blank, S::Reported, "reported: as the settings window's"},
