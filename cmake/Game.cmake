@@ -34,8 +34,9 @@ function(game_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support test_process_reset GTest::gmock GTest::gtest_main)
   include(GoogleTest)
+  # The game reads its language from the locale; tests expect the English of a desktop set to none.
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "GAME_ASSET_DIR=${GAME_ASSET_DIR}")
+    PROPERTIES ENVIRONMENT "GAME_ASSET_DIR=${GAME_ASSET_DIR}" ENVIRONMENT_MODIFICATION "LC_ALL=set:C")
   add_dependencies(${T_NAME} game_assets)
 endfunction()
 
