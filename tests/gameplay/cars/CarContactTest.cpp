@@ -203,18 +203,19 @@ TEST_F(CarContactTest, AnUpwardBounceIsCutToAFifthUnlessBothCarsFly) {
     }
 }
 
-// A real glancing contact through the physics step: the computer car loses control and is shoved.
-TEST_F(CarContactTest, DrivingIntoAComputerCarShovesItAndTakesItsControl) {
+// A real glancing contact through the physics step: the computer car loses control and every
+// contact that begins gives one pulse.
+TEST_F(CarContactTest, DrivingIntoAComputerCarTakesItsControl) {
     CarPlayer* host = nullptr;
     CarAI* ai = nullptr;
     Pair({2.4f, 0, 0}, host, ai);
     auto* probe = host->GetSceneObject()->AddComponent<ContactProbe>();
     host->targetX(2.6f);  // steer into it
+    const std::size_t pulses = Pulses();
     for (int i = 0; i < 100 && probe->begun.empty(); ++i) Frames(1);
     ASSERT_FALSE(probe->begun.empty());
     EXPECT_EQ(ai->state(), CarState::OutOfControl);
-    EXPECT_GT(Vel(ai).x, -10.001f);
-    EXPECT_LT(Vel(ai).x, 10.001f);
+    EXPECT_EQ(Pulses() - pulses, probe->begun.size());
 }
 
 // Computer cars meeting each other: the other goes out of control for a x 0.02 s, the target

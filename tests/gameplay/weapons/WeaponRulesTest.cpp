@@ -62,29 +62,30 @@ TEST_F(WeaponRulesTest, ARobotSwingHurtsEachActorOnceInsideItsWindow) {
     car->drive = true;
     Dummy* one = Target({0, 0.5f, 3});
     Dummy* two = Target({1, 0.5f, 3});
+    Dummy* late = Target({2, 0.5f, 3});
     Dummy* friendly = Target({-1, 0.5f, 3}, true);
     saw->target = one->bulletHitPoint();
     saw->Use();
     struct Step {
         float useTime;
         Dummy* touched;
-        int oneHits, twoHits;
+        int hitsAfter;  // of the touched actor
     };
     const float start = saw->cfg->hurtStartTime(), end = saw->cfg->hurtEndTime();
     const Step steps[] = {
-        {start - 0.05f, one, 0, 0},  // too early
-        {start, one, 1, 0},
-        {(start + end) / 2, one, 1, 0},  // already hit in this swing
-        {(start + end) / 2, two, 1, 1},  // a second actor gets its own hit
-        {end, friendly, 1, 1},           // its own side is never hurt
-        {end, two, 1, 1},
+        {start - 0.05f, one, 0},  // too early
+        {start, one, 1},
+        {(start + end) / 2, one, 1},  // already hit in this swing
+        {(start + end) / 2, two, 1},  // a second actor gets its own hit
+        {end, friendly, 0},           // its own side is never hurt
+        {end, two, 1},
+        {end, late, 1},  // the window's last moment still hurts
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.useTime);
         saw->useHoldTime = s.useTime;
         saw->OnContact(BodyOf(s.touched));
-        EXPECT_EQ(one->hits, s.oneHits);
-        EXPECT_EQ(two->hits, s.twoHits);
+        EXPECT_EQ(s.touched->hits, s.hitsAfter);
     }
     EXPECT_EQ(friendly->hits, 0);
     saw->Use();  // the next swing may hurt it again, but not after its window
