@@ -250,7 +250,8 @@ void Bullet::Hurt(Actor* t) {
     const auto life = t->Life();  // the hit may destroy the actor at once
     CombatRewards::Hit(t, damage, isHost);
     const bool killed = !life->alive || t->IsDead();
-    if (isHost && killed && firingCar) CombatRewards::RewardKill(firingCar.Get(), pos, false);
+    if (isHost && killed && firingCar)
+        CombatRewards::RewardKill(firingCar.Get(), pos, CombatRewards::KillBy::Shot);
 }
 
 void Bullet::DestroyBullet() {

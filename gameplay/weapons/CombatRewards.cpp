@@ -8,8 +8,18 @@
 #include "ui/framework/UIManager.h"
 
 namespace {
+
 constexpr int KillSound = 1002;
+
+void SlowMotion() {
+    if (FollowCamera* camera = FollowCamera::Singleton()) camera->CameraSlowShow(0.15f, 0.3f, 0.5f);
 }
+
+void ShowKill(const engine::Vector3& killedPos) {
+    UIManager::Singleton().SendMessage("BattleWindow", 4, killedPos);
+}
+
+}  // namespace
 
 int CombatRewards::KillEnergy() {
     const auto* row = ConfigsManager::Instance().AnythingSet.GetItem(3);
@@ -29,10 +39,17 @@ bool CombatRewards::Hit(Actor* target, float damage, bool playerSide) {
     return true;
 }
 
-void CombatRewards::RewardKill(Actor* killer, const engine::Vector3& killedPos, bool haptic) {
-    if (FollowCamera* camera = FollowCamera::Singleton()) camera->CameraSlowShow(0.15f, 0.3f, 0.5f);
+void CombatRewards::RewardKill(Actor* killer, const engine::Vector3& killedPos, KillBy by) {
+    const bool shot = by == KillBy::Shot;
+    if (shot)
+        ShowKill(killedPos);
+    else
+        SlowMotion();
     if (killer) killer->energy(killer->energy() + static_cast<float>(KillEnergy()));
-    if (haptic) ResHelper::Haptic(static_cast<int>(engine::HapticTypes::HeavyImpact));
+    if (shot)
+        SlowMotion();
+    else
+        ResHelper::Haptic(static_cast<int>(engine::HapticTypes::HeavyImpact));
     ResHelper::PlaySound(KillSound);
-    UIManager::Singleton().SendMessage("BattleWindow", 4, killedPos);
+    if (!shot) ShowKill(killedPos);
 }

@@ -17,7 +17,11 @@ public:
     // One hit through the actor's own checks: shown, then taken off its hit points; false when the
     // actor is shielded.
     static bool Hit(Actor* target, float damage, bool playerSide);
+    // What killed: a weapon's own hit pays with a heavy pulse, a shot without one, and the two
+    // show the reward in their own order.
+    enum class KillBy { Weapon, Shot };
     // The kill reward of the player's car: slow motion, energy, sound 1002 and the energy icon
-    // from the killed actor's position; only melee kills also give a heavy pulse.
-    static void RewardKill(Actor* killer, const engine::Vector3& killedPos, bool haptic);
+    // from the killed actor's position. A weapon's kill starts with the slow motion and ends with
+    // the icon; a shot's kill starts with the icon, then the energy, the slow motion and the sound.
+    static void RewardKill(Actor* killer, const engine::Vector3& killedPos, KillBy by);
 };

@@ -199,7 +199,7 @@ void Weapon::Hurt(Actor* t) {
     const float damage = (base + (levelCfg ? levelCfg->effectValue() : 0.0f)) * rate;
     const engine::Vector3 pos = t->GetTransform()->GetPosition();
     CombatRewards::Hit(t, damage, isHost);
-    if (isHost && t->IsDead()) CombatRewards::RewardKill(c, pos, true);
+    if (isHost && t->IsDead()) CombatRewards::RewardKill(c, pos, CombatRewards::KillBy::Weapon);
 }
 
 bool Weapon::FaceTargetSide() {

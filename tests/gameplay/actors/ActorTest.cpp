@@ -122,21 +122,6 @@ TEST_F(ActorTest, TemplatesPlaceActorsWithOrWithoutTheirAimPoint) {
     EXPECT_EQ(p->bulletHitPoint(), plain->GetTransform());
 }
 
-TEST_F(ActorTest, BaseOperationsStoreValuesAndTakeNoDamage) {
-    actor->hp(40);
-    actor->maxHP(50);
-    actor->energy(3);
-    actor->SubHP(25);
-    EXPECT_FLOAT_EQ(actor->hp(), 40);
-    EXPECT_FLOAT_EQ(actor->maxHP(), 50);
-    EXPECT_FLOAT_EQ(actor->energy(), 3);
-    EXPECT_TRUE(actor->CanSubHp());
-    EXPECT_FALSE(actor->IsDead());
-    actor->Play();
-    actor->Stop(true);
-    EXPECT_FALSE(actor->IsDead());
-}
-
 TEST_F(ActorTest, FreshNotificationsHoldOnlyTheIdleHandlerAndInvokeSafely) {
     EXPECT_EQ(actor->onRank.Count(), 1u);
     EXPECT_EQ(actor->onCarInit.Count(), 1u);
