@@ -1,0 +1,212 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/DrawList.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Stage.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/save/Archive.h"
+#include "tests/ui/screens/main/LobbyScreenFixture.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/bindings/MainMainWindowCollect.h"
+#include "ui/screens/main/MainWindow.h"
+
+namespace {
+
+// The lobby of a new install, and the interface's draw list read where the player looks.
+class LobbyPictureTest : public LobbyScreenFixture {
+protected:
+    void Tap(const engine::ui::Widget* widget) { TapStage(widget); }
+    // A rectangle of the draw list (two triangles), in drawing order.
+    struct DrawnQuad {
+        engine::ui::Rect box;
+        std::uint32_t rgba = 0;
+        bool glyph = false;
+        engine::ui::DrawClip clip;
+    };
+    static std::vector<DrawnQuad> DrawnQuads() {
+        std::vector<DrawnQuad> quads;
+        for (const engine::ui::DrawBatch& batch : Picture().batches) {
+            const auto& v = batch.triangles;
+            for (std::size_t q = 0; q + 6 <= v.size(); q += 6) {
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (std::size_t i = q; i < q + 6; ++i) {
+                    x0 = std::min(x0, v[i].x), y0 = std::min(y0, v[i].y);
+                    x1 = std::max(x1, v[i].x), y1 = std::max(y1, v[i].y);
+                }
+                quads.push_back({{x0, y0, x1 - x0, y1 - y0},
+                                 v[q].rgba,
+                                 batch.texture.kind == engine::ui::DrawTexture::Kind::GlyphPage,
+                                 batch.clip});
+            }
+        }
+        return quads;
+    }
+    static engine::ui::DrawList Picture() {
+        return engine::ui::BuildDrawList(*engine::ui::RootPanel::Get(),
+                                         static_cast<int>(engine::ui::Stage::ScreenWidth()),
+                                         static_cast<int>(engine::ui::Stage::ScreenHeight()));
+    }
+    // A finger drawn over the stage from `from` by `by`, in ten moves a frame apart.
+    void Drag(engine::Vector2 from, engine::Vector2 by) {
+        using engine::ui::PointerStep;
+        engine::ui::Stage::Touch(PointerStep::Down, 0, from.x, from.y);
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            const engine::Vector2 at = from + by * (static_cast<float>(i) / 10);
+            engine::ui::Stage::Touch(PointerStep::Move, 0, at.x, at.y);
+            Frames(1);
+        }
+        const engine::Vector2 end = from + by;
+        engine::ui::Stage::Touch(PointerStep::Up, 0, end.x, end.y);
+        Frames(2);
+    }
+    // The rank ladder's list of groups, once the ladder is open.
+    static engine::ui::ListView* LadderList() {
+        BaseWindow* ladder = Ui().GetWindow("DuanWeiWindow");
+        if (!ladder) return nullptr;
+        auto* page = ladder->GetContentPane()->GetChild<engine::ui::Panel>("content");
+        return page ? page->GetChild<engine::ui::ListView>("allList") : nullptr;
+    }
+    // The drawn tier cell of a rank row id; none while its group is not drawn.
+    static engine::ui::Panel* TierCell(std::int32_t id) {
+        engine::ui::ListView* groups = LadderList();
+        for (int g = 0; groups && g < groups->NumChildren(); ++g) {
+            auto* tiers = dynamic_cast<engine::ui::Panel*>(groups->GetChildAt(g))
+                              ->GetChild<engine::ui::ListView>("itemList");
+            for (int i = 0; i < tiers->NumChildren(); ++i)
+                if (tiers->GetChildAt(i)->GetCustomData() == std::to_string(id))
+                    return dynamic_cast<engine::ui::Panel*>(tiers->GetChildAt(i));
+        }
+        return nullptr;
+    }
+    // A widget's drawn rectangle on the stage.
+    static engine::ui::Rect OnStage(const engine::ui::Widget* w) {
+        const engine::Vector2 a = w->LocalToGlobal({0, 0}),
+                              b = w->LocalToGlobal({w->GetWidth(), w->GetHeight()});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    // The middle of the ladder's view on the stage.
+    static engine::Vector2 LadderMiddle() {
+        const engine::ui::Rect view = OnStage(LadderList());
+        return {view.x + view.width / 2, view.y + view.height / 2};
+    }
+    // Drags the ladder until the tier cell of that row id lies wholly in its view (bounded); while
+    // its group is not drawn the finger moves up, towards the ladder's foot.
+    engine::ui::Panel* DragIntoView(std::int32_t id) {
+        constexpr float kStep = 150;
+        for (int i = 0; i < 60; ++i) {
+            engine::ui::Panel* cell = TierCell(id);
+            float by = -kStep;
+            if (cell) {
+                const engine::ui::Rect r = OnStage(cell), view = OnStage(LadderList());
+                if (r.y >= view.y && r.YMax() <= view.YMax()) return cell;
+                if (r.y < view.y)
+                    by = std::min(kStep, view.y - r.y + 10);
+                else
+                    by = -std::min(kStep, r.YMax() - view.YMax() + 10);
+            }
+            Drag(LadderMiddle(), {0, by});
+        }
+        return nullptr;
+    }
+    static bool IsWithin(const engine::ui::Widget* w, const engine::ui::Widget* owner) {
+        for (; w; w = w->GetParent())
+            if (w == owner) return true;
+        return false;
+    }
+    // Opens the rank ladder from the battle page's badge, at the player's tier and stars, its
+    // scroll settled.
+    void OpenLadder(int tier, int stars = 0) {
+        Archive::Set("duanwei_level", tier);
+        Archive::AddStar(stars);
+        // A player this far has met the lobby's tutorial steps already.
+        for (const char* step : {"bossopen", "onelifepass"}) Archive::SetGuideStepCmp(step);
+        Archive::SetTotalPassLevelCount(
+            Tables().AnythingSet.GetItem(AnythingId::RankButtonMinLevels)->intValue());
+        MainWindow* lobby = OpenLobby();
+        ASSERT_TRUE(lobby && lobby->uis);
+        Tap(lobby->uis->BattlePage.duanweiBtn.Get());
+        Seconds(1);
+        ASSERT_TRUE(Ui().IsOpen("DuanWeiWindow"));
+        ASSERT_NE(LadderList(), nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(LobbyPictureTest, EveryTierOfTheLadderScrollsIntoViewAndIsClaimedByATap) {
+    const int rows = static_cast<int>(Tables().rankSet.getList().size());
+    ASSERT_GT(rows, 4);
+    ASSERT_NO_FATAL_FAILURE(OpenLadder(rows - 1));
+    // From the top of the ladder down to its lowest tier, each tier is dragged into view and tapped.
+    for (int i = 0; i < 20 && LadderList()->GetScrollArea()->GetPosY() > 0; ++i)
+        Drag(LadderMiddle(), {0, 600});
+    for (std::int32_t id = rows; id >= 1; --id) {
+        SCOPED_TRACE(id);
+        engine::ui::Panel* cell = DragIntoView(id);
+        ASSERT_NE(cell, nullptr);
+        const engine::ui::Rect r = OnStage(cell);
+        ASSERT_TRUE(IsWithin(engine::ui::Stage::HitTest({r.x + r.width / 2, r.y + r.height / 2}), cell))
+            << "another tier covers this one";
+        Tap(cell);
+        EXPECT_TRUE(Archive::DuanWeiLevelGetRewardState(id));
+        Seconds(1.8f);  // the reward list closes itself
+        ASSERT_EQ(Ui().GetTopWindow(), "DuanWeiWindow");
+    }
+}
+
+TEST_F(LobbyPictureTest, TheLadderBarClimbsBesideTheTiersToThePlayersTierAndScrollsWithThem) {
+    // Tier 9 (row id 10) with three of the seven stars to the next.
+    const rankItem* own = Tables().rankSet.GetItem(10);
+    ASSERT_TRUE(own && own->toNextNeedStar() > 3);
+    ASSERT_NO_FATAL_FAILURE(OpenLadder(9, 3));
+    ASSERT_EQ(Archive::GetDuanWeiLevel(), 9);
+    ASSERT_EQ(Archive::GetStar(), 3);
+    const float share = 3.0f / static_cast<float>(own->toNextNeedStar());
+    const auto page = LadderList()->GetParent();
+    const engine::ui::Rect pageRect = OnStage(page);
+    const engine::ui::DrawClip pageClip{
+        static_cast<int>(std::floor(pageRect.x)), static_cast<int>(std::floor(pageRect.y)),
+        static_cast<int>(std::ceil(pageRect.XMax()) - std::floor(pageRect.x)),
+        static_cast<int>(std::ceil(pageRect.YMax()) - std::floor(pageRect.y))};
+    // The drawn bar fill: its picture's colour inside the ladder page.
+    const auto fill = [&] {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const DrawnQuad& q : DrawnQuads())
+            if (q.clip == pageClip && q.rgba == 0x43a047ffu) {
+                x0 = std::min(x0, q.box.x), y0 = std::min(y0, q.box.y);
+                x1 = std::max(x1, q.box.XMax()), y1 = std::max(y1, q.box.YMax());
+            }
+        return x1 >= x0 ? engine::ui::Rect{x0, y0, x1 - x0, y1 - y0} : engine::ui::Rect{};
+    };
+    std::vector<float> tops;  // where the player's tier stood, scroll after scroll
+    for (float drag : {0.0f, 300.0f, 250.0f}) {
+        SCOPED_TRACE(drag);
+        if (drag != 0) Drag(LadderMiddle(), {0, drag});
+        engine::ui::Panel* mine = DragIntoView(10);
+        engine::ui::Panel* next = TierCell(11);
+        ASSERT_TRUE(mine && next);
+        const engine::ui::Rect bar = fill(), tiers = OnStage(LadderList());
+        ASSERT_GT(bar.height, 0);
+        // Left of the tiers, its top part way from the player's tier to the next by the stars.
+        EXPECT_LE(bar.XMax(), tiers.x);
+        EXPECT_GE(bar.x, pageRect.x);
+        const float top = OnStage(mine).y, nextTop = OnStage(next).y;
+        EXPECT_NEAR(bar.y, top - share * (top - nextTop), 1.5f);
+        tops.push_back(top);
+        // It stands on the ladder's foot, where the scrolled content ends (the page clips it there).
+        engine::ui::ListView* list = LadderList();
+        EXPECT_NEAR(bar.YMax(),
+                    tiers.y + list->ContainerOffset().y + list->GetScrollArea()->GetContentHeight(), 1.5f);
+    }
+    EXPECT_NE(tops[0], tops[1]);
+    EXPECT_NE(tops[1], tops[2]);
+}
