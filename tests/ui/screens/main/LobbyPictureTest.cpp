@@ -1,20 +1,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Stage.h"
+#include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
 #include "tests/ui/screens/main/LobbyScreenFixture.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
 #include "ui/screens/main/MainWindow.h"
 
@@ -48,6 +52,48 @@ protected:
             }
         }
         return quads;
+    }
+    // A counter box drawn (the counters' picture at a counter's size), and whether a text is drawn over its
+    // middle after it.
+    struct DrawnCounter {
+        engine::ui::Rect box;
+        bool numbered = false;
+    };
+    static std::vector<DrawnCounter> DrawnCounters() {
+        constexpr std::uint32_t kCounterColour = 0xb0b8c4ff;
+        std::vector<DrawnCounter> counters;
+        for (const DrawnQuad& q : DrawnQuads()) {
+            const engine::Vector2 middle{q.box.x + q.box.width / 2, q.box.y + q.box.height / 2};
+            if (q.glyph) {
+                for (DrawnCounter& c : counters)
+                    if (c.box.Contains(middle)) c.numbered = true;
+            } else if (q.rgba == kCounterColour && std::abs(q.box.width - 220) < 1 &&
+                       std::abs(q.box.height - 64) < 1) {
+                // A box drawn over another hides the number drawn on it.
+                for (DrawnCounter& c : counters)
+                    if (c.box.Contains(middle)) c.numbered = false;
+                counters.push_back({q.box, false});
+            }
+        }
+        return counters;
+    }
+    // Exactly the lobby's coin and diamond counters are drawn, each with its number.
+    static void ExpectTheLobbysTwoCounters(const MainWindow& lobby) {
+        const std::vector<DrawnCounter> counters = DrawnCounters();
+        ASSERT_EQ(counters.size(), 2u);
+        const bool fonts = std::filesystem::exists(engine::ui::UiSettings::kDefaultTextFontPath);
+        for (const engine::ui::Button* button : {lobby.uis->coinBtn.Get(), lobby.uis->diamondBtn.Get()}) {
+            SCOPED_TRACE(button->GetName());
+            EXPECT_FALSE(button->GetTitle().empty());
+            const engine::ui::Rect at = OnStage(button);
+            const auto drawn = std::find_if(counters.begin(), counters.end(), [&](const DrawnCounter& c) {
+                return std::abs(c.box.x - at.x) < 1 && std::abs(c.box.y - at.y) < 1;
+            });
+            ASSERT_NE(drawn, counters.end());
+            if (fonts) {
+                EXPECT_TRUE(drawn->numbered);
+            }
+        }
     }
     static engine::ui::DrawList Picture() {
         return engine::ui::BuildDrawList(*engine::ui::RootPanel::Get(),
@@ -98,8 +144,8 @@ protected:
         const engine::ui::Rect view = OnStage(LadderList());
         return {view.x + view.width / 2, view.y + view.height / 2};
     }
-    // Drags the ladder until the tier cell of that row id lies wholly in its view (bounded); while
-    // its group is not drawn the finger moves up, towards the ladder's foot.
+    // Drags the ladder until the tier cell of that row id lies wholly in its view (bounded); while its group
+    // is not drawn the finger moves up, towards the ladder's foot.
     engine::ui::Panel* DragIntoView(std::int32_t id) {
         constexpr float kStep = 150;
         for (int i = 0; i < 60; ++i) {
@@ -122,8 +168,7 @@ protected:
             if (w == owner) return true;
         return false;
     }
-    // Opens the rank ladder from the battle page's badge, at the player's tier and stars, its
-    // scroll settled.
+    // Opens the rank ladder from the battle page's badge, at the player's tier and stars, its scroll settled.
     void OpenLadder(int tier, int stars = 0) {
         Archive::Set("duanwei_level", tier);
         Archive::AddStar(stars);
@@ -141,6 +186,34 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(LobbyPictureTest, AfterTheSignInTheLobbyDrawsItsTwoCountersWithTheirNumbersAndNoMore) {
+    MainWindow* lobby = OpenLobby();
+    ASSERT_TRUE(lobby && lobby->uis);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLobbysTwoCounters(*lobby));
+    // The sign-in as the normal mode queues it: closed first, then claimed (its coins fly in).
+    for (const char* button : {"closeBtn", "getBtn"}) {
+        SCOPED_TRACE(button);
+        UIManagerExtension::RegisterPopup(Ui(), "SignWindow", 2, 0);
+        Frames(3);
+        BaseWindow* sign = Ui().GetWindow("SignWindow");
+        ASSERT_NE(sign, nullptr);
+        Seconds(0.5f);
+        Tap(sign->GetContentPane()->GetChild(button));
+        Seconds(2);
+        ASSERT_FALSE(Ui().IsOpen("SignWindow"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheLobbysTwoCounters(*lobby));
+    }
+    EXPECT_FALSE(Archive::CanSign());
+    // The garage page keeps the same two; once the lobby hides for a run, none is left.
+    Tap(lobby->uis->carBtn.Get());
+    Seconds(0.5f);
+    ASSERT_EQ(lobby->SelectedPage(), "car");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLobbysTwoCounters(*lobby));
+    Ui().Hide("MainWindow");
+    Frames(3);
+    EXPECT_TRUE(DrawnCounters().empty());
+}
 
 TEST_F(LobbyPictureTest, EveryTierOfTheLadderScrollsIntoViewAndIsClaimedByATap) {
     const int rows = static_cast<int>(Tables().rankSet.getList().size());
