@@ -10,16 +10,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Loader.h"
 #include "engine/ui/RootPanel.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Stage.h"
 #include "engine/ui/UiSettings.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
+#include "gameplay/level/LevelRuntime.h"
 #include "tests/ui/screens/main/LobbyScreenFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
+#include "ui/framework/bindings/MainLanTuShopWindowCollect.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
+#include "ui/screens/main/LanTuShopWindow.h"
 #include "ui/screens/main/MainWindow.h"
 
 namespace {
@@ -183,6 +187,13 @@ protected:
         ASSERT_TRUE(Ui().IsOpen("DuanWeiWindow"));
         ASSERT_NE(LadderList(), nullptr);
     }
+    // A garage car the player does not own, with its row.
+    static const CarItem* LockedCar() {
+        const AnythingItem* garage = Tables().AnythingSet.GetItem(AnythingId::GarageCars);
+        for (std::int32_t id : garage->intArray())
+            if (!Archive::HaveCar(id)) return Tables().CarSet.GetItem(id);
+        return nullptr;
+    }
 };
 
 }  // namespace
@@ -213,6 +224,31 @@ TEST_F(LobbyPictureTest, AfterTheSignInTheLobbyDrawsItsTwoCountersWithTheirNumbe
     Ui().Hide("MainWindow");
     Frames(3);
     EXPECT_TRUE(DrawnCounters().empty());
+}
+
+TEST_F(LobbyPictureTest, TheBlueprintCardDrawsAsMuchOfTheFragmentPictureAsThePlayerOwns) {
+    const CarItem* trial = LockedCar();
+    ASSERT_TRUE(trial && trial->unlockSuiPianCount() >= 2);
+    // The level behind the result screen was driven with that car on trial.
+    LevelRuntime* level = LevelRuntime::Singleton();
+    ASSERT_NE(level, nullptr);
+    level->tryOutCarId = trial->id();
+    const int need = trial->unlockSuiPianCount();
+    Archive::AddItemCount(trial->suiPianId(), need / 2 - Archive::GetItemCount(trial->suiPianId()));
+    Ui().Open("LanTuShopWindow", UILayer::HUD3);
+    Seconds(1);
+    auto* shop = dynamic_cast<LanTuShopWindow*>(Ui().GetWindow("LanTuShopWindow"));
+    ASSERT_TRUE(shop && shop->uis);
+    ASSERT_EQ(shop->rightCarId, trial->id());
+    const engine::ui::Rect place = OnStage(shop->uis->item2.iconLoader.Get());
+    // The whole picture in the faint shadow, and over it the owned share of it at full strength.
+    engine::ui::Rect shadow{}, owned{};
+    for (const DrawnQuad& q : DrawnQuads())
+        if (!q.glyph && std::abs(q.box.x - place.x) < 1 && std::abs(q.box.XMax() - place.XMax()) < 1 &&
+            std::abs(q.box.y - place.y) < 1)
+            ((q.rgba & 0xffu) == 0xffu ? owned : shadow) = q.box;
+    EXPECT_NEAR(shadow.height, place.height, 1);
+    EXPECT_NEAR(owned.height, place.height * static_cast<float>(need / 2) / static_cast<float>(need), 1);
 }
 
 TEST_F(LobbyPictureTest, EveryTierOfTheLadderScrollsIntoViewAndIsClaimedByATap) {
