@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InputStageFeed.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ListView.h"
@@ -31,7 +33,13 @@ namespace {
 // The lobby of a new install, and the interface's draw list read where the player looks.
 class LobbyPictureTest : public LobbyScreenFixture {
 protected:
-    void Tap(const engine::ui::Widget* widget) { TapStage(widget); }
+    void SetUp() override {
+        LobbyScreenFixture::SetUp();
+        InputStageFeed::Install();
+        Frames(2);
+    }
+    // A finger's tap on the middle of a widget, through the input source.
+    void Tap(const engine::ui::Widget* widget) { TapInput(widget); }
     // A rectangle of the draw list (two triangles), in drawing order.
     struct DrawnQuad {
         engine::ui::Rect box;
@@ -104,18 +112,19 @@ protected:
                                          static_cast<int>(engine::ui::Stage::ScreenWidth()),
                                          static_cast<int>(engine::ui::Stage::ScreenHeight()));
     }
-    // A finger drawn over the stage from `from` by `by`, in ten moves a frame apart.
+    // A finger drawn from `from` by `by` (stage points), in ten moves a frame apart, through the input
+    // source, whose y runs up the screen.
     void Drag(engine::Vector2 from, engine::Vector2 by) {
-        using engine::ui::PointerStep;
-        engine::ui::Stage::Touch(PointerStep::Down, 0, from.x, from.y);
+        const auto screen = [](engine::Vector2 p) {
+            return engine::Vector2{p.x, engine::ui::Stage::ScreenHeight() - p.y};
+        };
+        engine::Input::Source().TouchBegin(0, screen(from));
         Frames(1);
         for (int i = 1; i <= 10; ++i) {
-            const engine::Vector2 at = from + by * (static_cast<float>(i) / 10);
-            engine::ui::Stage::Touch(PointerStep::Move, 0, at.x, at.y);
+            engine::Input::Source().TouchMove(0, screen(from + by * (static_cast<float>(i) / 10)));
             Frames(1);
         }
-        const engine::Vector2 end = from + by;
-        engine::ui::Stage::Touch(PointerStep::Up, 0, end.x, end.y);
+        engine::Input::Source().TouchEnd(0, screen(from + by));
         Frames(2);
     }
     // The rank ladder's list of groups, once the ladder is open.
