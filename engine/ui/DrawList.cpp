@@ -277,7 +277,8 @@ private:
         if (!texture) return;
         const PackageItem* item = Package::FindByAddress(loader.GetUrl());
         const Color picture = item ? PictureColor(*item) : ColorFromName(texture->name);
-        Quad(m, loader.GetContentRect(), Pack(Multiply(picture, loader.GetColor()), alpha, greyed));
+        DrawFill(loader.GetContentRect(), loader.GetFillMethod(), loader.GetFillAmount(), m,
+                 Pack(Multiply(picture, loader.GetColor()), alpha, greyed));
     }
 
     void DrawText(const TextField& field, const Affine& m, float alpha, bool greyed) {

@@ -193,6 +193,7 @@ void Loader::ReadOwnDesc(const ChildDesc& desc) {
     autoSize = pj::Bool(p, "autoSize", autoSize);
     onlyShrink = pj::Bool(p, "onlyShrink", onlyShrink);
     color = pj::ColorOf(p, "color", color);
+    fillStyle = pj::FillStyleOf(p, "fillStyle", fillStyle);
     SetFillAmount(pj::Float(p, "fillAmount", fillAmount));
     const std::string u = pj::String(p, "url");
     if (!u.empty()) SetUrl(u);

@@ -42,6 +42,10 @@ public:
     void SetAutoSize(bool value);
     Color GetColor() const { return color; }
     void SetColor(Color value) { color = value; }
+    // How the fill amount shows a part of a picture, as for images. The package format gives a
+    // loader an amount only, so one that names no style fills from the top down.
+    FillStyle GetFillMethod() const { return fillStyle; }
+    void SetFillMethod(FillStyle value) { fillStyle = value; }
     float GetFillAmount() const { return fillAmount; }
     void SetFillAmount(float value);
 
@@ -87,6 +91,7 @@ private:
     bool loadFailed = false;
     bool updatingLayout = false;
     Color color;
+    FillStyle fillStyle = FillStyle::Vertical;
     float fillAmount = 1;
     Vector2 sourceContentSize{0, 0};
     Rect contentRect;

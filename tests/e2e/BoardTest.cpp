@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainDaFuWengAIBattleFailWindowCollect.h"
 #include "ui/framework/bindings/MainDaFuWengAIBattleGiveUpTipWindowCollect.h"
+#include "ui/framework/bindings/MainDaFuWengBuyShaiZiCountWindowCollect.h"
 #include "ui/framework/bindings/MainDaFuWengMainWindowCollect.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
 #include "ui/screens/board/DaFuWengBattleWindows.h"
@@ -257,13 +262,45 @@ TEST_F(BoardTest, TheBigChestPaysMultipliedRewardsAndItsWindowBuildsANewBoard) {
     SaveBoard({});
     ASSERT_NO_FATAL_FAILURE(EnterFromLobby());
     EXPECT_EQ(Archive::DaFuWengBigBaoXiangMultiple(), 1);
+    // Every candy level is claimed, so the chest's candy stays as it was paid.
+    Archive::SetDaFuWengTangGuoLevel(
+        static_cast<int>(ConfigsManager::Instance().dafuwenTangGuoLevelRewardSet.getList().size()));
+    const dafuwenGridItem* chestRow = Archive::GetDaFuWengGridData(15);
+    ASSERT_TRUE(chestRow && !chestRow->paras2().empty());
+    std::vector<const RewardItemItem*> pool;
+    for (std::int32_t id : chestRow->paras()) {
+        pool.push_back(ConfigsManager::Instance().RewardItemSet.GetItem(id));
+        ASSERT_TRUE(pool.back() && !pool.back()->count().empty()) << id;
+    }
+    const int draws = chestRow->paras2()[0];
+    ASSERT_GT(draws, 0);
+    const auto counts = [&] {
+        std::map<int, int> have;
+        for (const RewardItemItem* reward : pool)
+            have[reward->itemId()] = Archive::GetItemCount(reward->itemId());
+        return have;
+    };
     for (int multiple : {1, 2, 3, 3}) {
         SCOPED_TRACE(multiple);
+        const std::map<int, int> before = counts();
         Hop(14, 1);
         EXPECT_EQ(Board()->GetState(), DaFuWengState::TriggerEvent);
         Seconds(1.2f);
         auto* chest = Window<DaFuWengBaoXiangWindow>("DaFuWengBaoXiangWindow");
         ASSERT_NE(chest, nullptr);
+        // The save gained `multiple` times the counts of `draws` different rewards of the pool.
+        std::map<int, int> gained = counts();
+        for (auto& [item, count] : gained) count -= before.at(item);
+        bool paid = false;
+        for (unsigned picks = 0; picks < (1u << pool.size()) && !paid; ++picks) {
+            if (std::popcount(picks) != draws) continue;
+            std::map<int, int> expected;
+            for (const RewardItemItem* reward : pool) expected[reward->itemId()] = 0;
+            for (std::size_t i = 0; i < pool.size(); ++i)
+                if (picks & (1u << i)) expected[pool[i]->itemId()] += pool[i]->count()[0] * multiple;
+            paid = expected == gained;
+        }
+        EXPECT_TRUE(paid);
         EXPECT_EQ(Archive::DaFuWengBigBaoXiangMultiple(), std::min(multiple + 1, 3));
         EXPECT_EQ(Board()->GetState(), DaFuWengState::TriggerEvent);  // throws wait for the window
         chest->Confirm();
@@ -423,6 +460,53 @@ TEST_F(BoardTest, DiceAreBoughtWithDiamondsOrAVideo) {
     Frames(3);
     EXPECT_EQ(Archive::GetItemCount(3), 7);
     EXPECT_TRUE(Ui().IsOpen("DaFuWengBuyShaiZiCountWindow"));
+}
+
+TEST_F(BoardTest, BoughtDiceBurstOverSixTenthsOfTheButtonBeforeTheyFlyHome) {
+    SaveBoard({});
+    ASSERT_NO_FATAL_FAILURE(EnterFromLobby());
+    Archive::SetItemCount(3, 0);
+    Archive::SetItemCount(1, 50);
+    // The die button, where the board's first tutorial step points, opens the purchase without dice.
+    Tap(Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->saiziBtn.Get());
+    Seconds(0.5f);
+    auto* shop = Window<DaFuWengBuyShaiZiCountWindow>("DaFuWengBuyShaiZiCountWindow");
+    ASSERT_TRUE(shop && shop->uis);
+    const engine::ui::Button* button = shop->uis->diamondBtn.Get();
+    const engine::Vector2 size{button->GetWidth(), button->GetHeight()};
+    const engine::Vector2 centre = button->LocalToUi(size * 0.5f);
+    Tap(button);
+    ASSERT_EQ(Archive::GetItemCount(3), 5);
+    engine::ui::Panel* pane = Ui().GetWindow("ItemFlyWindow")->GetContentPane();
+    const engine::Vector2 start = pane->UiToLocal(centre);
+
+    // Each die moves straight out from the button's centre, then turns home: the points before
+    // the turn show how far it burst.
+    std::map<engine::ui::Widget*, std::vector<engine::Vector2>> paths;
+    for (int frame = 0; frame < 25; ++frame) {
+        for (const auto& child : pane->Children())
+            if (child->GetName() == "FlyComponent") paths[child.get()].push_back(child->GetXY());
+        Frames(1);
+    }
+    ASSERT_EQ(paths.size(), 5u);
+    float widest = 0;  // the largest burst, as a share of the button's size
+    for (const auto& [die, path] : paths) {
+        engine::Vector2 out{0, 0};
+        for (const engine::Vector2 p : path) {
+            const engine::Vector2 d = p - start;
+            if (out.x == 0 && out.y == 0) {
+                out = d;
+            } else if (std::abs(d.x * out.y - d.y * out.x) > 1.5f * std::hypot(out.x, out.y)) {
+                break;  // off the line out: on its way home
+            } else if (std::hypot(d.x, d.y) > std::hypot(out.x, out.y)) {
+                out = d;
+            }
+        }
+        EXPECT_LE(std::abs(out.x), 0.6f * size.x + 1);
+        EXPECT_LE(std::abs(out.y), 0.6f * size.y + 1);
+        widest = std::max({widest, std::abs(out.x) / size.x, std::abs(out.y) / size.y});
+    }
+    EXPECT_GT(widest, 0.4f);
 }
 
 TEST_F(BoardTest, CandyLevelsAreClaimedInOrderAndStopAtTheFirstRowNotReached) {

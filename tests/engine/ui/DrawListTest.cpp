@@ -24,7 +24,8 @@ constexpr const char* kDrawPackage = R"({
   "images": [
     {"name": "tinted", "size": [40, 20], "color": "#FF102030"},
     {"name": "plain", "size": [40, 20]},
-    {"name": "other", "size": [40, 20]}
+    {"name": "other", "size": [40, 20]},
+    {"name": "mark", "size": [40, 20], "color": "#FF405060"}
   ],
   "components": [
     {"name": "Clipper", "size": [100, 100], "overflow": "hidden", "children": [
@@ -33,6 +34,10 @@ constexpr const char* kDrawPackage = R"({
     ]},
     {"name": "Inner", "size": [100, 40], "overflow": "hidden", "children": [
       {"name": "deep", "kind": "graph", "shape": "rect", "fillColor": "#FF0000FF", "size": [100, 40]}
+    ]},
+    {"name": "Fragments", "size": [200, 100], "children": [
+      {"name": "down", "kind": "loader", "url": "pkg://Draw/tinted", "size": [40, 20], "fillAmount": 0.5},
+      {"name": "across", "kind": "loader", "url": "pkg://Draw/mark", "position": [100, 0], "size": [40, 20], "fillStyle": "horizontal", "fillAmount": 0.25}
     ]},
     {"name": "Pictures", "size": [200, 100], "children": [
       {"name": "a", "kind": "image", "src": "tinted"},
@@ -230,6 +235,38 @@ TEST_F(DrawListTest, PicturesTakeTheirPackageColourOrOneMadeFromTheirName) {
     const Box plain = BoundsOf(Build(), runs[1]);  // "b" and the loader
     EXPECT_NEAR(plain.x0, 50, 1e-3);
     EXPECT_NEAR(plain.x1, 190, 1e-3);
+}
+
+TEST_F(DrawListTest, LoadersShowTheShareOfThePictureTheirFillAmountGives) {
+    auto* fragments = Root()->AddChild(Package::CreateObject("Draw", "Fragments"))->As<Panel>();
+    ASSERT_NE(fragments, nullptr);
+    auto* down = fragments->GetChild<Loader>("down");
+    ASSERT_NE(down, nullptr);
+    constexpr std::uint32_t kDown = 0x102030ff, kAcross = 0x405060ff;
+    // A loader that names its fill style fills that way: a quarter from the left.
+    const Box across = BoundsOf(Build(), kAcross);
+    EXPECT_NEAR(across.x0, 100, 1e-3);
+    EXPECT_NEAR(across.x1, 110, 1e-3);
+    EXPECT_NEAR(across.y1, 20, 1e-3);
+
+    struct Case {
+        float amount;
+        float bottom;  // of the drawn part; 0: nothing drawn
+    };
+    // One that names none fills from the top down.
+    for (const Case& c : {Case{0.5f, 10}, Case{1, 20}, Case{0.3f, 6}, Case{0, 0}}) {
+        down->SetFillAmount(c.amount);
+        const DrawList list = Build();
+        if (c.bottom == 0) {
+            EXPECT_EQ(BatchWith(list, kDown), nullptr) << c.amount;
+            continue;
+        }
+        const Box b = BoundsOf(list, kDown);
+        EXPECT_NEAR(b.x0, 0, 1e-3) << c.amount;
+        EXPECT_NEAR(b.x1, 40, 1e-3) << c.amount;
+        EXPECT_NEAR(b.y0, 0, 1e-3) << c.amount;
+        EXPECT_NEAR(b.y1, c.bottom, 1e-3) << c.amount;
+    }
 }
 
 TEST_F(DrawListTest, TextsAreGlyphQuadsOnTheAtlasInTheFieldsColour) {

@@ -80,8 +80,8 @@ void DaFuWengBuyShaiZiCountWindow::BuyWithVideo() {
 
 void DaFuWengBuyShaiZiCountWindow::Grant(int count, const engine::ui::Widget* from) {
     Archive::AddItemCount(kDice, count);
-    auto [centre, size] = UIManagerExtension::FlyStartOf(from);
-    if (from) size = size * 0.6f;
+    // The fly start already spreads the dice over 0.6 of the button.
+    const auto [centre, size] = UIManagerExtension::FlyStartOf(from);
     std::pair<std::vector<engine::Vector3>, std::int32_t> payload{
         {engine::Vector3(centre.x, centre.y, 0), engine::Vector3(size.x, size.y, 0)}, count};
     UIManager::Singleton().OpenWithMsg("ItemFlyWindow", UILayer::Notice, 2, std::move(payload));

@@ -13,7 +13,7 @@ void DuanWeiLadder::Build(int lineGap) {
     }
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const int big = rows[static_cast<std::size_t>(i)]->bigRank();
-        smallItemPosYs[i] = (i + 1) * 168 + big * 120 + lineGap * (big - 1);
+        smallItemPosYs[i] = (i + 1) * kTierPitch + big * kBigRankBand + lineGap * (big - 1);
     }
     built = true;
 }

@@ -12,6 +12,12 @@
 // layout pointing at rows that are gone.
 class DuanWeiLadder : public SingletonBase<DuanWeiLadder> {
 public:
+    // The ladder's pitches, as the package lays the cells out: a tier cell and the gap below it, the
+    // band of a big rank's title at the foot of its group, and a tier cell alone.
+    static constexpr int kTierPitch = 168;
+    static constexpr int kBigRankBand = 120;
+    static constexpr int kTierCellHeight = 142;
+
     DuanWeiLadder() = default;
 
     bool IsBuilt() const { return built; }

@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kSmallCellHeight = 142;
-
 const rankItem* RankRow(std::int32_t id) {
     return ConfigsManager::Instance().rankSet.GetItem(id);
 }
@@ -155,8 +153,10 @@ void DuanWeiWindow::DrawGroup(int index, engine::ui::Widget* item) {
             cellPanel->clicked.Clear();
         }
     }
-    tiers->SetHeight(
-        static_cast<float>(static_cast<int>(group.size()) * (tiers->GetLineGap() + kSmallCellHeight)));
+    tiers->SetHeight(static_cast<float>(static_cast<int>(group.size()) *
+                                        (tiers->GetLineGap() + DuanWeiLadder::kTierCellHeight)));
+    // The group takes its tiers and its title band, so the next group starts below them.
+    panel->SetHeight(tiers->GetY() + tiers->GetHeight() + DuanWeiLadder::kBigRankBand);
 }
 
 void DuanWeiWindow::Claim(std::int32_t rowId, engine::ui::Panel* cell) {
@@ -179,7 +179,9 @@ void DuanWeiWindow::UpdateBar() {
     const float contentHeight = scroll ? scroll->GetContentHeight() : list->GetHeight();
     engine::ui::Panel* bar = uis->content.bar.root.Get();
     bar->SetHeight(contentHeight);
-    bar->SetY(contentHeight + list->GetY() + 26);
+    // The bar stands where the scrolled content ends; the package sets the list 26 down the page,
+    // so that is the ladder's foot.
+    bar->SetY(contentHeight + list->ContainerOffset().y + 26);
     const int height = BarHeight(Archive::GetDuanWeiLevel(), Archive::GetStar());
     if (height >= 0) uis->content.bar.barImage->SetHeight(static_cast<float>(height));
 }

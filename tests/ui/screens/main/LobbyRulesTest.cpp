@@ -8,7 +8,7 @@
 #include "engine/ui/Controller.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
-#include "tests/game_support/GameFixture.h"
+#include "tests/ui/screens/main/LobbyScreenFixture.h"
 #include "tools/designc/BlobWriter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
@@ -22,20 +22,8 @@
 namespace {
 
 // The real game booted as a new install, with the lobby open on its layer.
-class LobbyRulesTest : public testing_support::GameFixture {
+class LobbyRulesTest : public LobbyScreenFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_NE(Boot(), nullptr);
-        CloseBootWindows();
-    }
-    static UIManager& Ui() { return UIManager::Singleton(); }
-    static ConfigsManager& Tables() { return ConfigsManager::Instance(); }
-    MainWindow* OpenLobby() {
-        Ui().Open("MainWindow", UILayer::MainUI);
-        Frames(3);
-        return dynamic_cast<MainWindow*>(Ui().GetWindow("MainWindow"));
-    }
     // Rank rows (id, big rank, stars to the next), one reward each.
     static void LoadRanks(const std::vector<std::array<int, 3>>& rows) {
         const std::int32_t reward = Tables().RewardItemSet.getList().front()->id();
