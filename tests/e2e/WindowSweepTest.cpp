@@ -179,7 +179,6 @@ struct Expected {
     const char* reason;
 };
 
-constexpr const char* kTiers = "fixed separately: the rank ladder's tiers are drawn over each other";
 constexpr const char* kShopUnderTabs = "reported: the shop page's rows run on under the lobby's tab bar";
 constexpr const char* kMainMenu =
     "reported: the battle page's side buttons wrap their titles out of the field";
@@ -187,10 +186,8 @@ constexpr const char* kMainMenu =
 const std::vector<Expected>& ExpectedFindings() {
     using S = Settled;
     static const std::vector<Expected> expected = {
-        {"DuanWeiWindow", "icon/duanweiLevelTxt", Kind::TextOverlaps, S::FixedSeparately, kTiers},
-        {"DuanWeiWindow", "DuanWeiRewardItem/title", Kind::TextOverlaps, S::FixedSeparately, kTiers},
-        {"MainWindow shop page", "ShopPage/page/n35", Kind::TextOverlaps, S::FixedSeparately,
-         "fixed separately: the main menu's counter boxes stand over the other pages"},
+        {"MainWindow shop page", "ShopPage/page/n35", Kind::TextOverlaps, S::Reported,
+         "reported: the shop page's title lies under the lobby's coin counter"},
         {"MainWindow shop page", "dayFreeItem/descTxt", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
         {"MainWindow shop page", "dayFreeItem/freeCountTxt", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
         {"MainWindow shop page", "dayFreeItem/adBtn/title", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
