@@ -129,7 +129,7 @@ public:
             const PackageItem* item = image->GetSourceItem();
             if (!item || item->GetURL() != image->GetUrl()) item = Package::FindByAddress(image->GetUrl());
             if (item)
-                DrawFill(box, image->GetFillMethod(), image->GetFillAmount(), m,
+                DrawFill(box, image->GetFillStyle(), image->GetFillAmount(), m,
                          Pack(Multiply(PictureColor(*item), image->GetColor()), alpha, greyed));
         } else if (const auto* loader = dynamic_cast<const Loader*>(&w)) {
             DrawLoader(*loader, m, alpha, greyed);
@@ -277,7 +277,7 @@ private:
         if (!texture) return;
         const PackageItem* item = Package::FindByAddress(loader.GetUrl());
         const Color picture = item ? PictureColor(*item) : ColorFromName(texture->name);
-        DrawFill(loader.GetContentRect(), loader.GetFillMethod(), loader.GetFillAmount(), m,
+        DrawFill(loader.GetContentRect(), loader.GetFillStyle(), loader.GetFillAmount(), m,
                  Pack(Multiply(picture, loader.GetColor()), alpha, greyed));
     }
 

@@ -18,8 +18,8 @@ public:
     void SetIcon(const std::string& value) override { url = value; }
     Color GetColor() const { return color; }
     void SetColor(Color value) { color = value; }
-    FillStyle GetFillMethod() const { return fillStyle; }
-    void SetFillMethod(FillStyle value) { fillStyle = value; }
+    FillStyle GetFillStyle() const { return fillStyle; }
+    void SetFillStyle(FillStyle value) { fillStyle = value; }
     // In [0, 1].
     float GetFillAmount() const { return fillAmount; }
     void SetFillAmount(float value);

@@ -44,8 +44,8 @@ public:
     void SetColor(Color value) { color = value; }
     // How the fill amount shows a part of a picture, as for images. The package format gives a
     // loader an amount only, so one that names no style fills from the top down.
-    FillStyle GetFillMethod() const { return fillStyle; }
-    void SetFillMethod(FillStyle value) { fillStyle = value; }
+    FillStyle GetFillStyle() const { return fillStyle; }
+    void SetFillStyle(FillStyle value) { fillStyle = value; }
     float GetFillAmount() const { return fillAmount; }
     void SetFillAmount(float value);
 
