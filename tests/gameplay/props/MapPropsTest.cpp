@@ -201,7 +201,7 @@ TEST_F(MapPropsTest, TheFinishLineLightsItsEffectsInTurnAndSignsInTheLanguage) {
     UIManager::Singleton().curLanguage = "english";
 }
 
-// A parked vehicle only bursts once entered: its parts fly off as heavy debris on the debris layer
+// A parked vehicle only bursts once entered: its pieces fly off as heavy debris on the debris layer
 // under the level's debris root, each gone 6 s later, and the vehicle itself goes at once.
 TEST_F(MapPropsTest, AParkedVehicleBurstsIntoDebrisOnlyOnceEntered) {
     auto* vehicle = Place<MapPropsVehicle>("Entities/MapProps/Vehicle/City", {0, 0, 0});
@@ -211,18 +211,18 @@ TEST_F(MapPropsTest, AParkedVehicleBurstsIntoDebrisOnlyOnceEntered) {
     EXPECT_FALSE(body->IsKinematic());  // made dynamic because a level runtime stands
     body->SetUseGravity(false);         // no road under it here
     const engine::Handle<MapPropsVehicle> handle(vehicle);
-    std::vector<engine::Handle<engine::SceneObject>> parts;
+    std::vector<engine::Handle<engine::SceneObject>> pieces;
     for (int i = 0; i < vehicle->GetTransform()->ChildCount(); ++i)
-        parts.emplace_back(vehicle->GetTransform()->GetChild(i)->GetSceneObject());
-    ASSERT_FALSE(parts.empty());
+        pieces.emplace_back(vehicle->GetTransform()->GetChild(i)->GetSceneObject());
+    ASSERT_FALSE(pieces.empty());
 
     // Hit before it was entered: nothing happens to it.
     Actor* early = MakeActor({0, 1, 0}, false);
     Frames(30);
     ASSERT_TRUE(handle);
-    for (const auto& part : parts) {
-        ASSERT_TRUE(part);
-        EXPECT_EQ(part->GetTransform()->GetParent(), vehicle->GetTransform());
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->GetTransform()->GetParent(), vehicle->GetTransform());
     }
     level->RemoveCar(early);
     engine::Object::DestroyAtOnce(early->GetSceneObject());
@@ -235,11 +235,11 @@ TEST_F(MapPropsTest, AParkedVehicleBurstsIntoDebrisOnlyOnceEntered) {
     Frames(30);
     EXPECT_FALSE(handle);
     const int deadLayer = engine::LayerMask::IndexOf("Dead");
-    for (const auto& part : parts) {
-        ASSERT_TRUE(part);
-        EXPECT_EQ(part->GetTransform()->GetParent(), level->deadModelRoot.Get());
-        EXPECT_EQ(part->GetLayer(), deadLayer);
-        auto* debris = part->GetComponent<engine::RigidBody>();
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->GetTransform()->GetParent(), level->deadModelRoot.Get());
+        EXPECT_EQ(piece->GetLayer(), deadLayer);
+        auto* debris = piece->GetComponent<engine::RigidBody>();
         ASSERT_NE(debris, nullptr);
         EXPECT_FLOAT_EQ(debris->GetMass(), 40);
         EXPECT_FLOAT_EQ(debris->GetDrag(), 0.2f);
@@ -247,9 +247,9 @@ TEST_F(MapPropsTest, AParkedVehicleBurstsIntoDebrisOnlyOnceEntered) {
         EXPECT_FALSE(debris->IsKinematic());
     }
     Seconds(5.3f);  // the burst came within the first half second
-    for (const auto& part : parts) EXPECT_TRUE(part);
+    for (const auto& piece : pieces) EXPECT_TRUE(piece);
     Seconds(1.0f);
-    for (const auto& part : parts) EXPECT_FALSE(part);
+    for (const auto& piece : pieces) EXPECT_FALSE(piece);
     level->RemoveCar(car);
 }
 
