@@ -2,17 +2,24 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Templates.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventID.h"
 #include "gameplay/actors/Actor.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/props/MapPropsAnimated.h"
 #include "gameplay/props/MapPropsAutoRun.h"
+#include "gameplay/props/MapPropsEnd.h"
 #include "gameplay/props/MapPropsMarkers.h"
 #include "gameplay/props/MapPropsPickups.h"
+#include "gameplay/props/MapPropsVehicle.h"
 #include "gameplay/props/PropsDead.h"
 #include "tests/gameplay/level/LevelFixture.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -158,6 +165,92 @@ TEST_F(MapPropsTest, ADrivingPropRunsAheadAndCatchesUpWithAFarHost) {
     Frames(1);
     EXPECT_FLOAT_EQ(runner->GetTransform()->GetPosition().z, stopped);
     level->isPlaying = false;
+}
+
+// The finish line lights each effect after its own delay once the level ends, and its sign wears
+// the material of the interface language it was built under.
+TEST_F(MapPropsTest, TheFinishLineLightsItsEffectsInTurnAndSignsInTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* material;
+    };
+    const Case cases[] = {{"chinese", "sign_cn"}, {"english", "sign_en"}, {"japanese", "sign_en"}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        UIManager::Singleton().curLanguage = c.language;
+        auto* end = Place<MapPropsEnd>("Entities/MapProps/End/City", {0, 0, z += 50});
+        ASSERT_NE(end, nullptr);
+        engine::MeshRenderer* sign = end->changeLangMeshRender.Get();
+        ASSERT_TRUE(sign && sign->GetMaterialAsset());
+        EXPECT_EQ(sign->GetMaterialAsset()->GetName(), c.material);
+        ASSERT_EQ(end->triggerEffects.size(), 2u);
+        end->triggerDelays = {0.2f, 0.7f};
+        for (const auto& effect : end->triggerEffects) ASSERT_FALSE(effect->ActiveFlag());
+
+        EventDispatcher::Singleton().DispatchEvent(EventID::GameEnd);
+        Seconds(0.1f);
+        EXPECT_FALSE(end->triggerEffects[0]->ActiveFlag());
+        Seconds(0.2f);
+        EXPECT_TRUE(end->triggerEffects[0]->ActiveFlag());
+        EXPECT_FALSE(end->triggerEffects[1]->ActiveFlag());
+        Seconds(0.5f);
+        EXPECT_TRUE(end->triggerEffects[1]->ActiveFlag());
+        engine::Object::DestroyAtOnce(end->GetSceneObject());
+    }
+    UIManager::Singleton().curLanguage = "english";
+}
+
+// A parked vehicle only bursts once entered: its pieces fly off as heavy debris on the debris layer
+// under the level's debris root, each gone 6 s later, and the vehicle itself goes at once.
+TEST_F(MapPropsTest, AParkedVehicleBurstsIntoDebrisOnlyOnceEntered) {
+    auto* vehicle = Place<MapPropsVehicle>("Entities/MapProps/Vehicle/City", {0, 0, 0});
+    ASSERT_NE(vehicle, nullptr);
+    auto* body = vehicle->GetComponent<engine::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->IsKinematic());  // made dynamic because a level runtime stands
+    body->SetUseGravity(false);         // no road under it here
+    const engine::Handle<MapPropsVehicle> handle(vehicle);
+    std::vector<engine::Handle<engine::SceneObject>> pieces;
+    for (int i = 0; i < vehicle->GetTransform()->ChildCount(); ++i)
+        pieces.emplace_back(vehicle->GetTransform()->GetChild(i)->GetSceneObject());
+    ASSERT_FALSE(pieces.empty());
+
+    // Hit before it was entered: nothing happens to it.
+    Actor* early = MakeActor({0, 1, 0}, false);
+    Frames(30);
+    ASSERT_TRUE(handle);
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->GetTransform()->GetParent(), vehicle->GetTransform());
+    }
+    level->RemoveCar(early);
+    engine::Object::DestroyAtOnce(early->GetSceneObject());
+
+    vehicle->GetTransform()->SetPosition({20, 0, 0});
+    body->SetVelocity(engine::Vec3::zero);
+    body->SetAngularVelocity(engine::Vec3::zero);
+    vehicle->Enter();
+    Actor* car = MakeActor({20, 1, 0}, true);
+    Frames(30);
+    EXPECT_FALSE(handle);
+    const int deadLayer = engine::LayerMask::IndexOf("Dead");
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->GetTransform()->GetParent(), level->deadModelRoot.Get());
+        EXPECT_EQ(piece->GetLayer(), deadLayer);
+        auto* debris = piece->GetComponent<engine::RigidBody>();
+        ASSERT_NE(debris, nullptr);
+        EXPECT_FLOAT_EQ(debris->GetMass(), 40);
+        EXPECT_FLOAT_EQ(debris->GetDrag(), 0.2f);
+        EXPECT_FLOAT_EQ(debris->GetAngularDrag(), 0.1f);
+        EXPECT_FALSE(debris->IsKinematic());
+    }
+    Seconds(5.3f);  // the burst came within the first half second
+    for (const auto& piece : pieces) EXPECT_TRUE(piece);
+    Seconds(1.0f);
+    for (const auto& piece : pieces) EXPECT_FALSE(piece);
+    level->RemoveCar(car);
 }
 
 }  // namespace
