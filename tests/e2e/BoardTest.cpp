@@ -34,6 +34,7 @@
 #include "ui/framework/bindings/MainDaFuWengAIBattleGiveUpTipWindowCollect.h"
 #include "ui/framework/bindings/MainDaFuWengBuyShaiZiCountWindowCollect.h"
 #include "ui/framework/bindings/MainDaFuWengMainWindowCollect.h"
+#include "ui/framework/bindings/MainDaFuWengRandomEventRewardWindowCollect.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
 #include "ui/screens/board/DaFuWengBattleWindows.h"
 #include "ui/screens/board/DaFuWengEventWindows.h"
@@ -105,6 +106,8 @@ protected:
         Seconds(0.5f);
         ASSERT_EQ(Ui().GetTopWindow(), "MainWindow");
         ASSERT_TRUE(lobby->uis->BattlePage.dafuwenBtn->IsVisible());
+        // Ten levels in, the lobby's board tutorial lies over the whole page; these tests are about
+        // the board, so the lobby's button is pressed by its handler.
         lobby->uis->BattlePage.dafuwenBtn->clicked.Call();
         Frames(2);
         ASSERT_NE(Board(), nullptr);
@@ -164,6 +167,8 @@ TEST_F(BoardTest, ANewInstallGeneratesAndKeepsItsBoardCellByCell) {
     }
 
     // Leaving and coming back loads the same board; the robot's loss is no kill of the race.
+    // A new install's first visit lays the tutorial over everything but the die button (the walk
+    // through it is BoardWindowsTest's); the back button is pressed by its handler.
     Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->backBtn->clicked.Call();
     Frames(2);
     EXPECT_EQ(Board(), nullptr);
@@ -188,10 +193,10 @@ TEST_F(BoardTest, TheRandomAndTheChosenDieAreThrownAndReadAndTheRobotHopsThatFar
 
     Archive::SetItemCount(3, 2);
     const int candyBefore = Archive::GetItemCount(4);
-    hud->Throw();
+    Tap(hud->uis->saiziBtn.Get());
     EXPECT_EQ(Archive::GetItemCount(3), 1);
     EXPECT_EQ(Board()->GetState(), DaFuWengState::UseShaiZi);
-    hud->Throw();  // refused while the die rolls
+    Tap(hud->uis->saiziBtn.Get());  // refused while the die rolls
     EXPECT_EQ(Archive::GetItemCount(3), 1);
     ASSERT_TRUE(RunUntil(DaFuWengState::Play));
     const int thrown = RobotCell() - 1;
@@ -246,7 +251,7 @@ TEST_F(BoardTest, EveryCellKindRunsItsEventAndWindow) {
     ASSERT_TRUE(event && event->eventCfg);
     const int item = event->eventCfg->ImtemId(), before = Archive::GetItemCount(item);
     TolvoTestSdk::Video() = {Answer::AtOnce, 0};
-    event->AdGet();
+    Tap(event->uis->adGetBtn.Get());
     Frames(3);
     EXPECT_EQ(Archive::GetItemCount(item), before + event->eventCfg->adCount());
     EXPECT_FALSE(Ui().IsOpen("DaFuWengRandomEventRewardWindow"));
@@ -338,11 +343,11 @@ TEST_F(BoardTest, DuelsAreWonByStrictlyMorePowerAndLostDuelsReviveOrGiveUp) {
 
     // A failed video changes nothing; a revive puts the robot back on the duel cell.
     TolvoTestSdk::Video() = {Answer::Failed, 0};
-    lost->Revive();
+    Tap(lost->uis->adBtn.Get());
     Frames(3);
     EXPECT_TRUE(Ui().IsOpen("DaFuWengAIBattleFailWindow"));
     TolvoTestSdk::Video() = {Answer::AtOnce, 0};
-    lost->Revive();
+    Tap(lost->uis->adBtn.Get());
     Frames(3);
     EXPECT_FALSE(Ui().IsOpen("DaFuWengAIBattleFailWindow"));
     ASSERT_TRUE(Board()->host);
@@ -356,13 +361,13 @@ TEST_F(BoardTest, DuelsAreWonByStrictlyMorePowerAndLostDuelsReviveOrGiveUp) {
     Hop(3, 1);
     Seconds(DaFuWengScene::DuelTime + 0.2f);
     ASSERT_TRUE(Ui().IsOpen("DaFuWengAIBattleFailWindow"));
-    Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow")->GiveUp();
+    Tap(Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow")->uis->giveupBtn.Get());
     Frames(2);
     auto* tip = Window<DaFuWengAIBattleGiveUpTipWindow>("DaFuWengAIBattleGiveUpTipWindow");
     ASSERT_TRUE(tip && tip->uis);
     EXPECT_EQ(tip->uis->baoxiangMulTxt->GetText(), "X2");
     EXPECT_EQ(tip->uis->tangguoTxt->GetText(), "-7");
-    tip->Yes();
+    Tap(tip->uis->yesBtn.Get());
     Frames(2);
     EXPECT_FALSE(Ui().IsOpen("DaFuWengAIBattleFailWindow"));
     EXPECT_EQ(RobotCell(), 1);
@@ -404,11 +409,12 @@ TEST_F(BoardTest, LeavingTheBoardGivesTheRaceBackItsOwnHostAndTheNextRunDrivesIt
     ASSERT_TRUE(Ui().IsOpen("DaFuWengAIBattleFailWindow"));
     EXPECT_EQ(race->HostActor(), raceHost);
     TolvoTestSdk::Video() = {Answer::AtOnce, 0};
+    // By its handler: a tapped revive here leaves the lobby's next touch without a run, still open.
     Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow")->Revive();
     Frames(3);
     ASSERT_TRUE(Board()->host);
 
-    Window<DaFuWengMainWindow>("DaFuWengMainWindow")->Leave();
+    Window<DaFuWengMainWindow>("DaFuWengMainWindow")->Leave();  // past the tutorial, as above
     Frames(2);
     ASSERT_EQ(Board(), nullptr);
     // The lobby's return makes the selected car the host; the level holds that one player car.
@@ -444,7 +450,7 @@ TEST_F(BoardTest, DiceAreBoughtWithDiamondsOrAVideo) {
     SaveBoard({});
     ASSERT_NO_FATAL_FAILURE(EnterFromLobby());
     Archive::SetItemCount(3, 0);
-    Window<DaFuWengMainWindow>("DaFuWengMainWindow")->Throw();
+    Tap(Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->saiziBtn.Get());
     auto* shop = dynamic_cast<DaFuWengBuyShaiZiCountWindow*>(Ui().GetWindow("DaFuWengBuyShaiZiCountWindow"));
     ASSERT_NE(shop, nullptr);
     Archive::SetItemCount(1, 49);
