@@ -95,9 +95,9 @@ TEST_F(RewardWindowTest, ALateTimerOfAClosedListDoesNotCloseTheNextOne) {
 TEST_F(RewardWindowTest, ClosesByButtonBackKeyOrMask) {
     const std::vector<std::pair<const char*, std::function<void()>>> ways{
         {"closeBtn",
-         [] {
+         [this] {
              const MainRewardWindowCollect uis(Pane("RewardWindow"));
-             uis.closeBtn->clicked.Call();
+             TapInput(uis.closeBtn.Get());
          }},
         {"back key", [] { Ui().OnKeyDown(27); }},
         {"mask", [] {
