@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 
-#include "engine/core/ProcessState.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Image.h"
@@ -16,7 +14,6 @@
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/UiSettings.h"
 
 namespace engine::ui {
 namespace {
@@ -89,24 +86,6 @@ Color ColorFromName(const std::string& name) {
 Color PictureColor(const PackageItem& item) {
     return item.hasColor ? item.color : ColorFromName(item.name);
 }
-
-// The font atlas of the current font settings; rebuilt when they change.
-struct AtlasHolder {
-    std::unique_ptr<FontAtlas> atlas;
-    std::vector<GlyphPage> none;
-
-    static AtlasHolder& Get() {
-        static AtlasHolder holder;
-        return holder;
-    }
-    static void Reset() { Get().atlas.reset(); }
-    FontAtlas& Current() {
-        std::vector<std::string> paths{UiSettings::textFontPath, UiSettings::fallbackFontPath};
-        if (!atlas || atlas->FontPaths() != paths) atlas = std::make_unique<FontAtlas>(std::move(paths));
-        return *atlas;
-    }
-};
-const bool atlasResetRegistered = ProcessState::OnReset(&AtlasHolder::Reset);
 
 class Builder {
 public:
@@ -293,7 +272,7 @@ private:
         }
         const std::uint32_t rgba = Pack(field.GetColor(), alpha, greyed);
         if (shown.empty() || (rgba & 0xffu) == 0) return;
-        FontAtlas& atlas = AtlasHolder::Get().Current();
+        FontAtlas& atlas = CurrentFontAtlas();
         if (!atlas.HasFont()) return;
         const TextLayout layout = TextLayout::Build(atlas, shown, field, m.PixelScale());
         for (const TextLayout::Quad& q : layout.quads) {
@@ -332,11 +311,6 @@ DrawList BuildDrawList(const RootPanel& root, int windowWidth, int windowHeight)
     window.d = sh > 0 ? static_cast<float>(windowHeight) / sh : 1;
     builder.Walk(root, window, 1, false);
     return builder.Take();
-}
-
-const std::vector<GlyphPage>& GlyphPages() {
-    AtlasHolder& holder = AtlasHolder::Get();
-    return holder.atlas ? holder.atlas->Pages() : holder.none;
 }
 
 }  // namespace engine::ui

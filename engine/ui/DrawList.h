@@ -11,7 +11,7 @@ class RootPanel;
 // One corner of a UI triangle, in window pixels from the top-left corner.
 struct DrawVertex {
     float x = 0, y = 0;
-    float u = 0, v = 0;           // into the batch's texture; unused without one
+    float u = 0, v = 0;               // into the batch's texture; unused without one
     std::uint32_t rgba = 0xffffffff;  // colour times the widget's alpha, 0xRRGGBBAA
 };
 
@@ -55,6 +55,11 @@ struct GlyphPage {
 // scaling, the safe area, alpha, clipping of hidden-overflow and scroll panels, flat-colour
 // pictures, and texts laid out with the glyph atlas.
 DrawList BuildDrawList(const RootPanel& root, int windowWidth, int windowHeight);
+
+class FontAtlas;
+// The glyph atlas of the current font settings, rebuilt when they change: what texts are drawn
+// with, and what a field that grows in height measures its wrapped lines with.
+FontAtlas& CurrentFontAtlas();
 
 // The atlas pages texts were laid out on so far.
 const std::vector<GlyphPage>& GlyphPages();

@@ -18,7 +18,14 @@ int CodePoints(const std::string& text) {
         std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
 }
 
+// Set where texts are laid out with fonts (the drawing links it); none counts line breaks only.
+TextField::LineCounter lineCounter = nullptr;
+
 }  // namespace
+
+void TextField::SetLineCounter(LineCounter counter) {
+    lineCounter = counter;
+}
 
 void TextField::SetText(const std::string& value) {
     if (text == value) return;
@@ -61,7 +68,9 @@ float TextField::GetTextWidth() const {
 }
 
 float TextField::GetTextHeight() const {
-    const int lines = singleLine ? 1 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    int lines = singleLine ? 1 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    if (!singleLine && lineCounter)
+        if (const int laidOut = lineCounter(*this, text); laidOut > 0) lines = laidOut;
     return lines * fontSize * 1.2f;
 }
 

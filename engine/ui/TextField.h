@@ -6,8 +6,9 @@
 
 namespace engine::ui {
 
-// A text display. Headless, text is measured at half the font size per single-byte character and
-// the full font size per other character, lines at 1.2 times the font size.
+// A text display. Lines are 1.2 times the font size apart; with a font, a field that grows in height
+// counts the lines the drawing wraps its text onto. Without one, text is measured at half the font
+// size per single-byte character and the full font size per other character, one line per break.
 class TextField : public Widget {
 public:
     WidgetKind GetWidgetKind() const override { return WidgetKind::Text; }
@@ -34,6 +35,11 @@ public:
 
     float GetTextWidth() const;
     float GetTextHeight() const;
+
+    // How many lines the text is laid out on at the field's width; 0 when it cannot tell.
+    using LineCounter = int (*)(const TextField& field, const std::string& text);
+    // The text drawing sets it where it is linked, so sizes follow the drawn lines.
+    static void SetLineCounter(LineCounter counter);
 
     void ReadOwnDesc(const ChildDesc& desc) override;
 

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <memory>
+
+#include "engine/core/ProcessState.h"
 #include "engine/text/Utf8.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/UiSettings.h"
 
 namespace engine::ui {
 namespace {
@@ -21,6 +26,31 @@ bool BreaksAnywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
+
+// The font atlas of the current font settings; rebuilt when they change.
+struct AtlasHolder {
+    std::unique_ptr<FontAtlas> atlas;
+    std::vector<GlyphPage> none;
+
+    static AtlasHolder& Get() {
+        static AtlasHolder holder;
+        return holder;
+    }
+    static void Reset() { Get().atlas.reset(); }
+    FontAtlas& Current() {
+        std::vector<std::string> paths{UiSettings::textFontPath, UiSettings::fallbackFontPath};
+        if (!atlas || atlas->FontPaths() != paths) atlas = std::make_unique<FontAtlas>(std::move(paths));
+        return *atlas;
+    }
+};
+const bool atlasResetRegistered = ProcessState::OnReset(&AtlasHolder::Reset);
+
+// Where texts are laid out with fonts, a field that grows in height holds the lines drawn here.
+int WrappedLines(const TextField& field, const std::string& text) {
+    FontAtlas& atlas = AtlasHolder::Get().Current();
+    return atlas.HasFont() ? TextLayout::Build(atlas, text, field, 1).lines : 0;
+}
+const bool lineCounterSet = (TextField::SetLineCounter(&WrappedLines), true);
 
 struct Placed {
     char32_t c;
@@ -176,6 +206,15 @@ TextLayout TextLayout::Build(FontAtlas& atlas, const std::string& text, const Te
     out.lines = static_cast<int>(lines.size());
     out.fontSize = fontSize;
     return out;
+}
+
+FontAtlas& CurrentFontAtlas() {
+    return AtlasHolder::Get().Current();
+}
+
+const std::vector<GlyphPage>& GlyphPages() {
+    AtlasHolder& holder = AtlasHolder::Get();
+    return holder.atlas ? holder.atlas->Pages() : holder.none;
 }
 
 }  // namespace engine::ui

@@ -19,6 +19,8 @@
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/DataStream.h"
 #include "foundation/design_tables/TableExtension.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventID.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "gameplay/cars/CarShow.h"
@@ -182,7 +184,8 @@ TEST_F(GarageShopTest, ACoinLevelUpAndARemouldRaiseTheCarAndFollowTheRedDots) {
     EXPECT_FALSE(Cars().baoyangRedPot.root->IsVisible());
 
     // Too few coins: a tip and no level.
-    Tap(Cars().baoyangBtn.Get());
+    // The handler itself: the maintenance button is hidden at "max", and its handler spends nothing.
+    Cars().baoyangBtn->clicked.Call();
     EXPECT_EQ(LastTip(), English(1201));
     EXPECT_EQ(Archive::GetCarLevel(car.id()), 0);
 
@@ -192,7 +195,8 @@ TEST_F(GarageShopTest, ACoinLevelUpAndARemouldRaiseTheCarAndFollowTheRedDots) {
     EXPECT_TRUE(ChildVisible(CarCell(car.id()), "redDot"));
     EXPECT_TRUE(ChildVisible(lobby->uis->carBtn.Get(), "redPot"));
     const int power = TableExtension::GetCurZhanLi(car);
-    Tap(Cars().baoyangBtn.Get());
+    // The handler itself: the maintenance button is hidden at "max", and its handler spends nothing.
+    Cars().baoyangBtn->clicked.Call();
     EXPECT_EQ(Archive::GetCarLevel(car.id()), 1);
     EXPECT_EQ(Archive::GetCoin(), 0);
     EXPECT_GT(TableExtension::GetCurZhanLi(car), power);
@@ -461,6 +465,7 @@ TEST_F(GarageShopTest, MissingLevelRowsAndOfferItemsLeaveThePagesUsable) {
     EXPECT_EQ(Page(Cars().baoyangStateCtr.Get()), "max");
     EXPECT_TRUE(log.Contains("缺少等级配置"));
     const int coins = Archive::GetCoin();
+    // The handler itself: the maintenance button is hidden at "max", and its handler spends nothing.
     Cars().baoyangBtn->clicked.Call();
     EXPECT_EQ(Archive::GetCarLevel(Selected()->id()), 0);
     EXPECT_EQ(Archive::GetCoin(), coins);
@@ -548,6 +553,7 @@ TEST_F(GarageShopTest, EachCarPageShowsTheControlsOfThatCarAndBindsThemToIt) {
         for (engine::ui::Widget* hit = engine::ui::Stage::HitTest({r.x + r.width / 2, r.y + r.height / 2});
              hit; hit = hit->GetParent())
             EXPECT_NE(hit, w) << w->GetName() << " still takes taps";
+        // The handler itself: a hidden unlock that is still reached spends nothing.
         w->clicked.Call();
         Frames(1);
     }
@@ -555,6 +561,30 @@ TEST_F(GarageShopTest, EachCarPageShowsTheControlsOfThatCarAndBindsThemToIt) {
     EXPECT_EQ(fragments(*oneLife), oneLifeFragments);
     EXPECT_EQ(fragments(*chest), chestFragments);
     EXPECT_FALSE(Archive::HaveCar(kOneLifeCar));
+}
+
+TEST_F(GarageShopTest, TheLobbyClosedOnTheShopPageLeavesNothingForTheNextDayToCall) {
+    ASSERT_NE(OpenLobby(), nullptr);
+    Tap(lobby->uis->shopBtn.Get());
+    ASSERT_EQ(lobby->SelectedPage(), "shop");
+    // Taken while the page lives: the day-change handler the page registered.
+    const EventNoParaAction dayChange(lobby->shopPage.get(), &ShopPage::initDayFreeReward);
+    ASSERT_TRUE(EventDispatcher::Singleton().HasListener(EventID::CorsssDay, dayChange));
+
+    Ui().CloseAllWindow(true);
+    Frames(3);
+    lobby = nullptr;
+    ASSERT_EQ(Ui().GetWindow("MainWindow"), nullptr);
+    EXPECT_FALSE(EventDispatcher::Singleton().HasListener(EventID::CorsssDay, dayChange));
+
+    // The day turns with no lobby, then the lobby comes back on the new day's boxes.
+    clock->Advance(std::chrono::hours(24));
+    Seconds(31.0f);
+    EXPECT_EQ(Archive::GetDayFreeAdCount(1001), 0);
+    ASSERT_NE(OpenLobby(), nullptr);
+    Tap(lobby->uis->shopBtn.Get());
+    ASSERT_NE(lobby->shopPage->dailyFreeDiamond, nullptr);
+    EXPECT_TRUE(Shown(lobby->shopPage->dailyFreeDiamond->adBtn.Get()));
 }
 
 TEST_F(GarageShopTest, TheFreeDiamondBoxGivesItsDailyClaimsAndNoMoreUntilTheNextDay) {
@@ -590,6 +620,7 @@ TEST_F(GarageShopTest, TheFreeDiamondBoxGivesItsDailyClaimsAndNoMoreUntilTheNext
     EXPECT_TRUE(Shown(box.freeBtn.Get()));
     EXPECT_FALSE(box.freeBtn->IsEnabled());
     const int diamonds = Archive::GetDiamond();
+    // The handler itself: the hidden video button, however reached, gives nothing past the limit.
     box.adBtn->clicked.Call();
     Frames(30);
     EXPECT_FALSE(Ui().IsOpen("OpenBaoXiangWindow"));

@@ -168,7 +168,8 @@ TEST_F(OneLifeModeTest, TheScheduleGatesThePassAndTriesAreSpentAndRefilled) {
     while (Archive::GetOneLifePassTiaoZhanCount() > 0) Archive::SubOneLifePassTiaoZhanCount();
     Seconds(1.1f);
     EXPECT_EQ(Info()->uis->haveLifeCountCtr->GetSelectedPage(), "no");
-    Info()->uis->playBtn->clicked.Call();  // hidden on this page, and spends nothing
+    // The handler itself: the play button is hidden on this page, and its handler spends nothing.
+    Info()->uis->playBtn->clicked.Call();
     EXPECT_NE(Info(), nullptr);
     Video(Answer::AfterFrames, 10);
     Tap(Info()->uis->adBtn.Get());

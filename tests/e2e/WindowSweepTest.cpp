@@ -179,7 +179,6 @@ struct Expected {
     const char* reason;
 };
 
-constexpr const char* kShopUnderTabs = "reported: the shop page's rows run on under the lobby's tab bar";
 constexpr const char* kMainMenu =
     "reported: the battle page's side buttons wrap their titles out of the field";
 
@@ -188,24 +187,9 @@ const std::vector<Expected>& ExpectedFindings() {
     static const std::vector<Expected> expected = {
         {"MainWindow shop page", "ShopPage/page/n35", Kind::TextOverlaps, S::Reported,
          "reported: the shop page's title lies under the lobby's coin counter"},
-        {"MainWindow shop page", "dayFreeItem/descTxt", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
-        {"MainWindow shop page", "dayFreeItem/freeCountTxt", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
-        {"MainWindow shop page", "dayFreeItem/adBtn/title", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
-        {"MainWindow shop page", "MainWindow/carBtn/title", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
-        {"MainWindow shop page", "MainWindow/battleBtn/title", Kind::TextOverlaps, S::Reported,
-         kShopUnderTabs},
-        {"MainWindow shop page", "MainWindow/shopBtn/title", Kind::TextOverlaps, S::Reported, kShopUnderTabs},
-        {"PauseWindow", "soundToggleBtn", Kind::Blank, S::Reported,
-         "reported: the pause window shows the settings window's three switch toggles, as bare"},
-        {"PauseWindow", "musicToggleBtn", Kind::Blank, S::Reported, "reported: as the settings window's"},
-        {"PauseWindow", "vibrationToggleBtn", Kind::Blank, S::Reported, "reported: as the settings window's"},
         {"MainWindow", "BattlePage/shengdanBtn/title", Kind::TextCut, S::Reported, kMainMenu},
         {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextCut, S::Reported, kMainMenu},
         {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextOverlaps, S::Reported, kMainMenu},
-        {"VeskoYSZCWindow", "n50/content", Kind::TextCut, S::Reported,
-         "reported: a text that grows in height is measured without wrapping, so its field keeps one line"},
-        {"VeskoYSZCTongYiWindow", "n50/content", Kind::TextCut, S::Reported,
-         "reported: as VeskoYSZCWindow's"},
         {"ItemFlyWindow", "FlyCount/countTxt", Kind::TextOverlaps, S::Deliberate,
          "the flying coin and diamond counts leave from the same point and part on their way"},
     };

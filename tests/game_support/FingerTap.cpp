@@ -50,28 +50,43 @@ bool FingerTap::Contains(const engine::ui::Widget* outer, const engine::ui::Widg
 
 std::string FingerTap::Finding(const engine::ui::Widget* control, const PassOn& passOn) {
     if (!control) return "there is no control to tap";
+    return FindingAt(control, {control->GetWidth() / 2, control->GetHeight() / 2}, passOn);
+}
+
+std::string FingerTap::FindingAt(const engine::ui::Widget* control, engine::Vector2 local,
+                                 const PassOn& passOn) {
+    if (!control) return "there is no control to tap";
     const std::string name = PathOf(control);
     if (!control->IsOnStage()) return name + " is not on the stage";
     if (const std::string blocked = BlockedByFlags(control); !blocked.empty()) return name + " " + blocked;
-    const engine::Vector2 at = MiddleOf(control);
+    const engine::Vector2 at = control->LocalToGlobal(local);
     const float width = engine::ui::Stage::ScreenWidth(), height = engine::ui::Stage::ScreenHeight();
     if (!(at.x >= 0 && at.y >= 0 && at.x < width && at.y < height))
         return fmt::format("{} is off-screen: its middle ({}, {}) lies outside the {} x {} screen", name,
                            at.x, at.y, width, height);
     const engine::ui::Widget* hit = engine::ui::Stage::HitTest(at);
     if (hit && (Contains(control, hit) || (passOn && passOn(hit, control)))) return {};
-    return fmt::format("{} is covered: a touch at its middle ({}, {}) lands on {}", name, at.x, at.y,
-                       hit ? PathOf(hit) : "nothing but the bare root");
+    const bool middle = local.x == control->GetWidth() / 2 && local.y == control->GetHeight() / 2;
+    return fmt::format("{} is covered: a touch at {}({}, {}) lands on {}", name, middle ? "its middle " : "",
+                       at.x, at.y, hit ? PathOf(hit) : "nothing but the bare root");
 }
 
 bool FingerTap::Press(const engine::ui::Widget* control, const PassOn& passOn) {
-    if (const std::string finding = Finding(control, passOn); !finding.empty()) {
+    if (!control) {
+        ADD_FAILURE() << "tap refused: there is no control to tap";
+        return false;
+    }
+    return PressAt(control, {control->GetWidth() / 2, control->GetHeight() / 2}, passOn);
+}
+
+bool FingerTap::PressAt(const engine::ui::Widget* control, engine::Vector2 local, const PassOn& passOn) {
+    if (const std::string finding = FindingAt(control, local, passOn); !finding.empty()) {
         ADD_FAILURE() << "tap refused: " << finding;
         return false;
     }
     // The game's own feed hands the input source's touches to the stage, as on a device.
     InputStageFeed::Install();
-    const engine::Vector2 at = MiddleOf(control);
+    const engine::Vector2 at = control->LocalToGlobal(local);
     const engine::Vector2 finger{at.x, engine::ui::Stage::ScreenHeight() - at.y};
     engine::Input::Source().TouchBegin(0, finger);
     engine::Input::Source().TouchEnd(0, finger);

@@ -28,6 +28,11 @@ public:
     // Feeds the tap (touch down and up) to the input source and returns true, or adds a failure
     // with the finding and feeds nothing. The stage sees the tap in the frames that follow.
     static bool Press(const engine::ui::Widget* control, const PassOn& passOn = {});
+    // The same at a point of the control's own rectangle other than its middle, in the control's
+    // coordinates (a backdrop whose middle a dialog covers is tapped beside the dialog).
+    static std::string FindingAt(const engine::ui::Widget* control, engine::Vector2 local,
+                                 const PassOn& passOn = {});
+    static bool PressAt(const engine::ui::Widget* control, engine::Vector2 local, const PassOn& passOn = {});
     // The middle of an object's rectangle in stage coordinates.
     static engine::Vector2 MiddleOf(const engine::ui::Widget* widget);
     // "Window/child/child": the names from below the root down to the object, for messages.

@@ -115,3 +115,30 @@ TEST_F(TextLayoutTest, ShrinkingTextFitsItsBox) {
     field->SetAutoSize(TextFit::None);
     EXPECT_GT(Right(Lay("A rather long title", 80)), 80);
 }
+
+TEST_F(TextLayoutTest, AFieldThatGrowsInHeightHoldsEveryWrappedLine) {
+    struct Case {
+        const char* text;
+        float width;
+        bool singleLine;
+        int lines;
+    };
+    const Case cases[] = {
+        {"一二三四五六", 50, false, 3},  // wrapped only: no line break in the text
+        {"aaa bbb ccc", 60, false, 3},    {"一二三\n四", 50, false, 3},  // a break and a wrap
+        {"一二三四五六", 1000, false, 1}, {"一二三四五六", 50, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto grown = MakeObject<TextField>();
+        grown->SetFontSize(20);
+        grown->SetSingleLine(c.singleLine);
+        grown->SetSize(c.width, 10);
+        grown->SetAutoSize(TextFit::Height);
+        grown->SetText(c.text);
+        EXPECT_FLOAT_EQ(grown->GetWidth(), c.width);
+        EXPECT_FLOAT_EQ(grown->GetHeight(), c.lines * 20 * 1.2f);
+        // The drawing lays the text out on as many lines as the field holds.
+        EXPECT_EQ(TextLayout::Build(*atlas, c.text, *grown, 1).lines, c.lines);
+    }
+}

@@ -82,6 +82,8 @@ ShopPage::ShopPage(MainShopPageCollect& uis) : uis(uis) {}
 
 ShopPage::~ShopPage() {
     life->alive = false;
+    // The lobby may close on this page without hiding it first; a day change must not find us then.
+    EventDispatcher::Singleton().RemoveListener(EventID::CorsssDay, this, &ShopPage::initDayFreeReward);
 }
 
 void ShopPage::OnInit() {

@@ -79,7 +79,7 @@ TEST_F(BossWindowsTest, EveryLossScreenOpeningPaysTheBossRewards) {
         auto* window = Open<BossFailWindow>("BossFailWindow");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(Archive::GetCoin(), coins + i * Coins(boss));
-        window->uis->adBtn->clicked.Call();
+        TapInput(window->uis->adBtn.Get());
         Frames(2);
         EXPECT_FALSE(Ui().IsOpen("BossFailWindow"));
     }
@@ -99,16 +99,17 @@ TEST_F(BossWindowsTest, GroupsOpenByRankTierAndAChoiceLeadsToTheCarChoice) {
     MainSelectBossItem1Collect second(dynamic_cast<engine::ui::Panel*>(window->uis->bossList->GetChildAt(1)));
     EXPECT_EQ(first.stateCtr->GetSelectedPage(), "unlock");
     EXPECT_EQ(second.stateCtr->GetSelectedPage(), "lock");
+    // The handler itself: a locked group hides its button, and the handler does nothing either.
     second.tiaozhanBtn->clicked.Call();
     EXPECT_TRUE(Ui().IsOpen("BossSelectBossWindow"));
     EXPECT_EQ(Archive::GetSelectBoss(), 1);
-    window->uis->closeBtn->clicked.Call();
+    TapInput(window->uis->closeBtn.Get());
     EXPECT_EQ(ads->CurrentScene(), AdSdkManager::SceneName::car);
 
     window = Open<BossSelectBossWindow>("BossSelectBossWindow");
     ASSERT_NE(window, nullptr);
     MainSelectBossItem1Collect again(dynamic_cast<engine::ui::Panel*>(window->uis->bossList->GetChildAt(0)));
-    again.tiaozhanBtn->clicked.Call();
+    TapInput(again.tiaozhanBtn.Get());
     EXPECT_FALSE(Ui().IsOpen("BossSelectBossWindow"));
     EXPECT_TRUE(Ui().IsOpen("BossSelectHostCarWindow"));
     EXPECT_EQ(ads->CurrentScene(), AdSdkManager::SceneName::boss);
@@ -136,7 +137,7 @@ TEST_F(BossWindowsTest, TheCarChoiceStartsOnABossCar) {
         const int expected = c.keepsSaved ? c.saved : owned != cars.end() ? *owned : cars.front();
         EXPECT_EQ(Archive::GetBossHostCarId(), expected);
         EXPECT_EQ(window->uis->tryCarCtr->GetSelectedPage(), Archive::HaveCar(expected) ? "no" : "yes");
-        window->uis->closeBtn->clicked.Call();
+        TapInput(window->uis->closeBtn.Get());
     }
 }
 

@@ -98,13 +98,6 @@ protected:
     static GuideManger& Guide() { return GuideManger::Singleton(); }
     static GuideWindow* Overlay() { return dynamic_cast<GuideWindow*>(Ui().GetWindow("GuideWindow")); }
 
-    // A tap at the centre of an object, through the stage.
-    static void Tap(const Widget* obj) {
-        const engine::Vector2 at = obj->LocalToGlobal({obj->GetWidth() / 2, obj->GetHeight() / 2});
-        engine::ui::Stage::Touch(engine::ui::PointerStep::Down, 0, at.x, at.y);
-        engine::ui::Stage::Touch(engine::ui::PointerStep::Up, 0, at.x, at.y);
-    }
-
     // The frame's rectangle in the UI root's coordinates.
     static engine::ui::Rect FrameInRoot(const GuideWindow& overlay) {
         const engine::ui::Loader* frame = overlay.GetUis()->frameLoader.Get();
@@ -187,7 +180,8 @@ TEST_F(GuideTest, TheFrameFingerAndHoleCoverTheTargetAndFollowIt) {
 TEST_F(GuideTest, TappingTheFramePressesTheTargetOnceAndMarksTheStep) {
     ASSERT_TRUE(Guide().OpenGuide(target->button, "hechengcar"));
     Frames(1);
-    Tap(Overlay()->GetUis()->frameLoader.Get());
+    // The finger lands on the highlighted target, where the frame stands over it.
+    TapInput(target->button);
     EXPECT_EQ(Overlay(), nullptr);
     EXPECT_EQ(target->clicks["goBtn"], 1);
     EXPECT_TRUE(Archive::IsGuideStepCmp("hechengcar"));
@@ -196,7 +190,7 @@ TEST_F(GuideTest, TappingTheFramePressesTheTargetOnceAndMarksTheStep) {
     // An object that is not a button gets its click listeners called.
     ASSERT_TRUE(Guide().OpenGuide(target->plain, "plain"));
     Frames(1);
-    Tap(Overlay()->GetUis()->frameLoader.Get());
+    TapInput(target->plain);
     EXPECT_EQ(target->plainClicks, 1);
     EXPECT_TRUE(Archive::IsGuideStepCmp("plain"));
     EXPECT_EQ(Overlay(), nullptr);

@@ -151,7 +151,7 @@ TEST_F(OneLifeWindowsTest, TheOverviewSpendsATryOnlyToStartARun) {
     // The introduction refills to the maximum, never past it.
     auto* intro = Open<OneLifePassFunctionTipWindow>("OneLifePassFunctionTipWindow");
     ASSERT_NE(intro, nullptr);
-    intro->uis->closeBtn->clicked.Call();
+    TapInput(intro->uis->closeBtn.Get());
     EXPECT_EQ(Archive::GetOneLifePassTiaoZhanCount(), max);
 }
 

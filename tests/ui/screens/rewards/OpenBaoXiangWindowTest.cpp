@@ -80,7 +80,7 @@ TEST_F(OpenBaoXiangWindowTest, ClosingBeforeTheChestOpensStopsThePops) {
         Open({{2, 30}, {3, 1}});
         EXPECT_EQ(Archive::GetItemCount(2), coins + 30);
         Seconds(1.6f);
-        static_cast<engine::ui::Button*>(uis->root->GetChild(button))->clicked.Call();
+        TapInput(uis->root->GetChild(button));
         EXPECT_FALSE(Ui().IsOpen("OpenBaoXiangWindow"));
         // The fold-out keeps the window a moment past 1.75 s; it must add nothing meanwhile.
         Seconds(0.2f);
@@ -102,7 +102,7 @@ TEST_F(OpenBaoXiangWindowTest, AgainClosesOnlyWhenAVideoIsReadyAndAlwaysRunsTheA
         int runs = 0;
         Open({{2, 5}}, [&runs] { ++runs; });
         EXPECT_EQ(uis->stateCtr->GetSelectedPage(), "again");
-        uis->againBtn->clicked.Call();
+        TapInput(uis->againBtn.Get());
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(Ui().IsOpen("OpenBaoXiangWindow"), !ready);
         Seconds(0.5f);

@@ -6,9 +6,9 @@
 
 #include "engine/ui/ListView.h"
 #include "engine/ui/Loader.h"
-#include "engine/ui/Stage.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
+#include "tests/game_support/FingerTap.h"
 #include "tests/ui/screens/rewards/RewardsFixture.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainCommonRewardCollect.h"
@@ -95,15 +95,15 @@ TEST_F(RewardWindowTest, ALateTimerOfAClosedListDoesNotCloseTheNextOne) {
 TEST_F(RewardWindowTest, ClosesByButtonBackKeyOrMask) {
     const std::vector<std::pair<const char*, std::function<void()>>> ways{
         {"closeBtn",
-         [] {
+         [this] {
              const MainRewardWindowCollect uis(Pane("RewardWindow"));
-             uis.closeBtn->clicked.Call();
+             TapInput(uis.closeBtn.Get());
          }},
         {"back key", [] { Ui().OnKeyDown(27); }},
-        {"mask", [] {
+        {"mask", [this] {
              // A corner of the screen, outside the panel: only the dark mask is there.
-             engine::ui::Stage::Touch(engine::ui::PointerStep::Down, 0, 5, 5);
-             engine::ui::Stage::Touch(engine::ui::PointerStep::Up, 0, 5, 5);
+             engine::ui::Widget* mask = Ui().GetWindow("RewardWindow")->GetChild("__bgmask__");
+             if (testing_support::FingerTap::PressAt(mask, mask->GlobalToLocal({5, 5}))) Frames(3);
          }}};
     for (const auto& [name, close] : ways) {
         SCOPED_TRACE(name);

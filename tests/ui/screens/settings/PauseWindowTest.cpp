@@ -28,9 +28,9 @@ struct ContinueWay {
 
 TEST_F(PauseWindowTest, EveryWayToContinueGivesBackTheTimeScaleOfThePause) {
     const ContinueWay ways[] = {
-        {"continue button", [](PauseWindow& w) { Click(w.uis->contineBtn); }},
-        {"close button", [](PauseWindow& w) { Click(w.uis->closeBtn); }},
-        {"background tap", [](PauseWindow& w) { TapMask(&w); }},
+        {"continue button", [this](PauseWindow& w) { Click(w.uis->contineBtn); }},
+        {"close button", [this](PauseWindow& w) { Click(w.uis->closeBtn); }},
+        {"background tap", [this](PauseWindow& w) { TapMask(&w); }},
         {"back key", [](PauseWindow&) { BackKey(); }},
     };
     for (const float scale : {1.0f, 0.3f}) {

@@ -1,11 +1,15 @@
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "channel/sdk/AppConfig.h"
 #include "engine/ui/Controller.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/TextLayout.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/design_tables/TableExtension.h"
 #include "tests/ui/screens/settings/SettingsFixture.h"
@@ -79,7 +83,8 @@ TEST_F(SettingWindowTest, ClosesWithItsButtonItsBackgroundOrTheBackKey) {
 TEST_F(SettingWindowTest, HiddenEntriesOpenTheirWindowsAndShare) {
     auto* window = Open<SettingWindow>("SettingWindow");
     ASSERT_NE(window, nullptr);
-    Click(window->uis->jiankangBtn);
+    // The handler itself: the entry is hidden in this build, and its handler still opens its window.
+    window->uis->jiankangBtn->clicked.Call();
     EXPECT_TRUE(UI().IsOpen("JianKangWindow"));
     EXPECT_EQ(UI().GetWindowInfo("JianKangWindow")->layer, UILayer::HUD1);
     EXPECT_TRUE(UI().GetWindowInfo("JianKangWindow")->isCloseOnCloseAll);
@@ -89,7 +94,8 @@ TEST_F(SettingWindowTest, HiddenEntriesOpenTheirWindowsAndShare) {
     EXPECT_EQ(UI().GetWindowInfo("YinSiWindow")->layer, UILayer::HUD1);
 
     log.Clear();
-    Click(window->uis->restoreBtn);
+    // The handler itself, as above: the share entry is hidden too.
+    window->uis->restoreBtn->clicked.Call();
     EXPECT_TRUE(log.Contains("分享游戏"));
     EXPECT_TRUE(log.Contains("[TolvoTestSdk] ShareApp"));
 }
@@ -144,6 +150,37 @@ TEST_P(SwitchTogglesTest, ShowingAgainReadsTheStoredSwitches) {
     EXPECT_EQ(Page(t.music), "off");
     EXPECT_EQ(Page(t.sound), "on");
     EXPECT_EQ(Page(t.vibration), "off");
+}
+
+// What a toggle's child shows the player: its text when it is on the stage, shown and drawn with
+// glyphs; empty otherwise.
+std::string DrawnText(const engine::Handle<engine::ui::Button>& toggle, const char* child) {
+    const auto* field = dynamic_cast<const engine::ui::TextField*>(toggle->GetChild(child));
+    if (!field || !field->IsOnStage()) return {};
+    for (const engine::ui::Widget* w = field; w; w = w->GetDisplayParent())
+        if (!w->IsVisible() || !w->IsShownByPages() || w->GetAlpha() <= 0) return {};
+    engine::ui::FontAtlas& atlas = engine::ui::CurrentFontAtlas();
+    if (engine::ui::TextLayout::Build(atlas, field->GetText(), *field, 1).quads.empty()) return {};
+    return field->GetText();
+}
+
+TEST_P(SwitchTogglesTest, EachToggleShowsItsNameAndWhetherItsSwitchIsOn) {
+    ASSERT_TRUE(engine::ui::CurrentFontAtlas().HasFont()) << "the font files are not installed";
+    const Toggles t = OpenToggles();
+    const std::pair<const engine::Handle<engine::ui::Button>*, const char*> names[] = {
+        {&t.sound, "音效"}, {&t.music, "音乐"}, {&t.vibration, "震动"}};
+    for (const auto& [toggle, name] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DrawnText(*toggle, "title"), name);
+        EXPECT_EQ(DrawnText(*toggle, "stateTxt"), "开");
+    }
+    Click(t.sound);
+    EXPECT_EQ(DrawnText(t.sound, "stateTxt"), "关");
+    EXPECT_EQ(DrawnText(t.music, "stateTxt"), "开");
+    Click(t.sound);
+    EXPECT_EQ(DrawnText(t.sound, "stateTxt"), "开");
+    Click(t.vibration);
+    EXPECT_EQ(DrawnText(t.vibration, "stateTxt"), "关");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SwitchTogglesTest, testing::Values("PauseWindow", "SettingWindow"));

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Button.h"
 #include "foundation/scenes/LogicSceneBase.h"
+#include "tests/game_support/FingerTap.h"
 #include "tests/game_support/GameFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/settings/SettingsWindows.h"
@@ -47,16 +48,17 @@ protected:
     // Long enough for the built-in open and close animations (unscaled time).
     void Settle() { Frames(45); }
 
-    static void Click(const engine::Handle<engine::ui::Button>& button) {
+    // A finger's tap at the button's drawn middle (FingerTap), then a few frames.
+    void Click(const engine::Handle<engine::ui::Button>& button) {
         ASSERT_NE(button.Get(), nullptr);
-        button->clicked.Call();
+        TapInput(button.Get());
     }
-    // A tap on the window's dark background.
-    static void TapMask(BaseWindow* window) {
+    // A finger's tap on the window's dark background, near the top corner the dialogs leave bare.
+    void TapMask(BaseWindow* window) {
         ASSERT_NE(window, nullptr);
         engine::ui::Widget* mask = window->GetChild("__bgmask__");
         ASSERT_NE(mask, nullptr);
-        mask->clicked.Call();
+        if (testing_support::FingerTap::PressAt(mask, mask->GlobalToLocal({20, 20}))) Frames(3);
     }
     static void BackKey() { UI().OnKeyDown(27); }
 };
