@@ -180,8 +180,6 @@ struct Expected {
 };
 
 constexpr const char* kShopUnderTabs = "reported: the shop page's rows run on under the lobby's tab bar";
-constexpr const char* kMainMenu =
-    "reported: the battle page's side buttons wrap their titles out of the field";
 
 const std::vector<Expected>& ExpectedFindings() {
     using S = Settled;
@@ -199,9 +197,6 @@ const std::vector<Expected>& ExpectedFindings() {
          "reported: the pause window shows the settings window's three switch toggles, as bare"},
         {"PauseWindow", "musicToggleBtn", Kind::Blank, S::Reported, "reported: as the settings window's"},
         {"PauseWindow", "vibrationToggleBtn", Kind::Blank, S::Reported, "reported: as the settings window's"},
-        {"MainWindow", "BattlePage/shengdanBtn/title", Kind::TextCut, S::Reported, kMainMenu},
-        {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextCut, S::Reported, kMainMenu},
-        {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextOverlaps, S::Reported, kMainMenu},
         {"VeskoYSZCWindow", "n50/content", Kind::TextCut, S::Reported,
          "reported: a text that grows in height is measured without wrapping, so its field keeps one line"},
         {"VeskoYSZCTongYiWindow", "n50/content", Kind::TextCut, S::Reported,

@@ -235,6 +235,32 @@ TEST_F(LobbyPictureTest, AfterTheSignInTheLobbyDrawsItsTwoCountersWithTheirNumbe
     EXPECT_TRUE(DrawnCounters().empty());
 }
 
+TEST_F(LobbyPictureTest, TheSideButtonsStandAboveTheTabBarAndOpenTheirWindowsByATapAtTheirMiddle) {
+    MainWindow* lobby = OpenLobby();
+    ASSERT_TRUE(lobby && lobby->uis);
+    const float tabBarTop = OnStage(lobby->uis->battleBtn.Get()).y;
+    const auto& page = lobby->uis->BattlePage;
+    const struct {
+        const engine::ui::Button* button;
+        const char* opens;
+    } sides[] = {
+        {page.shengdanBtn.Get(), "ShengDanWindow"},
+        {page.watchAdRewardBtn.Get(), "WatchAdRewardWindow"},
+        {page.dafuwenBtn.Get(), nullptr},
+    };
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.button->GetName());
+        ASSERT_TRUE(side.button->IsVisible());
+        EXPECT_LE(OnStage(side.button).YMax(), tabBarTop);
+        if (!side.opens) continue;
+        Tap(side.button);
+        Seconds(0.5f);
+        EXPECT_TRUE(Ui().IsOpen(side.opens));
+        Ui().Close(side.opens);
+        Frames(3);
+    }
+}
+
 TEST_F(LobbyPictureTest, TheBlueprintCardDrawsAsMuchOfTheFragmentPictureAsThePlayerOwns) {
     const CarItem* trial = LockedCar();
     ASSERT_TRUE(trial && trial->unlockSuiPianCount() >= 2);
