@@ -179,17 +179,12 @@ struct Expected {
     const char* reason;
 };
 
-constexpr const char* kMainMenu =
-    "reported: the battle page's side buttons wrap their titles out of the field";
 
 const std::vector<Expected>& ExpectedFindings() {
     using S = Settled;
     static const std::vector<Expected> expected = {
         {"MainWindow shop page", "ShopPage/page/n35", Kind::TextOverlaps, S::Reported,
          "reported: the shop page's title lies under the lobby's coin counter"},
-        {"MainWindow", "BattlePage/shengdanBtn/title", Kind::TextCut, S::Reported, kMainMenu},
-        {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextCut, S::Reported, kMainMenu},
-        {"MainWindow", "BattlePage/newWatchAdRewardBtn/title", Kind::TextOverlaps, S::Reported, kMainMenu},
         {"ItemFlyWindow", "FlyCount/countTxt", Kind::TextOverlaps, S::Deliberate,
          "the flying coin and diamond counts leave from the same point and part on their way"},
     };

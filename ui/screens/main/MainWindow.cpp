@@ -34,7 +34,8 @@ constexpr const char* kBattle = "battle";
 constexpr const char* kCar = "car";
 constexpr const char* kShop = "shop";
 constexpr int kLobbyMusic = 2001;
-constexpr int kDailyDiamondBox = 1003;
+constexpr int kFreeDiamondBox = 1001;
+constexpr int kPrimaryPack = 1003;
 // An offer pair lasts this long; none exist until the next draw.
 constexpr int kOfferLastsSeconds = 3600;
 constexpr int kOfferRedrawSeconds = 3900;
@@ -51,6 +52,15 @@ void SetChildVisible(engine::ui::Panel* owner, const char* child, bool visible) 
 
 const AnythingItem* Tuning(AnythingId id) {
     return ConfigsManager::Instance().AnythingSet.GetItem(id);
+}
+
+// The free diamond box has something to give: its cooldown is over and today's claims are not used up.
+bool FreeDiamondBoxReady() {
+    if (Archive::GetDailyDiamondBoxLastTime() > 0) return false;
+    const dayFreeItem* row = ConfigsManager::Instance().dayFreeSet.GetItem(kFreeDiamondBox);
+    if (!row) return false;
+    const int limit = row->dayLimitCount();
+    return limit == -1 || Archive::GetDayFreeAdCount(kFreeDiamondBox) < limit;
 }
 
 AdSdkManager* Ads() {
@@ -198,9 +208,8 @@ void MainWindow::RefreshRedPoints() {
     if (!uis) return;
     const int passed = Archive::TotalPassLevelCount();
     const auto& page = uis->BattlePage;
-    SetChildVisible(
-        uis->shopBtn.Get(), "redPot",
-        Archive::GetDayFreeAdCount(kDailyDiamondBox) == 0 || Archive::GetDailyDiamondBoxLastTime() <= 0);
+    SetChildVisible(uis->shopBtn.Get(), "redPot",
+                    Archive::GetDayFreeAdCount(kPrimaryPack) == 0 || FreeDiamondBoxReady());
     SetChildVisible(uis->carBtn.Get(), "redPot", RedPointDataFilter::HaveAllCarRedPoint());
     const AnythingItem* rankGate = Tuning(AnythingId::RankButtonMinLevels);
     page.duanweiBtn->SetVisible(rankGate && passed >= rankGate->intValue());

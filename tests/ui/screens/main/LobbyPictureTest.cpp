@@ -235,6 +235,66 @@ TEST_F(LobbyPictureTest, AfterTheSignInTheLobbyDrawsItsTwoCountersWithTheirNumbe
     EXPECT_TRUE(DrawnCounters().empty());
 }
 
+TEST_F(LobbyPictureTest, TheSideButtonsStandAboveTheTabBarAndOpenTheirWindowsByATapAtTheirMiddle) {
+    MainWindow* lobby = OpenLobby();
+    ASSERT_TRUE(lobby && lobby->uis);
+    const float tabBarTop = OnStage(lobby->uis->battleBtn.Get()).y;
+    const auto& page = lobby->uis->BattlePage;
+    const struct {
+        const engine::ui::Button* button;
+        const char* opens;
+    } sides[] = {
+        {page.shengdanBtn.Get(), "ShengDanWindow"},
+        {page.watchAdRewardBtn.Get(), "WatchAdRewardWindow"},
+        {page.dafuwenBtn.Get(), nullptr},
+    };
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.button->GetName());
+        ASSERT_TRUE(side.button->IsVisible());
+        EXPECT_LE(OnStage(side.button).YMax(), tabBarTop);
+        if (!side.opens) continue;
+        Tap(side.button);
+        Seconds(0.5f);
+        EXPECT_TRUE(Ui().IsOpen(side.opens));
+        Ui().Close(side.opens);
+        Frames(3);
+    }
+}
+
+TEST_F(LobbyPictureTest, OnceTheSignInCoinsHaveFlownInNoCoinIconIsLeftOnTheLobby) {
+    MainWindow* lobby = OpenLobby();
+    ASSERT_TRUE(lobby && lobby->uis);
+    // Where the coin picture is drawn at its own size: the two counters' icons, and any flying coin.
+    const auto drawnCoins = [] {
+        std::vector<engine::ui::Rect> coins;
+        for (const DrawnQuad& q : DrawnQuads())
+            if (!q.glyph && q.rgba == 0xffc107ffu && std::abs(q.box.width - 64) < 1 &&
+                std::abs(q.box.height - 64) < 1)
+                coins.push_back(q.box);
+        return coins;
+    };
+    const std::vector<engine::ui::Rect> counterIcons = drawnCoins();
+    ASSERT_EQ(counterIcons.size(), 2u);
+    UIManagerExtension::RegisterPopup(Ui(), "SignWindow", 2, 0);
+    Frames(3);
+    BaseWindow* sign = Ui().GetWindow("SignWindow");
+    ASSERT_NE(sign, nullptr);
+    Seconds(0.5f);
+    const int coins = Archive::GetCoin();
+    Tap(sign->GetContentPane()->GetChild("getBtn"));
+    ASSERT_GT(Archive::GetCoin(), coins);
+    Seconds(0.3f);
+    EXPECT_GT(drawnCoins().size(), counterIcons.size()) << "the coins are seen flying";
+    // The longest flight is 0.6 s out and 1.1 s home; each coin goes as it lands.
+    Seconds(1.5f);
+    const std::vector<engine::ui::Rect> left = drawnCoins();
+    ASSERT_EQ(left.size(), counterIcons.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_NEAR(left[i].x, counterIcons[i].x, 1);
+        EXPECT_NEAR(left[i].y, counterIcons[i].y, 1);
+    }
+}
+
 TEST_F(LobbyPictureTest, TheBlueprintCardDrawsAsMuchOfTheFragmentPictureAsThePlayerOwns) {
     const CarItem* trial = LockedCar();
     ASSERT_TRUE(trial && trial->unlockSuiPianCount() >= 2);
