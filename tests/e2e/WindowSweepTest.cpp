@@ -183,8 +183,6 @@ struct Expected {
 const std::vector<Expected>& ExpectedFindings() {
     using S = Settled;
     static const std::vector<Expected> expected = {
-        {"MainWindow shop page", "ShopPage/page/n35", Kind::TextOverlaps, S::Reported,
-         "reported: the shop page's title lies under the lobby's coin counter"},
         {"ItemFlyWindow", "FlyCount/countTxt", Kind::TextOverlaps, S::Deliberate,
          "the flying coin and diamond counts leave from the same point and part on their way"},
     };
