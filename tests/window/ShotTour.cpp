@@ -132,7 +132,7 @@ TEST_F(ShotTour, RaceAfterAWin) {
 
 TEST_F(ShotTour, MenuAfterSignIn) {
     ASSERT_NE(Lobby(), nullptr);
-    Step(60);
+    Step(120);  // the last of the sign-in's coins lands about 100 frames after the claim
     Shoot();
 }
 
