@@ -14,35 +14,11 @@
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/props/MapProps.h"
-#include "tests/gameplay/level/LevelFixture.h"
+#include "tests/gameplay/level/LevelRaceFixture.h"
 
 namespace {
 
-// A default level loaded through the runtime with its real host and computer cars, raced headless
-// through the engine's fixed step.
-class LevelRaceTest : public testing_support::LevelFixture {
-protected:
-    void SetUp() override {
-        LevelFixture::SetUp();
-        RegisterCarComponents();
-        RegisterCameraComponents();
-        camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
-    }
-
-    LevelRuntime* Load(int id) {
-        engine::SceneObject* copy = engine::Templates::Copy("LevelRoot");
-        copy->SetName("level_" + std::to_string(id));
-        LevelRuntime* level = copy->GetComponent<LevelRuntime>();
-        EXPECT_TRUE(level->Load(ConfigsManager::Instance().LevelSet.GetItem(id), GameLevelType::Normal));
-        return level;
-    }
-    void Start(LevelRuntime* level) {
-        level->Play();
-        camera->StartRun();
-    }
-
-    FollowCamera* camera = nullptr;
-};
+class LevelRaceTest : public testing_support::LevelRaceFixture {};
 
 TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
     LevelRuntime* level = Load(1001);
