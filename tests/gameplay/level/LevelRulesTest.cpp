@@ -245,7 +245,6 @@ TEST_F(LevelRulesTest, TheCurveIsSampledAtTheCameraAsItTravels) {
     map->SetPixel(0, 0, {0, 1, 0, 1});
     map->SetPixel(0, 1, {1, 0, 0, 1});
     level->curvedTex = map;
-    level->host->AddMaxHP(1000000);  // the rivals' fire is no part of this
     Start(level);
     int sampled = 0;
     for (int frame = 0; frame < 60 * 30 && !level->isEnd; ++frame) {
@@ -253,6 +252,7 @@ TEST_F(LevelRulesTest, TheCurveIsSampledAtTheCameraAsItTravels) {
         const float z = camera->cameraTransform->GetPosition().z;
         if (z < 90 || z > 260) continue;
         ++sampled;
+        ASSERT_NE(level->host.Get(), nullptr);
         const float hostZ = level->host->GetTransform()->GetPosition().z;
         ASSERT_GT(hostZ - z, 2) << "the camera must trail the host for this test to tell them apart";
         ASSERT_NEAR(level->curCurveValue.x, z / 175 - 1, 0.004f) << "camera z " << z;
@@ -269,7 +269,6 @@ TEST_F(LevelRulesTest, TheCurveIsSampledAtTheCameraAsItTravels) {
 // garage left.
 TEST_F(LevelRulesTest, TheRenderGlobalsAreClearedForTheGarageAndRestoredAfter) {
     LevelRuntime* level = Load(1001);
-    level->host->AddMaxHP(1000000);
     Start(level);
     for (int frame = 0; frame < 60 * 20 && camera->cameraTransform->GetPosition().z < 60; ++frame) Frames(1);
     ASSERT_GE(camera->cameraTransform->GetPosition().z, 60);  // where the real map bends
@@ -322,7 +321,6 @@ class GameEndTest : public LevelRulesTest, public testing::WithParamInterface<En
 TEST_P(GameEndTest, TheEndTurnsCameraAndLightAndStopsTheCarsAsAsked) {
     const EndCase& c = GetParam();
     LevelRuntime* level = Load(1001);
-    level->host->AddMaxHP(1000000);
     Start(level);
     Seconds(3);
     ASSERT_FALSE(level->isEnd);
