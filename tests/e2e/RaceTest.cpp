@@ -140,7 +140,10 @@ TEST_F(RaceTest, LevelOneRacedToTheFinishPaysTheResultAndLoadsTheNextLevel) {
     Autoplay player = MakePlayer();
     StartRace(player, Rivals::Race);
     ASSERT_FALSE(RivalCars().empty());
-    Host()->AddMaxHP(1000000);  // the rivals fight it, but it lives to the finish
+    // The starter car's own hit points: level one is won by a new player as the design data stands.
+    // One rival goes down through its own damage path, so the reward holds a kill.
+    Actor* downed = RivalCars().front();
+    downed->SubHP(downed->hp() + 1);
     EXPECT_FALSE(LogicSceneManager::Singleton().GetCurScene<MainScene>()->pause);
     ASSERT_TRUE(PlayUntil(player, [] { return Ui().IsOpen("EndWindow"); }));
     EXPECT_FALSE(Ui().IsOpen("BattleWindow"));
@@ -154,7 +157,13 @@ TEST_F(RaceTest, LevelOneRacedToTheFinishPaysTheResultAndLoadsTheNextLevel) {
     ASSERT_NE(end->uis, nullptr);
     const int rank = Runtime()->HostActor()->rank();
     EXPECT_EQ(rank, PlaceOnTheRoad());
-    const int base = EndWindow::CoinReward(rank, Runtime()->statistics->killAICount);
+    // Coins by finishing place, plus 30 for every computer car destroyed.
+    constexpr int kPlaceCoins[] = {300, 220, 160, 120, 90, 70, 60, 50};
+    ASSERT_GE(rank, 1);
+    ASSERT_LE(rank, 5);
+    const int kills = Runtime()->statistics->killAICount;
+    ASSERT_GE(kills, 1);
+    const int base = kPlaceCoins[rank - 1] + 30 * kills;
     EXPECT_EQ(end->totalBaseReward, base);
     EXPECT_EQ(end->uis->rewardCountTxt->GetText(), std::to_string(base));
     EXPECT_EQ(end->uis->rewardTypeCtr->GetSelectedPage(), "coin");
@@ -265,6 +274,7 @@ TEST_F(RaceTest, WithoutAnAnswerTheCountdownRestartsTheLevel) {
     KillHost(player);
     const int coins = Archive::GetCoin();
     const int kills = Runtime()->statistics->killAICount;
+    ASSERT_GE(kills, 1);
     EXPECT_GE(kills, killedBefore + 1);
     const int perKill = ConfigsManager::Instance().AnythingSet.GetItem(AnythingId::KillCoins)->intValue();
     Seconds(FailWindow::kCountdownSeconds + 0.5f);

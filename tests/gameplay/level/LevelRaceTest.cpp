@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Templates.h"
 #include "foundation/save/Archive.h"
 #include "gameplay/attachments/CarPropsHpBar.h"
@@ -14,35 +17,11 @@
 #include "gameplay/cars/CarPlayer.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "gameplay/props/MapProps.h"
-#include "tests/gameplay/level/LevelFixture.h"
+#include "tests/gameplay/level/LevelRaceFixture.h"
 
 namespace {
 
-// A default level loaded through the runtime with its real host and computer cars, raced headless
-// through the engine's fixed step.
-class LevelRaceTest : public testing_support::LevelFixture {
-protected:
-    void SetUp() override {
-        LevelFixture::SetUp();
-        RegisterCarComponents();
-        RegisterCameraComponents();
-        camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
-    }
-
-    LevelRuntime* Load(int id) {
-        engine::SceneObject* copy = engine::Templates::Copy("LevelRoot");
-        copy->SetName("level_" + std::to_string(id));
-        LevelRuntime* level = copy->GetComponent<LevelRuntime>();
-        EXPECT_TRUE(level->Load(ConfigsManager::Instance().LevelSet.GetItem(id), GameLevelType::Normal));
-        return level;
-    }
-    void Start(LevelRuntime* level) {
-        level->Play();
-        camera->StartRun();
-    }
-
-    FollowCamera* camera = nullptr;
-};
+class LevelRaceTest : public testing_support::LevelRaceFixture {};
 
 TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
     LevelRuntime* level = Load(1001);
@@ -62,21 +41,33 @@ TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
             EXPECT_NE(ai->GetSceneObject()->FindInTree<CarRankBar>(), nullptr);
             ai->hp(1);  // the host's first hit on each is a kill
         }
-    // Four computer cars firing back at a level-one host from the start can outgun it before the finish;
-    // this race is about the runtime, so the host gets hit points to spare.
-    host->AddMaxHP(1000000);
+    // The host races on the design data's own hit points: level one is won by a new player's car.
     Frames(1);
     EXPECT_EQ(level->statistics->totalCarCount, static_cast<int>(level->cars.size()));
 
     Start(level);
-    const float energy0 = host->energy();
+    const auto deadComputers = [&computers] {
+        int dead = 0;
+        for (const auto& ai : computers) dead += !ai || ai->IsDead();
+        return dead;
+    };
+    int paidKills = 0;
     float lastProgress = 0;
     std::size_t mostEntered = 0;
     int frames = 0;
     int regressions = 0;
     while (!level->isEnd && frames < 60 * 120) {
+        const int deadBefore = deadComputers();
+        const float energyBefore = host->energy();
+        const bool robotBefore = host->isRobot;
         Frames(1);
         ++frames;
+        // Each kill pays the host 20 energy in the frame it dies; the robot form drains and caps it.
+        const int newlyDead = deadComputers() - deadBefore;
+        if (newlyDead > 0 && !robotBefore && !host->isRobot) {
+            ++paidKills;
+            EXPECT_FLOAT_EQ(host->energy() - energyBefore, 20.0f * newlyDead) << "frame " << frames;
+        }
         ASSERT_EQ(level->host.Get(), host) << "the host died at z " << host->GetTransform()->GetPosition().z
                                            << " reason " << level->statistics->hostDeadReason;
         // Progress may settle back a hair while the cars land on the road; it never runs back.
@@ -108,12 +99,11 @@ TEST_F(LevelRaceTest, ADefaultLevelIsRacedToTheFinishWithRealCars) {
             ++ahead;
     EXPECT_EQ(level->statistics->hostRank, ahead + 1);
     // The host's weapons killed computer cars on the way, each removal counted and rewarded.
-    int killed = 0;
-    for (const auto& ai : computers) killed += !ai || ai->IsDead();
+    const int killed = deadComputers();
     EXPECT_GT(killed, 0);
+    EXPECT_GT(paidKills, 0);
     Frames(2);
-    EXPECT_GE(level->statistics->killAICount, 1);
-    EXPECT_GT(host->energy() + (host->isRobot ? 1000.0f : 0.0f), energy0);
+    EXPECT_EQ(level->statistics->killAICount, killed);
     // The cars coast to a stop past the finish.
     Seconds(6);
     EXPECT_FALSE(host->drive);
@@ -143,8 +133,16 @@ TEST_F(LevelRaceTest, ADeadHostIsRevivedAheadOnClearRoad) {
         std::count_if(level->cars.begin(), level->cars.end(), [](const auto& c) { return c && c->isHost; }),
         1);
     const engine::Vector3 at = revived->GetTransform()->GetPosition();
-    EXPECT_GE(at.z, diedAt + 40 - 0.5f);  // forward on this level
-    EXPECT_LT(at.z, level->mapLength + level->cycleMapFillLength);
+    // Forward on this level, on one of the probes 40 m ahead and every 30 m on, whose landing box
+    // reaches 3 m either side; never past the laid road, and standing on it.
+    const float probe = std::round((at.z - diedAt - 40) / 30);
+    EXPECT_GE(probe, 0);
+    EXPECT_NEAR(at.z, diedAt + 40 + 30 * probe, 3.0f);
+    EXPECT_LE(at.z, level->cycleMapFillLength);
+    engine::RayHit road;
+    ASSERT_TRUE(engine::Physics::Raycast(at + engine::Vector3(0, 2, 0), {0, -1, 0}, road, 5,
+                                         1 << engine::LayerMask::IndexOf("Road")));
+    EXPECT_NEAR(at.y, road.point.y + 0.1f, 0.05f);
     EXPECT_TRUE(revived->playAccelerate);
     EXPECT_FALSE(level->isPlaying);
     Start(level);

@@ -174,6 +174,9 @@ TEST_F(LevelRuntimeTest, ALevelRacedToItsFinishEntersAndRemovesPropsRecyclesTrac
     EXPECT_EQ(host->rank(), 3);
     EXPECT_EQ(level->mapPropsIndex, 0);  // nothing is entered before Play
 
+    std::vector<bool> selfDestroying;
+    for (const auto& prop : level->mapPropss) selfDestroying.push_back(prop && prop->autoDestory);
+
     level->Play();
     std::size_t mostEntered = 0;
     float lastMileage = -1;
@@ -201,14 +204,29 @@ TEST_F(LevelRuntimeTest, ALevelRacedToItsFinishEntersAndRemovesPropsRecyclesTrac
     EXPECT_GE(level->mapBlockIndex, 5);  // blocks moved ahead in ring order
     EXPECT_GE(level->cycleMapFillLength, 521 + 100 - 50);
     EXPECT_NEAR(level->statistics->passUseTime, 521 / 60.0f, 0.05f);  // the frames while playing
-    // Props that destroy themselves are gone once 25 m behind; the ones that stay are entered.
-    int alive = 0;
-    for (const auto& prop : level->mapPropss)
-        if (prop) {
-            ++alive;
-            EXPECT_TRUE(prop->isRunning());
+    // Props that destroy themselves are gone once 25 m behind; the others (markers, the runner, the
+    // boost strips once entered) stay, entered, and are only forgotten.
+    int gone = 0;
+    for (std::size_t i = 0; i < level->mapPropss.size(); ++i) {
+        MapProps* prop = level->mapPropss[i].Get();
+        SCOPED_TRACE("prop " + std::to_string(i));
+        if (!prop) {
+            EXPECT_TRUE(selfDestroying[i]);
+            ++gone;
+            continue;
         }
-    EXPECT_LT(alive, level->propsCount);
+        EXPECT_TRUE(prop->isRunning());
+        if (prop->autoDestory) {
+            EXPECT_LE(521 - prop->localZ(), level->DestroyRange);
+        }
+    }
+    EXPECT_EQ(gone, 13);
+    // What is left in the entered list is only what may still destroy itself.
+    for (const auto& prop : level->activateds) {
+        ASSERT_TRUE(prop);
+        EXPECT_TRUE(prop->autoDestory);
+        EXPECT_LE(521 - prop->localZ(), level->DestroyRange);
+    }
 
     level->RemoveCar(parked);  // as a car does when its object goes
     EXPECT_EQ(level->statistics->killAICount, 1);
