@@ -6,13 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/scene/Templates.h"
-#include "gameplay/camera/CameraComponents.h"
-#include "gameplay/camera/FollowCamera.h"
-#include "gameplay/cars/CarComponents.h"
 #include "gameplay/cars/CarPlayer.h"
-#include "gameplay/level/LevelRuntime.h"
-#include "tests/gameplay/level/LevelFixture.h"
+#include "tests/gameplay/level/LevelRaceFixture.h"
 
 #ifndef RACE_OUTCOME_FILE
 #error "RACE_OUTCOME_FILE names the recorded outcomes"
@@ -23,24 +18,14 @@ namespace {
 // Two default levels raced headless to their end, every car's end state written down and compared
 // with the recorded outcome: a change that was meant to leave the race alone shows here as a diff.
 // GAME_RECORD_OUTCOME=1 writes the record anew instead.
-class RaceOutcomeTest : public testing_support::LevelFixture {
+class RaceOutcomeTest : public testing_support::LevelRaceFixture {
 protected:
-    void SetUp() override {
-        LevelFixture::SetUp();
-        RegisterCarComponents();
-        RegisterCameraComponents();
-        camera = ResHelper::Instantiate("Entities/Other/FollowCamera")->GetComponent<FollowCamera>();
-    }
-
     // Races one level to its end (or two minutes) and describes how every car finished.
     std::string Race(int id) {
-        engine::SceneObject* copy = engine::Templates::Copy("LevelRoot");
-        auto* level = copy->GetComponent<LevelRuntime>();
-        EXPECT_TRUE(level->Load(ConfigsManager::Instance().LevelSet.GetItem(id), GameLevelType::Normal));
+        LevelRuntime* level = Load(id);
         // The host lives to the finish, so the whole race is laid and every car takes part in it.
         if (level->host) level->host->AddMaxHP(1000000);
-        level->Play();
-        camera->StartRun();
+        Start(level);
         int frames = 0;
         while (!level->isEnd && frames < 60 * 120) {
             Frames(1);
@@ -65,7 +50,7 @@ protected:
                 << (car->isRobot ? " robot" : " car") << (car->IsDead() ? " dead" : "")
                 << (car->joinRank ? " ranked" : "") << "\n";
         }
-        engine::Object::DestroyAtOnce(copy);
+        engine::Object::DestroyAtOnce(level->GetSceneObject());
         Frames(1);
         return out.str();
     }
@@ -75,8 +60,6 @@ protected:
         std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
         return std::string(text) == "-0.000" ? "0.000" : text;
     }
-
-    FollowCamera* camera = nullptr;
 };
 
 TEST_F(RaceOutcomeTest, TwoDefaultLevelsEndAsRecorded) {
