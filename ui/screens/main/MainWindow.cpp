@@ -58,9 +58,7 @@ const AnythingItem* Tuning(AnythingId id) {
 bool FreeDiamondBoxReady() {
     if (Archive::GetDailyDiamondBoxLastTime() > 0) return false;
     const dayFreeItem* row = ConfigsManager::Instance().dayFreeSet.GetItem(kFreeDiamondBox);
-    if (!row) return false;
-    const int limit = row->dayLimitCount();
-    return limit == -1 || Archive::GetDayFreeAdCount(kFreeDiamondBox) < limit;
+    return row && !ShopPage::DayLimitReached(*row);
 }
 
 AdSdkManager* Ads() {

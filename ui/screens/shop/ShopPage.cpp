@@ -63,20 +63,19 @@ UIManagerExtension::ConfiguredRewards GrantableRewards(const limitTimeRefreshRew
     return rows;
 }
 
-// Whether today's claims of a row with a day limit have used it up.
-bool DayLimitReached(const dayFreeItem& row) {
-    const int limit = row.dayLimitCount();
-    return limit != -1 && Archive::GetDayFreeAdCount(row.id()) >= limit;
-}
-
 // A claim past the day limit gives nothing, however its button was reached.
 bool RefusedByDayLimit(const dayFreeItem& row) {
-    if (!DayLimitReached(row)) return false;
+    if (!ShopPage::DayLimitReached(row)) return false;
     engine::Log::Info("商城: 每日宝箱 " + std::to_string(row.id()) + " 今日次数已用完, 不再发放");
     return true;
 }
 
 }  // namespace
+
+bool ShopPage::DayLimitReached(const dayFreeItem& row) {
+    const int limit = row.dayLimitCount();
+    return limit != -1 && Archive::GetDayFreeAdCount(row.id()) >= limit;
+}
 
 ShopPage::ShopPage(MainShopPageCollect& uis) : uis(uis) {}
 

@@ -20,6 +20,9 @@ public:
     // How a daily box is claimed.
     enum class ClaimKind { Video = 1, Diamond = 2, Coin = 3, Free = 4 };
 
+    // Whether today's claims of a box with a day limit have used it up.
+    static bool DayLimitReached(const dayFreeItem& row);
+
     explicit ShopPage(MainShopPageCollect& uis);
     ~ShopPage();
     ShopPage(const ShopPage&) = delete;
