@@ -85,6 +85,7 @@ void ItemFlyWindow::ShowCount(Vector2 at, std::int32_t count) {
     engine::ui::WidgetPtr<Panel> made = RewardDisplay::CreateComponent("FlyCount");
     if (!made) return;
     if (engine::ui::Widget* text = made->GetChild("countTxt")) text->SetText("+" + std::to_string(count));
+    made->SetTouchable(false);  // what flies over the screen never takes a tap meant for a button
     made->SetXY(at);
     made->SetSortingOrder(kLabelSortingOrder);
     Panel* label = static_cast<Panel*>(GetContentPane()->AddChild(std::move(made)));
@@ -98,6 +99,7 @@ void ItemFlyWindow::LaunchIcon(const Flight& flight) {
     engine::ui::WidgetPtr<Panel> made = RewardDisplay::CreateComponent("FlyComponent");
     if (!made) return;
     if (engine::ui::Controller* icon = made->GetController("icon")) icon->SetSelectedPage(flight.page);
+    made->SetTouchable(false);
     made->SetXY(flight.start);
     Panel* icon = static_cast<Panel*>(GetContentPane()->AddChild(std::move(made)));
 

@@ -60,10 +60,8 @@ TEST_F(BossWindowsTest, TheWinScreenPaysTheBeatenBossOnceOrTwiceOver) {
             static_cast<int>(ConfigsManager::Instance().bossSelectSet.GetItem(1)->bossIds().size()) - 1;
         EXPECT_EQ(Archive::GetBossLevel(), std::min(level + 1, last));
         EXPECT_EQ(window->uis->rewardList->NumChildren(), static_cast<int>(beaten->rewardIds().size()));
-        if (multiplier == 1)
-            window->uis->endBtn->clicked.Call();
-        else
-            window->uis->adGetBtn->clicked.Call();
+        // Tapped while the rewards' coins fly over the screen.
+        TapInput(multiplier == 1 ? window->uis->endBtn.Get() : window->uis->adGetBtn.Get());
         Frames(30);
         EXPECT_EQ(Archive::GetCoin(), coins + multiplier * Coins(beaten));
         EXPECT_FALSE(Ui().IsOpen("BossEndWindow"));
