@@ -150,13 +150,15 @@ void PrefsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const 
     sqlite3_finalize(statement);
 }
 
-PrefsDatabase::PrefsDatabase(std::string path) : path(std::move(path)) {}
+PrefsDatabase::PrefsDatabase(std::string path, std::string fileLayer)
+    : path(std::move(path)), fileLayer(std::move(fileLayer)) {}
 
 PrefsDatabase::~PrefsDatabase() {
     Close();
 }
 
-std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, int busyTimeoutMs) {
+std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, int busyTimeoutMs,
+                                                   const std::string& fileLayer) {
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) {
         std::error_code ec;
@@ -170,7 +172,7 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, int 
         }
     }
 
-    std::unique_ptr<PrefsDatabase> store(new PrefsDatabase(path));
+    std::unique_ptr<PrefsDatabase> store(new PrefsDatabase(path, fileLayer));
     std::string problem;
     OpenOutcome outcome = store->TryOpen(busyTimeoutMs, Access::Write, problem);
     if (outcome == OpenOutcome::Broken) {
@@ -218,13 +220,14 @@ PrefsDatabase::OpenOutcome PrefsDatabase::TryOpen(int busyTimeoutMs, Access acce
     Close();
     readOnly = access != Access::Write;
     int rc = SQLITE_OK;
+    const char* layer = fileLayer.empty() ? nullptr : fileLayer.c_str();
     if (access == Access::Write) {
-        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, layer);
     } else {
         // Immutable: no lock and no shared-memory file, for a folder where neither can be made.
         const std::string uri =
             "file:" + UriPath(path) + (access == Access::ReadImmutable ? "?immutable=1" : "");
-        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, layer);
     }
     if (rc != SQLITE_OK) {
         problem = ErrorText(db, rc);

@@ -26,8 +26,9 @@ public:
     // Opens or creates the store file, creating its folder when missing. A file that is not a store
     // of ours is renamed to "<path>.broken-<unix time>" and a fresh one is made in its place. A store
     // that can be read but not written opens read-only, after one warning. Null, after an error line,
-    // when no usable file can be had.
-    static std::unique_ptr<PrefsDatabase> Open(const std::string& path, int busyTimeoutMs);
+    // when no usable file can be had. fileLayer names a registered SQLite file layer; empty is the default.
+    static std::unique_ptr<PrefsDatabase> Open(const std::string& path, int busyTimeoutMs,
+                                               const std::string& fileLayer = {});
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -48,13 +49,14 @@ private:
     enum class OpenOutcome { Ready, Broken, Failed };
     enum class Access { Write, Read, ReadImmutable };
 
-    explicit PrefsDatabase(std::string path);
+    PrefsDatabase(std::string path, std::string fileLayer);
     // Broken means the file is not a store of ours; Failed means it could not be used for another reason.
     OpenOutcome TryOpen(int busyTimeoutMs, Access access, std::string& problem);
     int Run(sqlite3_stmt* statement);
     void Close();
 
     std::string path;
+    std::string fileLayer;
     sqlite3* db = nullptr;
     bool readOnly = false;
     bool hasTable = true;

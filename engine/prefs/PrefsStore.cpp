@@ -12,7 +12,7 @@ namespace engine {
 PrefsStore::PrefsStore(std::string path) : PrefsStore(PrefsOptions{std::move(path)}) {}
 
 PrefsStore::PrefsStore(PrefsOptions options) : options(std::move(options)) {
-    db = PrefsDatabase::Open(this->options.path, this->options.busyTimeoutMs);
+    db = PrefsDatabase::Open(this->options.path, this->options.busyTimeoutMs, this->options.fileLayer);
     if (db)
         db->LoadAll(
             [this](std::string key, PrefValue value) { values.emplace(std::move(key), std::move(value)); });

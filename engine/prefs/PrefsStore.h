@@ -20,6 +20,9 @@ struct PrefsOptions {
     std::string path;
     // How long a Save waits while another connection writes the same file.
     int busyTimeoutMs = 2000;
+    // The SQLite file layer to open the file through, by its registered name; empty is SQLite's own.
+    // Lets a test put a failing disk under a store.
+    std::string fileLayer = {};
 };
 
 // A key-value preference store over one SQLite file. Every write is readable at once; Save commits all
