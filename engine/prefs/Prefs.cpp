@@ -14,6 +14,7 @@ struct PrefsState {
     PrefsState() { Log::Debug("prefs: process-wide store ready"); }
 
     std::string pathSetting;
+    std::string fileLayer;
     std::unique_ptr<PrefsStore> store;
 };
 
@@ -25,12 +26,17 @@ PrefsState& State() {
 [[maybe_unused]] const bool resetRegistered = ProcessState::OnReset([] {
     State().store.reset();
     State().pathSetting.clear();
+    State().fileLayer.clear();
 });
 
 }  // namespace
 
 void Prefs::SetStorePath(std::string path) {
     State().pathSetting = std::move(path);
+}
+
+void Prefs::SetStoreFileLayer(std::string name) {
+    State().fileLayer = std::move(name);
 }
 
 std::string Prefs::StorePath() {
@@ -44,7 +50,12 @@ void Prefs::Close() {
 
 PrefsStore& Prefs::Store() {
     PrefsState& s = State();
-    if (!s.store) s.store = std::make_unique<PrefsStore>(StorePath());
+    if (!s.store) {
+        PrefsOptions options;
+        options.path = StorePath();
+        options.fileLayer = s.fileLayer;
+        s.store = std::make_unique<PrefsStore>(std::move(options));
+    }
     return *s.store;
 }
 

@@ -31,6 +31,9 @@ public:
     // The store file setting; empty (the default) means SaveFolder() + "/prefs.sqlite3".
     // Takes effect when the store next opens.
     static void SetStorePath(std::string path);
+    // The SQLite file layer the store opens its file through; empty (the default) is SQLite's own.
+    // Takes effect when the store next opens.
+    static void SetStoreFileLayer(std::string name);
     // Where the store opens next (or is open, unless the setting changed since).
     static std::string StorePath();
     // Closes the store, dropping unsaved changes; the next use opens it again.
