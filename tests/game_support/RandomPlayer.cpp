@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <regex>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -211,7 +212,7 @@ std::string RandomPlayer::CheckLog() {
         if (record.level != engine::LogLevel::Error || !found.empty()) continue;
         bool known = false;
         for (const KnownError& k : knownErrors)
-            known = known || record.text.find(k.fragment) != std::string::npos;
+            known = known || std::regex_match(record.text, std::regex(k.pattern));
         if (!known) found = "error log line: " + record.text;
     }
     return found;
@@ -225,14 +226,18 @@ std::string RandomPlayer::CheckCounts() {
 }
 
 std::string RandomPlayer::CheckProgress() {
-    const std::vector<int> now{Archive::TotalPassLevelCount(), Archive::GetBossLevel(),
-                               Archive::GetBossTotalPassCount()};
-    static const char* const kNames[] = {"level counter", "boss index", "boss pass count"};
+    // Each boss group keeps its own index, so a change of group is no step back.
+    const std::vector<std::pair<std::string, int>> now{
+        {"level counter", Archive::TotalPassLevelCount()},
+        {fmt::format("boss index of group {}", Archive::GetSelectBoss()), Archive::GetBossLevel()},
+        {"boss pass count", Archive::GetBossTotalPassCount()}};
     std::string found;
-    for (std::size_t i = 0; i < progress.size() && found.empty(); ++i)
-        if (now[i] < progress[i])
-            found = fmt::format("{} went back from {} to {}", kNames[i], progress[i], now[i]);
-    progress = now;
+    for (const auto& [name, value] : now) {
+        const auto seen = progress.find(name);
+        if (seen != progress.end() && value < seen->second && found.empty())
+            found = fmt::format("{} went back from {} to {}", name, seen->second, value);
+        progress[name] = value;
+    }
     return found;
 }
 

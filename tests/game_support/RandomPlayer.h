@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,9 +19,10 @@ namespace testing_support {
 // player must never meet; the first broken check ends the run with the seed and the last steps.
 class RandomPlayer {
 public:
-    // An error line the game writes by design, and why it is no fault.
+    // An error line the game writes by design (a pattern the whole line matches), and why it is
+    // no fault.
     struct KnownError {
-        std::string fragment;
+        std::string pattern;
         std::string reason;
     };
     // Runs the game for a number of frames of the fixture's fixed frame time.
@@ -62,7 +64,7 @@ private:
     std::vector<KnownError> knownErrors;
     FingerTap::PassOn passOn;
     std::size_t logSeen = 0;
-    std::vector<int> progress;  // the last seen level counter, boss index and pass count
+    std::map<std::string, int> progress;  // the last seen level counter, boss indexes and pass count
     std::deque<std::string> lastSteps;
     std::string broken;
     int stepsDone = 0;
