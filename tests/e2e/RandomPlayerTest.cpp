@@ -8,6 +8,7 @@
 #include "app/InputStageFeed.h"
 #include "engine/core/Log.h"
 #include "foundation/save/Archive.h"
+#include "foundation/scenes/LogicSceneManager.h"
 #include "tests/game_support/GameFixture.h"
 #include "tests/game_support/RandomPlayer.h"
 
@@ -102,6 +103,23 @@ TEST_F(RandomPlayerTest, SameSeedPlaysTheSameSteps) {
 
 TEST_F(RandomPlayerTest, NormalModeHoldsUnderRandomPlay) {
     PlayAtRandom(20261228, 150);
+}
+
+// The boss fight of the first group with the first car, entered as its play button enters it.
+TEST_F(RandomPlayerTest, BossModeHoldsUnderRandomPlay) {
+    Archive::SetSelectBoss(1);
+    Archive::SetBossHostCarId(1001);
+    LogicSceneManager::Singleton().EnterScene("BossScene");
+    Frames(10);
+    PlayAtRandom(20261229, 150);
+}
+
+// The board, entered as the battle page's board button enters it once it is unlocked.
+TEST_F(RandomPlayerTest, BoardHoldsUnderRandomPlay) {
+    Archive::SetTotalPassLevelCount(10);
+    LogicSceneManager::Singleton().EnterScene("DaFuWengScene");
+    Frames(10);
+    PlayAtRandom(20261230, 150);
 }
 
 }  // namespace
