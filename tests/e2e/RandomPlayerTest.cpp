@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "app/InputStageFeed.h"
 #include "engine/core/Log.h"
+#include "foundation/design_tables/ConfigsManager.h"
+#include "foundation/design_tables/DesignEnums.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "tests/game_support/GameFixture.h"
@@ -120,6 +123,17 @@ TEST_F(RandomPlayerTest, BoardHoldsUnderRandomPlay) {
     LogicSceneManager::Singleton().EnterScene("DaFuWengScene");
     Frames(10);
     PlayAtRandom(20261230, 150);
+}
+
+// A one-life run on a day its pass is open, entered as the overview's play button enters it.
+TEST_F(RandomPlayerTest, OneLifeModeHoldsUnderRandomPlay) {
+    const auto& tuning = ConfigsManager::Instance().AnythingSet;
+    Archive::SetTotalPassLevelCount(tuning.GetItem(AnythingId::OneLifePassMinLevels)->intValue());
+    clock->Advance(std::chrono::hours(15) + std::chrono::minutes(1));  // into the day's first opening
+    Seconds(1.1f);
+    LogicSceneManager::Singleton().EnterScene("OneLifePassScene");
+    Frames(10);
+    PlayAtRandom(20261231, 150);
 }
 
 }  // namespace
