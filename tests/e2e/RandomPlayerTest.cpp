@@ -8,12 +8,16 @@
 
 #include "app/InputStageFeed.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Panel.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/design_tables/DesignEnums.h"
 #include "foundation/save/Archive.h"
 #include "foundation/scenes/LogicSceneManager.h"
 #include "tests/game_support/GameFixture.h"
 #include "tests/game_support/RandomPlayer.h"
+#include "ui/framework/BaseWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/screens/main/MainWindow.h"
 
 namespace {
 
@@ -35,17 +39,39 @@ protected:
         Frames(2);
     }
 
-    void PlayAtRandom(std::uint64_t defaultSeed, int defaultSteps) {
+    // Plays from the mode's scene, coming back to it whenever the player lands in the lobby.
+    void PlayAtRandom(std::uint64_t defaultSeed, int defaultSteps, RandomPlayer::Mode mode) {
+        mode.enter();
+        Frames(10);
         RandomPlayer player(
             RandomPlayer::SeedFromEnvironment(defaultSeed), log, [this](int n) { Frames(n); }, kKnownErrors,
             GuideHandsOn);
+        player.SetMode(mode);
         const int steps = RandomPlayer::StepsFromEnvironment(defaultSteps);
         // Printed first, so a crash still leaves the seed behind.
         std::cout << player.Report() << std::endl;
         EXPECT_TRUE(player.Play(steps)) << player.Report();
         std::cout << player.Report() << std::endl;
-        // A run that never pressed anything would pass while testing nothing.
+        // A run that never pressed anything, or spent its steps in the menus, tested little.
         EXPECT_GT(player.KindCounts()[0], 0) << player.Report();
+        EXPECT_GE(player.StepsInMode() * 3, player.StepsDone()) << player.Report();
+    }
+
+    // Entered as its button on the lobby's battle page enters it, when nothing is over the lobby.
+    static RandomPlayer::Mode Entered(const std::string& scene, std::vector<std::string> exits = {}) {
+        RandomPlayer::Mode mode;
+        mode.scene = scene;
+        mode.enter = [scene] {
+            const LogicSceneBase* current = LogicSceneManager::Singleton().GetCurScene();
+            if (!current || current->sceneName != scene) LogicSceneManager::Singleton().EnterScene(scene);
+        };
+        mode.canEnter = [] {
+            const auto* lobby = dynamic_cast<MainWindow*>(UIManager::Singleton().GetWindow("MainWindow"));
+            return lobby && UIManager::Singleton().GetTopWindow() == "MainWindow" &&
+                   lobby->SelectedPage() == "battle";
+        };
+        mode.exits = std::move(exits);
+        return mode;
     }
 };
 
@@ -57,6 +83,8 @@ TEST_F(RandomPlayerTest, CatchesAFaultAtTheStepItHappens) {
         std::function<void()> fault;
         const char* reported;  // empty: the run holds
     };
+    // Holds the window a case takes off the stage until the test ends.
+    const auto offStage = engine::ui::MakeObject<engine::ui::Panel>();
     const Case cases[] = {
         {"unknown error line", [] { engine::Log::Error("wheel fell off"); },
          "error log line: wheel fell off"},
@@ -65,6 +93,14 @@ TEST_F(RandomPlayerTest, CatchesAFaultAtTheStepItHappens) {
          "level counter went back"},
         {"boss index back", [] { Archive::Set("bosslevel", -1); }, "boss index of group 1 went back"},
         {"by-design lines", [] { engine::Log::Error("Rebirth 1"), engine::Log::Error("3_1_4_2"); }, ""},
+        // Last: the window it takes off the stage stays held, so no case may come after it.
+        {"window taken off the stage behind the manager",
+         [&offStage] {
+             UIManager& ui = UIManager::Singleton();
+             BaseWindow* top = ui.GetWindow(ui.GetTopWindow());
+             if (top && top->GetParent()) offStage->AddChild(top->GetParent()->RemoveChild(top));
+         },
+         "is open and shown but not on the stage"},
     };
     Archive::SetSelectBoss(1);
     for (const Case& c : cases) {
@@ -104,25 +140,22 @@ TEST_F(RandomPlayerTest, SameSeedPlaysTheSameSteps) {
     EXPECT_EQ(play(5), first);
 }
 
+// Levels raced from the lobby, the garage, the shop and every window the lobby opens.
 TEST_F(RandomPlayerTest, NormalModeHoldsUnderRandomPlay) {
-    PlayAtRandom(20261228, 150);
+    PlayAtRandom(20261228, 150, Entered("MainScene"));
 }
 
 // The boss fight of the first group with the first car, entered as its play button enters it.
 TEST_F(RandomPlayerTest, BossModeHoldsUnderRandomPlay) {
     Archive::SetSelectBoss(1);
     Archive::SetBossHostCarId(1001);
-    LogicSceneManager::Singleton().EnterScene("BossScene");
-    Frames(10);
-    PlayAtRandom(20261229, 150);
+    PlayAtRandom(20261229, 150, Entered("BossScene", {"BossMainWindow/backBtn", "PauseWindow/backToMainBtn"}));
 }
 
 // The board, entered as the battle page's board button enters it once it is unlocked.
 TEST_F(RandomPlayerTest, BoardHoldsUnderRandomPlay) {
     Archive::SetTotalPassLevelCount(10);
-    LogicSceneManager::Singleton().EnterScene("DaFuWengScene");
-    Frames(10);
-    PlayAtRandom(20261230, 150);
+    PlayAtRandom(20261230, 150, Entered("DaFuWengScene", {"DaFuWengMainWindow/backBtn"}));
 }
 
 // A one-life run on a day its pass is open, entered as the overview's play button enters it.
@@ -131,9 +164,7 @@ TEST_F(RandomPlayerTest, OneLifeModeHoldsUnderRandomPlay) {
     Archive::SetTotalPassLevelCount(tuning.GetItem(AnythingId::OneLifePassMinLevels)->intValue());
     clock->Advance(std::chrono::hours(15) + std::chrono::minutes(1));  // into the day's first opening
     Seconds(1.1f);
-    LogicSceneManager::Singleton().EnterScene("OneLifePassScene");
-    Frames(10);
-    PlayAtRandom(20261231, 150);
+    PlayAtRandom(20261231, 150, Entered("OneLifePassScene"));
 }
 
 }  // namespace

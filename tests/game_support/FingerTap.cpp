@@ -93,4 +93,15 @@ bool FingerTap::PressAt(const engine::ui::Widget* control, engine::Vector2 local
     return true;
 }
 
+bool FingerTap::IsControl(const engine::ui::Widget* widget) {
+    switch (widget->GetWidgetKind()) {
+        case engine::ui::WidgetKind::Button:
+        case engine::ui::WidgetKind::Picker:
+        case engine::ui::WidgetKind::Input:
+            return true;
+        default:
+            return !widget->clicked.IsEmpty();
+    }
+}
+
 }  // namespace testing_support

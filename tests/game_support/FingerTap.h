@@ -39,6 +39,9 @@ public:
     static std::string PathOf(const engine::ui::Widget* widget);
     // True when `inner` is `outer` or lies inside it.
     static bool Contains(const engine::ui::Widget* outer, const engine::ui::Widget* inner);
+    // What a player recognises as something to press: a button, picker or input, or anything that
+    // answers a click.
+    static bool IsControl(const engine::ui::Widget* widget);
 };
 
 }  // namespace testing_support

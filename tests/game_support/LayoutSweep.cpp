@@ -87,17 +87,6 @@ void Collect(const Widget* w, Rect clip, bool scrolled, float alpha, float scale
             Collect(content, clip, scrolled, alpha, scale, touchable, out);
 }
 
-bool IsControl(const Widget* w) {
-    switch (w->GetWidgetKind()) {
-        case engine::ui::WidgetKind::Button:
-        case engine::ui::WidgetKind::Picker:
-        case engine::ui::WidgetKind::Input:
-            return true;
-        default:
-            return !w->clicked.IsEmpty();
-    }
-}
-
 // The text a field draws: rich text without its markup tags; blank when it draws nothing.
 std::string DrawnText(const engine::ui::TextField& field) {
     std::string text = field.GetText();
@@ -189,7 +178,7 @@ std::vector<LayoutFinding> LayoutSweep::Scan(const Widget* top, const FingerTap:
         // A control over the whole screen is a backdrop (a tap beside a dialog closes it): the page
         // lies on it by design.
         const bool backdrop = Inside(screen, s.rect);
-        if (IsControl(s.widget) && s.touchable && !Empty(s.rect) && !backdrop) {
+        if (FingerTap::IsControl(s.widget) && s.touchable && !Empty(s.rect) && !backdrop) {
             controls.push_back(&s);
             if (partlyScrolledOut) continue;
             if (const std::string why = FingerTap::Finding(s.widget, passOn); !why.empty())

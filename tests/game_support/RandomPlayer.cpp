@@ -17,6 +17,7 @@
 #include "engine/ui/Widget.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
+#include "foundation/scenes/LogicSceneManager.h"
 #include "ui/framework/BaseWindow.h"
 #include "ui/framework/UIManager.h"
 
@@ -25,24 +26,11 @@ namespace {
 
 constexpr std::size_t kStepsKept = 30;
 
-// What a player recognises as something to press: a button, picker or input, or anything that
-// answers a click.
-bool Pressable(const engine::ui::Widget* w) {
-    switch (w->GetWidgetKind()) {
-        case engine::ui::WidgetKind::Button:
-        case engine::ui::WidgetKind::Picker:
-        case engine::ui::WidgetKind::Input:
-            return true;
-        default:
-            return !w->clicked.IsEmpty();
-    }
-}
-
 // The pressable objects under `w` that a finger at their middle reaches, in tree order.
 void CollectReachable(const engine::ui::Widget* w, const FingerTap::PassOn& passOn,
                       std::vector<const engine::ui::Widget*>& out) {
     if (!w || w->IsDisposed() || !w->IsShownByPages() || !w->IsActive() || !w->IsTouchable()) return;
-    if (Pressable(w) && FingerTap::Finding(w, passOn).empty()) out.push_back(w);
+    if (FingerTap::IsControl(w) && FingerTap::Finding(w, passOn).empty()) out.push_back(w);
     if (const auto* panel = dynamic_cast<const engine::ui::Panel*>(w))
         for (int i = 0; i < panel->NumChildren(); ++i) CollectReachable(panel->GetChildAt(i), passOn, out);
     if (const auto* loader = dynamic_cast<const engine::ui::Loader*>(w))
@@ -111,6 +99,7 @@ bool RandomPlayer::Play(int steps) {
         AnswerVideosAtRandom();
         Remember(Step());
         ++stepsDone;
+        stepsInMode += InMode() ? 1 : 0;
         broken = Check();
         if (!broken.empty()) return false;
     }
@@ -122,9 +111,27 @@ void RandomPlayer::Remember(const std::string& step) {
     if (lastSteps.size() > kStepsKept) lastSteps.pop_front();
 }
 
+bool RandomPlayer::InMode() const {
+    const LogicSceneBase* scene = LogicSceneManager::Singleton().GetCurScene();
+    return mode.scene.empty() || (scene && scene->sceneName == mode.scene);
+}
+
+bool RandomPlayer::CanGoBackToMode() const {
+    return mode.enter && !InMode() && (!mode.canEnter || mode.canEnter());
+}
+
+bool RandomPlayer::IsExit(const std::string& path) const {
+    if (mode.scene.empty() || !InMode()) return false;
+    for (const std::string& exit : mode.exits)
+        if (path.size() >= exit.size() && path.compare(path.size() - exit.size(), exit.size(), exit) == 0)
+            return true;
+    return false;
+}
+
 std::string RandomPlayer::Report() const {
-    std::string text = fmt::format("random player seed {} (repeat with GAME_RANDOM_SEED={}), {} steps done",
-                                   seed, seed, stepsDone);
+    std::string text =
+        fmt::format("random player seed {} (repeat with GAME_RANDOM_SEED={}), {} steps done, {} in {}", seed,
+                    seed, stepsDone, stepsInMode, mode.scene.empty() ? "no set mode" : mode.scene);
     if (!broken.empty()) text += "\nbroken after the last step: " + broken;
     text += "\nlast steps:";
     for (const std::string& step : lastSteps) text += "\n  " + step;
@@ -142,14 +149,17 @@ std::string RandomPlayer::Step() {
     std::vector<const engine::ui::Widget*> controls;
     CollectReachable(UIManager::Singleton().GetUIRoot(), passOn, controls);
     // Controls are what a player mostly does; the rest keeps the run from only walking menus.
-    std::discrete_distribution<int> pick({controls.empty() ? 0.0 : 6.0, 1.5, 1.0, 0.7, 1.0});
+    std::discrete_distribution<int> pick(
+        {controls.empty() ? 0.0 : 6.0, 1.5, 1.0, 0.7, 1.0, CanGoBackToMode() ? 20.0 : 0.0});
     const Kind kind = static_cast<Kind>(pick(random));
     ++kindCounts[kind];
     engine::InputSource& input = engine::Input::Source();
     switch (kind) {
         case TapControl: {
-            const auto* control =
-                controls[std::uniform_int_distribution<std::size_t>(0, controls.size() - 1)(random)];
+            std::vector<double> weights;
+            for (const auto* c : controls) weights.push_back(IsExit(FingerTap::PathOf(c)) ? 0.15 : 1.0);
+            const auto* control = controls[static_cast<std::size_t>(
+                std::discrete_distribution<int>(weights.begin(), weights.end())(random))];
             const std::string window = UIManager::GetWindowNameByChild(control);
             const std::string path = FingerTap::PathOf(control);
             FingerTap::Press(control, passOn);
@@ -189,6 +199,10 @@ std::string RandomPlayer::Step() {
             input.KeyUp(static_cast<int>(engine::KeyCode::Escape));
             runFrames(3);
             return fmt::format("back key on {} ({})", UIManager::Singleton().GetTopWindow(), video);
+        case BackToMode:
+            mode.enter();
+            runFrames(10);
+            return fmt::format("back to {} from the lobby ({})", mode.scene, video);
         case Wait:
         case KindCount:
             break;
@@ -242,18 +256,18 @@ std::string RandomPlayer::CheckProgress() {
 }
 
 std::string RandomPlayer::CheckWindows() {
+    // A destroyed window reads as none through its handle, so "open" means held and not closed.
     const UIManager& ui = UIManager::Singleton();
     for (const auto& info : ui.GetWindowInfos()) {
         const BaseWindow* window = info->ins.Get();
-        if (!window) continue;
+        if (!window || window->IsClose()) continue;
         if (window->IsDisposed()) return "window " + info->scptName + " is held open but destroyed";
-        if (window->IsClose()) return "window " + info->scptName + " is held open but closed";
+        if (window->IsShow() && !window->IsOnStage())
+            return "window " + info->scptName + " is open and shown but not on the stage";
     }
     const std::string top = ui.GetTopWindow();
     if (top.empty()) return {};
-    const BaseWindow* topWindow = ui.GetWindow(top);
-    if (!topWindow || !ui.IsOpen(top)) return "top window " + top + " is not open";
-    if (topWindow->IsDisposed()) return "top window " + top + " is destroyed";
+    if (!ui.IsOpen(top)) return "top window " + top + " is not open";
     return {};
 }
 
