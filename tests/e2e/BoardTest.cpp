@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "channel/sdk/TolvoTestSdk.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -397,6 +399,9 @@ TEST_F(BoardTest, DuelsAreWonByStrictlyMorePowerAndLostDuelsReviveOrGiveUp) {
 
 TEST_F(BoardTest, LeavingTheBoardGivesTheRaceBackItsOwnHostAndTheNextRunDrivesIt) {
     SaveBoard({{4, Enemy}});
+    // A player past the lobby's and the board's first tutorials: their masks would cover the
+    // back button and the 3D view, where this run's fingers go.
+    for (const char* step : {"onelifepass", "bossopen", "dafuwengshaizi"}) Archive::SetGuideStepCmp(step);
     CarPlayer* raceHost = race->host.Get();
     ASSERT_NE(raceHost, nullptr);
     ASSERT_NO_FATAL_FAILURE(EnterFromLobby());
@@ -409,12 +414,11 @@ TEST_F(BoardTest, LeavingTheBoardGivesTheRaceBackItsOwnHostAndTheNextRunDrivesIt
     ASSERT_TRUE(Ui().IsOpen("DaFuWengAIBattleFailWindow"));
     EXPECT_EQ(race->HostActor(), raceHost);
     TolvoTestSdk::Video() = {Answer::AtOnce, 0};
-    // By its handler: a tapped revive here leaves the lobby's next touch without a run, still open.
-    Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow")->Revive();
+    Tap(Window<DaFuWengAIBattleFailWindow>("DaFuWengAIBattleFailWindow")->uis->adBtn.Get());
     Frames(3);
     ASSERT_TRUE(Board()->host);
 
-    Window<DaFuWengMainWindow>("DaFuWengMainWindow")->Leave();  // past the tutorial, as above
+    Tap(Window<DaFuWengMainWindow>("DaFuWengMainWindow")->uis->backBtn.Get());
     Frames(2);
     ASSERT_EQ(Board(), nullptr);
     // The lobby's return makes the selected car the host; the level holds that one player car.
@@ -437,7 +441,11 @@ TEST_F(BoardTest, LeavingTheBoardGivesTheRaceBackItsOwnHostAndTheNextRunDrivesIt
     auto* lobby = LogicSceneManager::Singleton().GetCurScene<MainScene>();
     ASSERT_NE(lobby, nullptr);
     host->AddMaxHP(1000000);  // the computer cars' fire is not what this run is about
-    lobby->OnScreenTouchBegin(0, {200, 300});
+    // A finger on the 3D view where the lobby shows nothing.
+    engine::Vector2 finger;
+    ASSERT_TRUE(Autoplay::FreeViewPoint(finger));
+    engine::Input::Source().TouchBegin(0, finger);
+    Frames(2);
     EXPECT_TRUE(race->isPlaying);
     EXPECT_TRUE(host->drive);
     Seconds(1.0f);
