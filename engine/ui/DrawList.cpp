@@ -111,9 +111,10 @@ struct PictureMap {
     float xs[4] = {}, ys[4] = {}, us[4] = {}, vs[4] = {};
     bool flipX = false, flipY = false;
 
-    static PictureMap Of(const PackageItem& item, int index, const Rect& r, bool flipX, bool flipY) {
+    static PictureMap Of(const PackageItem& item, int index, const Rect& r, bool flipX, bool flipY,
+                         bool greyed) {
         PictureMap map;
-        map.texture = {DrawTexture::Kind::Picture, index};
+        map.texture = {DrawTexture::Kind::Picture, index, greyed};
         map.flipX = flipX;
         map.flipY = flipY;
         const float pw = item.width, ph = item.height;
@@ -179,7 +180,7 @@ public:
             if (item)
                 Recorded(*item, [&] {
                     if (DrawPicture(*item, box, image->GetFillStyle(), image->GetFillAmount(),
-                                    image->IsFlippedX(), image->IsFlippedY(), m,
+                                    image->IsFlippedX(), image->IsFlippedY(), greyed, m,
                                     Pack(image->GetColor(), alpha, greyed)))
                         return true;
                     DrawFill(box, image->GetFillStyle(), image->GetFillAmount(), m,
@@ -272,10 +273,10 @@ private:
     // A package picture with a file, stretched or nine-sliced over `r` and filled as the image
     // says; false when it has no usable file, and the caller draws the flat colour.
     bool DrawPicture(const PackageItem& item, const Rect& r, FillStyle method, float amount, bool flipX,
-                     bool flipY, const Affine& m, std::uint32_t rgba) {
+                     bool flipY, bool greyed, const Affine& m, std::uint32_t rgba) {
         const int index = PictureIndexOf(item);
         if (index < 0) return false;
-        const PictureMap map = PictureMap::Of(item, index, r, flipX, flipY);
+        const PictureMap map = PictureMap::Of(item, index, r, flipX, flipY, greyed);
         painting = &map;
         amount = std::clamp(amount, 0.0f, 1.0f);
         if (method == FillStyle::None || method == FillStyle::Horizontal || method == FillStyle::Vertical) {
@@ -387,7 +388,7 @@ private:
         const auto draw = [&] {
             if (item &&
                 DrawPicture(*item, loader.GetContentRect(), loader.GetFillStyle(), loader.GetFillAmount(),
-                            false, false, m, Pack(loader.GetColor(), alpha, greyed)))
+                            false, false, greyed, m, Pack(loader.GetColor(), alpha, greyed)))
                 return true;
             const Color picture = item ? PictureColor(*item) : ColorFromName(texture->name);
             DrawFill(loader.GetContentRect(), loader.GetFillStyle(), loader.GetFillAmount(), m,

@@ -22,6 +22,7 @@ struct DrawTexture {
     enum class Kind { None, GlyphPage, Picture };
     Kind kind = Kind::None;
     int page = 0;
+    bool greyed = false;  // a picture drawn in its grey shades, as a greyed object shows
     bool operator==(const DrawTexture&) const = default;
 };
 

@@ -28,7 +28,11 @@ out vec4 fragColor;
 void main() {
     vec4 color = vColor;
     if (uTextured == 1) color.a *= texture(uPage, vUv).r;
-    if (uTextured == 2) color *= texture(uPage, vUv);
+    if (uTextured >= 2) {
+        vec4 picture = texture(uPage, vUv);
+        if (uTextured == 3) picture.rgb = vec3(dot(picture.rgb, vec3(0.299, 0.587, 0.114)));
+        color *= picture;
+    }
     fragColor = color;
 }
 )";
@@ -166,7 +170,8 @@ void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPag
         }
         const bool picture = batch.texture.kind == ui::DrawTexture::Kind::Picture;
         if (picture && !BindPicture(batch.texture.page)) continue;
-        glUniform1i(textured, glyphs ? 1 : picture ? 2 : 0);
+        // 1: glyph coverage, 2: a picture, 3: a picture in grey shades.
+        glUniform1i(textured, glyphs ? 1 : picture ? (batch.texture.greyed ? 3 : 2) : 0);
         vertices.clear();
         const std::size_t count = batch.triangles.size() - batch.triangles.size() % 3;
         for (std::size_t i = 0; i < count; ++i) vertices.push_back(ToGpu(batch.triangles[i]));

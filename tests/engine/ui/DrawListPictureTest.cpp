@@ -154,6 +154,16 @@ TEST_F(DrawListPictureTest, APictureWithoutAGridStretchesWholeTintedByItsImage) 
     ASSERT_EQ(p.rgba.size(), 40u * 20u * 4u);
     EXPECT_EQ(p.rgba[0], 255);             // red on the left
     EXPECT_EQ(p.rgba[(39 * 4) + 2], 255);  // blue on the right
+    EXPECT_FALSE(batch.texture.greyed);
+    // A greyed image shows the picture in its grey shades.
+    image->SetGreyed(true);
+    const DrawList greyed = Build();
+    ASSERT_FALSE(PictureVertices(greyed).empty());
+    for (const DrawBatch& b : greyed.batches) {
+        if (b.texture.kind == DrawTexture::Kind::Picture) {
+            EXPECT_TRUE(b.texture.greyed);
+        }
+    }
 }
 
 TEST_F(DrawListPictureTest, AHorizontalFillShowsItsShareOfANineSlicedBar) {
