@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <unordered_map>
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/Stage.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/window/PngFile.h"
 
 namespace engine::ui {
 namespace {
@@ -87,6 +92,71 @@ Color PictureColor(const PackageItem& item) {
     return item.hasColor ? item.color : ColorFromName(item.name);
 }
 
+// Pictures by the path they were read from: an index into the list, or -1 for a file that failed.
+struct PictureStore {
+    std::vector<PicturePixels> pictures;
+    std::unordered_map<std::string, int> byPath;
+
+    static PictureStore& Get() {
+        static PictureStore store;
+        return store;
+    }
+};
+
+// Where a picture's texture coordinates go over a rectangle: one cell when stretched, three by
+// three when nine-sliced (the corner cells keep the picture's own size in local units).
+struct PictureMap {
+    DrawTexture texture;
+    int cells = 1;
+    float xs[4] = {}, ys[4] = {}, us[4] = {}, vs[4] = {};
+    bool flipX = false, flipY = false;
+
+    static PictureMap Of(const PackageItem& item, int index, const Rect& r, bool flipX, bool flipY,
+                         bool greyed) {
+        PictureMap map;
+        map.texture = {DrawTexture::Kind::Picture, index, greyed};
+        map.flipX = flipX;
+        map.flipY = flipY;
+        const float pw = item.width, ph = item.height;
+        if (!item.hasGrid || pw <= 0 || ph <= 0) {
+            map.xs[1] = r.XMax(), map.ys[1] = r.YMax(), map.us[1] = map.vs[1] = 1;
+            map.xs[0] = r.x, map.ys[0] = r.y;
+            return map;
+        }
+        map.cells = 3;
+        const Rect& g = item.grid;
+        // Corners wider than the rectangle shrink together rather than overlap.
+        const auto edges = [](float start, float length, float before, float after, float* out) {
+            const float fit = before + after > length && before + after > 0 ? length / (before + after) : 1;
+            out[0] = start;
+            out[1] = start + before * fit;
+            out[2] = start + length - after * fit;
+            out[3] = start + length;
+        };
+        edges(r.x, r.width, g.x, pw - g.XMax(), map.xs);
+        edges(r.y, r.height, g.y, ph - g.YMax(), map.ys);
+        const float us[4] = {0, g.x / pw, g.XMax() / pw, 1}, vs[4] = {0, g.y / ph, g.YMax() / ph, 1};
+        std::copy(us, us + 4, map.us);
+        std::copy(vs, vs + 4, map.vs);
+        return map;
+    }
+
+    // The texture coordinate of a local point: linear inside each cell, so exact at cell corners.
+    Vector2 UvAt(Vector2 p) const {
+        const auto along = [this](float v, const float* from, const float* to) {
+            int i = 0;
+            while (i + 1 < cells && v > from[i + 1]) ++i;
+            const float span = from[i + 1] - from[i];
+            const float t = span > 0 ? std::clamp((v - from[i]) / span, 0.0f, 1.0f) : 0.0f;
+            return to[i] + (to[i + 1] - to[i]) * t;
+        };
+        Vector2 uv(along(p.x, xs, us), along(p.y, ys, vs));
+        if (flipX) uv.x = 1 - uv.x;
+        if (flipY) uv.y = 1 - uv.y;
+        return uv;
+    }
+};
+
 class Builder {
 public:
     Builder(int w, int h) : windowWidth(w), windowHeight(h) {}
@@ -108,8 +178,15 @@ public:
             const PackageItem* item = image->GetSourceItem();
             if (!item || item->GetURL() != image->GetUrl()) item = Package::FindByAddress(image->GetUrl());
             if (item)
-                DrawFill(box, image->GetFillStyle(), image->GetFillAmount(), m,
-                         Pack(Multiply(PictureColor(*item), image->GetColor()), alpha, greyed));
+                Recorded(*item, [&] {
+                    if (DrawPicture(*item, box, image->GetFillStyle(), image->GetFillAmount(),
+                                    image->IsFlippedX(), image->IsFlippedY(), greyed, m,
+                                    Pack(image->GetColor(), alpha, greyed)))
+                        return true;
+                    DrawFill(box, image->GetFillStyle(), image->GetFillAmount(), m,
+                             Pack(Multiply(PictureColor(*item), image->GetColor()), alpha, greyed));
+                    return false;
+                });
         } else if (const auto* loader = dynamic_cast<const Loader*>(&w)) {
             DrawLoader(*loader, m, alpha, greyed);
         } else if (const auto* text = dynamic_cast<const TextField*>(&w)) {
@@ -159,11 +236,64 @@ private:
 
     void Triangle(const Affine& m, Vector2 p0, Vector2 p1, Vector2 p2, std::uint32_t rgba) {
         if ((rgba & 0xffu) == 0) return;
-        auto& out = Target({});
+        auto& out = Target(painting ? painting->texture : DrawTexture{});
         for (const Vector2 p : {p0, p1, p2}) {
             const Vector2 q = m.Apply(p);
-            out.push_back({q.x, q.y, 0, 0, rgba});
+            const Vector2 uv = painting ? painting->UvAt(p) : Vector2(0, 0);
+            out.push_back({q.x, q.y, uv.x, uv.y, rgba});
         }
+    }
+
+    // Runs `draw` (true when it drew the picture's file) and notes what it drew as the picture `item`.
+    template <class Draw>
+    void Recorded(const PackageItem& item, Draw draw) {
+        const std::size_t batch = list.batches.empty() ? 0 : list.batches.size() - 1;
+        const std::size_t first = list.batches.empty() ? 0 : list.batches.back().triangles.size();
+        const bool textured = draw();
+        DrawnPicture drawn{item.name, 0, 0, 0, 0, 0, textured, clip, batch, first};
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (std::size_t b = batch; b < list.batches.size(); ++b) {
+            const auto& vs = list.batches[b].triangles;
+            for (std::size_t i = b == batch ? first : 0; i < vs.size(); ++i) {
+                x0 = std::min(x0, vs[i].x), y0 = std::min(y0, vs[i].y);
+                x1 = std::max(x1, vs[i].x), y1 = std::max(y1, vs[i].y);
+                drawn.rgba = vs[i].rgba;
+            }
+        }
+        if (x1 < x0) return;  // nothing of it showed
+        // A new batch may have begun for it: point at its first vertex, wherever that went.
+        if (batch < list.batches.size() && first >= list.batches[batch].triangles.size()) {
+            drawn.batch = batch + 1;
+            drawn.first = 0;
+        }
+        drawn.x = x0, drawn.y = y0, drawn.width = x1 - x0, drawn.height = y1 - y0;
+        list.pictures.push_back(std::move(drawn));
+    }
+
+    // A package picture with a file, stretched or nine-sliced over `r` and filled as the image
+    // says; false when it has no usable file, and the caller draws the flat colour.
+    bool DrawPicture(const PackageItem& item, const Rect& r, FillStyle method, float amount, bool flipX,
+                     bool flipY, bool greyed, const Affine& m, std::uint32_t rgba) {
+        const int index = PictureIndexOf(item);
+        if (index < 0) return false;
+        const PictureMap map = PictureMap::Of(item, index, r, flipX, flipY, greyed);
+        painting = &map;
+        amount = std::clamp(amount, 0.0f, 1.0f);
+        if (method == FillStyle::None || method == FillStyle::Horizontal || method == FillStyle::Vertical) {
+            // Cell by cell, so every quad's corners carry exact texture coordinates.
+            const float right = method == FillStyle::Horizontal ? r.x + r.width * amount : r.XMax();
+            const float bottom = method == FillStyle::Vertical ? r.y + r.height * amount : r.YMax();
+            for (int j = 0; j < map.cells; ++j)
+                for (int i = 0; i < map.cells; ++i) {
+                    const float x0 = map.xs[i], y0 = map.ys[j];
+                    const float x1 = std::min(map.xs[i + 1], right), y1 = std::min(map.ys[j + 1], bottom);
+                    Quad(m, {x0, y0, x1 - x0, y1 - y0}, rgba);
+                }
+        } else {
+            DrawFill(r, method, amount, m, rgba);
+        }
+        painting = nullptr;
+        return true;
     }
 
     void Quad(const Affine& m, const Rect& r, std::uint32_t rgba) {
@@ -255,9 +385,20 @@ private:
         const auto& texture = loader.GetTexture();
         if (!texture) return;
         const PackageItem* item = Package::FindByAddress(loader.GetUrl());
-        const Color picture = item ? PictureColor(*item) : ColorFromName(texture->name);
-        DrawFill(loader.GetContentRect(), loader.GetFillStyle(), loader.GetFillAmount(), m,
-                 Pack(Multiply(picture, loader.GetColor()), alpha, greyed));
+        const auto draw = [&] {
+            if (item &&
+                DrawPicture(*item, loader.GetContentRect(), loader.GetFillStyle(), loader.GetFillAmount(),
+                            false, false, greyed, m, Pack(loader.GetColor(), alpha, greyed)))
+                return true;
+            const Color picture = item ? PictureColor(*item) : ColorFromName(texture->name);
+            DrawFill(loader.GetContentRect(), loader.GetFillStyle(), loader.GetFillAmount(), m,
+                     Pack(Multiply(picture, loader.GetColor()), alpha, greyed));
+            return false;
+        };
+        if (item)
+            Recorded(*item, draw);
+        else
+            draw();
     }
 
     void DrawText(const TextField& field, const Affine& m, float alpha, bool greyed) {
@@ -296,10 +437,39 @@ private:
 
     int windowWidth, windowHeight;
     DrawList list;
-    DrawClip clip;  // empty while nothing clips
+    DrawClip clip;                         // empty while nothing clips
+    const PictureMap* painting = nullptr;  // while a picture is drawn: its texture and coordinates
 };
 
 }  // namespace
+
+const std::vector<PicturePixels>& Pictures() {
+    return PictureStore::Get().pictures;
+}
+
+int PictureIndexOf(const PackageItem& item) {
+    if (item.file.empty()) return -1;
+    const std::filesystem::path file(item.file);
+    const std::string path =
+        file.is_absolute() ? item.file : (std::filesystem::path(Application::AssetPath()) / file).string();
+    PictureStore& store = PictureStore::Get();
+    if (const auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
+    int& index = store.byPath[path];
+    index = -1;
+    RgbaImage image = PngFile::Read(path);  // logs why when it cannot
+    const int w = static_cast<int>(std::lround(item.width)), h = static_cast<int>(std::lround(item.height));
+    if (image.Empty()) {
+        Log::Error("UI picture \"" + item.name + "\" has no readable file " + path + "; drawn flat");
+    } else if (image.width != w || image.height != h) {
+        Log::Error("UI picture \"" + item.name + "\" is " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + " in " + path + ", not " + std::to_string(w) + "x" +
+                   std::to_string(h) + "; drawn flat");
+    } else {
+        index = static_cast<int>(store.pictures.size());
+        store.pictures.push_back({path, image.width, image.height, std::move(image.pixels)});
+    }
+    return index;
+}
 
 DrawList BuildDrawList(const RootPanel& root, int windowWidth, int windowHeight) {
     Builder builder(windowWidth, windowHeight);

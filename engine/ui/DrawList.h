@@ -15,12 +15,14 @@ struct DrawVertex {
     std::uint32_t rgba = 0xffffffff;  // colour times the widget's alpha, 0xRRGGBBAA
 };
 
-// What a batch samples: nothing (flat colour), or a page of the glyph atlas (8-bit coverage,
-// multiplied into the vertex colour's alpha).
+// What a batch samples: nothing (flat colour), a page of the glyph atlas (8-bit coverage,
+// multiplied into the vertex colour's alpha), or a package picture (RGBA, multiplied into the
+// vertex colour; `page` indexes Pictures()).
 struct DrawTexture {
-    enum class Kind { None, GlyphPage };
+    enum class Kind { None, GlyphPage, Picture };
     Kind kind = Kind::None;
     int page = 0;
+    bool greyed = false;  // a picture drawn in its grey shades, as a greyed object shows
     bool operator==(const DrawTexture&) const = default;
 };
 
@@ -38,9 +40,21 @@ struct DrawBatch {
     std::vector<DrawVertex> triangles;
 };
 
+// One package picture as drawn, for finding it on screen by name: its vertices are those from
+// `first` of batch `batch` on, covering `x`, `y`, `width`, `height` in window pixels (unclipped).
+struct DrawnPicture {
+    std::string name;
+    float x = 0, y = 0, width = 0, height = 0;
+    std::uint32_t rgba = 0;  // its vertex colour: the tint of a drawn file, or the flat colour
+    bool textured = false;   // from its file, rather than flat
+    DrawClip clip;
+    std::size_t batch = 0, first = 0;
+};
+
 // The UI of one frame, back to front.
 struct DrawList {
     std::vector<DrawBatch> batches;
+    std::vector<DrawnPicture> pictures;  // every package picture in `batches`, in drawing order
 };
 
 // A page of the glyph atlas: width x height coverage bytes, row 0 at the top. `version` grows
@@ -55,6 +69,22 @@ struct GlyphPage {
 // scaling, the safe area, alpha, clipping of hidden-overflow and scroll panels, flat-colour
 // pictures, and texts laid out with the glyph atlas.
 DrawList BuildDrawList(const RootPanel& root, int windowWidth, int windowHeight);
+
+// A package picture's pixels as drawn: straight-alpha RGBA, row 0 at the top.
+struct PicturePixels {
+    std::string path;  // the file it was read from
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The pictures read so far, each once per process; a DrawTexture of kind Picture indexes them.
+const std::vector<PicturePixels>& Pictures();
+
+// The index in Pictures() of a package picture's file, read on first use (absolute, or under the
+// asset folder); -1 when it has none, or when the file is missing, broken or not at the size the
+// package gives (logged once; the picture is drawn as its flat colour).
+class PackageItem;
+int PictureIndexOf(const PackageItem& item);
 
 class FontAtlas;
 // The glyph atlas of the current font settings, rebuilt when they change: what texts are drawn

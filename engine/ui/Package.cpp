@@ -372,6 +372,18 @@ std::unique_ptr<Package> Package::Parse(const std::string& text, const std::stri
             item->color = c;
             item->hasColor = true;
         }
+        item->file = pj::String(i, "file");
+        if (pj::Has(i, "grid")) {
+            const Vector4 g = pj::Vec4(i, "grid", {-1, -1, -1, -1});
+            if (g.x >= 0 && g.y >= 0 && g.z > 0 && g.w > 0 && g.x + g.z <= item->width &&
+                g.y + g.w <= item->height) {
+                item->grid = {g.x, g.y, g.z, g.w};
+                item->hasGrid = true;
+            } else {
+                Log::Warning("UI package " + origin + ": picture \"" + item->name +
+                             "\" has a grid outside its size; it is stretched whole");
+            }
+        }
         add(std::move(item));
     }
     for (const Json& i : list("sounds")) {

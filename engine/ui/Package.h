@@ -28,6 +28,11 @@ public:
     // made from the name.
     Color color;
     bool hasColor = false;
+    // A drawn picture: its file under the asset folder (empty: the flat colour), and the slice grid
+    // in its pixels that a window stretches while the corners outside it keep their size.
+    std::string file;
+    Rect grid;
+    bool hasGrid = false;
     std::shared_ptr<const ComponentDesc> component;
 
     // "pkg://packageId/itemId".

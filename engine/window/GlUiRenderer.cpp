@@ -27,7 +27,12 @@ uniform sampler2D uPage;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
-    if (uTextured != 0) color.a *= texture(uPage, vUv).r;
+    if (uTextured == 1) color.a *= texture(uPage, vUv).r;
+    if (uTextured >= 2) {
+        vec4 picture = texture(uPage, vUv);
+        if (uTextured == 3) picture.rgb = vec3(dot(picture.rgb, vec3(0.299, 0.587, 0.114)));
+        color *= picture;
+    }
     fragColor = color;
 }
 )";
@@ -47,10 +52,20 @@ GpuVertex ToGpu(const ui::DrawVertex& v) {
     return g;
 }
 
+// For the bound texture: filtered, and never wrapping round to the opposite edge.
+void SampleSmoothlyToTheEdge() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 GlUiRenderer::~GlUiRenderer() {
     for (const PageTexture& p : textures) glDeleteTextures(1, &p.texture);
+    for (const GLuint t : pictureTextures)
+        if (t) glDeleteTextures(1, &t);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
 }
@@ -89,16 +104,33 @@ void GlUiRenderer::SyncPages(const std::vector<ui::GlyphPage>& pages) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      page.coverage.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SampleSmoothlyToTheEdge();
         t.version = page.version;
         t.width = page.width;
         t.height = page.height;
         t.uploaded = true;
         ++pageUploads;
     }
+}
+
+bool GlUiRenderer::BindPicture(int index) {
+    const auto& pictures = ui::Pictures();
+    if (index < 0 || static_cast<std::size_t>(index) >= pictures.size()) return false;
+    if (pictureTextures.size() <= static_cast<std::size_t>(index)) pictureTextures.resize(index + 1, 0);
+    GLuint& texture = pictureTextures[index];
+    if (!texture) {
+        const ui::PicturePixels& p = pictures[index];
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     p.rgba.data());
+        SampleSmoothlyToTheEdge();
+        ++pictureUploads;
+        return true;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    return true;
 }
 
 void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width,
@@ -136,7 +168,10 @@ void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPag
                 continue;
             glBindTexture(GL_TEXTURE_2D, textures[page].texture);
         }
-        glUniform1i(textured, glyphs ? 1 : 0);
+        const bool picture = batch.texture.kind == ui::DrawTexture::Kind::Picture;
+        if (picture && !BindPicture(batch.texture.page)) continue;
+        // 1: glyph coverage, 2: a picture, 3: a picture in grey shades.
+        glUniform1i(textured, glyphs ? 1 : picture ? (batch.texture.greyed ? 3 : 2) : 0);
         vertices.clear();
         const std::size_t count = batch.triangles.size() - batch.triangles.size() % 3;
         for (std::size_t i = 0; i < count; ++i) vertices.push_back(ToGpu(batch.triangles[i]));

@@ -26,6 +26,8 @@ public:
     void Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width, int height);
     // How many times a glyph page went up to the GPU so far.
     int PageUploads() const { return pageUploads; }
+    // How many package pictures went up to the GPU so far (each once).
+    int PictureUploads() const { return pictureUploads; }
 
 private:
     struct PageTexture {
@@ -35,11 +37,15 @@ private:
         bool uploaded = false;
     };
     void SyncPages(const std::vector<ui::GlyphPage>& pages);
+    // Binds a picture of ui::Pictures(), uploading it as RGBA the first time; false when there is none.
+    bool BindPicture(int index);
 
     GlProgram program;
     GLuint vao = 0, vbo = 0;
     std::vector<PageTexture> textures;
     int pageUploads = 0;
+    std::vector<GLuint> pictureTextures;  // by picture index; 0 until uploaded
+    int pictureUploads = 0;
 };
 
 }  // namespace engine

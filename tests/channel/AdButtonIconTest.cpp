@@ -18,10 +18,10 @@
 
 namespace {
 
-// The pictures of package "Main" as the draw list colours them (0xRRGGBBAA).
-constexpr std::uint32_t kVideoIcon = 0x5E35B1FF;      // "video_oversea"
-constexpr std::uint32_t kLoadingCircle = 0x64B5F6FF;  // "loading_circle" of "AdLoading"
-constexpr std::uint32_t kPlainAdIcon = 0x7E57C2FF;    // "ad_icon"
+// The pictures of package "Main" the ad buttons show.
+constexpr const char* kVideoIcon = "video_oversea";
+constexpr const char* kLoadingCircle = "loading_circle";  // of "AdLoading"
+constexpr const char* kPlainAdIcon = "ad_icon";
 
 // Every component the start-up hands to the ad manager as a video-ad button.
 const char* const kVideoButtons[] = {"Button17",        "Button6",    "Button6(1)",
@@ -52,25 +52,27 @@ protected:
         Frames(2);
     }
 
-    // The colours drawn inside the button's ad loader.
-    static std::vector<std::uint32_t> DrawnInLoader(const engine::ui::Panel* button) {
-        std::vector<std::uint32_t> colours;
+    // The pictures drawn inside the button's ad loader.
+    static std::vector<std::string> DrawnInLoader(const engine::ui::Panel* button) {
+        std::vector<std::string> pictures;
         const auto* loader = button->GetChild<engine::ui::Loader>("adLoader");
-        if (!loader) return colours;
+        if (!loader) return pictures;
         const engine::Vector2 a = loader->LocalToGlobal({0, 0});
         const engine::Vector2 b = loader->LocalToGlobal({loader->GetWidth(), loader->GetHeight()});
         const engine::ui::DrawList list = engine::ui::BuildDrawList(
             *engine::ui::RootPanel::Get(), static_cast<int>(engine::ui::Stage::ScreenWidth()),
             static_cast<int>(engine::ui::Stage::ScreenHeight()));
         constexpr float slack = 0.5f;
-        for (const engine::ui::DrawBatch& batch : list.batches)
-            for (const engine::ui::DrawVertex& v : batch.triangles)
-                if (v.x >= a.x - slack && v.x <= b.x + slack && v.y >= a.y - slack && v.y <= b.y + slack)
-                    colours.push_back(v.rgba);
-        return colours;
+        // A picture whose middle is inside the loader.
+        for (const engine::ui::DrawnPicture& p : list.pictures) {
+            const float x = p.x + p.width / 2, y = p.y + p.height / 2;
+            if (x >= a.x - slack && x <= b.x + slack && y >= a.y - slack && y <= b.y + slack)
+                pictures.push_back(p.name);
+        }
+        return pictures;
     }
-    static bool Has(const std::vector<std::uint32_t>& colours, std::uint32_t rgba) {
-        return std::find(colours.begin(), colours.end(), rgba) != colours.end();
+    static bool Has(const std::vector<std::string>& pictures, const std::string& name) {
+        return std::find(pictures.begin(), pictures.end(), name) != pictures.end();
     }
 
     std::vector<engine::ui::Panel*> buttons;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -320,15 +322,19 @@ TEST_F(DrawListTest, WithoutFontFilesTextsDrawNothingAndSayWhyOnce) {
     EXPECT_EQ(log.Records().size(), 2u);  // one line a missing file, however often it draws
 }
 
-TEST_F(DrawListTest, TheGamesMainMenuShowsItsBarsAndTabsInTheirOwnColours) {
+TEST_F(DrawListTest, TheGamesMainMenuShowsItsBarsAndTabsAsTheirDrawnPictures) {
     ASSERT_NE(Package::AddPackage("UI/Main"), nullptr);
     ASSERT_NE(Root()->AddChild(Package::CreateObject("Main", "MainWindow")), nullptr);
-    const std::vector<std::uint32_t> runs = ColourRuns(Build());
-    const auto shows = [&](std::uint32_t rgba) {
-        return std::find(runs.begin(), runs.end(), rgba) != runs.end();
-    };
-    EXPECT_TRUE(shows(0x546e7aff));  // the top and bottom bars
-    EXPECT_TRUE(shows(0x90a4aeff));  // the tab buttons
-    EXPECT_TRUE(shows(0xb0b8c4ff));  // the coin and diamond counters
-    EXPECT_GT(runs.size(), 10u);
+    const DrawList list = Build();
+    std::set<std::string> shown;
+    for (const DrawBatch& batch : list.batches)
+        if (batch.texture.kind == DrawTexture::Kind::Picture)
+            shown.insert(
+                std::filesystem::path(Pictures().at(static_cast<std::size_t>(batch.texture.page)).path)
+                    .filename()
+                    .string());
+    for (const char* file : {"top_bar.png", "bottom_bar.png", "tab_bg.png", "bar_bg.png", "coin_icon.png"})
+        EXPECT_TRUE(shown.count(file)) << file;
+    EXPECT_FALSE(log.Contains("drawn flat"));
+    EXPECT_GT(list.batches.size(), 10u);
 }

@@ -134,10 +134,12 @@ inline engine::ui::DrawList DrawnAlone(Widget* widget) {
     return list;
 }
 
-// Whether an opaque flat colour is painted at that stage point.
+// Whether an opaque flat colour, or an opaque pixel of a picture drawn from its file, is painted
+// at that stage point.
 inline bool PaintedOpaque(const engine::ui::DrawList& list, engine::Vector2 p) {
     for (const engine::ui::DrawBatch& batch : list.batches) {
-        if (batch.texture.kind != engine::ui::DrawTexture::Kind::None) continue;
+        const bool picture = batch.texture.kind == engine::ui::DrawTexture::Kind::Picture;
+        if (batch.texture.kind != engine::ui::DrawTexture::Kind::None && !picture) continue;
         for (std::size_t i = 0; i + 2 < batch.triangles.size(); i += 3) {
             const auto& a = batch.triangles[i];
             const auto& b = batch.triangles[i + 1];
@@ -147,7 +149,19 @@ inline bool PaintedOpaque(const engine::ui::DrawList& list, engine::Vector2 p) {
                 return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
             };
             const float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
-            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+            if (!((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0))) continue;
+            if (!picture) return true;
+            // The picture's own alpha where the point falls: the texel at its interpolated coordinate.
+            const float area = d0 + d1 + d2;
+            if (area == 0) continue;
+            const float u = (d1 * a.u + d2 * b.u + d0 * c.u) / area,
+                        v = (d1 * a.v + d2 * b.v + d0 * c.v) / area;
+            const auto& pictures = engine::ui::Pictures();
+            if (static_cast<std::size_t>(batch.texture.page) >= pictures.size()) continue;
+            const engine::ui::PicturePixels& pixels = pictures[static_cast<std::size_t>(batch.texture.page)];
+            const int x = std::clamp(static_cast<int>(u * pixels.width), 0, pixels.width - 1);
+            const int y = std::clamp(static_cast<int>(v * pixels.height), 0, pixels.height - 1);
+            if (pixels.rgba[(static_cast<std::size_t>(y) * pixels.width + x) * 4 + 3] == 0xff) return true;
         }
     }
     return false;

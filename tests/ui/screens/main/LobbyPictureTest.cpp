@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,16 +41,25 @@ protected:
     }
     // A finger's tap on the middle of a widget, through the input source.
     void Tap(const engine::ui::Widget* widget) { TapInput(widget); }
-    // A rectangle of the draw list (two triangles), in drawing order.
+    // A rectangle of the draw list (two triangles), or a whole picture drawn from its file (one
+    // rectangle, however it is sliced), in drawing order.
     struct DrawnQuad {
         engine::ui::Rect box;
         std::uint32_t rgba = 0;
         bool glyph = false;
         engine::ui::DrawClip clip;
+        std::string picture;  // the package picture, for one drawn from its file
     };
     static std::vector<DrawnQuad> DrawnQuads() {
-        std::vector<DrawnQuad> quads;
-        for (const engine::ui::DrawBatch& batch : Picture().batches) {
+        const engine::ui::DrawList list = Picture();
+        std::vector<std::pair<std::pair<std::size_t, std::size_t>, DrawnQuad>> ordered;
+        for (const engine::ui::DrawnPicture& p : list.pictures)
+            if (p.textured)
+                ordered.push_back(
+                    {{p.batch, p.first}, {{p.x, p.y, p.width, p.height}, p.rgba, false, p.clip, p.name}});
+        for (std::size_t b = 0; b < list.batches.size(); ++b) {
+            const engine::ui::DrawBatch& batch = list.batches[b];
+            if (batch.texture.kind == engine::ui::DrawTexture::Kind::Picture) continue;
             const auto& v = batch.triangles;
             for (std::size_t q = 0; q + 6 <= v.size(); q += 6) {
                 float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -57,12 +67,18 @@ protected:
                     x0 = std::min(x0, v[i].x), y0 = std::min(y0, v[i].y);
                     x1 = std::max(x1, v[i].x), y1 = std::max(y1, v[i].y);
                 }
-                quads.push_back({{x0, y0, x1 - x0, y1 - y0},
-                                 v[q].rgba,
-                                 batch.texture.kind == engine::ui::DrawTexture::Kind::GlyphPage,
-                                 batch.clip});
+                ordered.push_back({{b, q},
+                                   {{x0, y0, x1 - x0, y1 - y0},
+                                    v[q].rgba,
+                                    batch.texture.kind == engine::ui::DrawTexture::Kind::GlyphPage,
+                                    batch.clip,
+                                    {}}});
             }
         }
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<DrawnQuad> quads;
+        for (auto& [at, quad] : ordered) quads.push_back(std::move(quad));
         return quads;
     }
     // A counter box drawn (the counters' picture at a counter's size), and whether a text is drawn over its
@@ -72,14 +88,13 @@ protected:
         bool numbered = false;
     };
     static std::vector<DrawnCounter> DrawnCounters() {
-        constexpr std::uint32_t kCounterColour = 0xb0b8c4ff;
         std::vector<DrawnCounter> counters;
         for (const DrawnQuad& q : DrawnQuads()) {
             const engine::Vector2 middle{q.box.x + q.box.width / 2, q.box.y + q.box.height / 2};
             if (q.glyph) {
                 for (DrawnCounter& c : counters)
                     if (c.box.Contains(middle)) c.numbered = true;
-            } else if (q.rgba == kCounterColour && std::abs(q.box.width - 220) < 1 &&
+            } else if (q.picture == "bar_bg" && std::abs(q.box.width - 220) < 1 &&
                        std::abs(q.box.height - 64) < 1) {
                 // A box drawn over another hides the number drawn on it.
                 for (DrawnCounter& c : counters)
@@ -268,8 +283,7 @@ TEST_F(LobbyPictureTest, OnceTheSignInCoinsHaveFlownInNoCoinIconIsLeftOnTheLobby
     const auto drawnCoins = [] {
         std::vector<engine::ui::Rect> coins;
         for (const DrawnQuad& q : DrawnQuads())
-            if (!q.glyph && q.rgba == 0xffc107ffu && std::abs(q.box.width - 64) < 1 &&
-                std::abs(q.box.height - 64) < 1)
+            if (q.picture == "coin_icon" && std::abs(q.box.width - 64) < 1 && std::abs(q.box.height - 64) < 1)
                 coins.push_back(q.box);
         return coins;
     };
@@ -355,11 +369,11 @@ TEST_F(LobbyPictureTest, TheLadderBarClimbsBesideTheTiersToThePlayersTierAndScro
         static_cast<int>(std::floor(pageRect.x)), static_cast<int>(std::floor(pageRect.y)),
         static_cast<int>(std::ceil(pageRect.XMax()) - std::floor(pageRect.x)),
         static_cast<int>(std::ceil(pageRect.YMax()) - std::floor(pageRect.y))};
-    // The drawn bar fill: its picture's colour inside the ladder page.
+    // The drawn bar fill: its picture inside the ladder page.
     const auto fill = [&] {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const DrawnQuad& q : DrawnQuads())
-            if (q.clip == pageClip && q.rgba == 0x43a047ffu) {
+            if (q.clip == pageClip && q.picture == "bar_fill") {
                 x0 = std::min(x0, q.box.x), y0 = std::min(y0, q.box.y);
                 x1 = std::max(x1, q.box.XMax()), y1 = std::max(y1, q.box.YMax());
             }
