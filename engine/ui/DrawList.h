@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class RenderTexture;
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -17,8 +22,15 @@ struct DrawVertex {
 
 // What a batch samples: nothing (flat colour), or a page of the glyph atlas (8-bit coverage,
 // multiplied into the vertex colour's alpha).
+// A camera target is the colour picture a camera drew this frame into the list's camera target
+// `page`, multiplied into the vertex colour; its texture coordinates count from the top-left
+// corner like a glyph page's.
 struct DrawTexture {
-    enum class Kind { None, GlyphPage };
+    enum class Kind {
+        None,
+        GlyphPage,
+        CameraTarget,
+    };
     Kind kind = Kind::None;
     int page = 0;
     bool operator==(const DrawTexture&) const = default;
@@ -41,6 +53,8 @@ struct DrawBatch {
 // The UI of one frame, back to front.
 struct DrawList {
     std::vector<DrawBatch> batches;
+    // The render textures camera-target batches show, by their page; held for the frame's drawing.
+    std::vector<std::shared_ptr<RenderTexture>> cameraTargets;
 };
 
 // A page of the glyph atlas: width x height coverage bytes, row 0 at the top. `version` grows
@@ -53,7 +67,7 @@ struct GlyphPage {
 
 // The visible tree under `root` as triangles for a window of that many pixels: design-size
 // scaling, the safe area, alpha, clipping of hidden-overflow and scroll panels, flat-colour
-// pictures, and texts laid out with the glyph atlas.
+// pictures, texts laid out with the glyph atlas, and loaders that show a camera's target.
 DrawList BuildDrawList(const RootPanel& root, int windowWidth, int windowHeight);
 
 class FontAtlas;

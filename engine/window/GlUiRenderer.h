@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,12 @@
 
 namespace engine {
 
+class RenderTexture;
+
 // Draws the interface's draw list over the scene: batches in order, each with its clip as a
-// scissor, flat colour or glyph coverage, alpha blended. Glyph pages live as R8 textures,
-// uploaded again only when their version changes. Needs a current GL context for its whole life.
+// scissor, flat colour, glyph coverage or a camera's picture, alpha blended. Glyph pages live as
+// R8 textures, uploaded again only when their version changes. Needs a current GL context for its
+// whole life.
 class GlUiRenderer {
 public:
     GlUiRenderer() = default;
@@ -26,6 +30,10 @@ public:
     void Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width, int height);
     // How many times a glyph page went up to the GPU so far.
     int PageUploads() const { return pageUploads; }
+    // Where a camera target's colour texture is found (rows bottom-up; 0: not drawn). Without a
+    // lookup, camera targets are skipped.
+    using TargetLookup = std::function<GLuint(const RenderTexture*)>;
+    void SetTargetLookup(TargetLookup lookup) { targetLookup = std::move(lookup); }
 
 private:
     struct PageTexture {
@@ -35,11 +43,13 @@ private:
         bool uploaded = false;
     };
     void SyncPages(const std::vector<ui::GlyphPage>& pages);
+    bool BindCameraTarget(const ui::DrawList& list, const ui::DrawTexture& texture);
 
     GlProgram program;
     GLuint vao = 0, vbo = 0;
     std::vector<PageTexture> textures;
     int pageUploads = 0;
+    TargetLookup targetLookup;
 };
 
 }  // namespace engine
