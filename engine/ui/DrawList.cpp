@@ -261,6 +261,7 @@ private:
                  Pack(Multiply(picture, loader.GetColor()), alpha, greyed));
     }
 
+    // Where `target` stands among the list's camera targets; two loaders of one camera share it.
     int CameraTargetPage(const std::shared_ptr<RenderTexture>& target) {
         auto& known = list.cameraTargets;
         const auto at = std::find(known.begin(), known.end(), target);

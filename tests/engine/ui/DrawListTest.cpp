@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderTexture.h"
@@ -317,6 +318,28 @@ TEST_F(DrawListTest, ALoaderShowingACameraTargetDrawsItOverItsContentWhileTheTar
     EXPECT_TRUE(CameraBatches(list).empty());
     EXPECT_TRUE(list.cameraTargets.empty());
     EXPECT_TRUE(ColourRuns(list).empty());
+}
+
+TEST_F(DrawListTest, LoadersOfOneCameraShareItsTargetAndAnotherCameraGetsItsOwn) {
+    auto first = std::make_shared<engine::RenderTexture>(64, 64);
+    auto second = std::make_shared<engine::RenderTexture>(64, 64);
+    for (const auto& [target, x] :
+         {std::pair{first, 0.0f}, std::pair{second, 100.0f}, std::pair{first, 200.0f}}) {
+        auto* loader = Root()->AddChild(MakeObject<Loader>());
+        loader->SetXY(x, 0);
+        loader->SetSize(64, 64);
+        loader->ShowCameraTarget(target, "MainCamera", 64, 64);
+    }
+    const DrawList list = Build();
+    ASSERT_EQ(list.cameraTargets.size(), 2u);
+    EXPECT_EQ(list.cameraTargets[0], first);
+    EXPECT_EQ(list.cameraTargets[1], second);
+    // Drawn in child order, each quad naming its own camera's target.
+    std::vector<std::pair<int, float>> drawn;
+    for (const DrawBatch* batch : CameraBatches(list))
+        for (std::size_t q = 0; q < batch->triangles.size(); q += 6)
+            drawn.emplace_back(batch->texture.page, batch->triangles[q].x);
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, float>>{{0, 0.0f}, {1, 100.0f}, {0, 200.0f}}));
 }
 
 TEST_F(DrawListTest, ALoaderGivenNoCameraTargetSaysSoAndShowsNothing) {
