@@ -384,6 +384,7 @@ private:
         }
         const auto& texture = loader.GetTexture();
         if (!texture) return;
+        if (DrawCameraTarget(loader, m, alpha, greyed)) return;
         const PackageItem* item = Package::FindByAddress(loader.GetUrl());
         const auto draw = [&] {
             if (item &&
@@ -399,6 +400,39 @@ private:
             Recorded(*item, draw);
         else
             draw();
+    }
+
+    // Where `target` stands among the list's camera targets; two loaders of one camera share it.
+    int CameraTargetPage(const std::shared_ptr<RenderTexture>& target) {
+        auto& known = list.cameraTargets;
+        const auto at = std::find(known.begin(), known.end(), target);
+        if (at != known.end()) return static_cast<int>(at - known.begin());
+        known.push_back(target);
+        return static_cast<int>(known.size()) - 1;
+    }
+
+    // A loader showing a camera target: one textured quad over its content rectangle. A target
+    // whose camera is gone draws nothing rather than a flat stand-in; false for other pictures.
+    bool DrawCameraTarget(const Loader& loader, const Affine& m, float alpha, bool greyed) {
+        if (!loader.ShowsCameraTarget()) return false;
+        const std::shared_ptr<RenderTexture> target = loader.GetCameraTarget();
+        if (!target) return true;
+        const Rect r = loader.GetContentRect();
+        if (r.width <= 0 || r.height <= 0) return true;
+        const std::uint32_t rgba = Pack(loader.GetColor(), alpha, greyed);
+        if ((rgba & 0xffu) == 0) return true;
+        auto& out = Target({DrawTexture::Kind::CameraTarget, CameraTargetPage(target)});
+        const auto corner = [&](float x, float y, float u, float v) {
+            const Vector2 p = m.Apply({x, y});
+            out.push_back({p.x, p.y, u, v, rgba});
+        };
+        corner(r.x, r.y, 0, 0);
+        corner(r.XMax(), r.y, 1, 0);
+        corner(r.XMax(), r.YMax(), 1, 1);
+        corner(r.x, r.y, 0, 0);
+        corner(r.XMax(), r.YMax(), 1, 1);
+        corner(r.x, r.YMax(), 0, 1);
+        return true;
     }
 
     void DrawText(const TextField& field, const Affine& m, float alpha, bool greyed) {

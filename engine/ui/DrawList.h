@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class RenderTexture;
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -16,10 +21,12 @@ struct DrawVertex {
 };
 
 // What a batch samples: nothing (flat colour), a page of the glyph atlas (8-bit coverage,
-// multiplied into the vertex colour's alpha), or a package picture (RGBA, multiplied into the
-// vertex colour; `page` indexes Pictures()).
+// multiplied into the vertex colour's alpha), a package picture (RGBA, multiplied into the
+// vertex colour; `page` indexes Pictures()), or the colour picture a camera drew this frame into
+// the list's camera target `page`, multiplied into the vertex colour; a camera target's texture
+// coordinates count from the top-left corner like a glyph page's.
 struct DrawTexture {
-    enum class Kind { None, GlyphPage, Picture };
+    enum class Kind { None, GlyphPage, Picture, CameraTarget };
     Kind kind = Kind::None;
     int page = 0;
     bool greyed = false;  // a picture drawn in its grey shades, as a greyed object shows
@@ -55,6 +62,8 @@ struct DrawnPicture {
 struct DrawList {
     std::vector<DrawBatch> batches;
     std::vector<DrawnPicture> pictures;  // every package picture in `batches`, in drawing order
+    // The render textures camera-target batches show, by their page; held for the frame's drawing.
+    std::vector<std::shared_ptr<RenderTexture>> cameraTargets;
 };
 
 // A page of the glyph atlas: width x height coverage bytes, row 0 at the top. `version` grows
@@ -67,7 +76,7 @@ struct GlyphPage {
 
 // The visible tree under `root` as triangles for a window of that many pixels: design-size
 // scaling, the safe area, alpha, clipping of hidden-overflow and scroll panels, flat-colour
-// pictures, and texts laid out with the glyph atlas.
+// pictures, texts laid out with the glyph atlas, and loaders that show a camera's target.
 DrawList BuildDrawList(const RootPanel& root, int windowWidth, int windowHeight);
 
 // A package picture's pixels as drawn: straight-alpha RGBA, row 0 at the top.

@@ -58,6 +58,18 @@ void Loader::SetTexture(std::shared_ptr<LoaderTexture> value) {
     UpdateLayout();
 }
 
+void Loader::ShowCameraTarget(const std::shared_ptr<RenderTexture>& target, const std::string& name,
+                              float width, float height) {
+    if (!target) {
+        Log::Warning("UI loader " + GetName() + ": no camera target to show for " + name);
+        SetTexture(nullptr);
+        return;
+    }
+    SetTexture(std::make_shared<LoaderTexture>(LoaderTexture{name, width, height}));
+    cameraTarget = target;
+    showsCamera = true;
+}
+
 void Loader::LoadContent() {
     if (url.empty()) return;
     if (url.rfind("pkg://", 0) != 0) {
@@ -104,6 +116,8 @@ void Loader::OnOutsideFailed() {
 void Loader::ClearContent() {
     if (texture && external) ReleaseOutside(texture);
     texture.reset();
+    cameraTarget.reset();
+    showsCamera = false;
     external = false;
     if (content) {
         WidgetPtr<Widget> old = std::move(content);

@@ -6,6 +6,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widget.h"
 
+namespace engine {
+class RenderTexture;
+}  // namespace engine
+
 namespace engine::ui {
 
 class Panel;
@@ -54,6 +58,13 @@ public:
     // The picture shown: a package image's name and size, or an external texture.
     const std::shared_ptr<LoaderTexture>& GetTexture() const { return texture; }
     void SetTexture(std::shared_ptr<LoaderTexture> value);
+    // Shows what a camera draws into `target`, `width` x `height` pixels, named `name`.
+    void ShowCameraTarget(const std::shared_ptr<RenderTexture>& target, const std::string& name, float width,
+                          float height);
+    // The camera target shown, while it lives; none for every other picture.
+    std::shared_ptr<RenderTexture> GetCameraTarget() const { return cameraTarget.lock(); }
+    // The picture shown is a camera's, whether or not that camera still lives.
+    bool ShowsCameraTarget() const { return showsCamera; }
     // The content's place inside the loader after fitting.
     Rect GetContentRect() const { return contentRect; }
     // An external load failed and nothing is shown.
@@ -96,6 +107,8 @@ private:
     Vector2 sourceContentSize{0, 0};
     Rect contentRect;
     std::shared_ptr<LoaderTexture> texture;
+    std::weak_ptr<RenderTexture> cameraTarget;  // what a window shows for `texture`, when set
+    bool showsCamera = false;
     WidgetPtr<Widget> content;  // the component of a component URL
 };
 

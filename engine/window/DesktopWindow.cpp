@@ -71,6 +71,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
         problem = "the OpenGL driver cannot run the game's shaders (" + why + ")";
         return nullptr;
     }
+    // The interface shows what cameras drew into their targets earlier in the same frame.
+    GlSceneRenderer* sceneRenderer = w->scene.get();
+    w->ui->SetTargetLookup(
+        [sceneRenderer](const RenderTexture* texture) { return sceneRenderer->TargetColor(texture); });
     ApplyScreenSize(w->width, w->height);
     return w;
 }

@@ -28,6 +28,9 @@ public:
     bool Init(std::string& problem);
     // Cameras without a render texture draw into `framebuffer`, which is width x height pixels.
     void Draw(const SceneFrame& frame, GLuint framebuffer, int width, int height);
+    // The colour texture a camera drew `texture` into, rows bottom-up; 0 when no camera has drawn
+    // into it since it was made.
+    GLuint TargetColor(const RenderTexture* texture) const;
 
 private:
     struct MeshBuffers {

@@ -23,6 +23,7 @@ const char* const FragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform int uTextured;
+uniform int uCameraImage;
 uniform sampler2D uPage;
 out vec4 fragColor;
 void main() {
@@ -33,6 +34,8 @@ void main() {
         if (uTextured == 3) picture.rgb = vec3(dot(picture.rgb, vec3(0.299, 0.587, 0.114)));
         color *= picture;
     }
+    // A camera's picture has its rows bottom-up; the draw list counts from the top.
+    if (uCameraImage != 0) color *= texture(uPage, vec2(vUv.x, 1.0 - vUv.y));
     fragColor = color;
 }
 )";
@@ -133,6 +136,16 @@ bool GlUiRenderer::BindPicture(int index) {
     return true;
 }
 
+bool GlUiRenderer::BindCameraTarget(const ui::DrawList& list, const ui::DrawTexture& texture) {
+    const auto page = static_cast<std::size_t>(texture.page);
+    if (texture.page < 0 || page >= list.cameraTargets.size() || !list.cameraTargets[page]) return false;
+    // A target no camera has drawn into yet shows nothing rather than undefined pixels.
+    const GLuint color = targetLookup ? targetLookup(list.cameraTargets[page].get()) : 0;
+    if (!color) return false;
+    glBindTexture(GL_TEXTURE_2D, color);
+    return true;
+}
+
 void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width,
                         int height) {
     if (width <= 0 || height <= 0) return;
@@ -146,6 +159,7 @@ void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPag
     glUniform2f(program.Uniform("uWindow"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(program.Uniform("uPage"), 0);
     const GLint textured = program.Uniform("uTextured");
+    const GLint cameraImage = program.Uniform("uCameraImage");
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -172,6 +186,9 @@ void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPag
         if (picture && !BindPicture(batch.texture.page)) continue;
         // 1: glyph coverage, 2: a picture, 3: a picture in grey shades.
         glUniform1i(textured, glyphs ? 1 : picture ? (batch.texture.greyed ? 3 : 2) : 0);
+        const bool camera = batch.texture.kind == ui::DrawTexture::Kind::CameraTarget;
+        if (camera && !BindCameraTarget(list, batch.texture)) continue;
+        glUniform1i(cameraImage, camera ? 1 : 0);
         vertices.clear();
         const std::size_t count = batch.triangles.size() - batch.triangles.size() % 3;
         for (std::size_t i = 0; i < count; ++i) vertices.push_back(ToGpu(batch.triangles[i]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,12 @@
 
 namespace engine {
 
+class RenderTexture;
+
 // Draws the interface's draw list over the scene: batches in order, each with its clip as a
-// scissor, flat colour or glyph coverage, alpha blended. Glyph pages live as R8 textures,
-// uploaded again only when their version changes. Needs a current GL context for its whole life.
+// scissor, flat colour, glyph coverage or a camera's picture, alpha blended. Glyph pages live as
+// R8 textures, uploaded again only when their version changes. Needs a current GL context for its
+// whole life.
 class GlUiRenderer {
 public:
     GlUiRenderer() = default;
@@ -28,6 +32,10 @@ public:
     int PageUploads() const { return pageUploads; }
     // How many package pictures went up to the GPU so far (each once).
     int PictureUploads() const { return pictureUploads; }
+    // Where a camera target's colour texture is found (rows bottom-up; 0: not drawn). Without a
+    // lookup, camera targets are skipped.
+    using TargetLookup = std::function<GLuint(const RenderTexture*)>;
+    void SetTargetLookup(TargetLookup lookup) { targetLookup = std::move(lookup); }
 
 private:
     struct PageTexture {
@@ -39,6 +47,7 @@ private:
     void SyncPages(const std::vector<ui::GlyphPage>& pages);
     // Binds a picture of ui::Pictures(), uploading it as RGBA the first time; false when there is none.
     bool BindPicture(int index);
+    bool BindCameraTarget(const ui::DrawList& list, const ui::DrawTexture& texture);
 
     GlProgram program;
     GLuint vao = 0, vbo = 0;
@@ -46,6 +55,7 @@ private:
     int pageUploads = 0;
     std::vector<GLuint> pictureTextures;  // by picture index; 0 until uploaded
     int pictureUploads = 0;
+    TargetLookup targetLookup;
 };
 
 }  // namespace engine

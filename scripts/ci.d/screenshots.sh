@@ -62,3 +62,9 @@ walk ladder-foot LadderFoot
 walk garage-owned GarageOwnedAfterUnowned
 walk menu-signed-in MenuAfterSignIn
 echo "screenshots: the later ones match"
+
+# The cars a player meets on a 3D stage: the garage's show car on its turntable, and the trial car
+# drawn by its stage camera into the offer's scene loader.
+walk garage-car GarageShowsItsCar
+walk tryout-car TryOutOfferShowsItsCar
+echo "screenshots: the car stages match"

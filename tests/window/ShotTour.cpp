@@ -27,9 +27,11 @@
 #include "ui/framework/bindings/MainDuanWeiWindowCollect.h"
 #include "ui/framework/bindings/MainMainWindowCollect.h"
 #include "ui/framework/bindings/MainSignWindowCollect.h"
+#include "ui/framework/bindings/MainTryOutWindowCollect.h"
 #include "ui/screens/daily/SignWindow.h"
 #include "ui/screens/main/DuanWeiWindow.h"
 #include "ui/screens/main/MainWindow.h"
+#include "ui/screens/main/TryOutWindow.h"
 
 namespace {
 
@@ -179,6 +181,36 @@ TEST_F(ShotTour, GarageOwnedAfterUnowned) {
         Tap(list->GetChildAt(cell));
     }
     Step(60);
+    Shoot();
+}
+
+// The garage as a new player first opens it: the current car on its turntable, after it has
+// settled there.
+TEST_F(ShotTour, GarageShowsItsCar) {
+    MainWindow* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    Tap(lobby->uis->carBtn.Get());
+    ASSERT_EQ(lobby->SelectedPage(), "car");
+    Step(150);
+    Shoot();
+}
+
+// The trial-car offer over the lobby, as its popup opens it: the car turning on its stage, drawn in
+// the window's scene loader.
+TEST_F(ShotTour, TryOutOfferShowsItsCar) {
+    ASSERT_NE(Lobby(), nullptr);
+    int offered = 0;
+    for (const CarItem* car : ConfigsManager::Instance().CarSet.getList())
+        if (!Archive::HaveCar(car->id())) {
+            offered = car->id();
+            break;
+        }
+    ASSERT_NE(offered, 0) << "a new player owns every car";
+    Ui().OpenWithMsg("TryOutWindow", UILayer::HUD1, 1, offered);
+    auto* offer = Window<TryOutWindow>("TryOutWindow");
+    ASSERT_TRUE(offer && offer->uis);
+    Step(150);
+    ASSERT_TRUE(offer->uis->sceneLoader->GetCameraTarget()) << "the loader shows no camera";
     Shoot();
 }
 

@@ -23,7 +23,7 @@ engine::SceneObject* CameraStage::Build(const std::string& templatePath, const e
         return stage;
     }
     if (loader)
-        loader->SetTexture(std::make_shared<engine::ui::LoaderTexture>(engine::ui::LoaderTexture{
-            "MainCamera", static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}));
+        loader->ShowCameraTarget(texture, "MainCamera", static_cast<float>(texture->Width()),
+                                 static_cast<float>(texture->Height()));
     return stage;
 }

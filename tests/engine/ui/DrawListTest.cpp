@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Loader.h"
 #include "engine/ui/ScrollArea.h"
@@ -269,6 +273,87 @@ TEST_F(DrawListTest, LoadersShowTheShareOfThePictureTheirFillAmountGives) {
         EXPECT_NEAR(b.y0, 0, 1e-3) << c.amount;
         EXPECT_NEAR(b.y1, c.bottom, 1e-3) << c.amount;
     }
+}
+
+// The vertices of the batches that show a camera's target.
+std::vector<const DrawBatch*> CameraBatches(const DrawList& list) {
+    std::vector<const DrawBatch*> out;
+    for (const DrawBatch& batch : list.batches)
+        if (batch.texture.kind == DrawTexture::Kind::CameraTarget) out.push_back(&batch);
+    return out;
+}
+
+TEST_F(DrawListTest, ALoaderShowingACameraTargetDrawsItOverItsContentWhileTheTargetLives) {
+    auto* loader = Root()->AddChild(MakeObject<Loader>());
+    loader->SetXY(100, 200);
+    loader->SetSize(300, 100);
+    loader->SetFill(FitMode::Fit);
+    loader->SetAlign(HAlign::Center);
+    loader->SetAlpha(0.5f);
+    auto target = std::make_shared<engine::RenderTexture>(256, 128);
+    loader->ShowCameraTarget(target, "MainCamera", 256, 128);
+    EXPECT_EQ(loader->GetCameraTarget(), target);
+
+    DrawList list = Build();
+    // A 2:1 picture fitted into 300 x 100 is 200 x 100, centred.
+    const std::vector<const DrawBatch*> shown = CameraBatches(list);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(list.cameraTargets.size(), 1u);
+    EXPECT_EQ(shown[0]->texture.page, 0);
+    EXPECT_EQ(list.cameraTargets[0], target);
+    ASSERT_EQ(shown[0]->triangles.size(), 6u);
+    for (const DrawVertex& v : shown[0]->triangles) {
+        EXPECT_TRUE(std::abs(v.x - 150) < 1e-3f || std::abs(v.x - 350) < 1e-3f) << v.x;
+        EXPECT_TRUE(std::abs(v.y - 200) < 1e-3f || std::abs(v.y - 300) < 1e-3f) << v.y;
+        // The picture's corners land on the content's corners, its top row at the top.
+        EXPECT_FLOAT_EQ(v.u, (v.x - 150) / 200);
+        EXPECT_FLOAT_EQ(v.v, (v.y - 200) / 100);
+        EXPECT_EQ(v.rgba, 0xffffff80u);
+    }
+    EXPECT_TRUE(ColourRuns(list).empty()) << "no flat stand-in under the camera's picture";
+
+    // Once the camera and its target are gone, the loader shows nothing rather than a flat block.
+    list = {};  // a draw list holds its targets for the frame's drawing
+    target.reset();
+    EXPECT_EQ(loader->GetCameraTarget(), nullptr);
+    list = Build();
+    EXPECT_TRUE(CameraBatches(list).empty());
+    EXPECT_TRUE(list.cameraTargets.empty());
+    EXPECT_TRUE(ColourRuns(list).empty());
+}
+
+TEST_F(DrawListTest, LoadersOfOneCameraShareItsTargetAndAnotherCameraGetsItsOwn) {
+    auto first = std::make_shared<engine::RenderTexture>(64, 64);
+    auto second = std::make_shared<engine::RenderTexture>(64, 64);
+    for (const auto& [target, x] :
+         {std::pair{first, 0.0f}, std::pair{second, 100.0f}, std::pair{first, 200.0f}}) {
+        auto* loader = Root()->AddChild(MakeObject<Loader>());
+        loader->SetXY(x, 0);
+        loader->SetSize(64, 64);
+        loader->ShowCameraTarget(target, "MainCamera", 64, 64);
+    }
+    const DrawList list = Build();
+    ASSERT_EQ(list.cameraTargets.size(), 2u);
+    EXPECT_EQ(list.cameraTargets[0], first);
+    EXPECT_EQ(list.cameraTargets[1], second);
+    // Drawn in child order, each quad naming its own camera's target.
+    std::vector<std::pair<int, float>> drawn;
+    for (const DrawBatch* batch : CameraBatches(list))
+        for (std::size_t q = 0; q < batch->triangles.size(); q += 6)
+            drawn.emplace_back(batch->texture.page, batch->triangles[q].x);
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, float>>{{0, 0.0f}, {1, 100.0f}, {0, 200.0f}}));
+}
+
+TEST_F(DrawListTest, ALoaderGivenNoCameraTargetSaysSoAndShowsNothing) {
+    auto* loader = Root()->AddChild(MakeObject<Loader>());
+    loader->SetSize(100, 100);
+    loader->SetUrl("pkg://Draw/tinted");
+    loader->ShowCameraTarget(nullptr, "MainCamera", 64, 64);
+    EXPECT_TRUE(log.Contains("no camera target"));
+    EXPECT_EQ(loader->GetTexture(), nullptr);
+    const DrawList list = Build();
+    EXPECT_TRUE(CameraBatches(list).empty());
+    EXPECT_TRUE(ColourRuns(list).empty());
 }
 
 TEST_F(DrawListTest, TextsAreGlyphQuadsOnTheAtlasInTheFieldsColour) {

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetTable.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
@@ -33,6 +34,7 @@ protected:
         EngineFixture::SetUp();
         engine::RegisterRenderComponents();
         engine::RegisterAnimComponents();
+        engine::RegisterPhysicsComponents();  // the showroom's turntable floor
         RegisterModeScenes();
         LogicSceneRegistry::Register<BattleStandIn>("MainScene");
         ResHelper::SetAllAssets(engine::AssetTable::Load("AllAssets.json"));

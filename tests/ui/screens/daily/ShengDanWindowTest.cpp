@@ -182,7 +182,7 @@ TEST_F(ShengDanWindowTest, TheStageIsDrawnIntoTheLoaderAndGoesWithTheWindow) {
     EXPECT_EQ(stage->GetTransform()->GetPosition(), engine::Vector3(-1000, -500, -500));
     const auto& picture = window->uis->sceneLoader->GetTexture();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, 512);
+    EXPECT_EQ(picture->width, 640);  // the stage camera's target, made to the loader's shape
     EXPECT_EQ(window->rows.size(), ConfigsManager::Instance().shengdanSet.Count());
     EXPECT_EQ(AdSdkManager::Instance()->CurrentScene(), AdSdkManager::SceneName::newUserEvent);
     const engine::Handle<engine::SceneObject> gone(stage);

@@ -22,6 +22,7 @@
 #include "foundation/save/Archive.h"
 #include "gameplay/level/LevelRuntime.h"
 #include "tests/ui/screens/main/LobbyScreenFixture.h"
+#include "tests/ui/screens/main/QuadBox.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerExtension.h"
 #include "ui/framework/bindings/MainLanTuShopWindowCollect.h"
@@ -62,13 +63,8 @@ protected:
             if (batch.texture.kind == engine::ui::DrawTexture::Kind::Picture) continue;
             const auto& v = batch.triangles;
             for (std::size_t q = 0; q + 6 <= v.size(); q += 6) {
-                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-                for (std::size_t i = q; i < q + 6; ++i) {
-                    x0 = std::min(x0, v[i].x), y0 = std::min(y0, v[i].y);
-                    x1 = std::max(x1, v[i].x), y1 = std::max(y1, v[i].y);
-                }
                 ordered.push_back({{b, q},
-                                   {{x0, y0, x1 - x0, y1 - y0},
+                                   {QuadBox(v, q),
                                     v[q].rgba,
                                     batch.texture.kind == engine::ui::DrawTexture::Kind::GlyphPage,
                                     batch.clip,
