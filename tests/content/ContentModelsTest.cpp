@@ -3,6 +3,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,34 +71,58 @@ TEST_F(ContentModelsTest, EveryModelTheTemplatesNameLoadsWithItsOwnNormalsAndCol
     }
 }
 
-TEST_F(ContentModelsTest, EachCarCarriesItsOwnModelsOnTheChassisColliders) {
-    std::set<const Mesh*> bodies;
-    for (int id = 1001; id <= 1008; ++id) {
-        const std::string name = "Car" + std::to_string(id), own = "cars/car" + std::to_string(id) + "/";
-        SCOPED_TRACE(name);
-        SceneObject* car = Templates::Copy("Entities/Cars/" + name);
-        ASSERT_NE(car, nullptr);
-        for (auto [path, model] : {std::pair{"trunk/carBody/mainBody", "body"},
-                                   {"trunk/carBody/hood", "hood"},
-                                   {"trunk/carBody/spoiler", "spoiler"},
-                                   {"trunk/front_left_model", "wheel"},
-                                   {"trunk/rear_right_model", "wheel"}}) {
-            const MeshSlot* slot = Slot(car, path);
-            ASSERT_NE(slot, nullptr) << path;
-            EXPECT_EQ(slot->GetModel(), own + model) << path;
-            EXPECT_NE(slot->GetMesh(), nullptr) << path;
+TEST_F(ContentModelsTest, EachCarAndRobotCarriesItsOwnModelsOnTheSharedCollidersOfItsFrame) {
+    using Slots = std::vector<std::pair<std::string, std::string>>;
+    struct Family {
+        std::string templates, models;
+        Slots slots;
+        std::string colliderOn;  // an object whose box collider must stay the shared frame's
+        Vector3 colliderSize;
+    };
+    const Family families[] = {
+        {"Entities/Cars/Car",
+         "cars/car",
+         {{"trunk/carBody/mainBody", "body"},
+          {"trunk/carBody/hood", "hood"},
+          {"trunk/carBody/spoiler", "spoiler"},
+          {"trunk/front_left_model", "wheel"},
+          {"trunk/rear_right_model", "wheel"}},
+         "trunk/carBody/mainBody",
+         {1.8f, 0.6f, 3.6f}},
+        {"Entities/Robots/Robot",
+         "robots/robot",
+         {{"Bone_Body", "body"},
+          {"Bone_Head", "head"},
+          {"Bone_ArmL", "arm"},
+          {"Bone_ArmR", "arm"},
+          {"Bone_Legs", "legs"}},
+         "Bone_Body",
+         {1.0f, 1.2f, 0.6f}},
+    };
+    for (const auto& family : families) {
+        std::set<const Mesh*> firstSlots;
+        for (int id = 1001; id <= 1008; ++id) {
+            const std::string path = family.templates + std::to_string(id);
+            const std::string own = family.models + std::to_string(id) + "/";
+            SCOPED_TRACE(path);
+            SceneObject* copy = Templates::Copy(path);
+            ASSERT_NE(copy, nullptr);
+            for (const auto& [at, model] : family.slots) {
+                const MeshSlot* slot = Slot(copy, at);
+                ASSERT_NE(slot, nullptr) << at;
+                EXPECT_EQ(slot->GetModel(), own + model) << at;
+                EXPECT_NE(slot->GetMesh(), nullptr) << at;
+            }
+            firstSlots.insert(Slot(copy, family.slots.front().first)->GetMesh().get());
+            // The collider is the shared frame's box, whatever the model looks like.
+            auto* collider =
+                copy->GetTransform()->Find(family.colliderOn)->GetSceneObject()->GetComponent<BoxCollider>();
+            ASSERT_NE(collider, nullptr);
+            EXPECT_EQ(collider->GetSize(), family.colliderSize);
+            Object::DestroyAtOnce(copy);
         }
-        bodies.insert(Slot(car, "trunk/carBody/mainBody")->GetMesh().get());
-        // The body's collider is the chassis's box, whatever the model looks like.
-        auto* collider = car->GetTransform()
-                             ->Find("trunk/carBody/mainBody")
-                             ->GetSceneObject()
-                             ->GetComponent<BoxCollider>();
-        ASSERT_NE(collider, nullptr);
-        EXPECT_EQ(collider->GetSize(), Vector3(1.8f, 0.6f, 3.6f));
-        Object::DestroyAtOnce(car);
+        EXPECT_EQ(firstSlots.size(), 8u);
     }
-    EXPECT_EQ(bodies.size(), 8u);
 }
 
 }  // namespace
