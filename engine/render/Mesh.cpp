@@ -71,7 +71,9 @@ std::shared_ptr<Mesh> Mesh::Cube(const Vector3& size) {
 }
 
 std::shared_ptr<Mesh> Mesh::Model(const std::string& name) {
-    auto& cache = Engine::Instance().GetOrAddSystem<ModelCache>().meshes;
+    // Outside an engine there is nothing to share with: read the file each time.
+    std::map<std::string, std::shared_ptr<Mesh>> uncached;
+    auto& cache = Engine::Exists() ? Engine::Instance().GetOrAddSystem<ModelCache>().meshes : uncached;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Mesh> mesh;
     if (auto data = ModelFile::Load(name)) {
