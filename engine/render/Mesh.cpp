@@ -1,9 +1,24 @@
 #include "engine/render/Mesh.h"
 
+#include <map>
+
+#include "engine/assets/ModelFile.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldReader.h"
 
 namespace engine {
+namespace {
+
+// The models read in one engine, by name; a name that failed stays none so it logs only once.
+class ModelCache final : public EngineSystem {
+public:
+    std::map<std::string, std::shared_ptr<Mesh>> meshes;
+    FramePhase Phase() const override { return FramePhase::Resources; }
+    void Shutdown() override { meshes.clear(); }
+};
+
+}  // namespace
 
 void Mesh::SetVertices(std::vector<Vector3> value) {
     vertices = std::move(value);
@@ -26,6 +41,7 @@ bool Mesh::SetTriangles(std::vector<int> value) {
 
 void Mesh::Clear() {
     vertices.clear();
+    normals.clear();
     colors.clear();
     uvs.clear();
     triangles.clear();
@@ -54,7 +70,32 @@ std::shared_ptr<Mesh> Mesh::Cube(const Vector3& size) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> Mesh::Model(const std::string& name) {
+    // Outside an engine there is nothing to share with: read the file each time.
+    std::map<std::string, std::shared_ptr<Mesh>> uncached;
+    auto& cache = Engine::Exists() ? Engine::Instance().GetOrAddSystem<ModelCache>().meshes : uncached;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<Mesh> mesh;
+    if (auto data = ModelFile::Load(name)) {
+        mesh = std::make_shared<Mesh>();
+        mesh->SetName(name);
+        mesh->SetVertices(std::move(data->positions));
+        mesh->SetNormals(std::move(data->normals));
+        mesh->SetColors(std::move(data->colors));
+        if (!mesh->SetTriangles(std::move(data->triangles))) mesh = nullptr;
+    }
+    cache.emplace(name, mesh);
+    return mesh;
+}
+
 void MeshSlot::ReadFields(const FieldReader& fields) {
+    if (fields.Has("model")) {
+        model = fields.ReadString("model");
+        mesh = Mesh::Model(model);
+        if (!mesh)
+            Log::Warning(fields.Where() + ": model '" + model + "' did not load; the slot stays empty");
+        return;
+    }
     if (!fields.Has("primitive")) return;
     const std::string primitive = fields.ReadString("primitive");
     if (primitive == "Cube") {

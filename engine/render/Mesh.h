@@ -10,14 +10,15 @@
 
 namespace engine {
 
-// Triangles to draw: vertex positions with optional colours and texture coordinates, and three
-// vertex indices per triangle.
+// Triangles to draw: vertex positions with optional normals, colours and texture coordinates, and
+// three vertex indices per triangle. Without normals the renderer shades each face flat.
 class Mesh {
 public:
     const std::string& GetName() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
 
     const std::vector<Vector3>& Vertices() const { return vertices; }
+    const std::vector<Vector3>& Normals() const { return normals; }
     const std::vector<Color>& Colors() const { return colors; }
     const std::vector<Vector2>& Uvs() const { return uvs; }
     const std::vector<int>& Triangles() const { return triangles; }
@@ -25,6 +26,7 @@ public:
 
     // Replacing the vertices recomputes the bounds.
     void SetVertices(std::vector<Vector3> value);
+    void SetNormals(std::vector<Vector3> value) { normals = std::move(value); }
     void SetColors(std::vector<Color> value) { colors = std::move(value); }
     void SetUvs(std::vector<Vector2> value) { uvs = std::move(value); }
     // False, with a log line and nothing changed, when the count is no multiple of 3 or an index
@@ -37,10 +39,14 @@ public:
 
     // A box of that size centred on the origin.
     static std::shared_ptr<Mesh> Cube(const Vector3& size = Vec3::one);
+    // The model models/<name>.glb (or .gltf) of the asset folder, read once per engine and shared
+    // by every slot that names it; none, logged, when the file is missing or broken.
+    static std::shared_ptr<Mesh> Model(const std::string& name);
 
 private:
     std::string name;
     std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
     std::vector<Color> colors;
     std::vector<Vector2> uvs;
     std::vector<int> triangles;
@@ -53,11 +59,16 @@ public:
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
     void SetMesh(std::shared_ptr<Mesh> value) { mesh = std::move(value); }
 
-    // "primitive": "Cube" with an optional "size" [x, y, z].
+    // The model the slot was given by name, empty for a built-in or code-made mesh.
+    const std::string& GetModel() const { return model; }
+
+    // "model": "cars/car1001/body" (a model of the asset folder), or "primitive": "Cube" with an
+    // optional "size" [x, y, z]. A model that cannot load leaves the slot empty.
     void ReadFields(const FieldReader& fields) override;
 
 private:
     std::shared_ptr<Mesh> mesh;
+    std::string model;
 };
 
 }  // namespace engine

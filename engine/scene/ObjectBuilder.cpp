@@ -78,7 +78,43 @@ SceneObject* ObjectBuilder::BuildNode(const NodeDescription& node, Transform* pa
     AddComponents(object, node, document);
     for (const auto& child : node.children)
         BuildNode(child, object->GetTransform(), document, false, nullptr);
+    ApplyOverrides(object, node, document);
     return object;
+}
+
+void ObjectBuilder::ApplyOverrides(SceneObject* object, const NodeDescription& node, Document& document) {
+    for (const auto& o : node.overrides) {
+        const std::string where = document.label + " node '" + node.path + "' override '" + o.path + "'";
+        Transform* found = object->GetTransform()->Find(o.path);
+        if (!found) {
+            Log::Warning(where + ": nothing at that path; skipped");
+            continue;
+        }
+        for (const auto& description : o.components) {
+            Component* target = ComponentRegistry::FindOn(found->GetSceneObject(), description.type);
+            if (!target) {
+                Log::Warning(where + ": no " + description.type + " there; skipped");
+                continue;
+            }
+            // The fields are read over the ones the copy already has, as a second ReadFields.
+            Handle<Component> component(target);
+            ReadComponentFields(component, description.fields, where + " " + description.type, document);
+        }
+    }
+}
+
+void ObjectBuilder::ReadComponentFields(Handle<Component>& component, const nlohmann::json& fields,
+                                        const std::string& where, Document& document) {
+    const Document* outer = reading;
+    reading = &document;
+    try {
+        component->ReadFields(FieldReader(fields, where, this, component));
+    } catch (const std::exception& e) {
+        Log::Error(where + ": reading fields failed: " + e.what());
+    } catch (...) {
+        Log::Error(where + ": reading fields failed");
+    }
+    reading = outer;
 }
 
 void ObjectBuilder::ApplyProperties(SceneObject* object, const NodeDescription& node, bool* wantActive) {
@@ -114,16 +150,7 @@ void ObjectBuilder::AddComponents(SceneObject* object, const NodeDescription& no
         assert(!object->IsActiveInTree() && "components are added to inactive trees only");
         Handle<Component> component(object->AddComponent(std::move(made)));
         if (!component) continue;
-        const Document* outer = reading;
-        reading = &document;
-        try {
-            component->ReadFields(FieldReader(description.fields, where, this, component));
-        } catch (const std::exception& e) {
-            Log::Error(where + ": reading fields failed: " + e.what());
-        } catch (...) {
-            Log::Error(where + ": reading fields failed");
-        }
-        reading = outer;
+        ReadComponentFields(component, description.fields, where, document);
         if (component && !description.enabled) component->SetEnabled(false);
     }
 }

@@ -55,6 +55,10 @@ private:
     SceneObject* BuildReferenced(const std::string& path, Transform* parent, bool* wantActive);
     void ApplyProperties(SceneObject* object, const NodeDescription& node, bool* wantActive);
     void AddComponents(SceneObject* object, const NodeDescription& node, Document& document);
+    // A node's "overrides": new fields for components already inside the copy it stands for.
+    void ApplyOverrides(SceneObject* object, const NodeDescription& node, Document& document);
+    void ReadComponentFields(Handle<Component>& component, const nlohmann::json& fields,
+                             const std::string& where, Document& document);
     SceneObject* Find(const Document& document, const std::string& path) const;
 
     std::vector<std::unique_ptr<Document>> documents;

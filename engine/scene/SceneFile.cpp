@@ -58,6 +58,8 @@ public:
                 ReadVector(path, key, value, out.scale);
             else if (key == "template")
                 ReadTemplatePath(path, value, out.templatePath);
+            else if (key == "overrides")
+                ReadOverrides(path, value, out.overrides);
             else if (key != "components" && key != "children")
                 Problem(path, "unknown key '" + key + "' ignored");
         }
@@ -131,6 +133,22 @@ private:
             out = v.get<std::string>();
         else
             Problem(path, "'template' must be a relative template path, got " + v.dump());
+    }
+    void ReadOverrides(const std::string& path, const json& list, std::vector<NodeOverride>& out) {
+        if (!list.is_array()) {
+            Problem(path, "'overrides' must be an array");
+            return;
+        }
+        for (const auto& o : list) {
+            if (!o.is_object() || !o.contains("path") || !o["path"].is_string() ||
+                !o.contains("components")) {
+                Problem(path, "an override needs a string 'path' and 'components'; skipped");
+                continue;
+            }
+            NodeOverride item{o["path"].get<std::string>(), {}};
+            ReadComponents(path + " override '" + item.path + "'", o["components"], item.components);
+            out.push_back(std::move(item));
+        }
     }
     void ReadComponents(const std::string& path, const json& list, std::vector<ComponentDescription>& out) {
         if (!list.is_array()) {

@@ -17,6 +17,12 @@ struct ComponentDescription {
     nlohmann::json fields = nlohmann::json::object();
 };
 
+// New fields for components of an object inside a template copy, found by its path below the node.
+struct NodeOverride {
+    std::string path;
+    std::vector<ComponentDescription> components;
+};
+
 // One node of a template or scene file, checked once when the file loads. A node that stands for
 // another template keeps only what it overrides; a plain node has its name, active flag and layer
 // filled in.
@@ -32,6 +38,7 @@ struct NodeDescription {
     std::optional<Vector3> scale;
     std::vector<ComponentDescription> components;
     std::vector<NodeDescription> children;
+    std::vector<NodeOverride> overrides;
 };
 
 // A parsed file: a template has exactly one root, a scene its roots in order.

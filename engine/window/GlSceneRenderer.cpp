@@ -144,16 +144,23 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
     }
-    // Flat faces: every triangle gets its own three corners and its face normal.
+    // Every triangle gets its own three corners: the mesh's normals and colours where it has them
+    // for every vertex, else the face normal and white.
     std::vector<float> data;
     const auto& v = mesh->Vertices();
+    const auto& normals = mesh->Normals();
+    const auto& colors = mesh->Colors();
+    const bool ownNormals = normals.size() == v.size(), ownColors = colors.size() == v.size();
     const auto& tri = mesh->Triangles();
     data.reserve(tri.size() * FloatsPerVertex);
     for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
         const Vector3 a = v[tri[i]], b2 = v[tri[i + 1]], c = v[tri[i + 2]];
         Vector3 n = glm::cross(b2 - a, c - a);
         n = glm::dot(n, n) > 0 ? glm::normalize(n) : Vector3(0, 1, 0);
-        for (const Vector3& p : {a, b2, c}) PushVertex(data, p, n, {1, 1, 1, 1});
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int at = tri[i + k];
+            PushVertex(data, v[at], ownNormals ? normals[at] : n, ownColors ? colors[at] : Color{1, 1, 1, 1});
+        }
     }
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);

@@ -115,6 +115,28 @@ TEST_F(TemplatesTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(probe->nodes[1].Get(), Child(spare, "Bolt")->GetTransform());
 }
 
+TEST_F(TemplatesTest, OverridesGiveAComponentInsideTheCopyNewFieldsBeforeAnyWake) {
+    SceneObject* red = Templates::Copy("RedRobot");
+    ASSERT_NE(red, nullptr);
+    auto* head = Child(red, "Body/Head")->GetComponent<Probe>();
+    // Fields named by the override are read over the copy's own; the others stay.
+    EXPECT_EQ(head->label, "red head");
+    EXPECT_EQ(head->count, -1);
+    // A reference in an override is a path of the outer file.
+    EXPECT_EQ(head->targetAtWake, Child(red, "Body/Wheel_FL"));
+    // The root saw the new label when it woke.
+    EXPECT_EQ(red->GetComponent<Probe>()->peerLabelAtWake, "red head");
+    EXPECT_EQ(red->GetComponent<Probe>()->label, "boss");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "override 'Body/Nowhere': nothing at that path; skipped"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "override 'Body/Wheel_FL': no Probe there; skipped"));
+
+    // The shared file is untouched: a plain copy keeps its own fields.
+    SceneObject* plain = Templates::Copy("Robot");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(Child(plain, "Body/Head")->GetComponent<Probe>()->label, "head");
+    EXPECT_EQ(Child(plain, "Body/Head")->GetComponent<Probe>()->targetAtWake, nullptr);
+}
+
 TEST_F(TemplatesTest, UnknownComponentIsSkippedWithAnError) {
     SceneObject* odd = Templates::Copy("Odd");
     ASSERT_NE(odd, nullptr);

@@ -1,0 +1,378 @@
+#include "tools/modelgen/ModelBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/euler_angles.hpp>
+
+namespace modelgen {
+namespace {
+
+using nlohmann::json;
+
+bool ReadVec(const json& part, const char* key, int n, float* out, std::string& problem) {
+    auto it = part.find(key);
+    if (it == part.end()) return true;
+    if (!it->is_array() || static_cast<int>(it->size()) != n) {
+        problem = std::string("'") + key + "' must be an array of " + std::to_string(n) + " numbers";
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!(*it)[i].is_number()) {
+            problem = std::string("'") + key + "' must hold numbers";
+            return false;
+        }
+        out[i] = (*it)[i].get<float>();
+    }
+    return true;
+}
+
+bool ReadNumber(const json& part, const char* key, float& out, std::string& problem, bool positive = true) {
+    auto it = part.find(key);
+    if (it == part.end()) return true;
+    if (!it->is_number() || (positive && it->get<float>() <= 0)) {
+        problem = std::string("'") + key + "' must be a" + (positive ? " positive" : "") + " number";
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool ModelBuilder::ReadColor(const json& value, Color& out, std::string& problem) const {
+    if (value.is_string()) {
+        const std::string s = value.get<std::string>();
+        if (auto it = palette.find(s); it != palette.end()) {
+            out = it->second;
+            return true;
+        }
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float c[4] = {1, 1, 1, 1};
+            for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+                const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+                if (hi < 0 || lo < 0) break;
+                c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+                if (i + 2 == s.size()) {
+                    out = {c[0], c[1], c[2], c[3]};
+                    return true;
+                }
+            }
+        }
+        problem = "colour '" + s + "' is neither #RRGGBB nor a palette name";
+        return false;
+    }
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        float c[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_number()) break;
+            c[i] = value[i].get<float>();
+            if (i + 1 == value.size()) {
+                out = {c[0], c[1], c[2], c[3]};
+                return true;
+            }
+        }
+    }
+    problem = "a colour must be \"#RRGGBB\", a palette name or [r, g, b]";
+    return false;
+}
+
+bool ModelBuilder::Build(const json& description, std::string& problem) {
+    if (!description.is_object()) {
+        problem = "a model description must be an object";
+        return false;
+    }
+    if (auto it = description.find("palette"); it != description.end()) {
+        if (!it->is_object()) {
+            problem = "'palette' must map names to colours";
+            return false;
+        }
+        for (const auto& [name, value] : it->items()) {
+            Color c;
+            if (!ReadColor(value, c, problem)) return false;
+            palette[name] = c;
+        }
+    }
+    auto parts = description.find("parts");
+    if (parts == description.end() || !parts->is_array() || parts->empty()) {
+        problem = "'parts' must be a list of at least one part";
+        return false;
+    }
+    for (std::size_t i = 0; i < parts->size(); ++i)
+        if (!BuildPart((*parts)[i], problem)) {
+            problem = "part " + std::to_string(i) + ": " + problem;
+            return false;
+        }
+    if (auto it = description.find("nodes"); it != description.end()) {
+        if (!it->is_array()) {
+            problem = "'nodes' must be a list";
+            return false;
+        }
+        for (const auto& node : *it) {
+            Node n{node.value("name", ""), {0, 0, 0}};
+            if (n.name.empty() || !ReadVec(node, "at", 3, n.position.data(), problem)) {
+                if (problem.empty()) problem = "a node needs a name";
+                return false;
+            }
+            nodes.push_back(n);
+        }
+    }
+    return true;
+}
+
+bool ModelBuilder::BuildPart(const json& p, std::string& problem) {
+    if (!p.is_object() || !p.contains("shape") || !p["shape"].is_string()) {
+        problem = "a part must be an object with a 'shape'";
+        return false;
+    }
+    const std::string shape = p["shape"].get<std::string>();
+    glm::vec3 at(0), turn(0), size(1);
+    glm::vec2 top(1), topShift(0);
+    if (!ReadVec(p, "at", 3, &at.x, problem) || !ReadVec(p, "turn", 3, &turn.x, problem) ||
+        !ReadVec(p, "size", 3, &size.x, problem) || !ReadVec(p, "top", 2, &top.x, problem) ||
+        !ReadVec(p, "topShift", 2, &topShift.x, problem))
+        return false;
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0 || top.x < 0 || top.y < 0) {
+        problem = "sizes must be positive";
+        return false;
+    }
+    Color color(0.7f, 0.7f, 0.7f, 1);
+    if (p.contains("color") && !ReadColor(p["color"], color, problem)) return false;
+    float radius = 0.5f, length = 1, bevel = 0.1f, width = 0.3f;
+    if (!ReadNumber(p, "radius", radius, problem) || !ReadNumber(p, "length", length, problem) ||
+        !ReadNumber(p, "bevel", bevel, problem) || !ReadNumber(p, "width", width, problem))
+        return false;
+    float radiusTop = shape == "cone" ? 0.0f : radius;
+    if (!ReadNumber(p, "radiusTop", radiusTop, problem, /*positive=*/false)) return false;
+    const int sides = std::clamp(p.value("sides", shape == "prism" ? 6 : 12), 3, 64);
+
+    part.clear();
+    if (shape == "box" || shape == "wedge") {
+        // A wedge is a box whose top closes to its back edge.
+        if (shape == "wedge" && !p.contains("top")) top = {1, 0}, topShift = {0, -size.z * 0.5f};
+        Box(size, top, topShift, color);
+    } else if (shape == "bevel") {
+        Bevel(size, std::min({bevel, size.x * 0.49f, size.y * 0.49f, size.z * 0.49f}), color);
+    } else if (shape == "cylinder" || shape == "prism" || shape == "cone") {
+        Cylinder(radius, radiusTop, length, sides, shape == "cylinder", color);
+    } else if (shape == "ball") {
+        Ball(size, std::clamp(p.value("rings", 5), 2, 32), sides, color);
+    } else if (shape == "wheel") {
+        Color tyre(0.08f, 0.08f, 0.09f, 1), rim(0.75f, 0.75f, 0.78f, 1), hub(0.3f, 0.3f, 0.32f, 1);
+        if ((p.contains("tyre") && !ReadColor(p["tyre"], tyre, problem)) ||
+            (p.contains("rim") && !ReadColor(p["rim"], rim, problem)) ||
+            (p.contains("hub") && !ReadColor(p["hub"], hub, problem)))
+            return false;
+        Wheel(radius, width, std::clamp(p.value("spokes", 5), 0, 12), tyre, rim, hub);
+    } else {
+        problem = "unknown shape '" + shape + "'";
+        return false;
+    }
+
+    const glm::mat4 turnMatrix =
+        glm::eulerAngleYXZ(glm::radians(turn.y), glm::radians(turn.x), glm::radians(turn.z));
+    const glm::mat3 r(turnMatrix);
+    const bool mirror = p.value("mirror", false);
+    for (int copy = 0; copy < (mirror ? 2 : 1); ++copy) {
+        for (std::size_t i = 0; i < part.size(); i += 3) {
+            Vertex tri[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vertex& src = part[i + k];
+                glm::vec3 pos = r * glm::vec3(src.position[0], src.position[1], src.position[2]) + at;
+                glm::vec3 nrm = r * glm::vec3(src.normal[0], src.normal[1], src.normal[2]);
+                if (copy == 1) pos.x = -pos.x, nrm.x = -nrm.x;
+                tri[k] = {{pos.x, pos.y, pos.z}, {nrm.x, nrm.y, nrm.z}, src.color};
+            }
+            // The mirror image turns the winding inside out.
+            if (copy == 1)
+                Triangle(tri[0], tri[2], tri[1]);
+            else
+                Triangle(tri[0], tri[1], tri[2]);
+        }
+    }
+    return true;
+}
+
+void ModelBuilder::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    for (const Vertex* v : {&a, &b, &c}) {
+        // Corners that match exactly are shared, so smooth surfaces stay one strip of vertices.
+        std::uint32_t index = static_cast<std::uint32_t>(vertices.size());
+        for (std::uint32_t j = vertices.size() > 64 ? static_cast<std::uint32_t>(vertices.size() - 64) : 0;
+             j < vertices.size(); ++j)
+            if (std::memcmp(&vertices[j], v, sizeof(Vertex)) == 0) {
+                index = j;
+                break;
+            }
+        if (index == vertices.size()) vertices.push_back(*v);
+        indices.push_back(index);
+    }
+}
+
+void ModelBuilder::Polygon(std::vector<glm::vec3> points, const glm::vec3& inside, const Color& c) {
+    if (points.size() < 3) return;
+    glm::vec3 centre(0);
+    for (const auto& q : points) centre += q;
+    centre /= static_cast<float>(points.size());
+    glm::vec3 n(0);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        n += glm::cross(points[i] - centre, points[(i + 1) % points.size()] - centre);
+    if (glm::dot(n, n) < 1e-12f) return;  // a face closed to a line draws nothing
+    if (glm::dot(n, centre - inside) < 0) {
+        std::reverse(points.begin(), points.end());
+        n = -n;
+    }
+    n = glm::normalize(n);
+    const std::array<float, 3> normal{n.x, n.y, n.z};
+    const std::array<float, 4> color{c.r, c.g, c.b, c.a};
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        for (const glm::vec3& q : {points[0], points[i], points[i + 1]})
+            part.push_back({{q.x, q.y, q.z}, normal, color});
+}
+
+void ModelBuilder::Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift,
+                       const Color& c) {
+    const glm::vec3 h = size * 0.5f;
+    glm::vec3 corner[8];
+    for (int i = 0; i < 8; ++i) {
+        const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f, sz = (i & 4) ? 1.0f : -1.0f;
+        corner[i] =
+            sy > 0 ? glm::vec3(sx * h.x * topScale.x + topShift.x, h.y, sz * h.z * topScale.y + topShift.y)
+                   : glm::vec3(sx * h.x, -h.y, sz * h.z);
+    }
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    for (const auto& f : faces) {
+        std::vector<glm::vec3> q{corner[f[0]], corner[f[1]], corner[f[2]], corner[f[3]]};
+        // A face squeezed to an edge keeps its two distinct corners' triangle.
+        q.erase(std::unique(q.begin(), q.end()), q.end());
+        if (q.size() > 1 && q.front() == q.back()) q.pop_back();
+        Polygon(q, {0, 0, 0}, c);
+    }
+}
+
+void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
+    const glm::vec3 h = size * 0.5f;
+    // The corner `s` as seen from the face across axis `a`: full on that axis, inset on the others.
+    auto point = [&](const glm::ivec3& s, int a) {
+        glm::vec3 q;
+        for (int k = 0; k < 3; ++k) q[k] = static_cast<float>(s[k]) * (k == a ? h[k] : h[k] - b);
+        return q;
+    };
+    for (int a = 0; a < 3; ++a) {
+        const int u = (a + 1) % 3, v = (a + 2) % 3;
+        for (int sa : {-1, 1}) {
+            std::vector<glm::vec3> face;
+            for (auto [su, sv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+                glm::ivec3 s;
+                s[a] = sa, s[u] = su, s[v] = sv;
+                face.push_back(point(s, a));
+            }
+            Polygon(face, {0, 0, 0}, c);
+            // The chamfer between this face and the face across `u`.
+            for (int su : {-1, 1}) {
+                glm::ivec3 s0, s1;
+                s0[a] = sa, s0[u] = su, s0[v] = -1;
+                s1[a] = sa, s1[u] = su, s1[v] = 1;
+                Polygon({point(s0, a), point(s1, a), point(s1, u), point(s0, u)}, {0, 0, 0}, c);
+            }
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        const glm::ivec3 s((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+        Polygon({point(s, 0), point(s, 1), point(s, 2)}, {0, 0, 0}, c);
+    }
+}
+
+void ModelBuilder::Cylinder(float r0, float r1, float length, int sides, bool smooth, const Color& c,
+                            const glm::vec3& centre) {
+    const float y0 = -length * 0.5f, y1 = length * 0.5f;
+    std::vector<glm::vec3> ring0, ring1;
+    for (int i = 0; i < sides; ++i) {
+        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
+        ring0.push_back(centre + glm::vec3(std::cos(t) * r0, y0, std::sin(t) * r0));
+        ring1.push_back(centre + glm::vec3(std::cos(t) * r1, y1, std::sin(t) * r1));
+    }
+    const std::array<float, 4> color{c.r, c.g, c.b, c.a};
+    for (int i = 0; i < sides; ++i) {
+        const int j = (i + 1) % sides;
+        if (!smooth) {
+            Polygon({ring0[i], ring0[j], ring1[j], ring1[i]}, centre, c);
+            continue;
+        }
+        // Smooth sides: each corner's normal leans out from the axis, tilted by the taper.
+        auto normal = [&](int k) {
+            const glm::vec3 out = glm::normalize(glm::vec3(ring0[k].x - centre.x, 0, ring0[k].z - centre.z));
+            const glm::vec3 n = glm::normalize(out * length + glm::vec3(0, r0 - r1, 0));
+            return std::array<float, 3>{n.x, n.y, n.z};
+        };
+        auto vertex = [&](const glm::vec3& q, int k) { return Vertex{{q.x, q.y, q.z}, normal(k), color}; };
+        const Vertex a = vertex(ring0[i], i), b = vertex(ring0[j], j), d = vertex(ring1[i], i),
+                     e = vertex(ring1[j], j);
+        // Counter-clockwise seen from outside.
+        for (const Vertex* v : {&a, &d, &e, &a, &e, &b}) part.push_back(*v);
+    }
+    Polygon(ring0, centre, c);
+    if (r1 > 0) Polygon(ring1, centre, c);
+}
+
+void ModelBuilder::Ball(const glm::vec3& size, int rings, int sides, const Color& c) {
+    const glm::vec3 h = size * 0.5f;
+    auto at = [&](int ring, int side) {
+        const float phi = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(rings);
+        const float t =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(side) / static_cast<float>(sides);
+        return glm::vec3(std::sin(phi) * std::cos(t) * h.x, -std::cos(phi) * h.y,
+                         std::sin(phi) * std::sin(t) * h.z);
+    };
+    for (int ring = 0; ring < rings; ++ring)
+        for (int side = 0; side < sides; ++side) {
+            std::vector<glm::vec3> q{at(ring, side), at(ring, side + 1), at(ring + 1, side + 1),
+                                     at(ring + 1, side)};
+            if (ring == 0)
+                q.erase(q.begin());
+            else if (ring == rings - 1)
+                q.pop_back();
+            Polygon(q, {0, 0, 0}, c);
+        }
+}
+
+void ModelBuilder::Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim,
+                         const Color& hub) {
+    // Built along +y, then laid on its side so the axle runs along x.
+    const std::size_t first = part.size();
+    Cylinder(radius, radius, width, 14, true, tyre);
+    Cylinder(radius * 0.62f, radius * 0.62f, width + 0.02f, 10, false, rim);
+    Cylinder(radius * 0.18f, radius * 0.18f, width + 0.06f, 6, false, hub);
+    // Spokes on both faces, so a turning wheel is seen to turn.
+    for (int i = 0; i < spokes; ++i) {
+        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(spokes);
+        const glm::vec3 dir(std::cos(t), 0, std::sin(t));
+        const glm::vec3 side(-dir.z, 0, dir.x);
+        for (float face : {-1.0f, 1.0f}) {
+            const float y = face * (width * 0.5f + 0.012f), y2 = face * (width * 0.5f + 0.03f);
+            const glm::vec3 a = dir * (radius * 0.16f), b = dir * (radius * 0.58f);
+            const float w = radius * 0.07f;
+            std::vector<glm::vec3> q{a - side * w + glm::vec3(0, y2, 0), b - side * w + glm::vec3(0, y2, 0),
+                                     b + side * w + glm::vec3(0, y2, 0), a + side * w + glm::vec3(0, y2, 0)};
+            Polygon(q, (a + b) * 0.5f + glm::vec3(0, y, 0), hub);
+        }
+    }
+    for (std::size_t i = first; i < part.size(); ++i) {
+        auto& v = part[i];
+        // (x, y, z) -> (y, -x, z): the +y axle becomes +x, keeping the handedness.
+        v.position = {v.position[1], -v.position[0], v.position[2]};
+        v.normal = {v.normal[1], -v.normal[0], v.normal[2]};
+    }
+}
+
+}  // namespace modelgen

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace modelgen {
+
+// Turns one model description (parts with a place, turn, size and colour; mirrored pairs; named
+// nodes) into flat-shaded triangles with per-vertex normals and colours.
+class ModelBuilder {
+public:
+    struct Vertex {
+        std::array<float, 3> position;
+        std::array<float, 3> normal;
+        std::array<float, 4> color;
+    };
+    struct Node {
+        std::string name;
+        std::array<float, 3> position;
+    };
+
+    // False with `problem` filled when the description is broken; what was built is then partial.
+    bool Build(const nlohmann::json& description, std::string& problem);
+
+    const std::vector<Vertex>& Vertices() const { return vertices; }
+    const std::vector<std::uint32_t>& Indices() const { return indices; }
+    const std::vector<Node>& Nodes() const { return nodes; }
+
+private:
+    using Color = glm::vec4;
+
+    bool BuildPart(const nlohmann::json& part, std::string& problem);
+    bool ReadColor(const nlohmann::json& value, Color& out, std::string& problem) const;
+
+    // Shapes, built in the part's own frame around its origin.
+    void Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift, const Color& c);
+    void Bevel(const glm::vec3& size, float bevel, const Color& c);
+    // Along local +y, centred; radii at the bottom and top; smooth or faceted sides.
+    void Cylinder(float radiusBottom, float radiusTop, float length, int sides, bool smooth, const Color& c,
+                  const glm::vec3& centre = {0, 0, 0});
+    void Ball(const glm::vec3& size, int rings, int sides, const Color& c);
+    void Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim, const Color& hub);
+
+    // A convex polygon facing away from `inside`.
+    void Polygon(std::vector<glm::vec3> points, const glm::vec3& inside, const Color& c);
+    void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
+
+    std::map<std::string, Color> palette;
+    std::vector<Vertex> part;  // the part being built, three corners per triangle
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Node> nodes;
+};
+
+}  // namespace modelgen
