@@ -92,8 +92,9 @@ void AddTexts(SceneFrame& frame) {
     }
 }
 
-// A patch a little wider than the wheels stand, so the body above it reads as resting on it.
-constexpr float ShadowMargin = 0.35f;
+// A patch a little wider than the wheels stand (by a share of a wheel's radius, so a car shown
+// small casts a small patch), so the body above it reads as resting on it.
+constexpr float ShadowMargin = 0.6f;
 constexpr float ShadowLift = 0.04f;
 constexpr float ShadowDarkness = 0.55f;
 
@@ -111,9 +112,10 @@ void AddShadows(SceneFrame& frame) {
             Quaternion turn;
             w->GetPose(centre, turn);
             WheelContact contact;
-            const float ground = w->GroundContact(contact) ? contact.point.y : centre.y - w->GetRadius();
+            const float radius = w->GetRadius() * std::abs(w->GetTransform()->WorldScale().y);
+            const float ground = w->GroundContact(contact) ? contact.point.y : centre.y - radius;
             groundY += ground;
-            maxRadius = std::max(maxRadius, w->GetRadius());
+            maxRadius = std::max(maxRadius, radius);
             const Vector3 rel = centre - t->GetPosition();
             lowX = std::min(lowX, Vec3::Dot(rel, right));
             highX = std::max(highX, Vec3::Dot(rel, right));
@@ -129,8 +131,8 @@ void AddShadows(SceneFrame& frame) {
         flatRight = Vec3::LengthSquared(flatRight) > 1e-8f ? Vec3::Normalized(flatRight) : Vec3::right;
         flatForward =
             Vec3::LengthSquared(flatForward) > 1e-8f ? Vec3::Normalized(flatForward) : Vec3::forward;
-        const float halfWidth = (highX - lowX) * 0.5f + maxRadius * 0.5f + ShadowMargin;
-        const float halfLength = (highZ - lowZ) * 0.5f + maxRadius + ShadowMargin;
+        const float halfWidth = (highX - lowX) * 0.5f + maxRadius * (0.5f + ShadowMargin);
+        const float halfLength = (highZ - lowZ) * 0.5f + maxRadius * (1.0f + ShadowMargin);
         frame.shadows.push_back({centre, flatRight * halfWidth, flatForward * halfLength, ShadowDarkness,
                                  body->GetSceneObject()->GetLayer()});
     }
