@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers Camera, MeshSlot and MeshRenderer for template and scene files.
+// Registers Camera, Light, MeshSlot and MeshRenderer for template and scene files.
 void RegisterRenderComponents();
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/FontAtlas.h"
 
 namespace engine {
 namespace {
@@ -15,24 +17,42 @@ constexpr int FloatsPerVertex = 10;  // position, normal, colour
 
 // The world bend mirrors the game's own ConvertToCurvePos, so bars and markers it places on the
 // bent road stay on it.
-const char* const VertexSource = R"(#version 330 core
+#define SCENE_BEND                                                                     \
+    "uniform vec3 uCurve;\n"                                                           \
+    "uniform vec3 uCameraPosition;\n"                                                  \
+    "vec3 Bend(vec3 p) {\n"                                                            \
+    "    float a = (p.z - uCameraPosition.z) * 0.01;\n"                                \
+    "    float theta = 2.0 * uCurve.z * max(a, 0.0);\n"                                \
+    "    return vec3(32.0 * uCurve.x * a * a + p.x * cos(theta) - p.y * sin(theta),\n" \
+    "                uCurve.y * a * a + p.y * cos(theta) + p.x * sin(theta), p.z);\n"  \
+    "}\n"
+
+// Linear, exponential and squared exponential fog by the eye distance, as the render settings say.
+#define SCENE_FOG                                                                                           \
+    "uniform int uFogMode;\n"                                                                               \
+    "uniform vec3 uFogColor;\n"                                                                             \
+    "uniform float uFogDensity;\n"                                                                          \
+    "uniform float uFogStart;\n"                                                                            \
+    "uniform float uFogEnd;\n"                                                                              \
+    "vec3 Fogged(vec3 rgb, float distance) {\n"                                                             \
+    "    if (uFogMode == 0) return rgb;\n"                                                                  \
+    "    float f = 1.0;\n"                                                                                  \
+    "    if (uFogMode == 1) f = clamp((uFogEnd - distance) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);\n" \
+    "    else if (uFogMode == 2) f = exp(-uFogDensity * distance);\n"                                       \
+    "    else f = exp(-pow(uFogDensity * distance, 2.0));\n"                                                \
+    "    return mix(uFogColor, rgb, f);\n"                                                                  \
+    "}\n"
+
+const char* const VertexSource = "#version 330 core\n" SCENE_BEND R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform vec3 uCurve;
-uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out float vDistance;
-vec3 Bend(vec3 p) {
-    float a = (p.z - uCameraPosition.z) * 0.01;
-    float theta = 2.0 * uCurve.z * max(a, 0.0);
-    return vec3(32.0 * uCurve.x * a * a + p.x * cos(theta) - p.y * sin(theta),
-                uCurve.y * a * a + p.y * cos(theta) + p.x * sin(theta), p.z);
-}
 void main() {
     vec3 world = Bend((uModel * vec4(aPosition, 1.0)).xyz);
     vec4 eye = uView * vec4(world, 1.0);
@@ -43,23 +63,19 @@ void main() {
 }
 )";
 
-const char* const FragmentSource = R"(#version 330 core
+const char* const FragmentSource = "#version 330 core\n" SCENE_FOG R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vDistance;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uToLight;
+uniform vec3 uLightColor;
 uniform int uTrilight;
 uniform vec3 uAmbient;
 uniform vec3 uSky;
 uniform vec3 uEquator;
 uniform vec3 uGround;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform float uFogStart;
-uniform float uFogEnd;
 out vec4 fragColor;
 void main() {
     vec4 color = uColor * vColor;
@@ -68,21 +84,54 @@ void main() {
         vec3 ambient = uAmbient;
         if (uTrilight != 0)
             ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
-        color.rgb *= ambient + 0.8 * max(dot(n, uToLight), 0.0);
+        color.rgb *= ambient + uLightColor * max(dot(n, uToLight), 0.0);
     }
-    if (uFogMode != 0) {
-        float f = 1.0;
-        if (uFogMode == 1) f = clamp((uFogEnd - vDistance) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogDensity * vDistance);
-        else f = exp(-pow(uFogDensity * vDistance, 2.0));
-        color.rgb = mix(uFogColor, color.rgb, f);
-    }
+    color.rgb = Fogged(color.rgb, vDistance);
     fragColor = color;
 }
 )";
 
-// Towards the level's sun, which the level root turns by (50, -30, 0).
-const Vector3 ToLight = glm::normalize(Vector3(0.32f, 0.77f, -0.56f));
+// 3D texts: glyph coverage from the window's font atlas times the text's colour, bent and fogged
+// like the solids around them.
+const char* const TextVertexSource = "#version 330 core\n" SCENE_BEND R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vec4 eye = uView * vec4(Bend(aPosition), 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vDistance = length(eye.xyz);
+    gl_Position = uProjection * eye;
+}
+)";
+
+const char* const TextFragmentSource = "#version 330 core\n" SCENE_FOG R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+void main() {
+    vec4 color = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
+    color.rgb = Fogged(color.rgb, vDistance);
+    fragColor = color;
+}
+)";
+
+constexpr int TextFloatsPerVertex = 9;  // position, glyph page place, colour
+// Glyphs are rasterised at this many pixels whatever their size in the world; sharp enough for a
+// bar number filling a good part of the screen.
+constexpr int TextPixelSize = 48;
+// Line distance over the asked pixel size, as the UI lays out its lines.
+constexpr float TextLineSpacing = 1.2f;
+// Corners of a ground shadow's soft fan.
+constexpr int ShadowRim = 16;
 
 void SetColor(GLint at, const Color& c) {
     glUniform4f(at, c.r, c.g, c.b, c.a);
@@ -105,6 +154,20 @@ void SetUpLayout() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
 }
 
+// What both programs share: the camera, the world bend and the fog.
+void SetViewUniforms(const GlProgram& p, const SceneFrame& frame, const SceneCameraView& camera) {
+    const RenderSettings::State& s = frame.settings;
+    glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(camera.view));
+    glUniformMatrix4fv(p.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(camera.projection));
+    glUniform3f(p.Uniform("uCurve"), frame.curve.x, frame.curve.y, frame.curve.z);
+    glUniform3f(p.Uniform("uCameraPosition"), camera.position.x, camera.position.y, camera.position.z);
+    glUniform1i(p.Uniform("uFogMode"), camera.fog ? static_cast<int>(s.fogMode) : 0);
+    SetRgb(p.Uniform("uFogColor"), s.fogColor);
+    glUniform1f(p.Uniform("uFogDensity"), s.fogDensity);
+    glUniform1f(p.Uniform("uFogStart"), s.fogStartDistance);
+    glUniform1f(p.Uniform("uFogEnd"), s.fogEndDistance);
+}
+
 bool Visible(int cullingMask, int layer) {
     return layer < 0 || layer > 31 || (cullingMask & (1 << layer)) != 0;
 }
@@ -123,15 +186,30 @@ GlSceneRenderer::~GlSceneRenderer() {
     }
     if (streamVao) glDeleteVertexArrays(1, &streamVao);
     if (streamVbo) glDeleteBuffers(1, &streamVbo);
+    if (textVao) glDeleteVertexArrays(1, &textVao);
+    if (textVbo) glDeleteBuffers(1, &textVbo);
+    for (const GlyphTexture& g : glyphTextures) glDeleteTextures(1, &g.texture);
 }
 
 bool GlSceneRenderer::Init(std::string& problem) {
     if (!program.Build(VertexSource, FragmentSource, problem)) return false;
+    if (!textProgram.Build(TextVertexSource, TextFragmentSource, problem)) return false;
     glGenVertexArrays(1, &streamVao);
     glGenBuffers(1, &streamVbo);
     glBindVertexArray(streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
     SetUpLayout();
+    glGenVertexArrays(1, &textVao);
+    glGenBuffers(1, &textVbo);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    const GLsizei stride = TextFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     return true;
 }
@@ -283,21 +361,18 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     }
 
     const RenderSettings::State& s = frame.settings;
-    glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(camera.view));
-    glUniformMatrix4fv(program.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(camera.projection));
-    glUniform3f(program.Uniform("uCurve"), frame.curve.x, frame.curve.y, frame.curve.z);
-    glUniform3f(program.Uniform("uCameraPosition"), camera.position.x, camera.position.y, camera.position.z);
-    glUniform3f(program.Uniform("uToLight"), ToLight.x, ToLight.y, ToLight.z);
+    SetViewUniforms(program, frame, camera);
+    // No sun: lit surfaces take the ambient light alone.
+    const SceneLight& sun = frame.light;
+    const Vector3 towards = sun.present ? sun.towardsLight : Vec3::up;
+    const Vector3 radiance = sun.present ? sun.radiance : Vector3(0, 0, 0);
+    glUniform3f(program.Uniform("uToLight"), towards.x, towards.y, towards.z);
+    glUniform3f(program.Uniform("uLightColor"), radiance.x, radiance.y, radiance.z);
     glUniform1i(program.Uniform("uTrilight"), s.ambientKind == AmbientKind::ThreeColour ? 1 : 0);
     SetRgb(program.Uniform("uAmbient"), s.ambientLight, s.ambientIntensity);
     SetRgb(program.Uniform("uSky"), s.ambientSkyColor, s.ambientIntensity);
     SetRgb(program.Uniform("uEquator"), s.ambientEquatorColor, s.ambientIntensity);
     SetRgb(program.Uniform("uGround"), s.ambientGroundColor, s.ambientIntensity);
-    glUniform1i(program.Uniform("uFogMode"), camera.fog ? static_cast<int>(s.fogMode) : 0);
-    SetRgb(program.Uniform("uFogColor"), s.fogColor);
-    glUniform1f(program.Uniform("uFogDensity"), s.fogDensity);
-    glUniform1f(program.Uniform("uFogStart"), s.fogStartDistance);
-    glUniform1f(program.Uniform("uFogEnd"), s.fogEndDistance);
 
     const GLint model = program.Uniform("uModel"), color = program.Uniform("uColor"),
                 lit = program.Uniform("uLit");
@@ -306,8 +381,10 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    // Opaque solids first, then see-through ones over them without hiding each other.
+    // Opaque solids first, the ground shadows on them, then see-through ones over them without
+    // hiding each other.
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) DrawShadows(frame, camera);
         glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
         for (const SceneSolid& solid : frame.solids) {
             if (!Visible(camera.cullingMask, solid.layer) || (solid.color.a < 1.0f) != (pass == 1)) continue;
@@ -343,7 +420,141 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
             PushVertex(vertices, p, Vec3::up, sprite.color);
     }
     DrawStream(vertices, GL_TRIANGLES);
+    DrawTexts(frame, camera);
     glDepthMask(GL_TRUE);
+}
+
+void GlSceneRenderer::DrawShadows(const SceneFrame& frame, const SceneCameraView& camera) {
+    const GLint model = program.Uniform("uModel");
+    const Matrix4 identity(1.0f);
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
+    SetColor(program.Uniform("uColor"), {1, 1, 1, 1});
+    glUniform1i(program.Uniform("uLit"), 0);
+    glDepthMask(GL_FALSE);
+    // A fan from a dark middle to a clear rim, so the patch fades out without a texture.
+    std::vector<float> vertices;
+    for (const SceneShadow& shadow : frame.shadows) {
+        if (!Visible(camera.cullingMask, shadow.layer)) continue;
+        const Color middle{0, 0, 0, shadow.darkness}, rim{0, 0, 0, 0};
+        for (int i = 0; i < ShadowRim; ++i) {
+            const auto corner = [&](int k) {
+                const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(ShadowRim);
+                return shadow.center + shadow.halfRight * std::cos(a) + shadow.halfForward * std::sin(a);
+            };
+            PushVertex(vertices, shadow.center, Vec3::up, middle);
+            PushVertex(vertices, corner(i), Vec3::up, rim);
+            PushVertex(vertices, corner(i + 1), Vec3::up, rim);
+        }
+    }
+    DrawStream(vertices, GL_TRIANGLES);
+}
+
+void GlSceneRenderer::SyncGlyphPages() {
+    const std::vector<ui::GlyphPage>& pages = ui::CurrentFontAtlas().Pages();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i >= glyphTextures.size()) {
+            GlyphTexture made;
+            glGenTextures(1, &made.texture);
+            glyphTextures.push_back(made);
+        }
+        GlyphTexture& g = glyphTextures[i];
+        const ui::GlyphPage& page = pages[i];
+        if (g.version == page.version) continue;
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     page.coverage.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.version = page.version;
+    }
+}
+
+void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& camera) {
+    if (frame.texts.empty()) return;
+    ui::FontAtlas& atlas = ui::CurrentFontAtlas();
+    if (!atlas.HasFont()) return;
+    std::map<int, std::vector<float>> byPage;
+    for (const SceneText& text : frame.texts) {
+        if (!Visible(camera.cullingMask, text.layer)) continue;
+        const float perPixel = text.lineHeight / (TextPixelSize * TextLineSpacing);
+        // Lines of glyphs, measured first so the anchor and alignment can place them.
+        std::vector<std::u32string> lines(1);
+        for (char32_t c : Utf8::Decode(text.text)) {
+            if (c == U'\n')
+                lines.emplace_back();
+            else
+                lines.back().push_back(c);
+        }
+        std::vector<float> widths;
+        float widest = 0;
+        for (const std::u32string& line : lines) {
+            float w = 0;
+            for (char32_t c : line) w += atlas.GetGlyph(c, TextPixelSize, false).advance;
+            widths.push_back(w);
+            widest = std::max(widest, w);
+        }
+        const int pivot = static_cast<int>(text.anchor);
+        const float column = static_cast<float>(pivot % 3) * 0.5f, row = static_cast<float>(pivot / 3) * 0.5f;
+        const float lineStep = TextPixelSize * TextLineSpacing;
+        const float blockHeight = lineStep * static_cast<float>(lines.size());
+        // Pixels right and down from the block's top-left corner to the anchor.
+        const float anchorX = widest * column, anchorY = blockHeight * row;
+        const float alignShare = text.alignment == TextAlignment::Left     ? 0.0f
+                                 : text.alignment == TextAlignment::Center ? 0.5f
+                                                                           : 1.0f;
+        const Vector3 right = camera.right * perPixel, up = camera.up * perPixel;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            float penX = (widest - widths[l]) * alignShare;
+            const float baseline = lineStep * static_cast<float>(l) + TextPixelSize;
+            for (char32_t c : lines[l]) {
+                const ui::FontAtlas::Glyph& g = atlas.GetGlyph(c, TextPixelSize, false);
+                if (g.page >= 0 && g.width > 0 && g.height > 0) {
+                    const float x0 = penX + static_cast<float>(g.left) - anchorX;
+                    const float top = anchorY - (baseline - static_cast<float>(g.top));
+                    const float x1 = x0 + static_cast<float>(g.width),
+                                bottom = top - static_cast<float>(g.height);
+                    const ui::GlyphPage& page = atlas.Pages()[static_cast<std::size_t>(g.page)];
+                    const float u0 = static_cast<float>(g.x) / static_cast<float>(page.width);
+                    const float v0 = static_cast<float>(g.y) / static_cast<float>(page.height);
+                    const float u1 = static_cast<float>(g.x + g.width) / static_cast<float>(page.width);
+                    const float v1 = static_cast<float>(g.y + g.height) / static_cast<float>(page.height);
+                    const auto put = [&](float px, float py, float u, float v) {
+                        const Vector3 p = text.position + right * px + up * py;
+                        byPage[g.page].insert(
+                            byPage[g.page].end(),
+                            {p.x, p.y, p.z, u, v, text.color.r, text.color.g, text.color.b, text.color.a});
+                    };
+                    put(x0, bottom, u0, v1);
+                    put(x1, bottom, u1, v1);
+                    put(x1, top, u1, v0);
+                    put(x0, bottom, u0, v1);
+                    put(x1, top, u1, v0);
+                    put(x0, top, u0, v0);
+                }
+                penX += g.advance;
+            }
+        }
+    }
+    if (byPage.empty()) return;
+    SyncGlyphPages();
+    textProgram.Use();
+    SetViewUniforms(textProgram, frame, camera);
+    glUniform1i(textProgram.Uniform("uGlyphs"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    for (const auto& [page, vertices] : byPage) {
+        if (static_cast<std::size_t>(page) >= glyphTextures.size()) continue;
+        glBindTexture(GL_TEXTURE_2D, glyphTextures[static_cast<std::size_t>(page)].texture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / TextFloatsPerVertex));
+    }
+    program.Use();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,9 +16,10 @@ namespace engine {
 class Mesh;
 class RenderTexture;
 
-// Draws a scene frame with OpenGL 3.3: flat or simply lit solids, camera-facing particle squares
-// and ribbons, each camera into its viewport (or its render texture) with its clear, fog and the
-// world bend. Needs a current GL context for its whole life.
+// Draws a scene frame with OpenGL 3.3: solids lit by the frame's sun and the ambient light, soft
+// ground shadows under the cars, camera-facing particle squares, ribbons and 3D texts, each camera
+// into its viewport (or its render texture) with its clear, fog and the world bend. Needs a
+// current GL context for its whole life.
 class GlSceneRenderer {
 public:
     GlSceneRenderer() = default;
@@ -49,10 +51,20 @@ private:
     const MeshBuffers* Buffers(const std::shared_ptr<Mesh>& mesh);
     GLuint TargetFramebuffer(const std::shared_ptr<RenderTexture>& texture);
     void DrawStream(const std::vector<float>& vertices, GLenum mode);
+    void DrawShadows(const SceneFrame& frame, const SceneCameraView& camera);
+    void DrawTexts(const SceneFrame& frame, const SceneCameraView& camera);
+    void SyncGlyphPages();
     void Prune();
 
     GlProgram program;
+    GlProgram textProgram;
     GLuint streamVao = 0, streamVbo = 0;
+    GLuint textVao = 0, textVbo = 0;
+    struct GlyphTexture {
+        GLuint texture = 0;
+        std::uint64_t version = ~0ull;  // of the atlas page last uploaded
+    };
+    std::vector<GlyphTexture> glyphTextures;
     std::map<const Mesh*, MeshBuffers> meshes;
     std::map<const RenderTexture*, TargetBuffers> targets;
 };

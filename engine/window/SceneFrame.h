@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/anim/TextMesh.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rect.h"
@@ -37,12 +39,40 @@ struct SceneSolid {
     int layer = 0;
 };
 
-// A camera-facing square, for particles.
+// A camera-facing square, for one particle: its place, edge length and colour.
 struct SceneSprite {
     Vector3 center{0, 0, 0};
     float size = 0.5f;
     Color color;
     int layer = 0;
+};
+
+// A 3D text at its world place, drawn facing the camera with the window's glyphs.
+struct SceneText {
+    std::string text;
+    Vector3 position{0, 0, 0};
+    float lineHeight = 1.0f;  // world units from one line to the next
+    Color color{1, 1, 1, 1};
+    TextPivot anchor = TextPivot::UpperLeft;
+    TextAlignment alignment = TextAlignment::Left;
+    int layer = 0;
+};
+
+// A soft dark patch lying on the ground under a car: a rectangle given by its centre and two
+// half-axes along the ground, darkest in the middle.
+struct SceneShadow {
+    Vector3 center{0, 0, 0};
+    Vector3 halfRight{1, 0, 0}, halfForward{0, 0, 1};
+    float darkness = 0.5f;  // alpha at the centre
+    int layer = 0;
+};
+
+// The sun the frame is shaded from: the way towards it and its colour times intensity. Without
+// one, lit surfaces take the ambient light alone.
+struct SceneLight {
+    bool present = false;
+    Vector3 towardsLight{0, 1, 0};
+    Vector3 radiance{0, 0, 0};
 };
 
 // Trails and lines as a triangle strip already widened in the world: two vertices per point.
@@ -63,6 +93,9 @@ struct SceneFrame {
     std::vector<SceneSolid> solids;
     std::vector<SceneSprite> sprites;
     std::vector<SceneStrip> strips;
+    std::vector<SceneText> texts;
+    std::vector<SceneShadow> shadows;
+    SceneLight light;
     RenderSettings::State settings;
     Color skyColor{0.19f, 0.3f, 0.47f, 1.0f};
     WorldCurve curve;

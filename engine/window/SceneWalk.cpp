@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/TextMesh.h"
 #include "engine/anim/TrailRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
@@ -23,9 +28,6 @@ namespace {
 
 // What a renderer without a colour of its own shows: plain light grey, never invisible black.
 constexpr Color NoColor{0.8f, 0.8f, 0.8f, 1.0f};
-// Particles have no colour of their own; a warm glow reads as sparks, smoke and fire alike.
-constexpr Color ParticleColor{1.0f, 0.78f, 0.35f, 0.75f};
-constexpr int MaxSpritesPerSystem = 6;
 // Lifts ribbons off the surface they lie on, so the road does not hide them.
 constexpr float RibbonLift = 0.03f;
 
@@ -64,18 +66,80 @@ void AddSolids(SceneFrame& frame) {
 
 void AddSprites(SceneFrame& frame) {
     for (ParticleSystem* p : Engine::Instance().FindAll<ParticleSystem>()) {
-        const int count = std::min(p->ParticleCount(), MaxSpritesPerSystem);
-        const Vector3 at = p->GetTransform()->GetPosition();
         const int layer = p->GetSceneObject()->GetLayer();
-        for (int i = 0; i < count; ++i) {
-            // A small fixed cluster that rises, so a burst reads as more than one square.
-            const float angle = static_cast<float>(i) * 2.4f;
-            const Vector3 offset{0.35f * std::cos(angle), 0.25f * static_cast<float>(i),
-                                 0.35f * std::sin(angle)};
-            frame.sprites.push_back(
-                {at + offset, 0.6f - 0.05f * static_cast<float>(i), ParticleColor, layer});
+        for (const Particle& particle : p->Particles()) {
+            const Color color = p->ColorOf(particle);
+            const float size = p->SizeOf(particle);
+            if (color.a <= 0.0f || size <= 0.0f) continue;
+            frame.sprites.push_back({p->WorldPosition(particle), size, color, layer});
         }
     }
+}
+
+// A size-10 text is one character size tall; a text of font size 0 takes the font's own size.
+constexpr float TextPointsPerSize = 10.0f;
+constexpr int FontOwnSize = 13;
+
+void AddTexts(SceneFrame& frame) {
+    for (TextMesh* t : Engine::Instance().FindAll<TextMesh>()) {
+        if (t->GetText().empty()) continue;
+        const Transform* at = t->GetTransform();
+        const float points = static_cast<float>(t->fontSize > 0 ? t->fontSize : FontOwnSize);
+        const float lineHeight = t->characterSize * points / TextPointsPerSize * std::abs(at->WorldScale().y);
+        if (!(lineHeight > 0)) continue;
+        frame.texts.push_back({t->GetText(), at->GetPosition(), lineHeight, t->color, t->anchor, t->alignment,
+                               t->GetSceneObject()->GetLayer()});
+    }
+}
+
+// A patch a little wider than the wheels stand (by a share of a wheel's radius, so a car shown
+// small casts a small patch), so the body above it reads as resting on it.
+constexpr float ShadowMargin = 0.6f;
+constexpr float ShadowLift = 0.04f;
+constexpr float ShadowDarkness = 0.55f;
+
+void AddShadows(SceneFrame& frame) {
+    std::map<const RigidBody*, std::vector<const WheelCollider*>> cars;
+    for (WheelCollider* w : Engine::Instance().FindAll<WheelCollider>())
+        if (const RigidBody* body = w->GetAttachedRigidBody()) cars[body].push_back(w);
+    for (const auto& [body, wheels] : cars) {
+        const Transform* t = body->GetTransform();
+        const Vector3 right = t->Right(), forward = t->Forward();
+        float groundY = 0, maxRadius = 0;
+        float lowX = 1e9f, highX = -1e9f, lowZ = 1e9f, highZ = -1e9f;
+        for (const WheelCollider* w : wheels) {
+            Vector3 centre;
+            Quaternion turn;
+            w->GetPose(centre, turn);
+            WheelContact contact;
+            const float radius = w->GetRadius() * std::abs(w->GetTransform()->WorldScale().y);
+            const float ground = w->GroundContact(contact) ? contact.point.y : centre.y - radius;
+            groundY += ground;
+            maxRadius = std::max(maxRadius, radius);
+            const Vector3 rel = centre - t->GetPosition();
+            lowX = std::min(lowX, Vec3::Dot(rel, right));
+            highX = std::max(highX, Vec3::Dot(rel, right));
+            lowZ = std::min(lowZ, Vec3::Dot(rel, forward));
+            highZ = std::max(highZ, Vec3::Dot(rel, forward));
+        }
+        const float n = static_cast<float>(wheels.size());
+        Vector3 centre =
+            t->GetPosition() + right * ((lowX + highX) * 0.5f) + forward * ((lowZ + highZ) * 0.5f);
+        centre.y = groundY / n + ShadowLift;
+        // Flat on the ground whatever the body's pitch and roll.
+        Vector3 flatRight{right.x, 0, right.z}, flatForward{forward.x, 0, forward.z};
+        flatRight = Vec3::LengthSquared(flatRight) > 1e-8f ? Vec3::Normalized(flatRight) : Vec3::right;
+        flatForward =
+            Vec3::LengthSquared(flatForward) > 1e-8f ? Vec3::Normalized(flatForward) : Vec3::forward;
+        const float halfWidth = (highX - lowX) * 0.5f + maxRadius * (0.5f + ShadowMargin);
+        const float halfLength = (highZ - lowZ) * 0.5f + maxRadius * (1.0f + ShadowMargin);
+        frame.shadows.push_back({centre, flatRight * halfWidth, flatForward * halfLength, ShadowDarkness,
+                                 body->GetSceneObject()->GetLayer()});
+    }
+}
+
+void AddLight(SceneFrame& frame) {
+    if (const Light* sun = Light::Active()) frame.light = {true, sun->TowardsLight(), sun->Radiance()};
 }
 
 void AddStrips(SceneFrame& frame) {
@@ -181,6 +245,9 @@ SceneFrame SceneWalk::Collect() {
     AddSolids(frame);
     AddSprites(frame);
     AddStrips(frame);
+    AddTexts(frame);
+    AddShadows(frame);
+    AddLight(frame);
     return frame;
 }
 

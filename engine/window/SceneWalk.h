@@ -8,8 +8,9 @@ namespace engine {
 
 class Camera;
 
-// Reads what the running engine keeps of the 3D world (cameras, renderers, particles, trails and
-// lines) into a frame a window can draw, without touching any graphics device.
+// Reads what the running engine keeps of the 3D world (cameras, renderers, particles, trails,
+// lines, 3D texts, the sun and the cars' ground shadows) into a frame a window can draw, without
+// touching any graphics device.
 class SceneWalk {
 public:
     // The cameras the engine drew in its last frame, in that order, and everything visible.
