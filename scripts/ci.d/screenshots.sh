@@ -68,3 +68,14 @@ echo "screenshots: the later ones match"
 walk garage-car GarageShowsItsCar
 walk tryout-car TryOutOfferShowsItsCar
 echo "screenshots: the car stages match"
+
+# The window's own shading: a face towards the sun is brighter, a settled car darkens the ground.
+scripts/build.sh default --target window_look_draw >/dev/null
+echo "screenshots: light and shadow"
+if ! timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/window/window_look_draw" \
+  >"$out/look.log" 2>&1; then
+  tail -n 30 "$out/look.log"
+  echo "screenshots: the window's light and shadow are not drawn as they should be"
+  exit 1
+fi
+echo "screenshots: light and shadow drawn"
