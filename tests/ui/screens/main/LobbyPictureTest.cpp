@@ -116,6 +116,14 @@ protected:
             if (fonts) {
                 EXPECT_TRUE(drawn->numbered);
             }
+            // Each counter shows the picture of what it counts, at its left end.
+            const std::string icon = button == lobby.uis->coinBtn.Get() ? "coin_icon" : "diamond_icon";
+            const auto quads = DrawnQuads();
+            EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [&](const DrawnQuad& q) {
+                const engine::Vector2 middle{q.box.x + q.box.width / 2, q.box.y + q.box.height / 2};
+                return q.picture == icon && middle.x < at.x + at.height && middle.x > at.x - at.height &&
+                       middle.y > at.y && middle.y < at.y + at.height;
+            })) << icon;
         }
     }
     static engine::ui::DrawList Picture() {
@@ -275,7 +283,7 @@ TEST_F(LobbyPictureTest, TheSideButtonsStandAboveTheTabBarAndOpenTheirWindowsByA
 TEST_F(LobbyPictureTest, OnceTheSignInCoinsHaveFlownInNoCoinIconIsLeftOnTheLobby) {
     MainWindow* lobby = OpenLobby();
     ASSERT_TRUE(lobby && lobby->uis);
-    // Where the coin picture is drawn at its own size: the two counters' icons, and any flying coin.
+    // Where the coin picture is drawn at its own size: the coin counter's icon, and any flying coin.
     const auto drawnCoins = [] {
         std::vector<engine::ui::Rect> coins;
         for (const DrawnQuad& q : DrawnQuads())
@@ -284,7 +292,7 @@ TEST_F(LobbyPictureTest, OnceTheSignInCoinsHaveFlownInNoCoinIconIsLeftOnTheLobby
         return coins;
     };
     const std::vector<engine::ui::Rect> counterIcons = drawnCoins();
-    ASSERT_EQ(counterIcons.size(), 2u);
+    ASSERT_EQ(counterIcons.size(), 1u);  // the coin counter's; the diamond counter shows a diamond
     UIManagerExtension::RegisterPopup(Ui(), "SignWindow", 2, 0);
     Frames(3);
     BaseWindow* sign = Ui().GetWindow("SignWindow");
