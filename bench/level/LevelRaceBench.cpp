@@ -1,10 +1,14 @@
 // A whole default level with twelve cars, simulated headless as fast as it runs, as simulated seconds
 // per wall second; against the bare engine stepping twelve bodies over the same laid road for the
-// same simulated time, without our components.
+// same simulated time, without our components. Prints the game's rate as a ratio to the bare one,
+// and the level's peak resident memory.
+#include <cstdio>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/CounterReporter.h"
 #include "bench/support/LevelBench.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,6 +31,7 @@ constexpr int kMaxFrames = 60 * 120;
 // The game: the level loaded through its runtime, the host and eleven computer cars raced to the end.
 void WholeLevel(benchmark::State& state) {
     double simulated = 0;
+    long long raceAllocations = 0, raceFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = bench_support::BootLevelEngine("level");
@@ -42,17 +47,24 @@ void WholeLevel(benchmark::State& state) {
         level->Play();
         if (FollowCamera* camera = FollowCamera::Singleton()) camera->StartRun();
         state.ResumeTiming();
+        const long long allocationsBefore = bench_support::AllocationCount();
         int frames = 0;
         while (!level->isEnd && frames < kMaxFrames) {
             engine->RunFrames(1);
             ++frames;
         }
+        raceAllocations += bench_support::AllocationCount() - allocationsBefore;
+        raceFrames += frames;
         simulated += frames * kFrame;
         state.PauseTiming();
         bench_support::ShutdownLevelEngine(engine);
         state.ResumeTiming();
     }
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] =
+        raceFrames ? static_cast<double>(raceAllocations) / static_cast<double>(raceFrames) : 0.0;
+    // Runs first in the program, so the high-water mark is the level's own.
+    state.counters["peak_rss_MB"] = bench_support::PeakResidentMegabytes();
 }
 BENCHMARK(WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -88,3 +100,16 @@ void BareBodies(benchmark::State& state) {
 BENCHMARK(BareBodies)->Arg(60 * 26)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench_support::CounterReporter reporter("sim_s_per_wall_s");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double game = reporter.Value("WholeLevel"), bare = reporter.Value("BareBodies");
+    if (game > 0 && bare > 0)
+        std::printf("whole level: game %.1f, bare %.1f simulated s per wall s, game / bare %.3f\n", game,
+                    bare, game / bare);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,24 +1,20 @@
 #include "engine/core/Component.h"
 
-#include <map>
-#include <typeindex>
-
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeName.h"
 
 namespace engine {
 
-Transform* Component::GetTransform() const {
-    return sceneObject ? sceneObject->GetTransform() : nullptr;
+int Component::ClassId() const {
+    // Kept from AddComponent on, when the object is whole; before that (a constructor asking its
+    // own name) it is looked up each time.
+    return classId >= 0 ? classId : ComponentCast::ClassIdOf(typeid(*this));
 }
 
-std::string Component::TypeName() const {
-    static std::map<std::type_index, std::string> cache;
-    const std::type_index key(typeid(*this));
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    return cache.emplace(key, TypeNameOf(typeid(*this))).first->second;
+const std::string& Component::TypeName() const {
+    return ComponentCast::ClassName(ClassId());
 }
 
 bool Component::IsLive() const {

@@ -15,9 +15,9 @@ class FieldReader;
 class Component : public Object {
 public:
     SceneObject* GetSceneObject() const { return sceneObject; }
-    Transform* GetTransform() const;
+    Transform* GetTransform() const { return transform; }
     // The class name without namespaces ("BoxCollider").
-    std::string TypeName() const;
+    const std::string& TypeName() const;
 
     bool IsEnabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -43,11 +43,16 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ComponentCast;
+    // This object's most-derived class as ComponentCast numbers it.
+    int ClassId() const;
     void RunWake();
     void RunEnable();
     void RunDisable();
 
     SceneObject* sceneObject = nullptr;
+    Transform* transform = nullptr;  // the owner's, kept here as nearly every step asks for it
+    int classId = -1;                // set when added to an object
     bool enabled = true;
     bool woken = false;
     bool enabledCalled = false;  // OnActivated ran without a matching OnDeactivated

@@ -13,6 +13,8 @@ SceneObject::SceneObject() {
     auto t = std::unique_ptr<Transform>(new Transform());
     transform = t.get();
     transform->sceneObject = this;
+    transform->transform = transform;
+    transform->classId = ComponentCast::ClassIdOf(typeid(Transform));
     transform->woken = true;
     components.push_back(std::move(t));
 }
@@ -48,6 +50,8 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     assert(component && !component->sceneObject);
     Component* raw = component.get();
     raw->sceneObject = this;
+    raw->transform = transform;
+    raw->classId = ComponentCast::ClassIdOf(typeid(*raw));
     components.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(raw); b && Engine::Exists()) Engine::Instance().Register(b);
     if (IsActiveInTree()) {
@@ -65,16 +69,18 @@ Component* SceneObject::GetComponentByTypeName(const std::string& typeName) cons
     return nullptr;
 }
 
-bool SceneObject::IsActiveInTree() const {
-    for (const SceneObject* g = this; g; g = g->parent)
-        if (!g->activeFlag) return false;
-    return true;
+void SceneObject::RefreshActiveInTree() {
+    const bool now = activeFlag && (!parent || parent->activeInTree);
+    if (now == activeInTree) return;  // the objects below follow this one, so they hold already
+    activeInTree = now;
+    for (auto& child : children) child->RefreshActiveInTree();
 }
 
 void SceneObject::SetActive(bool value) {
     if (activeFlag == value) return;
     const bool was = IsActiveInTree();
     activeFlag = value;
+    RefreshActiveInTree();
     const bool now = IsActiveInTree();
     if (was != now) PropagateActive(now);
 }
@@ -124,6 +130,7 @@ void SceneObject::AttachTo(SceneObject* newParent, Scene* newScene, std::unique_
         list.push_back(std::move(self));
     else
         list.insert(list.begin() + index, std::move(self));
+    RefreshActiveInTree();
     transform->Touch();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -38,14 +39,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+            if (!c->IsDestroyRequested())
+                if (T* t = ComponentCast::To<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+        AppendComponents(out);
         return out;
     }
     template <class T>
@@ -72,7 +73,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
     bool ActiveFlag() const { return activeFlag; }
-    bool IsActiveInTree() const;
+    bool IsActiveInTree() const { return activeInTree; }
     void SetActive(bool value);
 
     int GetLayer() const { return layer; }
@@ -98,11 +99,19 @@ private:
     SceneObject();
 
     template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (const auto& c : components)
+            if (!c->IsDestroyRequested())
+                if (T* t = ComponentCast::To<T>(c.get())) out.push_back(t);
+    }
+    template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !IsActiveInTree()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        AppendComponents(out);
         for (const auto& child : children) child->CollectInChildren(out, includeInactive);
     }
+    // Sets `activeInTree` here and below from the flags and the parent's.
+    void RefreshActiveInTree();
 
     // Moves this object out of its owner (parent or scene) and hands ownership back.
     std::unique_ptr<SceneObject> DetachFromOwner();
@@ -117,6 +126,9 @@ private:
     SceneObject* parent = nullptr;
     Scene* scene = nullptr;  // set on roots only
     bool activeFlag = true;
+    // The active flag of this object and of every parent, kept up to date by SetActive and every
+    // change of parent: callbacks and lookups ask it for every object many times a frame.
+    bool activeInTree = true;
     int layer = 0;
     std::string tag;  // none until a template or the game gives one
 };

@@ -10,6 +10,10 @@
 namespace engine {
 namespace {
 
+// Grows on every change of any transform's own pose or parent: one process-wide stamp, so a
+// reparent can never bring a chain's latest stamp back down.
+std::uint64_t changeClock = 0;
+
 Matrix4 Trs(const Vector3& p, const Quaternion& r, const Vector3& s) {
     Matrix4 m = glm::translate(Matrix4(1.0f), p) * glm::mat4_cast(r);
     return glm::scale(m, s);
@@ -23,8 +27,7 @@ Transform* Transform::GetParent() const {
 }
 
 Vector3 Transform::GetPosition() const {
-    const Transform* p = GetParent();
-    return p ? p->PointToWorld(localPosition) : localPosition;
+    return GetParent() ? World().position : localPosition;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -39,8 +42,7 @@ void Transform::SetLocalPosition(const Vector3& position) {
 }
 
 Quaternion Transform::GetRotation() const {
-    const Transform* p = GetParent();
-    return p ? p->GetRotation() * localRotation : localRotation;
+    return GetParent() ? World().rotation : localRotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -73,24 +75,37 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return WorldMatrix();
 }
 
-const Matrix4& Transform::WorldMatrix() const {
+const Transform::WorldPose& Transform::World() const {
     static std::uint64_t computations = 0;
+    if (worldId != 0 && worldCheckedAt == changeClock) return world;
     const Transform* p = GetParent();
-    const Matrix4* parentWorld = p ? &p->WorldMatrix() : nullptr;
+    const WorldPose* parentWorld = p ? &p->World() : nullptr;
     const std::uint64_t parentId = p ? p->worldId : 0;
     if (worldId == 0 || worldVersion != version || worldParent != p || worldParentId != parentId) {
         const Matrix4 local = Trs(localPosition, localRotation, localScale);
-        world = parentWorld ? *parentWorld * local : local;
+        if (parentWorld) {
+            world.matrix = parentWorld->matrix * local;
+            world.position = Vector3(parentWorld->matrix * Vector4(localPosition, 1.0f));
+            world.rotation = parentWorld->rotation * localRotation;
+        } else {
+            world = {local, localPosition, localRotation};
+        }
         worldId = ++computations;
         worldVersion = version;
         worldParent = p;
         worldParentId = parentId;
     }
+    worldCheckedAt = changeClock;
     return world;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    const Matrix4& m = WorldMatrix();
+    if (inverseWorldId != worldId) {
+        inverseWorld = glm::inverse(m);
+        inverseWorldId = worldId;
+    }
+    return inverseWorld;
 }
 
 Vector3 Transform::PointToWorld(const Vector3& p) const {
@@ -233,14 +248,15 @@ void Transform::DetachChildren() {
 }
 
 void Transform::Touch() {
-    // One process-wide stamp, so a reparent can never bring the chain's latest stamp back down.
-    static std::uint64_t clock = 0;
-    version = ++clock;
+    version = ++changeClock;
 }
 
 std::uint64_t Transform::ChangeVersion() const {
+    if (chainCheckedAt == changeClock) return chainVersion;
     std::uint64_t latest = 0;
     for (const Transform* t = this; t; t = t->GetParent()) latest = std::max(latest, t->version);
+    chainVersion = latest;
+    chainCheckedAt = changeClock;
     return latest;
 }
 

@@ -71,20 +71,34 @@ public:
 private:
     friend class SceneObject;
     void Touch();
-    // The local-to-world matrix, kept until this transform, its parent or the parent's own world
-    // matrix changes: most reads in a frame ask for transforms nothing moved since the last one.
-    const Matrix4& WorldMatrix() const;
+    // The world pose (matrix, position and rotation), kept until this transform, its parent or the
+    // parent's own pose changes: most reads in a frame ask for transforms nothing moved since the
+    // last one.
+    struct WorldPose {
+        Matrix4 matrix{1.0f};
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+    };
+    const WorldPose& World() const;
+    const Matrix4& WorldMatrix() const { return World().matrix; }
 
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation{1, 0, 0, 0};
     Vector3 localScale{1, 1, 1};
     std::uint64_t version = 0;
 
-    mutable Matrix4 world{1.0f};
+    mutable WorldPose world;
     mutable std::uint64_t worldId = 0;       // 0: not computed yet; else unique per computation
     mutable std::uint64_t worldVersion = 0;  // `version` it was computed at
     mutable const Transform* worldParent = nullptr;
     mutable std::uint64_t worldParentId = 0;  // the parent's `worldId` it was computed from
+    // The process-wide change count when the pose was last found current: while no transform
+    // anywhere has changed since, the walk up the chain is skipped.
+    mutable std::uint64_t worldCheckedAt = 0;
+    mutable std::uint64_t chainVersion = 0;  // ChangeVersion's answer, found at `chainCheckedAt`
+    mutable std::uint64_t chainCheckedAt = 0;
+    mutable Matrix4 inverseWorld{1.0f};
+    mutable std::uint64_t inverseWorldId = 0;  // the `worldId` it was inverted from
 };
 
 }  // namespace engine

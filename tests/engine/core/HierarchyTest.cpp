@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/Engine.h"
@@ -73,6 +76,105 @@ TEST_F(HierarchyTest, WorldPoseFollowsEveryChangeUpTheChainBetweenReads) {
     mid->SetParent(top, false);
     ExpectNear(leaf->GetPosition(), {-2, 0, 0});
     ExpectNear(leaf->PointToLocal({-2, 0, 0}), {0, 0, 0});
+}
+
+// Rotations and the world-to-local direction are kept between reads like the matrix: each must
+// follow a grandparent's turn, a move of the parent and a reparent.
+TEST_F(HierarchyTest, WorldRotationAndInverseFollowChangesUpTheChain) {
+    Transform* top = SceneObject::Create("top")->GetTransform();
+    Transform* mid = SceneObject::Create("mid", top)->GetTransform();
+    Transform* leaf = SceneObject::Create("leaf", mid)->GetTransform();
+    Transform* other = SceneObject::Create("other")->GetTransform();
+    other->SetEulerAngles({0, 0, 90});
+    leaf->SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->Forward(), {0, 0, 1});
+    ExpectNear(leaf->PointToLocal({0, 0, 1}), {0, 0, 0});
+
+    top->SetEulerAngles({0, 90, 0});
+    ExpectNear(leaf->Forward(), {1, 0, 0});
+    ExpectNear(leaf->GetPosition(), {1, 0, 0});
+    ExpectNear(leaf->PointToLocal({1, 0, 0}), {0, 0, 0});
+    mid->SetLocalPosition({0, 5, 0});
+    ExpectNear(leaf->PointToLocal({1, 5, 0}), {0, 0, 0});
+    ExpectNear(leaf->DirToLocal({1, 0, 0}), {0, 0, 1});
+    mid->SetParent(other, false);
+    ExpectNear(leaf->Up(), {-1, 0, 0});
+    ExpectNear(leaf->GetPosition(), {-5, 0, 1});
+    ExpectNear(leaf->PointToLocal({-5, 0, 1}), {0, 0, 0});
+    // Setting a world rotation under a turned parent reads the parent's kept rotation back.
+    leaf->SetRotation(Quat::Euler({0, 180, 0}));
+    ExpectNear(leaf->Forward(), {0, 0, -1});
+}
+
+// Physics tells a teleport from ChangeVersion: it must grow with any change up the chain, and hold
+// while only objects elsewhere move.
+TEST_F(HierarchyTest, ChangeVersionGrowsWithTheChainOnly) {
+    Transform* top = SceneObject::Create("top")->GetTransform();
+    Transform* mid = SceneObject::Create("mid", top)->GetTransform();
+    Transform* leaf = SceneObject::Create("leaf", mid)->GetTransform();
+    Transform* other = SceneObject::Create("other")->GetTransform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"own move",
+         [&] {
+             leaf->SetLocalPosition({1, 0, 0});
+         }},
+        {"grandparent move",
+         [&] {
+             top->SetPosition({0, 3, 0});
+         }},
+        {"parent turn",
+         [&] {
+             mid->SetLocalEulerAngles({0, 30, 0});
+         }},
+        {"reparent of the parent", [&] { mid->SetParent(other); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const std::uint64_t before = leaf->ChangeVersion();
+        SceneObject::Create("elsewhere")->GetTransform()->SetPosition({9, 9, 9});
+        EXPECT_EQ(leaf->ChangeVersion(), before);
+        change();
+        EXPECT_GT(leaf->ChangeVersion(), before);
+    }
+}
+
+// Whether an object is active is kept, not walked: it must follow a flag anywhere up the chain and
+// every change of parent, and an object switched off itself stays off when its parents come back.
+TEST_F(HierarchyTest, ActivityFollowsFlagsUpTheChainAndReparents) {
+    SceneObject* grand = SceneObject::Create("grand");
+    SceneObject* parent = SceneObject::Create("parent", grand->GetTransform());
+    SceneObject* child = SceneObject::Create("child", parent->GetTransform());
+    SceneObject* off = SceneObject::Create("off");
+    off->SetActive(false);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool parentActive, childActive;
+    };
+    const std::vector<Step> steps = {
+        {"all on", [] {}, true, true},
+        {"grandparent off", [&] { grand->SetActive(false); }, false, false},
+        {"child off under an off grandparent", [&] { child->SetActive(false); }, false, false},
+        {"grandparent on, child still off", [&] { grand->SetActive(true); }, true, false},
+        {"child on", [&] { child->SetActive(true); }, true, true},
+        {"child under an off object", [&] { child->GetTransform()->SetParent(off->GetTransform()); }, true,
+         false},
+        {"child back to the root", [&] { child->GetTransform()->SetParent(nullptr); }, true, true},
+        {"child under parent again", [&] { child->GetTransform()->SetParent(parent->GetTransform()); }, true,
+         true},
+        {"parent, with child, under an off object",
+         [&] { parent->GetTransform()->SetParent(off->GetTransform()); }, false, false},
+        {"the off object comes on", [&] { off->SetActive(true); }, true, true},
+        {"reordered among siblings", [&] { parent->GetTransform()->MoveToFirst(); }, true, true},
+        {"grandparent of the new chain off", [&] { off->SetActive(false); }, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(parent->IsActiveInTree(), step.parentActive);
+        EXPECT_EQ(child->IsActiveInTree(), step.childActive);
+        EXPECT_EQ(child->GetTransform()->IsLive(), step.childActive);
+    }
 }
 
 TEST_F(HierarchyTest, FindByNameAndPath) {
