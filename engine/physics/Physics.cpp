@@ -93,6 +93,14 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
            w->BoxCast(center, halfExtents, direction, &hit, orientation, maxDistance, layerMask, triggers);
 }
 
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      const Quaternion& orientation, float maxDistance, int layerMask, const RigidBody* skip,
+                      RayHit& hit, TriggerRule triggers) {
+    PhysicsWorld* w = World();
+    return w && w->BoxCast(center, halfExtents, direction, &hit, orientation, maxDistance, layerMask,
+                           triggers, skip);
+}
+
 std::vector<RayHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                         const Vector3& direction, const Quaternion& orientation,
                                         float maxDistance, int layerMask, TriggerRule triggers) {

@@ -46,6 +46,10 @@ public:
                         RayHit& hit, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                         float maxDistance = Infinity, int layerMask = AllLayers,
                         TriggerRule triggers = TriggerRule::Default);
+    // The nearest hit, leaving out the colliders of `skip`.
+    static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                        const Quaternion& orientation, float maxDistance, int layerMask,
+                        const RigidBody* skip, RayHit& hit, TriggerRule triggers = TriggerRule::Default);
     static std::vector<RayHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                           const Vector3& direction,
                                           const Quaternion& orientation = Quaternion(1, 0, 0, 0),

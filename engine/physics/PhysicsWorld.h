@@ -52,7 +52,8 @@ public:
     std::vector<RayHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                    int layerMask, TriggerRule triggers);
     bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RayHit* hit,
-                 const Quaternion& orientation, float maxDistance, int layerMask, TriggerRule triggers);
+                 const Quaternion& orientation, float maxDistance, int layerMask, TriggerRule triggers,
+                 const RigidBody* skip = nullptr);
     // `skip`: a body whose colliders are left out, as if it were not there.
     std::vector<RayHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                    const Vector3& direction, const Quaternion& orientation, float maxDistance,
@@ -65,6 +66,11 @@ public:
                                      const Quaternion& orientation, int layerMask, TriggerRule triggers);
     std::vector<Collider*> FindInSphere(const Vector3& center, float radius, int layerMask,
                                         TriggerRule triggers);
+
+    // On by default: box casts test the nearest candidates first and reuse the answers given since
+    // the world last changed. Off, every cast runs the library's whole sweep; the answers are the same.
+    bool QueryShortcuts() const;
+    void SetQueryShortcuts(bool value);
 
     int BodyCount() const;
     int ColliderCount() const;

@@ -160,6 +160,14 @@ struct SweptBox {
           box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize)))),
           from(ToBt(center, physics_detail::SafeRotation(orientation))),
           to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
+    // The box's bounds over the path, about its start point, worked out as the library's sweep does.
+    void PathBounds(btVector3& lo, btVector3& hi) {
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+        btTransform turn = btTransform::getIdentity();
+        turn.setRotation(from.getRotation());
+        box.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, lo, hi);
+    }
     Vector3 dir;
     float distance;
     btBoxShape box;
@@ -270,32 +278,156 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     return found;
 }
 
+namespace {
+
+// The objects a box sweep visits, found through the broadphase as the library's own sweep finds them
+// (the same path, bounds and pruning), so that the narrow tests can be run in an order of our own.
+struct SweepVisits final : btBroadphaseRayCallback {
+    SweepVisits(const btVector3& from, const btVector3& to, const SweepCollector& filter,
+                std::vector<const btCollisionObject*>& taken, std::vector<const ColliderRecord*>& seen)
+        : filter(filter), taken(taken), seen(seen) {
+        const btVector3 path = to - from;
+        const btVector3 dir = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(path);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // Every collider looked at, taken or not: a kept answer holds only while their layers do.
+        ForEachRecord(object);
+        if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) taken.push_back(object);
+        return true;
+    }
+    void ForEachRecord(const btCollisionObject* object) {
+        if (const ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object))
+            seen.push_back(rec);
+        else if (const BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object))
+            seen.insert(seen.end(), body->solids.begin(), body->solids.end());
+    }
+    const SweepCollector& filter;
+    std::vector<const btCollisionObject*>& taken;
+    std::vector<const ColliderRecord*>& seen;
+};
+
+// Room added to both boxes of the entry test below: the sweep reports a hit a little before the
+// shapes touch, and the boxes are rounded.
+constexpr btScalar kEntryRoom = 0.05f;
+
+// The least fraction of the sweep at which the swept box's bounds meet `object`'s: no hit on the
+// object can come sooner. Above 1 when they never meet.
+btScalar EntryFraction(const btCollisionObject* object, const btVector3& from, const btVector3& path,
+                       const btVector3& castLo, const btVector3& castHi) {
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    btScalar enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        // The cast box's interval on this axis overlaps the object's while a <= t * path <= b.
+        const btScalar a = lo[i] - kEntryRoom - (from[i] + castHi[i] + kEntryRoom);
+        const btScalar b = hi[i] + kEntryRoom - (from[i] + castLo[i] - kEntryRoom);
+        if (path[i] == 0) {
+            if (a > 0 || b < 0) return 2;
+            continue;
+        }
+        btScalar t0 = a / path[i], t1 = b / path[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter <= leave ? enter : 2;
+}
+
+}  // namespace
+
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
     const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-    const Quaternion& orientation, float maxDistance, const QueryFilter& accept) {
+    const Quaternion& orientation, float maxDistance, const QueryFilter& accept, bool nearestOnly) {
+    physics_detail::BoxCastKey key(center, halfExtents, direction, orientation, maxDistance);
+    key.layerMask = accept.layerMask;
+    key.hitTriggers = accept.hitTriggers;
+    key.nearestOnly = nearestOnly;
+    key.skipBody = accept.skipBody;
+    key.skipAttached = accept.skipAttached;
+    if (queryShortcuts)
+        if (const std::vector<Hit>* kept = boxCasts.Find(key, queryChanges)) return *kept;
+
     SweptBox swept(center, halfExtents, direction, orientation, maxDistance);
     btBoxShape& box = swept.box;
     const btTransform& from = swept.from;
+    const btTransform& to = swept.to;
     const Vector3 dir = swept.dir;
     maxDistance = swept.distance;
     SweepCollector sweep(accept);
-    world->convexSweepTest(&box, from, swept.to, sweep, 0);
-    if (sweep.hits.empty()) return {};
 
     // Colliders that the box already overlaps where it starts are not hits.
     btCollisionObject start;
     start.setCollisionShape(&box);
     start.setWorldTransform(from);
     std::vector<Hit> hits;
-    for (auto& [id, e] : sweep.hits) {
-        OverlapCollector overlap(&start, accept);
-        world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
-        if (overlap.found.contains(id)) continue;
-        Vector3 normal = Vec3::Normalized(e.normal);
-        if (glm::dot(normal, dir) > 0) normal = -normal;
-        hits.push_back({e.rec, e.fraction * maxDistance, e.point, normal});
+    auto takeHits = [&] {
+        for (auto& [id, e] : sweep.hits) {
+            if (accept.skipAttached && e.rec->collider->GetAttachedRigidBody() == accept.skipAttached)
+                continue;
+            OverlapCollector overlap(&start, accept);
+            world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
+            if (overlap.found.contains(id)) continue;
+            Vector3 normal = Vec3::Normalized(e.normal);
+            if (glm::dot(normal, dir) > 0) normal = -normal;
+            hits.push_back({e.rec, e.fraction * maxDistance, e.point, normal});
+        }
+        sweep.hits.clear();
+    };
+
+    if (!queryShortcuts) {
+        world->convexSweepTest(&box, from, to, sweep, 0);
+        takeHits();
+        std::sort(hits.begin(), hits.end(), HitOrder);
+        return hits;
     }
-    std::sort(hits.begin(), hits.end(), HitOrder);
+
+    // The broadphase pass of the library's sweep, with the bounds it gives the swept box.
+    btVector3 castLo, castHi;
+    swept.PathBounds(castLo, castHi);
+    std::vector<const btCollisionObject*> taken;
+    std::vector<const ColliderRecord*> seen;
+    SweepVisits visits(from.getOrigin(), to.getOrigin(), sweep, taken, seen);
+    broadphase->rayTest(from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
+
+    // Each object's narrow test is independent of the others', so the order is ours to choose.
+    auto narrow = [&](const btCollisionObject* object) {
+        btCollisionWorld::objectQuerySingle(&box, from, to, const_cast<btCollisionObject*>(object),
+                                            object->getCollisionShape(), object->getWorldTransform(), sweep,
+                                            0);
+    };
+    if (!nearestOnly) {
+        for (const btCollisionObject* object : taken) narrow(object);
+        takeHits();
+        std::sort(hits.begin(), hits.end(), HitOrder);
+    } else {
+        // Nearest bounds first; once the best hit is nearer than where the next object's bounds
+        // begin, nothing further can beat it or tie with it.
+        const btVector3 path = to.getOrigin() - from.getOrigin();
+        std::vector<std::pair<btScalar, const btCollisionObject*>> order;
+        order.reserve(taken.size());
+        for (const btCollisionObject* object : taken)
+            order.emplace_back(EntryFraction(object, from.getOrigin(), path, castLo, castHi), object);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Hit> best;
+        for (const auto& [entry, object] : order) {
+            if (!best.empty() && entry * maxDistance > best.front().distance) break;
+            narrow(object);
+            takeHits();
+            for (const Hit& h : hits)
+                if (best.empty() || HitOrder(h, best.front())) best.assign(1, h);
+            hits.clear();
+        }
+        hits = std::move(best);
+    }
+    boxCasts.Keep(key, queryChanges, hits, seen);
     return hits;
 }
 
@@ -308,11 +440,8 @@ void PhysicsWorld::Impl::BoxCandidates(const Vector3& center, const Vector3& hal
     const btTransform& to = swept.to;
     // The box the sweep moves through the tree, worked out as the sweep does; its path's bounds
     // hold every object the sweep visits, and a little room covers rounding.
-    btVector3 linear, angular, shapeLo, shapeHi;
-    btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
-    btTransform turn = btTransform::getIdentity();
-    turn.setRotation(from.getRotation());
-    swept.box.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, shapeLo, shapeHi);
+    btVector3 shapeLo, shapeHi;
+    swept.PathBounds(shapeLo, shapeHi);
     btVector3 lo = from.getOrigin(), hi = from.getOrigin();
     lo.setMin(to.getOrigin());
     hi.setMax(to.getOrigin());
@@ -393,11 +522,13 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector
 
 bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                            RayHit* hit, const Quaternion& orientation, float maxDistance, int layerMask,
-                           TriggerRule triggers) {
+                           TriggerRule triggers, const RigidBody* skip) {
     if (!ValidCast("BoxCast", center, direction, maxDistance) || !Finite(halfExtents)) return false;
     impl->PrepareQuery();
-    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance,
-                                    impl->MakeFilter(layerMask, triggers));
+    Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
+    if (skip && skip->world == this) filter.skipBody = skip->record;
+    filter.skipAttached = skip;
+    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, true);
     if (hits.empty()) return false;
     if (hit) *hit = Impl::ToRaycastHit(hits.front());
     return true;
@@ -412,7 +543,9 @@ std::vector<RayHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector
     impl->PrepareQuery();
     Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
     if (skip && skip->world == this) filter.skipBody = skip->record;
-    for (const auto& h : impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter))
+    filter.skipAttached = skip;
+    for (const auto& h :
+         impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, false))
         out.push_back(Impl::ToRaycastHit(h));
     return out;
 }

@@ -1,0 +1,61 @@
+#include "engine/physics/detail/BoxCastCache.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// Past this many answers in one unchanged world the oldest go: a world that is queried much but
+// never stepped must not grow without bound.
+constexpr std::size_t kMaxEntries = 256;
+
+int LayerOf(const ColliderRecord* rec) {
+    return rec->collider->GetSceneObject()->GetLayer();
+}
+
+}  // namespace
+
+BoxCastKey::BoxCastKey(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                       const Quaternion& orientation, float maxDistance) {
+    const float values[15] = {center.x,      center.y,      center.z,      halfExtents.x, halfExtents.y,
+                              halfExtents.z, direction.x,   direction.y,   direction.z,   orientation.w,
+                              orientation.x, orientation.y, orientation.z, maxDistance,   0};
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = std::bit_cast<std::uint32_t>(values[i]);
+}
+
+void BoxCastCache::Age(std::uint64_t worldChanges) {
+    if (worldChanges == changes) return;
+    entries.clear();
+    changes = worldChanges;
+}
+
+const std::vector<QueryHit>* BoxCastCache::Find(const BoxCastKey& key, std::uint64_t worldChanges) {
+    Age(worldChanges);
+    for (const Entry& e : entries) {
+        if (!(e.key == key)) continue;
+        const bool layersKept = std::all_of(e.layers.begin(), e.layers.end(), [](const auto& seen) {
+            return LayerOf(seen.first) == seen.second;
+        });
+        return layersKept ? &e.hits : nullptr;
+    }
+    return nullptr;
+}
+
+void BoxCastCache::Keep(const BoxCastKey& key, std::uint64_t worldChanges, std::vector<QueryHit> hits,
+                        const std::vector<const ColliderRecord*>& seen) {
+    Age(worldChanges);
+    std::erase_if(entries, [&](const Entry& e) { return e.key == key; });
+    if (entries.size() >= kMaxEntries) entries.erase(entries.begin());
+    Entry entry{key, std::move(hits), {}};
+    entry.layers.reserve(seen.size());
+    for (const ColliderRecord* rec : seen) entry.layers.emplace_back(rec, LayerOf(rec));
+    entries.push_back(std::move(entry));
+}
+
+}  // namespace engine::physics_detail
