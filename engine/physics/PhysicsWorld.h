@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -54,6 +55,12 @@ public:
     bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RayHit* hit,
                  const Quaternion& orientation, float maxDistance, int layerMask, TriggerRule triggers,
                  const RigidBody* skip = nullptr);
+    // The nearest hit each of `masks` takes, from one cast: hits[i] where found[i]. The same as a
+    // BoxCast with each mask alone.
+    void BoxCastNearest(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                        const Quaternion& orientation, float maxDistance, std::span<const int> masks,
+                        TriggerRule triggers, const RigidBody* skip, std::span<RayHit> hits,
+                        std::span<bool> found);
     // `skip`: a body whose colliders are left out, as if it were not there.
     std::vector<RayHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                    const Vector3& direction, const Quaternion& orientation, float maxDistance,

@@ -15,10 +15,13 @@ struct ColliderRecord;
 // What a box cast asks, bit for bit: two casts with equal keys get the same answer from an unchanged
 // world.
 struct BoxCastKey {
+    static constexpr std::size_t kMaxNearestMasks = 4;
+
     std::array<std::uint32_t, 15> numbers{};  // centre, half extents, direction, orientation, distance
     int layerMask = 0;
     bool hitTriggers = false;
-    bool nearestOnly = false;
+    std::array<int, 4> nearestMasks{};  // the first nearestCount; none: every hit
+    int nearestCount = 0;
     const BodyRecord* skipBody = nullptr;
     const void* skipAttached = nullptr;
 

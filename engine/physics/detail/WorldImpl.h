@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,6 +111,8 @@ struct QueryFilter {
     const RigidBody* skipAttached = nullptr;
 
     bool Accepts(const ColliderRecord& rec) const;
+    // A hit that skipAttached's body counts as its own.
+    bool CountsAsSkipped(const ColliderRecord& rec) const;
 };
 
 }  // namespace engine::physics_detail
@@ -203,11 +206,12 @@ struct PhysicsWorld::Impl {
     // The nearest hit only; allocates nothing.
     bool ClosestRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                     const QueryFilter& accept, Hit& hit);
-    // Every hit, nearest first; or with `nearestOnly` the nearest alone (the same as the first of
-    // every hit), found without testing what lies beyond it.
+    // Every hit, nearest first; or, given `nearestMasks` (at most BoxCastKey::kMaxNearestMasks), the
+    // nearest hit that each mask takes, one for each (none: a hit without a collider), found without
+    // testing what lies beyond them. Each is the first of every hit its mask alone would give.
     std::vector<Hit> CastBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                              const Quaternion& orientation, float maxDistance, const QueryFilter& accept,
-                             bool nearestOnly);
+                             std::span<const int> nearestMasks = {});
     // Colliders whose simulation bounds meet a box cast's whole path; no narrow phase.
     void BoxCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                        const Quaternion& orientation, float maxDistance, const QueryFilter& accept,

@@ -232,6 +232,16 @@ bool physics_detail::QueryFilter::Accepts(const ColliderRecord& rec) const {
     return ((static_cast<unsigned>(layerMask) >> rec.collider->GetSceneObject()->GetLayer()) & 1u) != 0;
 }
 
+bool physics_detail::QueryFilter::CountsAsSkipped(const ColliderRecord& rec) const {
+    if (!skipAttached) return false;
+    // Only a collider at or below the body's object can count it as its own: a walk up the
+    // parents settles most without looking for bodies.
+    const SceneObject* bodyObject = skipAttached->GetSceneObject();
+    const SceneObject* g = rec.collider->GetSceneObject();
+    while (g && g != bodyObject) g = g->GetParent();
+    return g && rec.collider->GetAttachedRigidBody() == skipAttached;
+}
+
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& origin,
                                                                  const Vector3& direction, float maxDistance,
                                                                  const QueryFilter& accept) {
@@ -342,13 +352,17 @@ btScalar EntryFraction(const btCollisionObject* object, const btVector3& from, c
 
 }  // namespace
 
-std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
-    const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-    const Quaternion& orientation, float maxDistance, const QueryFilter& accept, bool nearestOnly) {
+std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& center,
+                                                                 const Vector3& halfExtents,
+                                                                 const Vector3& direction,
+                                                                 const Quaternion& orientation,
+                                                                 float maxDistance, const QueryFilter& accept,
+                                                                 std::span<const int> nearestMasks) {
     physics_detail::BoxCastKey key(center, halfExtents, direction, orientation, maxDistance);
     key.layerMask = accept.layerMask;
     key.hitTriggers = accept.hitTriggers;
-    key.nearestOnly = nearestOnly;
+    key.nearestCount = static_cast<int>(nearestMasks.size());
+    std::copy(nearestMasks.begin(), nearestMasks.end(), key.nearestMasks.begin());
     key.skipBody = accept.skipBody;
     key.skipAttached = accept.skipAttached;
     if (queryShortcuts)
@@ -402,13 +416,13 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
                                             object->getCollisionShape(), object->getWorldTransform(), sweep,
                                             0);
     };
-    if (!nearestOnly) {
+    if (nearestMasks.empty()) {
         for (const btCollisionObject* object : taken) narrow(object);
         takeHits();
         std::sort(hits.begin(), hits.end(), HitOrder);
     } else {
-        // Nearest bounds first; once the best hit is nearer than where the next object's bounds
-        // begin, nothing further can beat it or tie with it.
+        // Nearest bounds first; once every mask's best hit is nearer than where the next object's
+        // bounds begin, nothing further can beat one or tie with it.
         const btVector3 path = to.getOrigin() - from.getOrigin();
         std::vector<std::pair<btScalar, const btCollisionObject*>> order;
         order.reserve(taken.size());
@@ -416,13 +430,26 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
             order.emplace_back(EntryFraction(object, from.getOrigin(), path, castLo, castHi), object);
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Hit> best;
+        std::vector<Hit> best(nearestMasks.size());
+        auto farthestBest = [&] {
+            float far = 0;
+            for (const Hit& b : best) {
+                if (!b.rec) return Physics::Infinity;
+                far = std::max(far, b.distance);
+            }
+            return far;
+        };
         for (const auto& [entry, object] : order) {
-            if (!best.empty() && entry * maxDistance > best.front().distance) break;
+            if (entry * maxDistance > farthestBest()) break;
             narrow(object);
             takeHits();
-            for (const Hit& h : hits)
-                if (best.empty() || HitOrder(h, best.front())) best.assign(1, h);
+            for (const Hit& h : hits) {
+                const unsigned layer = static_cast<unsigned>(h.rec->collider->GetSceneObject()->GetLayer());
+                for (std::size_t i = 0; i < best.size(); ++i)
+                    if (((static_cast<unsigned>(nearestMasks[i]) >> layer) & 1u) != 0 &&
+                        (!best[i].rec || HitOrder(h, best[i])))
+                        best[i] = h;
+            }
             hits.clear();
         }
         hits = std::move(best);
@@ -528,10 +555,41 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
     if (skip && skip->world == this) filter.skipBody = skip->record;
     filter.skipAttached = skip;
-    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, true);
-    if (hits.empty()) return false;
+    const int masks[] = {layerMask};
+    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, masks);
+    if (!hits.front().rec) return false;
     if (hit) *hit = Impl::ToRaycastHit(hits.front());
     return true;
+}
+
+void PhysicsWorld::BoxCastNearest(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                                  const Quaternion& orientation, float maxDistance,
+                                  std::span<const int> masks, TriggerRule triggers, const RigidBody* skip,
+                                  std::span<RayHit> hits, std::span<bool> found) {
+    if (hits.size() != masks.size() || found.size() != masks.size()) {
+        Log::Warning("Physics: BoxCastNearest with room for answers that does not match its masks; no hit");
+        std::fill(found.begin(), found.end(), false);
+        return;
+    }
+    std::fill(found.begin(), found.end(), false);
+    if (!ValidCast("BoxCastNearest", center, direction, maxDistance) || !Finite(halfExtents)) return;
+    impl->PrepareQuery();
+    int all = 0;
+    for (int mask : masks) all |= mask;
+    Impl::QueryFilter filter = impl->MakeFilter(all, triggers);
+    if (skip && skip->world == this) filter.skipBody = skip->record;
+    filter.skipAttached = skip;
+    // One cast answers several masks; more than a kept answer holds go in turns.
+    for (std::size_t first = 0; first < masks.size(); first += physics_detail::BoxCastKey::kMaxNearestMasks) {
+        const std::span<const int> some = masks.subspan(
+            first, std::min(physics_detail::BoxCastKey::kMaxNearestMasks, masks.size() - first));
+        const auto nearest =
+            impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, some);
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            found[first + i] = nearest[i].rec != nullptr;
+            if (found[first + i]) hits[first + i] = Impl::ToRaycastHit(nearest[i]);
+        }
+    }
 }
 
 std::vector<RayHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
@@ -544,8 +602,7 @@ std::vector<RayHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector
     Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
     if (skip && skip->world == this) filter.skipBody = skip->record;
     filter.skipAttached = skip;
-    for (const auto& h :
-         impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, false))
+    for (const auto& h : impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter))
         out.push_back(Impl::ToRaycastHit(h));
     return out;
 }

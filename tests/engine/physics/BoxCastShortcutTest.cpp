@@ -69,6 +69,23 @@ protected:
         const std::vector<RayHit> first(all.begin(), all.begin() + (all.empty() ? 0 : 1));
         ExpectSame(Nearest(c), first, what + ", nearest");
         ExpectSame(Nearest(c), first, what + ", nearest, asked again");
+
+        // Several masks from one cast: each mask's answer is its own cast's first hit.
+        const int masks[] = {c.mask, 1 << kCarLayer, 1 << kWallLayer, c.mask & ~(1 << kCarLayer), 0};
+        RayHit hits[std::size(masks)];
+        bool found[std::size(masks)];
+        Physics::BoxCastNearest(c.center, c.halfExtents, c.direction, c.orientation, c.distance, masks,
+                                c.skip, hits, found, c.triggers);
+        World().SetQueryShortcuts(false);
+        for (std::size_t i = 0; i < std::size(masks); ++i) {
+            Cast alone = c;
+            alone.mask = masks[i];
+            const std::vector<RayHit> own = All(alone);
+            const std::vector<RayHit> nearest(own.begin(), own.begin() + (own.empty() ? 0 : 1));
+            ExpectSame(found[i] ? std::vector<RayHit>{hits[i]} : std::vector<RayHit>{}, nearest,
+                       what + ", mask " + std::to_string(i) + " of several");
+        }
+        World().SetQueryShortcuts(true);
     }
 
     RigidBody* Body(SceneObject* g) { return g->GetComponent<RigidBody>(); }
@@ -153,6 +170,19 @@ TEST_F(BoxCastShortcutTest, AnswersAsTheWholeSweepOnATableOfScenes) {
          2},
     };
     for (const Case& c : cases) ExpectAsLibrary(c.cast, c.name, c.hits);
+}
+
+TEST_F(BoxCastShortcutTest, SeveralMasksWithoutRoomForTheirAnswersAreLoggedAndFindNothing) {
+    Ground(-1);
+    Steps(1);
+    const int masks[] = {~0, ~0};
+    RayHit hits[1];
+    bool found[2] = {true, true};
+    Physics::BoxCastNearest({0, 5, 0}, {1, 1, 1}, {0, -1, 0}, Quat::identity, 20, masks, nullptr, hits,
+                            found);
+    EXPECT_FALSE(found[0]);
+    EXPECT_FALSE(found[1]);
+    EXPECT_TRUE(log.Contains("BoxCastNearest"));
 }
 
 TEST_F(BoxCastShortcutTest, AKeptAnswerIsDroppedWhenTheWorldChanges) {
