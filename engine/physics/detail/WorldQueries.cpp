@@ -381,17 +381,21 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     start.setCollisionShape(&box);
     start.setWorldTransform(from);
     std::vector<Hit> hits;
+    // A swept hit counts unless its collider belongs to the skipped body or the box starts in it.
+    auto counts = [&](int id, const SweepCollector::Entry& e) {
+        if (accept.CountsAsSkipped(*e.rec)) return false;
+        OverlapCollector overlap(&start, accept);
+        world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
+        return !overlap.found.contains(id);
+    };
+    auto toHit = [&](const SweepCollector::Entry& e) {
+        Vector3 normal = Vec3::Normalized(e.normal);
+        if (glm::dot(normal, dir) > 0) normal = -normal;
+        return Hit{e.rec, e.fraction * maxDistance, e.point, normal};
+    };
     auto takeHits = [&] {
-        for (auto& [id, e] : sweep.hits) {
-            if (accept.skipAttached && e.rec->collider->GetAttachedRigidBody() == accept.skipAttached)
-                continue;
-            OverlapCollector overlap(&start, accept);
-            world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
-            if (overlap.found.contains(id)) continue;
-            Vector3 normal = Vec3::Normalized(e.normal);
-            if (glm::dot(normal, dir) > 0) normal = -normal;
-            hits.push_back({e.rec, e.fraction * maxDistance, e.point, normal});
-        }
+        for (auto& [id, e] : sweep.hits)
+            if (counts(id, e)) hits.push_back(toHit(e));
         sweep.hits.clear();
     };
 
@@ -442,15 +446,21 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         for (const auto& [entry, object] : order) {
             if (entry * maxDistance > farthestBest()) break;
             narrow(object);
-            takeHits();
-            for (const Hit& h : hits) {
+            // The costlier checks only for a hit that would beat a mask's best.
+            for (auto& [id, e] : sweep.hits) {
+                const Hit h = toHit(e);
                 const unsigned layer = static_cast<unsigned>(h.rec->collider->GetSceneObject()->GetLayer());
+                auto beats = [&](std::size_t i) {
+                    return ((static_cast<unsigned>(nearestMasks[i]) >> layer) & 1u) != 0 &&
+                           (!best[i].rec || HitOrder(h, best[i]));
+                };
+                bool wanted = false;
+                for (std::size_t i = 0; i < best.size() && !wanted; ++i) wanted = beats(i);
+                if (!wanted || !counts(id, e)) continue;
                 for (std::size_t i = 0; i < best.size(); ++i)
-                    if (((static_cast<unsigned>(nearestMasks[i]) >> layer) & 1u) != 0 &&
-                        (!best[i].rec || HitOrder(h, best[i])))
-                        best[i] = h;
+                    if (beats(i)) best[i] = h;
             }
-            hits.clear();
+            sweep.hits.clear();
         }
         hits = std::move(best);
     }
