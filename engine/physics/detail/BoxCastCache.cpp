@@ -42,7 +42,14 @@ const std::vector<QueryHit>* BoxCastCache::Find(const BoxCastKey& key, std::uint
         const bool layersKept = std::all_of(e.layers.begin(), e.layers.end(), [](const auto& seen) {
             return LayerOf(seen.first) == seen.second;
         });
-        return layersKept ? &e.hits : nullptr;
+        if (!layersKept) return nullptr;
+        auto parent = e.parents.begin();
+        for (const auto& seen : e.layers)
+            for (const SceneObject* g = seen.first->collider->GetSceneObject();; g = g->GetParent()) {
+                if (*parent++ != g) return nullptr;
+                if (!g) break;
+            }
+        return &e.hits;
     }
     return nullptr;
 }
@@ -52,9 +59,15 @@ void BoxCastCache::Keep(const BoxCastKey& key, std::uint64_t worldChanges, std::
     Age(worldChanges);
     std::erase_if(entries, [&](const Entry& e) { return e.key == key; });
     if (entries.size() >= kMaxEntries) entries.erase(entries.begin());
-    Entry entry{key, std::move(hits), {}};
+    Entry entry{key, std::move(hits), {}, {}};
     entry.layers.reserve(seen.size());
-    for (const ColliderRecord* rec : seen) entry.layers.emplace_back(rec, LayerOf(rec));
+    for (const ColliderRecord* rec : seen) {
+        entry.layers.emplace_back(rec, LayerOf(rec));
+        for (const SceneObject* g = rec->collider->GetSceneObject();; g = g->GetParent()) {
+            entry.parents.push_back(g);
+            if (!g) break;
+        }
+    }
     entries.push_back(std::move(entry));
 }
 

@@ -7,6 +7,10 @@
 
 #include "engine/math/Math.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace engine::physics_detail {
 
 struct BodyRecord;
@@ -40,8 +44,9 @@ struct QueryHit {
 
 // Box-cast answers of the world as it stands: several callers in one step often ask the same
 // question. Every answer is dropped once the world's change count moves (a step, a pose push, a
-// collider or body added, removed or changed); a layer, which can change without the world hearing
-// of it, is checked for every collider the cast looked at before an answer is reused.
+// collider or body added, removed or changed); a layer and a line of parents (which tells whose
+// part a collider is), which can change without the world hearing of it, are checked for every
+// collider the cast looked at before an answer is reused.
 class BoxCastCache {
 public:
     // The answer kept for `key`, or null.
@@ -56,6 +61,7 @@ private:
         BoxCastKey key;
         std::vector<QueryHit> hits;
         std::vector<std::pair<const ColliderRecord*, int>> layers;
+        std::vector<const SceneObject*> parents;  // each collider's object and those above it, then null
     };
     void Age(std::uint64_t worldChanges);
 

@@ -209,9 +209,22 @@ TEST_F(BoxCastShortcutTest, AKeptAnswerIsDroppedWhenTheWorldChanges) {
     car->SetLayer(kCarLayer);
     ExpectAsLibrary(ahead, "back on the car layer", 1);
 
+    // Taken onto the probing body with no step between: it now counts as that body's part.
+    SceneObject* self = Box({0, 0.5f, -3}, {1, 1, 1}, 1000);
+    SceneObject* part = SceneObject::Create("Part");
+    part->SetLayer(kCarLayer);
+    part->GetTransform()->SetPosition({0, 0.5f, 5});
+    part->AddComponent<BoxCollider>();
+    Steps(1);
+    Cast fromSelf = ahead;
+    fromSelf.skip = Body(self);
+    ExpectAsLibrary(fromSelf, "a loose part ahead", 2);
+    part->GetTransform()->SetParent(self->GetTransform());
+    ExpectAsLibrary(fromSelf, "the part taken onto the probing body", 1);
+
     // Gone with no step between.
     car->SetActive(false);
-    ExpectAsLibrary(ahead, "put away", 0);
+    ExpectAsLibrary(fromSelf, "put away", 0);
 }
 
 }  // namespace
