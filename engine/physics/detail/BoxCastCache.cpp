@@ -11,8 +11,8 @@ namespace engine::physics_detail {
 
 namespace {
 
-// Past this many answers in one unchanged world the oldest go: a world that is queried much but
-// never stepped must not grow without bound.
+// Answers kept at most in one unchanged world: one queried much but never stepped must not grow
+// without bound.
 constexpr std::size_t kMaxEntries = 256;
 
 int LayerOf(const ColliderRecord* rec) {
@@ -31,13 +31,14 @@ BoxCastKey::BoxCastKey(const Vector3& center, const Vector3& halfExtents, const 
 
 void BoxCastCache::Age(std::uint64_t worldChanges) {
     if (worldChanges == changes) return;
-    entries.clear();
+    used = 0;  // the entries stay, to be filled again without allocating
     changes = worldChanges;
 }
 
 const std::vector<QueryHit>* BoxCastCache::Find(const BoxCastKey& key, std::uint64_t worldChanges) {
     Age(worldChanges);
-    for (const Entry& e : entries) {
+    for (std::size_t n = 0; n < used; ++n) {
+        const Entry& e = entries[n];
         if (!(e.key == key)) continue;
         const bool layersKept = std::all_of(e.layers.begin(), e.layers.end(), [](const auto& seen) {
             return LayerOf(seen.first) == seen.second;
@@ -54,13 +55,21 @@ const std::vector<QueryHit>* BoxCastCache::Find(const BoxCastKey& key, std::uint
     return nullptr;
 }
 
-void BoxCastCache::Keep(const BoxCastKey& key, std::uint64_t worldChanges, std::vector<QueryHit> hits,
+void BoxCastCache::Keep(const BoxCastKey& key, std::uint64_t worldChanges, const std::vector<QueryHit>& hits,
                         const std::vector<const ColliderRecord*>& seen) {
     Age(worldChanges);
-    std::erase_if(entries, [&](const Entry& e) { return e.key == key; });
-    if (entries.size() >= kMaxEntries) entries.erase(entries.begin());
-    Entry entry{key, std::move(hits), {}, {}};
-    entry.layers.reserve(seen.size());
+    std::size_t n = 0;
+    while (n < used && !(entries[n].key == key)) ++n;
+    if (n == used) {
+        if (used == kMaxEntries) used = 0;  // a world queried much but never changed starts afresh
+        n = used++;
+        if (n == entries.size()) entries.push_back({key, {}, {}, {}});
+    }
+    Entry& entry = entries[n];
+    entry.key = key;
+    entry.hits = hits;
+    entry.layers.clear();
+    entry.parents.clear();
     for (const ColliderRecord* rec : seen) {
         entry.layers.emplace_back(rec, LayerOf(rec));
         for (const SceneObject* g = rec->collider->GetSceneObject();; g = g->GetParent()) {
@@ -68,7 +77,6 @@ void BoxCastCache::Keep(const BoxCastKey& key, std::uint64_t worldChanges, std::
             if (!g) break;
         }
     }
-    entries.push_back(std::move(entry));
 }
 
 }  // namespace engine::physics_detail

@@ -52,9 +52,8 @@ public:
     // The answer kept for `key`, or null.
     const std::vector<QueryHit>* Find(const BoxCastKey& key, std::uint64_t worldChanges);
     // Keeps an answer; `seen` are the colliders the cast looked at.
-    void Keep(const BoxCastKey& key, std::uint64_t worldChanges, std::vector<QueryHit> hits,
+    void Keep(const BoxCastKey& key, std::uint64_t worldChanges, const std::vector<QueryHit>& hits,
               const std::vector<const ColliderRecord*>& seen);
-    std::size_t Size() const { return entries.size(); }
 
 private:
     struct Entry {
@@ -66,7 +65,8 @@ private:
     void Age(std::uint64_t worldChanges);
 
     std::uint64_t changes = 0;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  // the first `used` hold answers; the rest wait to be filled
+    std::size_t used = 0;
 };
 
 }  // namespace engine::physics_detail
