@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -91,6 +93,25 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
     PhysicsWorld* w = World();
     return w &&
            w->BoxCast(center, halfExtents, direction, &hit, orientation, maxDistance, layerMask, triggers);
+}
+
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      const Quaternion& orientation, float maxDistance, int layerMask, const RigidBody* skip,
+                      RayHit& hit, TriggerRule triggers) {
+    PhysicsWorld* w = World();
+    return w && w->BoxCast(center, halfExtents, direction, &hit, orientation, maxDistance, layerMask,
+                           triggers, skip);
+}
+
+void Physics::BoxCastNearest(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                             const Quaternion& orientation, float maxDistance, std::span<const int> masks,
+                             const RigidBody* skip, std::span<RayHit> hits, std::span<bool> found,
+                             TriggerRule triggers) {
+    if (PhysicsWorld* w = World())
+        w->BoxCastNearest(center, halfExtents, direction, orientation, maxDistance, masks, triggers, skip,
+                          hits, found);
+    else
+        std::fill(found.begin(), found.end(), false);
 }
 
 std::vector<RayHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,

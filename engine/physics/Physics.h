@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -46,6 +47,16 @@ public:
                         RayHit& hit, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                         float maxDistance = Infinity, int layerMask = AllLayers,
                         TriggerRule triggers = TriggerRule::Default);
+    // The nearest hit, leaving out the colliders of `skip`.
+    static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                        const Quaternion& orientation, float maxDistance, int layerMask,
+                        const RigidBody* skip, RayHit& hit, TriggerRule triggers = TriggerRule::Default);
+    // The nearest hit each of `masks` takes, from one cast: hits[i] where found[i] (the spans are as
+    // long as `masks`). The same as a BoxCast with each mask alone.
+    static void BoxCastNearest(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                               const Quaternion& orientation, float maxDistance, std::span<const int> masks,
+                               const RigidBody* skip, std::span<RayHit> hits, std::span<bool> found,
+                               TriggerRule triggers = TriggerRule::Default);
     static std::vector<RayHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                           const Vector3& direction,
                                           const Quaternion& orientation = Quaternion(1, 0, 0, 0),

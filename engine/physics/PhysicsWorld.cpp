@@ -256,6 +256,7 @@ void PhysicsWorld::Impl::WakeAround(const btVector3& aabbMin, const btVector3& a
 }
 
 void PhysicsWorld::Impl::RefreshProxy(btCollisionObject* object) {
+    ++queryChanges;
     if (object && object->getBroadphaseHandle()) world->refreshBroadphaseProxy(object);
 }
 
@@ -372,6 +373,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
 
 void PhysicsWorld::Impl::Flush() {
     while (!pendingColliders.empty() || !dirtyBodies.empty()) {
+        ++queryChanges;
         const std::set<int> pending = std::move(pendingColliders);
         pendingColliders.clear();
         for (int id : pending)
@@ -504,6 +506,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRecord& rec) {
 // Impl: the step
 
 void PhysicsWorld::Impl::Step(float dt) {
+    ++queryChanges;
     poses.ScanTransforms(*this);
     Flush();
     UpdateAllListened();
@@ -512,6 +515,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     stepper.Advance(*this, dt, poses);
     poses.WriteBack(*this);
     ++steps;
+    ++queryChanges;
     contacts.Collect(*this);
     contacts.Deliver();
 }
@@ -623,9 +627,17 @@ void PhysicsWorld::SetAutoPushPoses(bool value) {
 }
 
 void PhysicsWorld::PushPoses() {
+    ++impl->queryChanges;
     impl->poses.ScanTransforms(*impl);
     impl->Flush();
     impl->poses.PushTeleported(*impl);
+}
+
+bool PhysicsWorld::QueryShortcuts() const {
+    return impl->queryShortcuts;
+}
+void PhysicsWorld::SetQueryShortcuts(bool value) {
+    impl->queryShortcuts = value;
 }
 
 int PhysicsWorld::BodyCount() const {
@@ -642,6 +654,7 @@ long PhysicsWorld::StepCount() const {
 // Registration
 
 void PhysicsWorld::AddCollider(Collider* collider) {
+    ++impl->queryChanges;
     if (collider->record) return;
     auto rec = std::make_unique<ColliderRecord>();
     rec->id = impl->nextId++;
@@ -656,6 +669,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider) {
+    ++impl->queryChanges;
     ColliderRecord* rec = collider->record;
     if (!rec) {
         collider->world = nullptr;
@@ -671,6 +685,7 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* collider) {
+    ++impl->queryChanges;
     if (collider->record) impl->pendingColliders.insert(collider->record->id);
 }
 
@@ -680,6 +695,7 @@ void PhysicsWorld::ForgetCollider(Collider* collider) {
 }
 
 void PhysicsWorld::AddBody(RigidBody* rb) {
+    ++impl->queryChanges;
     if (rb->record) return;
     auto rec = std::make_unique<BodyRecord>();
     rec->id = impl->nextId++;
@@ -705,6 +721,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* rb) {
+    ++impl->queryChanges;
     BodyRecord* rec = rb->record;
     if (!rec) {
         rb->world = nullptr;
@@ -735,6 +752,7 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
 }
 
 void PhysicsWorld::BodyChanged(RigidBody* rb, int what) {
+    ++impl->queryChanges;
     BodyRecord* rec = rb->record;
     if (!rec) return;
     using namespace physics_detail;

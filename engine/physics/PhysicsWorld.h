@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -52,7 +53,14 @@ public:
     std::vector<RayHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                    int layerMask, TriggerRule triggers);
     bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RayHit* hit,
-                 const Quaternion& orientation, float maxDistance, int layerMask, TriggerRule triggers);
+                 const Quaternion& orientation, float maxDistance, int layerMask, TriggerRule triggers,
+                 const RigidBody* skip = nullptr);
+    // The nearest hit each of `masks` takes, from one cast: hits[i] where found[i]. The same as a
+    // BoxCast with each mask alone.
+    void BoxCastNearest(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                        const Quaternion& orientation, float maxDistance, std::span<const int> masks,
+                        TriggerRule triggers, const RigidBody* skip, std::span<RayHit> hits,
+                        std::span<bool> found);
     // `skip`: a body whose colliders are left out, as if it were not there.
     std::vector<RayHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                    const Vector3& direction, const Quaternion& orientation, float maxDistance,
@@ -65,6 +73,11 @@ public:
                                      const Quaternion& orientation, int layerMask, TriggerRule triggers);
     std::vector<Collider*> FindInSphere(const Vector3& center, float radius, int layerMask,
                                         TriggerRule triggers);
+
+    // On by default: box casts test the nearest candidates first and reuse the answers given since
+    // the world last changed. Off, every cast runs the library's whole sweep; the answers are the same.
+    bool QueryShortcuts() const;
+    void SetQueryShortcuts(bool value);
 
     int BodyCount() const;
     int ColliderCount() const;

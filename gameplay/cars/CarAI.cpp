@@ -1,6 +1,7 @@
 #include "gameplay/cars/CarAI.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "foundation/assets/ResHelper.h"
 #include "foundation/util/Utils.h"
@@ -153,22 +155,19 @@ float CarAI::SideDistance(float side, int mask) const {
 void CarAI::SideDistances(float side, std::span<const int> masks, std::span<float> found) const {
     std::fill(found.begin(), found.end(), noHit);
     if (!aiCfg) return;
-    int all = 0;
-    for (int mask : masks) all |= mask;
-    // One cast for every mask: each collider's hit is the same whatever else the mask takes, so
-    // the nearest hit a mask takes is its own cast's answer.
-    const std::vector<engine::RayHit> hits =
-        BoxCastHits({side, 0, 0}, boxCastSize, aiCfg->radarCastDistance(), all);
+    // One cast for every mask, each mask's nearest hit its own; few masks, so no allocation.
+    constexpr std::size_t kMost = 4;
+    std::array<engine::RayHit, kMost> hits;
+    std::array<bool, kMost> met{};
     const float x = GetTransform()->GetPosition().x;
-    for (std::size_t i = 0; i < masks.size(); ++i)
-        for (const engine::RayHit& hit : hits) {
-            const engine::Collider* collider = hit.collider.Get();
-            if (!collider ||
-                ((static_cast<unsigned>(masks[i]) >> collider->GetSceneObject()->GetLayer()) & 1u) == 0)
-                continue;
-            found[i] = side < 0 ? x - hit.point.x : hit.point.x - x;
-            break;
-        }
+    for (std::size_t first = 0; first < masks.size(); first += kMost) {
+        const std::size_t n = std::min(kMost, masks.size() - first);
+        engine::Physics::BoxCastNearest(BoxCastOrigin(), boxCastSize, {side, 0, 0}, engine::Quat::identity,
+                                        aiCfg->radarCastDistance(), masks.subspan(first, n), rigbody.Get(),
+                                        std::span(hits).first(n), std::span(met).first(n));
+        for (std::size_t i = 0; i < n; ++i)
+            if (met[i]) found[first + i] = side < 0 ? x - hits[i].point.x : hits[i].point.x - x;
+    }
 }
 
 float CarAI::leftApproachDistance() const {

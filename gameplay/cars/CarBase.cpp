@@ -461,23 +461,16 @@ float CarBase::RayCastAccelerationPoint(const Vector3& direction) const {
 
 std::vector<engine::RayHit> CarBase::BoxCastHits(const Vector3& direction, const Vector3& halfExtents,
                                                  float distance, int layerMask) const {
-    // The probe starts inside the car's own body: the query leaves the body out (sparing the
-    // narrow phase against it), and a part the platform still counts as the car's is skipped.
-    std::vector<engine::RayHit> hits = engine::Physics::BoxCastAll(
-        BoxCastOrigin(), halfExtents, direction, engine::Quat::identity, distance, layerMask, rigbody.Get());
-    if (engine::RigidBody* own = rigbody.Get())
-        std::erase_if(hits, [own](const engine::RayHit& h) {
-            return h.collider && h.collider->GetAttachedRigidBody() == own;
-        });
-    return hits;
+    // The probe starts inside the car's own body: the query leaves out the body and every part
+    // that counts as the car's.
+    return engine::Physics::BoxCastAll(BoxCastOrigin(), halfExtents, direction, engine::Quat::identity,
+                                       distance, layerMask, rigbody.Get());
 }
 
 bool CarBase::BoxCast(const Vector3& direction, const Vector3& halfExtents, engine::RayHit& hit,
                       float distance, int layerMask) const {
-    const std::vector<engine::RayHit> hits = BoxCastHits(direction, halfExtents, distance, layerMask);
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    return engine::Physics::BoxCast(BoxCastOrigin(), halfExtents, direction, engine::Quat::identity, distance,
+                                    layerMask, rigbody.Get(), hit);
 }
 
 bool CarBase::BoxCastMayHit(const Vector3& direction, const Vector3& halfExtents, float distance,

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BoxCastCache.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/PoseSync.h"
@@ -104,8 +106,13 @@ struct QueryFilter {
     int layerMask = ~0;
     bool hitTriggers = true;
     const BodyRecord* skipBody = nullptr;  // the colliders of this body are left out
+    // Hits on colliders that report this body as theirs are left out too, such as a part still
+    // waiting to join it.
+    const RigidBody* skipAttached = nullptr;
 
     bool Accepts(const ColliderRecord& rec) const;
+    // A hit that skipAttached's body counts as its own.
+    bool CountsAsSkipped(const ColliderRecord& rec) const;
 };
 
 }  // namespace engine::physics_detail
@@ -145,6 +152,11 @@ struct PhysicsWorld::Impl {
     bool queriesSeeTriggers = true;
     bool autoPushPoses = false;
     long steps = 0;
+    // Moves whenever a query could get another answer; kept answers are good while it stays.
+    std::uint64_t queryChanges = 0;
+    // Off: box casts run the library's own sweep, uncached (the answers are the same).
+    bool queryShortcuts = true;
+    physics_detail::BoxCastCache boxCasts;
     physics_detail::PoseSync poses;
     physics_detail::Stepper stepper;
     physics_detail::ContactTracker contacts;
@@ -185,12 +197,7 @@ struct PhysicsWorld::Impl {
 
     // Queries (WorldQueries.cpp).
     using QueryFilter = physics_detail::QueryFilter;
-    struct Hit {
-        ColliderRecord* rec = nullptr;
-        float distance = 0;
-        Vector3 point{0, 0, 0};
-        Vector3 normal{0, 0, 0};
-    };
+    using Hit = physics_detail::QueryHit;
     void PrepareQuery();
     QueryFilter MakeFilter(int layerMask, TriggerRule triggers) const;
     // Every hit, nearest first.
@@ -199,8 +206,12 @@ struct PhysicsWorld::Impl {
     // The nearest hit only; allocates nothing.
     bool ClosestRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                     const QueryFilter& accept, Hit& hit);
+    // Every hit, nearest first; or, given `nearestMasks` (at most BoxCastKey::kMaxNearestMasks), the
+    // nearest hit that each mask takes, one for each (none: a hit without a collider), found without
+    // testing what lies beyond them. Each is the first of every hit its mask alone would give.
     std::vector<Hit> CastBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                             const Quaternion& orientation, float maxDistance, const QueryFilter& accept);
+                             const Quaternion& orientation, float maxDistance, const QueryFilter& accept,
+                             std::span<const int> nearestMasks = {});
     // Colliders whose simulation bounds meet a box cast's whole path; no narrow phase.
     void BoxCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                        const Quaternion& orientation, float maxDistance, const QueryFilter& accept,

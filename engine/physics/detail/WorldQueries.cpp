@@ -160,6 +160,14 @@ struct SweptBox {
           box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize)))),
           from(ToBt(center, physics_detail::SafeRotation(orientation))),
           to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
+    // The box's bounds over the path, about its start point, worked out as the library's sweep does.
+    void PathBounds(btVector3& lo, btVector3& hi) {
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+        btTransform turn = btTransform::getIdentity();
+        turn.setRotation(from.getRotation());
+        box.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, lo, hi);
+    }
     Vector3 dir;
     float distance;
     btBoxShape box;
@@ -224,6 +232,16 @@ bool physics_detail::QueryFilter::Accepts(const ColliderRecord& rec) const {
     return ((static_cast<unsigned>(layerMask) >> rec.collider->GetSceneObject()->GetLayer()) & 1u) != 0;
 }
 
+bool physics_detail::QueryFilter::CountsAsSkipped(const ColliderRecord& rec) const {
+    if (!skipAttached) return false;
+    // Only a collider at or below the body's object can count it as its own: a walk up the
+    // parents settles most without looking for bodies.
+    const SceneObject* bodyObject = skipAttached->GetSceneObject();
+    const SceneObject* g = rec.collider->GetSceneObject();
+    while (g && g != bodyObject) g = g->GetParent();
+    return g && rec.collider->GetAttachedRigidBody() == skipAttached;
+}
+
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& origin,
                                                                  const Vector3& direction, float maxDistance,
                                                                  const QueryFilter& accept) {
@@ -270,32 +288,183 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     return found;
 }
 
-std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(
-    const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-    const Quaternion& orientation, float maxDistance, const QueryFilter& accept) {
+namespace {
+
+// The objects a box sweep visits, found through the broadphase as the library's own sweep finds them
+// (the same path, bounds and pruning), so that the narrow tests can be run in an order of our own.
+struct SweepVisits final : btBroadphaseRayCallback {
+    SweepVisits(const btVector3& from, const btVector3& to, const SweepCollector& filter,
+                std::vector<const btCollisionObject*>& taken, std::vector<const ColliderRecord*>& seen)
+        : filter(filter), taken(taken), seen(seen) {
+        const btVector3 path = to - from;
+        const btVector3 dir = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(path);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // Every collider looked at, taken or not: a kept answer holds only while their layers do.
+        ForEachRecord(object);
+        if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) taken.push_back(object);
+        return true;
+    }
+    void ForEachRecord(const btCollisionObject* object) {
+        if (const ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object))
+            seen.push_back(rec);
+        else if (const BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object))
+            seen.insert(seen.end(), body->solids.begin(), body->solids.end());
+    }
+    const SweepCollector& filter;
+    std::vector<const btCollisionObject*>& taken;
+    std::vector<const ColliderRecord*>& seen;
+};
+
+// Room added to both boxes of the entry test below: the sweep reports a hit a little before the
+// shapes touch, and the boxes are rounded.
+constexpr btScalar kEntryRoom = 0.05f;
+
+// The least fraction of the sweep at which the swept box's bounds meet `object`'s: no hit on the
+// object can come sooner. Above 1 when they never meet.
+btScalar EntryFraction(const btCollisionObject* object, const btVector3& from, const btVector3& path,
+                       const btVector3& castLo, const btVector3& castHi) {
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    btScalar enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        // The cast box's interval on this axis overlaps the object's while a <= t * path <= b.
+        const btScalar a = lo[i] - kEntryRoom - (from[i] + castHi[i] + kEntryRoom);
+        const btScalar b = hi[i] + kEntryRoom - (from[i] + castLo[i] - kEntryRoom);
+        if (path[i] == 0) {
+            if (a > 0 || b < 0) return 2;
+            continue;
+        }
+        btScalar t0 = a / path[i], t1 = b / path[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter <= leave ? enter : 2;
+}
+
+}  // namespace
+
+std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& center,
+                                                                 const Vector3& halfExtents,
+                                                                 const Vector3& direction,
+                                                                 const Quaternion& orientation,
+                                                                 float maxDistance, const QueryFilter& accept,
+                                                                 std::span<const int> nearestMasks) {
+    physics_detail::BoxCastKey key(center, halfExtents, direction, orientation, maxDistance);
+    key.layerMask = accept.layerMask;
+    key.hitTriggers = accept.hitTriggers;
+    key.nearestCount = static_cast<int>(nearestMasks.size());
+    std::copy(nearestMasks.begin(), nearestMasks.end(), key.nearestMasks.begin());
+    key.skipBody = accept.skipBody;
+    key.skipAttached = accept.skipAttached;
+    if (queryShortcuts)
+        if (const std::vector<Hit>* kept = boxCasts.Find(key, queryChanges)) return *kept;
+
     SweptBox swept(center, halfExtents, direction, orientation, maxDistance);
     btBoxShape& box = swept.box;
     const btTransform& from = swept.from;
+    const btTransform& to = swept.to;
     const Vector3 dir = swept.dir;
     maxDistance = swept.distance;
     SweepCollector sweep(accept);
-    world->convexSweepTest(&box, from, swept.to, sweep, 0);
-    if (sweep.hits.empty()) return {};
 
     // Colliders that the box already overlaps where it starts are not hits.
     btCollisionObject start;
     start.setCollisionShape(&box);
     start.setWorldTransform(from);
     std::vector<Hit> hits;
-    for (auto& [id, e] : sweep.hits) {
+    // A swept hit counts unless its collider belongs to the skipped body or the box starts in it.
+    auto counts = [&](int id, const SweepCollector::Entry& e) {
+        if (accept.CountsAsSkipped(*e.rec)) return false;
         OverlapCollector overlap(&start, accept);
         world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
-        if (overlap.found.contains(id)) continue;
+        return !overlap.found.contains(id);
+    };
+    auto toHit = [&](const SweepCollector::Entry& e) {
         Vector3 normal = Vec3::Normalized(e.normal);
         if (glm::dot(normal, dir) > 0) normal = -normal;
-        hits.push_back({e.rec, e.fraction * maxDistance, e.point, normal});
+        return Hit{e.rec, e.fraction * maxDistance, e.point, normal};
+    };
+    auto takeHits = [&] {
+        for (auto& [id, e] : sweep.hits)
+            if (counts(id, e)) hits.push_back(toHit(e));
+        sweep.hits.clear();
+    };
+
+    if (!queryShortcuts) {
+        world->convexSweepTest(&box, from, to, sweep, 0);
+        takeHits();
+        std::sort(hits.begin(), hits.end(), HitOrder);
+        return hits;
     }
-    std::sort(hits.begin(), hits.end(), HitOrder);
+
+    // The broadphase pass of the library's sweep, with the bounds it gives the swept box.
+    btVector3 castLo, castHi;
+    swept.PathBounds(castLo, castHi);
+    std::vector<const btCollisionObject*> taken;
+    std::vector<const ColliderRecord*> seen;
+    SweepVisits visits(from.getOrigin(), to.getOrigin(), sweep, taken, seen);
+    broadphase->rayTest(from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
+
+    // Each object's narrow test is independent of the others', so the order is ours to choose.
+    auto narrow = [&](const btCollisionObject* object) {
+        btCollisionWorld::objectQuerySingle(&box, from, to, const_cast<btCollisionObject*>(object),
+                                            object->getCollisionShape(), object->getWorldTransform(), sweep,
+                                            0);
+    };
+    if (nearestMasks.empty()) {
+        for (const btCollisionObject* object : taken) narrow(object);
+        takeHits();
+        std::sort(hits.begin(), hits.end(), HitOrder);
+    } else {
+        // Nearest bounds first; once every mask's best hit is nearer than where the next object's
+        // bounds begin, nothing further can beat one or tie with it.
+        const btVector3 path = to.getOrigin() - from.getOrigin();
+        std::vector<std::pair<btScalar, const btCollisionObject*>> order;
+        order.reserve(taken.size());
+        for (const btCollisionObject* object : taken)
+            order.emplace_back(EntryFraction(object, from.getOrigin(), path, castLo, castHi), object);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Hit> best(nearestMasks.size());
+        auto farthestBest = [&] {
+            float far = 0;
+            for (const Hit& b : best) {
+                if (!b.rec) return Physics::Infinity;
+                far = std::max(far, b.distance);
+            }
+            return far;
+        };
+        for (const auto& [entry, object] : order) {
+            if (entry * maxDistance > farthestBest()) break;
+            narrow(object);
+            // The costlier checks only for a hit that would beat a mask's best.
+            for (auto& [id, e] : sweep.hits) {
+                const Hit h = toHit(e);
+                const unsigned layer = static_cast<unsigned>(h.rec->collider->GetSceneObject()->GetLayer());
+                auto beats = [&](std::size_t i) {
+                    return ((static_cast<unsigned>(nearestMasks[i]) >> layer) & 1u) != 0 &&
+                           (!best[i].rec || HitOrder(h, best[i]));
+                };
+                bool wanted = false;
+                for (std::size_t i = 0; i < best.size() && !wanted; ++i) wanted = beats(i);
+                if (!wanted || !counts(id, e)) continue;
+                for (std::size_t i = 0; i < best.size(); ++i)
+                    if (beats(i)) best[i] = h;
+            }
+            sweep.hits.clear();
+        }
+        hits = std::move(best);
+    }
+    boxCasts.Keep(key, queryChanges, hits, seen);
     return hits;
 }
 
@@ -308,11 +477,8 @@ void PhysicsWorld::Impl::BoxCandidates(const Vector3& center, const Vector3& hal
     const btTransform& to = swept.to;
     // The box the sweep moves through the tree, worked out as the sweep does; its path's bounds
     // hold every object the sweep visits, and a little room covers rounding.
-    btVector3 linear, angular, shapeLo, shapeHi;
-    btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
-    btTransform turn = btTransform::getIdentity();
-    turn.setRotation(from.getRotation());
-    swept.box.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, shapeLo, shapeHi);
+    btVector3 shapeLo, shapeHi;
+    swept.PathBounds(shapeLo, shapeHi);
     btVector3 lo = from.getOrigin(), hi = from.getOrigin();
     lo.setMin(to.getOrigin());
     hi.setMax(to.getOrigin());
@@ -393,14 +559,47 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector
 
 bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                            RayHit* hit, const Quaternion& orientation, float maxDistance, int layerMask,
-                           TriggerRule triggers) {
+                           TriggerRule triggers, const RigidBody* skip) {
     if (!ValidCast("BoxCast", center, direction, maxDistance) || !Finite(halfExtents)) return false;
     impl->PrepareQuery();
-    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance,
-                                    impl->MakeFilter(layerMask, triggers));
-    if (hits.empty()) return false;
+    Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
+    if (skip && skip->world == this) filter.skipBody = skip->record;
+    filter.skipAttached = skip;
+    const int masks[] = {layerMask};
+    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, masks);
+    if (!hits.front().rec) return false;
     if (hit) *hit = Impl::ToRaycastHit(hits.front());
     return true;
+}
+
+void PhysicsWorld::BoxCastNearest(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                                  const Quaternion& orientation, float maxDistance,
+                                  std::span<const int> masks, TriggerRule triggers, const RigidBody* skip,
+                                  std::span<RayHit> hits, std::span<bool> found) {
+    if (hits.size() != masks.size() || found.size() != masks.size()) {
+        Log::Warning("Physics: BoxCastNearest with room for answers that does not match its masks; no hit");
+        std::fill(found.begin(), found.end(), false);
+        return;
+    }
+    std::fill(found.begin(), found.end(), false);
+    if (!ValidCast("BoxCastNearest", center, direction, maxDistance) || !Finite(halfExtents)) return;
+    impl->PrepareQuery();
+    int all = 0;
+    for (int mask : masks) all |= mask;
+    Impl::QueryFilter filter = impl->MakeFilter(all, triggers);
+    if (skip && skip->world == this) filter.skipBody = skip->record;
+    filter.skipAttached = skip;
+    // One cast answers several masks; more than a kept answer holds go in turns.
+    for (std::size_t first = 0; first < masks.size(); first += physics_detail::BoxCastKey::kMaxNearestMasks) {
+        const std::span<const int> some = masks.subspan(
+            first, std::min(physics_detail::BoxCastKey::kMaxNearestMasks, masks.size() - first));
+        const auto nearest =
+            impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, some);
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            found[first + i] = nearest[i].rec != nullptr;
+            if (found[first + i]) hits[first + i] = Impl::ToRaycastHit(nearest[i]);
+        }
+    }
 }
 
 std::vector<RayHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
@@ -412,6 +611,7 @@ std::vector<RayHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector
     impl->PrepareQuery();
     Impl::QueryFilter filter = impl->MakeFilter(layerMask, triggers);
     if (skip && skip->world == this) filter.skipBody = skip->record;
+    filter.skipAttached = skip;
     for (const auto& h : impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter))
         out.push_back(Impl::ToRaycastHit(h));
     return out;

@@ -1,0 +1,231 @@
+// Box casts with their shortcuts (nearest candidates first, answers kept between changes of the
+// world) answer exactly as the library's whole sweep does.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using namespace engine;
+
+constexpr int kCarLayer = 10;
+constexpr int kWallLayer = 9;
+
+struct Cast {
+    Vector3 center;
+    Vector3 halfExtents;
+    Vector3 direction;
+    Quaternion orientation;
+    float distance;
+    int mask;
+    TriggerRule triggers;
+    const RigidBody* skip;
+};
+
+std::vector<RayHit> All(const Cast& c) {
+    return Physics::BoxCastAll(c.center, c.halfExtents, c.direction, c.orientation, c.distance, c.mask,
+                               c.skip, c.triggers);
+}
+
+std::vector<RayHit> Nearest(const Cast& c) {
+    RayHit hit;
+    if (!Physics::BoxCast(c.center, c.halfExtents, c.direction, c.orientation, c.distance, c.mask, c.skip,
+                          hit, c.triggers))
+        return {};
+    return {hit};
+}
+
+// Bit for bit: the same colliders in the same order at the same distances, points and normals.
+void ExpectSame(const std::vector<RayHit>& actual, const std::vector<RayHit>& expected,
+                const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].collider.Get(), expected[i].collider.Get()) << what << " #" << i;
+        EXPECT_EQ(actual[i].rigidBody.Get(), expected[i].rigidBody.Get()) << what << " #" << i;
+        EXPECT_EQ(actual[i].distance, expected[i].distance) << what << " #" << i;
+        EXPECT_EQ(actual[i].point, expected[i].point) << what << " #" << i;
+        EXPECT_EQ(actual[i].normal, expected[i].normal) << what << " #" << i;
+    }
+}
+
+class BoxCastShortcutTest : public PhysicsFixture {
+protected:
+    // The answers with the shortcuts on (asked twice, the second time kept) and off, all alike.
+    void ExpectAsLibrary(const Cast& c, const std::string& what, std::size_t hits) {
+        World().SetQueryShortcuts(false);
+        const std::vector<RayHit> all = All(c);
+        World().SetQueryShortcuts(true);
+        EXPECT_EQ(all.size(), hits) << what;
+        ExpectSame(All(c), all, what + ", every hit");
+        ExpectSame(All(c), all, what + ", every hit, asked again");
+        const std::vector<RayHit> first(all.begin(), all.begin() + (all.empty() ? 0 : 1));
+        ExpectSame(Nearest(c), first, what + ", nearest");
+        ExpectSame(Nearest(c), first, what + ", nearest, asked again");
+
+        // Several masks from one cast: each mask's answer is its own cast's first hit.
+        const int masks[] = {c.mask, 1 << kCarLayer, 1 << kWallLayer, c.mask & ~(1 << kCarLayer), 0};
+        RayHit hits[std::size(masks)];
+        bool found[std::size(masks)];
+        Physics::BoxCastNearest(c.center, c.halfExtents, c.direction, c.orientation, c.distance, masks,
+                                c.skip, hits, found, c.triggers);
+        World().SetQueryShortcuts(false);
+        for (std::size_t i = 0; i < std::size(masks); ++i) {
+            Cast alone = c;
+            alone.mask = masks[i];
+            const std::vector<RayHit> own = All(alone);
+            const std::vector<RayHit> nearest(own.begin(), own.begin() + (own.empty() ? 0 : 1));
+            ExpectSame(found[i] ? std::vector<RayHit>{hits[i]} : std::vector<RayHit>{}, nearest,
+                       what + ", mask " + std::to_string(i) + " of several");
+        }
+        World().SetQueryShortcuts(true);
+    }
+
+    RigidBody* Body(SceneObject* g) { return g->GetComponent<RigidBody>(); }
+};
+
+TEST_F(BoxCastShortcutTest, AnswersAsTheWholeSweepOnATableOfScenes) {
+    Ground(-1);
+    SceneObject* self = Box({0, 0.5f, 0}, {2, 1, 4}, 1000);
+    SceneObject* near = Box({0.5f, 0.5f, 8}, {2, 1, 2}, 1000);
+    near->SetLayer(kCarLayer);
+    SceneObject* far = Box({-0.5f, 0.5f, 16}, {2, 1, 4}, 1000);
+    far->SetLayer(kCarLayer);
+    // Two parts of one body side by side, the nearer one second.
+    SceneObject* twin = Box({0, 0.5f, 30}, {1, 1, 1}, 1000);
+    SceneObject* part = SceneObject::Create("Part");
+    part->GetTransform()->SetParent(twin->GetTransform(), false);
+    part->GetTransform()->SetLocalPosition({0, 0, -2});
+    part->AddComponent<BoxCollider>();
+    SceneObject* wall = SceneObject::Create("Wall");
+    wall->SetLayer(kWallLayer);
+    wall->GetTransform()->SetPosition({5, 0.5f, 10});
+    wall->AddComponent<BoxCollider>()->SetSize({1, 3, 40});
+    SceneObject* zone = SceneObject::Create("Zone");
+    zone->GetTransform()->SetPosition({0, 0.5f, 4});
+    zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    SceneObject* ramp = SceneObject::Create("Ramp");
+    ramp->GetTransform()->SetPosition({-6, 0, 10});
+    ramp->GetTransform()->SetRotation(Quat::Euler(0, 30, 0));
+    ramp->AddComponent<MeshCollider>()->SetMesh({{-1, -1, -3}, {-1, 1, 3}, {1, 1, 3}, {1, -1, -3}},
+                                                {0, 1, 2, 0, 2, 3});
+    // On a lane of their own: a turned beam whose bounds begin well before the small block that
+    // stands in front of it.
+    SceneObject* beam = SceneObject::Create("Beam");
+    beam->GetTransform()->SetPosition({20, 0.5f, 14});
+    beam->GetTransform()->SetRotation(Quat::Euler(0, 45, 0));
+    beam->AddComponent<BoxCollider>()->SetSize({0.5f, 1, 14});
+    SceneObject* block = SceneObject::Create("Block");
+    block->GetTransform()->SetPosition({20, 0.5f, 11});
+    block->AddComponent<BoxCollider>();
+    Steps(1);
+
+    const Vector3 probe{0.5f, 0.4f, 0.5f};
+    const Quaternion none = Quat::identity;
+    struct Case {
+        const char* name;
+        Cast cast;
+        std::size_t hits;
+    };
+    const Case cases[] = {
+        {"ahead: the start body, the zone, two cars, both parts of the twin",
+         {{0, 0.5f, 0}, probe, {0, 0, 1}, none, 40, Physics::AllLayers, TriggerRule::Include, nullptr},
+         5},
+        {"ahead, triggers left out",
+         {{0, 0.5f, 0}, probe, {0, 0, 1}, none, 40, ~0, TriggerRule::Skip, nullptr},
+         4},
+        {"ahead, the near car's body skipped",
+         {{0, 0.5f, 0}, probe, {0, 0, 1}, none, 40, ~0, TriggerRule::Skip, Body(near)},
+         3},
+        {"ahead, cars only",
+         {{0, 0.5f, 0}, probe, {0, 0, 1}, none, 40, 1 << kCarLayer, TriggerRule::Skip, nullptr},
+         2},
+        {"short of everything",
+         {{0, 0.5f, 0}, probe, {0, 0, 1}, none, 1, ~0, TriggerRule::Skip, Body(self)},
+         0},
+        {"a miss into the sky",
+         {{0, 0.5f, 0}, probe, {0, 1, 0}, none, 30, ~0, TriggerRule::Skip, Body(self)},
+         0},
+        {"sideways onto the wall past the car it starts in",
+         {{0.5f, 0.5f, 8}, probe, {1, 0, 0}, none, 20, ~0, TriggerRule::Skip, nullptr},
+         1},
+        {"sideways onto the ramp's mesh",
+         {{0, 0.5f, 10}, probe, {-1, 0, 0}, none, 20, ~0, TriggerRule::Skip, nullptr},
+         1},
+        {"a turned probe down onto the ground",
+         {{0, 5, 24}, probe, {0, -1, 0}, Quat::Euler(0, 45, 10), 20, ~0, TriggerRule::Skip, nullptr},
+         1},
+        {"along the lane: the block before the beam",
+         {{20, 0.5f, 0}, probe, {0, 0, 1}, none, 40, ~0, TriggerRule::Skip, nullptr},
+         2},
+        {"diagonally through the row",
+         {{-2, 0.5f, 2}, probe, {0.2f, 0, 1}, none, 40, 1 << kCarLayer, TriggerRule::Skip, nullptr},
+         2},
+    };
+    for (const Case& c : cases) ExpectAsLibrary(c.cast, c.name, c.hits);
+}
+
+TEST_F(BoxCastShortcutTest, SeveralMasksWithoutRoomForTheirAnswersAreLoggedAndFindNothing) {
+    Ground(-1);
+    Steps(1);
+    const int masks[] = {~0, ~0};
+    RayHit hits[1];
+    bool found[2] = {true, true};
+    Physics::BoxCastNearest({0, 5, 0}, {1, 1, 1}, {0, -1, 0}, Quat::identity, 20, masks, nullptr, hits,
+                            found);
+    EXPECT_FALSE(found[0]);
+    EXPECT_FALSE(found[1]);
+    EXPECT_TRUE(log.Contains("BoxCastNearest"));
+}
+
+TEST_F(BoxCastShortcutTest, AKeptAnswerIsDroppedWhenTheWorldChanges) {
+    Ground(-1);
+    SceneObject* car = Box({0, 0.5f, 10}, {2, 1, 4}, 1000);
+    car->SetLayer(kCarLayer);
+    Steps(1);
+    const Cast ahead{{0, 0.5f, 0}, {0.5f, 0.4f, 0.5f}, {0, 0, 1},         Quat::identity,
+                     40,           1 << kCarLayer,     TriggerRule::Skip, nullptr};
+    const std::vector<RayHit> before = Nearest(ahead);
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].collider->GetSceneObject(), car);
+
+    // Moved between two steps: the new answer, not the kept one.
+    Body(car)->SetKinematic(true);
+    car->GetTransform()->SetPosition({0, 0.5f, 20});
+    Steps(1);
+    ExpectAsLibrary(ahead, "moved further", 1);
+    EXPECT_GT(Nearest(ahead)[0].distance, before[0].distance + 9);
+
+    // A layer changed with no step between: the world hears nothing, the answer still follows.
+    car->SetLayer(kWallLayer);
+    ExpectAsLibrary(ahead, "off the car layer", 0);
+    car->SetLayer(kCarLayer);
+    ExpectAsLibrary(ahead, "back on the car layer", 1);
+
+    // Taken onto the probing body with no step between: it now counts as that body's part.
+    SceneObject* self = Box({0, 0.5f, -3}, {1, 1, 1}, 1000);
+    SceneObject* part = SceneObject::Create("Part");
+    part->SetLayer(kCarLayer);
+    part->GetTransform()->SetPosition({0, 0.5f, 5});
+    part->AddComponent<BoxCollider>();
+    Steps(1);
+    Cast fromSelf = ahead;
+    fromSelf.skip = Body(self);
+    ExpectAsLibrary(fromSelf, "a loose part ahead", 2);
+    part->GetTransform()->SetParent(self->GetTransform());
+    ExpectAsLibrary(fromSelf, "the part taken onto the probing body", 1);
+
+    // Gone with no step between.
+    car->SetActive(false);
+    ExpectAsLibrary(fromSelf, "put away", 0);
+}
+
+}  // namespace
+}  // namespace physics_test
