@@ -5,11 +5,24 @@
 #include <memory>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <cstdlib>
 
 #include "engine/ui/UITypes.h"
 
 namespace icongen {
 namespace {
+
+// Text reaches the system fonts through the font library, which keeps its configuration and
+// caches for the whole process; both are handed back at exit, so a leak checker sees only ours.
+void ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+void KeepFontCachesUntilExit() {
+    [[maybe_unused]] static const bool registered = std::atexit(ReleaseFontCaches) == 0;
+}
 
 using Json = nlohmann::json;
 
@@ -187,6 +200,7 @@ private:
         } else if (e.contains("text")) {
             const auto at = Numbers(e, "at", 2);
             const std::string text = e["text"].is_string() ? e["text"].get<std::string>() : "";
+            KeepFontCachesUntilExit();
             cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
             cairo_set_font_size(cr, e.value("size", 20.0));
             cairo_text_extents_t ext;
