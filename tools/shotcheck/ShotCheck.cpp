@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -123,21 +124,24 @@ ShotVerdict ShotCheck::Check(const engine::RgbaImage& image, const ShotRegion& r
     };
     const int x0 = Column(region.x0), x1 = std::max(Column(region.x1), x0 + 1);
     const int y0 = Row(region.y0), y1 = std::max(Row(region.y1), y0 + 1);
+    const auto Near = [&](const std::uint8_t* p) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(p[c] - region.color[c]) > region.tolerance) return false;
+        return true;
+    };
     long matched = 0, total = 0;
-    int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;  // the matched pixels' bounding box
-    std::map<int, long> bins;                                  // colour in steps of 16 -> pixels
+    std::vector<long> rows(static_cast<size_t>(y1 - y0)), columns(static_cast<size_t>(x1 - x0));
+    std::map<int, long> bins;  // colour in steps of 16 -> pixels
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t* p = image.At(x, y);
             if (!p) continue;
             ++total;
             ++bins[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4];
-            bool near = true;
-            for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - region.color[c]) <= region.tolerance;
-            if (!near) continue;
+            if (!Near(p)) continue;
             ++matched;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
+            ++rows[static_cast<size_t>(y - y0)];
+            ++columns[static_cast<size_t>(x - x0)];
         }
     verdict.share = total ? static_cast<float>(matched) / static_cast<float>(total) : 0.0f;
     char line[200];
@@ -156,8 +160,29 @@ ShotVerdict ShotCheck::Check(const engine::RgbaImage& image, const ShotRegion& r
             std::snprintf(line, sizeof line, "%d distinct colours, %d wanted", verdict.colors, region.colors);
             break;
         case ShotRegion::Kind::Shape: {
-            const long box = matched ? static_cast<long>(right - left + 1) * (bottom - top + 1) : 0;
-            verdict.fill = box ? static_cast<float>(matched) / static_cast<float>(box) : 0.0f;
+            // The matched pixels' bounding box, over the rows and columns that hold at least a
+            // fifth of the fullest one's, so a few stray pixels (a damage number, a spark) do
+            // not widen a painted box's bounds enough to pass it.
+            const auto Span = [](const std::vector<long>& counts, int& from, int& to) {
+                const long most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+                from = 0, to = -1;
+                for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+                    if (most > 0 && counts[static_cast<size_t>(i)] * 5 >= most) {
+                        if (to < 0) from = i;
+                        to = i;
+                    }
+            };
+            int left, right, top, bottom;
+            Span(columns, left, right);
+            Span(rows, top, bottom);
+            long inside = 0, box = 0;
+            for (int y = y0 + top; y <= y0 + bottom; ++y)
+                for (int x = x0 + left; x <= x0 + right; ++x)
+                    if (const std::uint8_t* p = image.At(x, y)) {
+                        ++box;
+                        inside += Near(p) ? 1 : 0;
+                    }
+            verdict.fill = box ? static_cast<float>(inside) / static_cast<float>(box) : 0.0f;
             verdict.passed = total > 0 && verdict.share >= region.share && verdict.share <= region.most &&
                              verdict.fill <= region.fill;
             std::snprintf(line, sizeof line,

@@ -11,7 +11,7 @@
 // - Varied: the pixels spread over at least `colors` distinct colours (channels in steps of 16,
 //   each colour held by at least 0.5 % of the pixels), which a flat fill never does.
 // - Shape: between `share` and `most` of the pixels are near `color`, and those pixels fill at
-//   most `fill` of their own bounding box: an outline, not a painted box.
+//   most `fill` of their own bounding box (stray pixels left out): an outline, not a painted box.
 struct ShotRegion {
     enum class Kind { Colour, Varied, Shape };
     std::string name;

@@ -47,6 +47,14 @@ engine::RgbaImage FlatSquare() {
     });
 }
 
+// The flat square with a few sparks of its colour strewn about the ground.
+engine::RgbaImage SquareWithSparks() {
+    return Painted([](int x, int y, std::uint8_t* p) {
+        const bool spark = (x == 1 || x == 38) && (y == 1 || y == 38);
+        if (spark || (x >= 10 && x < 30 && y >= 10 && y < 30)) Set(p, 200, 40, 30);
+    });
+}
+
 // A drawn coin: a disc shaded from a light top to a dark foot, a darker rim and a bright glint.
 engine::RgbaImage Coin() {
     return Painted([](int x, int y, std::uint8_t* p) {
@@ -175,6 +183,7 @@ TEST(ShotCheckTest, AShapePassesWhereABoxOfTheSameColourDoesNot) {
     const Case cases[] = {
         {"a box seen loosely", FlatSquare(), 0, 0, 1, 1, false},                  // fills its own box
         {"a box seen tightly", FlatSquare(), 0.25f, 0.25f, 0.75f, 0.75f, false},  // all of the region
+        {"a box among sparks", SquareWithSparks(), 0, 0, 1, 1, false},            // strays do not widen it
         {"a car's outline", CarSide(), 0, 0.2f, 1, 0.85f, true},
         {"no car at all", CarSide(), 0, 0, 1, 0.2f, false},  // none of the region
     };
