@@ -22,6 +22,8 @@
 #include "engine/ui/Stage.h"
 #include "foundation/design_tables/ConfigsManager.h"
 #include "foundation/save/Archive.h"
+#include "gameplay/cars/CarPlayer.h"
+#include "gameplay/level/LevelRuntime.h"
 #include "tests/game_support/GameFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/bindings/MainDuanWeiWindowCollect.h"
@@ -104,6 +106,15 @@ protected:
         auto* lobby = Window<MainWindow>("MainWindow");
         return lobby && lobby->uis ? lobby : nullptr;
     }
+    // The lobby's page behind one of its tabs, opened by a tap and left `frames` to settle.
+    void LobbyPage(engine::Handle<engine::ui::Button> MainMainWindowCollect::*tab, const std::string& page,
+                   int frames) {
+        MainWindow* lobby = Lobby();
+        ASSERT_NE(lobby, nullptr);
+        Tap(((*lobby->uis).*tab).Get());
+        ASSERT_EQ(lobby->SelectedPage(), page);
+        Step(frames);
+    }
     void Shoot() {
         Step(1);
         EXPECT_EQ(window->AfterFrame(1), std::optional<int>(0)) << "the picture was not written";
@@ -184,14 +195,40 @@ TEST_F(ShotTour, GarageOwnedAfterUnowned) {
     Shoot();
 }
 
+// The host of the first race in its robot form. The autoplay player does not fill the energy bar
+// in its races (it steers round the pickups and seldom kills), so five seconds into the race the
+// bar is filled as an energy pickup fills it, and the robot is shot a second after it stood up.
+TEST_F(ShotTour, RobotForm) {
+    Autoplay player({1, false, Autoplay::Mode::Normal},
+                    [](const Autoplay::Line& line) { std::printf("%s\n", line.Text().c_str()); });
+    int racing = 0, robot = 0;
+    for (int frame = 0; frame < 6000 && robot < 60 && !player.Done(); ++frame) {
+        Step(1);
+        player.Step();
+        const LevelRuntime* level = LevelRuntime::Singleton();
+        CarPlayer* host = level ? level->host.Get() : nullptr;
+        racing = host && Ui().GetTopWindow() == "BattleWindow" ? racing + 1 : 0;
+        if (racing == 300 && !host->isRobot)
+            host->energy(host->energy() + static_cast<float>(host->attribute()->transformEnergy()));
+        const bool standing = racing > 300 && host->isRobot && !host->IsDead() && host->robotTruck &&
+                              host->robotTruck->GetSceneObject()->IsActiveInTree();
+        robot = standing ? robot + 1 : 0;
+    }
+    ASSERT_TRUE(player.Stuck().empty()) << player.Stuck();
+    ASSERT_EQ(robot, 60) << "the host did not stand as a robot once its energy bar was full";
+    Shoot();
+}
+
+// The lobby's shop page as a new player opens it from the menu's tab.
+TEST_F(ShotTour, ShopPage) {
+    LobbyPage(&MainMainWindowCollect::shopBtn, "shop", 90);
+    Shoot();
+}
+
 // The garage as a new player first opens it: the current car on its turntable, after it has
 // settled there.
 TEST_F(ShotTour, GarageShowsItsCar) {
-    MainWindow* lobby = Lobby();
-    ASSERT_NE(lobby, nullptr);
-    Tap(lobby->uis->carBtn.Get());
-    ASSERT_EQ(lobby->SelectedPage(), "car");
-    Step(150);
+    LobbyPage(&MainMainWindowCollect::carBtn, "car", 150);
     Shoot();
 }
 

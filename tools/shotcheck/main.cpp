@@ -1,5 +1,5 @@
-// shotcheck IMAGE.png REGIONS.json: checks a screenshot against expected colours in regions, one
-// line per region; exits 0 when all hold, 1 when one does not, 2 when it cannot check.
+// shotcheck IMAGE.png REGIONS.json: checks a screenshot against expected colours, variety and shapes in
+// regions, one line per region; exits 0 when all hold, 1 when one does not, 2 when it cannot check.
 #include <cstdio>
 
 #include "tools/shotcheck/ShotCheck.h"
@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (const ShotRegion& region : regions) {
         const ShotVerdict v = ShotCheck::Check(image, region);
-        std::printf("shotcheck: %s %s: %.0f%% of the pixels near (%d, %d, %d), %.0f%% wanted\n",
-                    v.passed ? "ok  " : "FAIL", v.name.c_str(), v.share * 100, region.color[0],
-                    region.color[1], region.color[2], region.share * 100);
+        std::printf("shotcheck: %s %s: %s\n", v.passed ? "ok  " : "FAIL", v.name.c_str(), v.says.c_str());
         failed += v.passed ? 0 : 1;
     }
     return failed ? 1 : 0;
