@@ -209,6 +209,7 @@ GlSceneRenderer::~GlSceneRenderer() {
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
     }
     for (auto& [key, t] : targets) {
         glDeleteFramebuffers(1, &t.fbo);
@@ -282,9 +283,11 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
     }
-    // Every triangle gets its own three corners: the mesh's normals and colours where it has them
-    // for every vertex, else the face normal and white.
+    // A mesh with a normal for every vertex keeps its shared corners, drawn by index so the driver
+    // shades each corner once; else every triangle gets its own three corners with the face
+    // normal. Colours are the mesh's where it has one for every vertex, else white.
     std::vector<float> data;
+    std::vector<GLuint> indices;
     const auto& v = mesh->Vertices();
     const auto& normals = mesh->Normals();
     const auto& colors = mesh->Colors();
@@ -292,14 +295,37 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
     b.opaque =
         !ownColors || std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
     const auto& tri = mesh->Triangles();
-    data.reserve(tri.size() * FloatsPerVertex);
-    for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+    const auto inRange = [&](std::size_t i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (tri[i + k] < 0 || static_cast<std::size_t>(tri[i + k]) >= v.size()) return false;
+        return true;
+    };
+    std::size_t dropped = 0;
+    if (ownNormals) {
+        data.reserve(v.size() * FloatsPerVertex);
+        for (std::size_t at = 0; at < v.size(); ++at)
+            PushVertex(data, v[at], normals[at], ownColors ? colors[at] : Color{1, 1, 1, 1});
+        indices.reserve(tri.size());
+        for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+            if (!inRange(i)) {
+                ++dropped;
+                continue;
+            }
+            for (std::size_t k = 0; k < 3; ++k) indices.push_back(static_cast<GLuint>(tri[i + k]));
+        }
+    }
+    if (!ownNormals) data.reserve(tri.size() * FloatsPerVertex);
+    for (std::size_t i = 0; !ownNormals && i + 2 < tri.size(); i += 3) {
+        if (!inRange(i)) {
+            ++dropped;
+            continue;
+        }
         const Vector3 a = v[tri[i]], b2 = v[tri[i + 1]], c = v[tri[i + 2]];
         Vector3 n = glm::cross(b2 - a, c - a);
         n = glm::dot(n, n) > 0 ? glm::normalize(n) : Vector3(0, 1, 0);
         for (std::size_t k = 0; k < 3; ++k) {
             const int at = tri[i + k];
-            PushVertex(data, v[at], ownNormals ? normals[at] : n, ownColors ? colors[at] : Color{1, 1, 1, 1});
+            PushVertex(data, v[at], n, ownColors ? colors[at] : Color{1, 1, 1, 1});
         }
     }
     glBindVertexArray(b.vao);
@@ -307,10 +333,20 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
     SetUpLayout();
+    b.indexed = ownNormals;
+    if (b.indexed) {
+        if (!b.ebo) glGenBuffers(1, &b.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
+    if (dropped > 0)
+        Log::Warning("GlSceneRenderer: a mesh names corners it does not have; " + std::to_string(dropped) +
+                     " of its triangles are not drawn");
     b.mesh = mesh;
     b.signature = signature;
-    b.vertexCount = static_cast<GLsizei>(data.size() / FloatsPerVertex);
+    b.vertexCount = static_cast<GLsizei>(b.indexed ? indices.size() : data.size() / FloatsPerVertex);
     return &b;
 }
 
@@ -355,6 +391,7 @@ void GlSceneRenderer::Prune() {
         if (it->second.mesh.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
+            if (it->second.ebo) glDeleteBuffers(1, &it->second.ebo);
             it = meshes.erase(it);
         } else {
             ++it;
@@ -475,7 +512,10 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
         glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(solid.model));
         SetColor(p->Uniform("uColor"), solid.color);
         glBindVertexArray(b->vao);
-        glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
+        if (b->indexed)
+            glDrawElements(GL_TRIANGLES, b->vertexCount, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
     };
 
     // Opaque solids first, the ground shadows on them, then see-through ones over them without

@@ -37,8 +37,9 @@ public:
 private:
     struct MeshBuffers {
         std::weak_ptr<Mesh> mesh;
-        GLuint vao = 0, vbo = 0;
-        GLsizei vertexCount = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei vertexCount = 0;  // corners drawn: indices when indexed
+        bool indexed = false;
         std::size_t signature = 0;  // vertex and index counts when uploaded
         bool opaque = true;         // no vertex colour lets anything behind show through
     };
