@@ -1,6 +1,9 @@
 // One race frame drawn by the window's OpenGL renderer (the scene walk and the world, then shown), in
 // milliseconds per frame; against a bare clear and show of a window of the same size. It needs a display
 // (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer) and says so when there is none.
+// After the table it prints the race frame's time over the bare one's.
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -93,4 +96,33 @@ void BareClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BareClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The console table as usual, keeping each benchmark's real time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> realTime;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto race = reporter.realTime.find("RaceFrame"), bare = reporter.realTime.find("BareClearAndSwap");
+    if (race == reporter.realTime.end() || bare == reporter.realTime.end() || !(bare->second > 0)) {
+        std::printf("race frame / bare clear-and-show: not measured (both benchmarks must run)\n");
+        return 0;
+    }
+    std::printf("race frame / bare clear-and-show: %.2fx (%.2f ms / %.2f ms)\n", race->second / bare->second,
+                race->second, bare->second);
+    return 0;
+}

@@ -5,10 +5,12 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/FontAtlas.h"
+#include "engine/window/SceneWalk.h"
 
 namespace engine {
 namespace {
@@ -22,28 +24,38 @@ constexpr int FloatsPerVertex = 10;  // position, normal, colour
     "uniform vec3 uCameraPosition;\n"                                                  \
     "vec3 Bend(vec3 p) {\n"                                                            \
     "    float a = (p.z - uCameraPosition.z) * 0.01;\n"                                \
+    "#if TWIST\n"                                                                      \
     "    float theta = 2.0 * uCurve.z * max(a, 0.0);\n"                                \
     "    return vec3(32.0 * uCurve.x * a * a + p.x * cos(theta) - p.y * sin(theta),\n" \
     "                uCurve.y * a * a + p.y * cos(theta) + p.x * sin(theta), p.z);\n"  \
+    "#else\n"                                                                          \
+    "    return vec3(32.0 * uCurve.x * a * a + p.x, uCurve.y * a * a + p.y, p.z);\n"   \
+    "#endif\n"                                                                         \
     "}\n"
 
 // Linear, exponential and squared exponential fog by the eye distance, as the render settings say.
-#define SCENE_FOG                                                                                           \
-    "uniform int uFogMode;\n"                                                                               \
-    "uniform vec3 uFogColor;\n"                                                                             \
-    "uniform float uFogDensity;\n"                                                                          \
-    "uniform float uFogStart;\n"                                                                            \
-    "uniform float uFogEnd;\n"                                                                              \
-    "vec3 Fogged(vec3 rgb, float distance) {\n"                                                             \
-    "    if (uFogMode == 0) return rgb;\n"                                                                  \
-    "    float f = 1.0;\n"                                                                                  \
-    "    if (uFogMode == 1) f = clamp((uFogEnd - distance) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);\n" \
-    "    else if (uFogMode == 2) f = exp(-uFogDensity * distance);\n"                                       \
-    "    else f = exp(-pow(uFogDensity * distance, 2.0));\n"                                                \
-    "    return mix(uFogColor, rgb, f);\n"                                                                  \
+// Each mode is its own program: the software rasteriser runs every side of a branch.
+#define SCENE_FOG                                                                              \
+    "uniform vec3 uFogColor;\n"                                                                \
+    "uniform float uFogDensity;\n"                                                             \
+    "uniform float uFogStart;\n"                                                               \
+    "uniform float uFogEnd;\n"                                                                 \
+    "vec3 Fogged(vec3 rgb, float distance) {\n"                                                \
+    "#if FOG_MODE == 0\n"                                                                      \
+    "    return rgb;\n"                                                                        \
+    "#else\n"                                                                                  \
+    "#if FOG_MODE == 1\n"                                                                      \
+    "    float f = clamp((uFogEnd - distance) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);\n" \
+    "#elif FOG_MODE == 2\n"                                                                    \
+    "    float f = exp(-uFogDensity * distance);\n"                                            \
+    "#else\n"                                                                                  \
+    "    float f = exp(-pow(uFogDensity * distance, 2.0));\n"                                  \
+    "#endif\n"                                                                                 \
+    "    return mix(uFogColor, rgb, f);\n"                                                     \
+    "#endif\n"                                                                                 \
     "}\n"
 
-const char* const VertexSource = "#version 330 core\n" SCENE_BEND R"(
+const char* const VertexSource = SCENE_BEND R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -63,15 +75,13 @@ void main() {
 }
 )";
 
-const char* const FragmentSource = "#version 330 core\n" SCENE_FOG R"(
+const char* const FragmentSource = SCENE_FOG R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vDistance;
 uniform vec4 uColor;
-uniform int uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform int uTrilight;
 uniform vec3 uAmbient;
 uniform vec3 uSky;
 uniform vec3 uEquator;
@@ -79,13 +89,15 @@ uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
     vec4 color = uColor * vColor;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = uAmbient;
-        if (uTrilight != 0)
-            ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
-        color.rgb *= ambient + uLightColor * max(dot(n, uToLight), 0.0);
-    }
+#if LIT
+    vec3 n = normalize(vNormal);
+#if TRILIGHT
+    vec3 ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
+#else
+    vec3 ambient = uAmbient;
+#endif
+    color.rgb *= ambient + uLightColor * max(dot(n, uToLight), 0.0);
+#endif
     color.rgb = Fogged(color.rgb, vDistance);
     fragColor = color;
 }
@@ -93,7 +105,7 @@ void main() {
 
 // 3D texts: glyph coverage from the window's font atlas times the text's colour, bent and fogged
 // like the solids around them.
-const char* const TextVertexSource = "#version 330 core\n" SCENE_BEND R"(
+const char* const TextVertexSource = SCENE_BEND R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -111,7 +123,7 @@ void main() {
 }
 )";
 
-const char* const TextFragmentSource = "#version 330 core\n" SCENE_FOG R"(
+const char* const TextFragmentSource = SCENE_FOG R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
@@ -161,7 +173,6 @@ void SetViewUniforms(const GlProgram& p, const SceneFrame& frame, const SceneCam
     glUniformMatrix4fv(p.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(camera.projection));
     glUniform3f(p.Uniform("uCurve"), frame.curve.x, frame.curve.y, frame.curve.z);
     glUniform3f(p.Uniform("uCameraPosition"), camera.position.x, camera.position.y, camera.position.z);
-    glUniform1i(p.Uniform("uFogMode"), camera.fog ? static_cast<int>(s.fogMode) : 0);
     SetRgb(p.Uniform("uFogColor"), s.fogColor);
     glUniform1f(p.Uniform("uFogDensity"), s.fogDensity);
     glUniform1f(p.Uniform("uFogStart"), s.fogStartDistance);
@@ -172,12 +183,33 @@ bool Visible(int cullingMask, int layer) {
     return layer < 0 || layer > 31 || (cullingMask & (1 << layer)) != 0;
 }
 
+// The fog program a camera draws with: none when its fog is off.
+int FogModeOf(const SceneFrame& frame, const SceneCameraView& camera) {
+    return camera.fog ? std::clamp(static_cast<int>(frame.settings.fogMode), 0, 3) : 0;
+}
+
+// The light uniforms of a lit solid program.
+void SetLightUniforms(const GlProgram& p, const SceneFrame& frame) {
+    const RenderSettings::State& s = frame.settings;
+    // No sun: lit surfaces take the ambient light alone.
+    const SceneLight& sun = frame.light;
+    const Vector3 towards = sun.present ? sun.towardsLight : Vec3::up;
+    const Vector3 radiance = sun.present ? sun.radiance : Vector3(0, 0, 0);
+    glUniform3f(p.Uniform("uToLight"), towards.x, towards.y, towards.z);
+    glUniform3f(p.Uniform("uLightColor"), radiance.x, radiance.y, radiance.z);
+    SetRgb(p.Uniform("uAmbient"), s.ambientLight, s.ambientIntensity);
+    SetRgb(p.Uniform("uSky"), s.ambientSkyColor, s.ambientIntensity);
+    SetRgb(p.Uniform("uEquator"), s.ambientEquatorColor, s.ambientIntensity);
+    SetRgb(p.Uniform("uGround"), s.ambientGroundColor, s.ambientIntensity);
+}
+
 }  // namespace
 
 GlSceneRenderer::~GlSceneRenderer() {
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
     }
     for (auto& [key, t] : targets) {
         glDeleteFramebuffers(1, &t.fbo);
@@ -192,8 +224,8 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 bool GlSceneRenderer::Init(std::string& problem) {
-    if (!program.Build(VertexSource, FragmentSource, problem)) return false;
-    if (!textProgram.Build(TextVertexSource, TextFragmentSource, problem)) return false;
+    // The plainest variants now, so a driver that cannot build the shaders says so at once.
+    if (!BuildProgram(false, {}, problem) || !BuildProgram(true, {}, problem)) return false;
     glGenVertexArrays(1, &streamVao);
     glGenBuffers(1, &streamVbo);
     glBindVertexArray(streamVao);
@@ -214,6 +246,35 @@ bool GlSceneRenderer::Init(std::string& problem) {
     return true;
 }
 
+int GlSceneRenderer::Variant::Key() const {
+    return fogMode | (trilight ? 4 : 0) | (lit ? 8 : 0) | (twist ? 16 : 0);
+}
+
+const GlProgram* GlSceneRenderer::BuildProgram(bool text, const Variant& variant, std::string& problem) {
+    auto& cache = text ? textPrograms : solidPrograms;
+    const int key = variant.Key();
+    if (const auto it = cache.find(key); it != cache.end()) return it->second.get();
+    const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(variant.fogMode) +
+                             "\n#define TRILIGHT " + std::to_string(variant.trilight ? 1 : 0) +
+                             "\n#define LIT " + std::to_string(variant.lit ? 1 : 0) + "\n#define TWIST " +
+                             std::to_string(variant.twist ? 1 : 0) + "\n";
+    auto made = std::make_unique<GlProgram>();
+    const bool built = made->Build((head + (text ? TextVertexSource : VertexSource)).c_str(),
+                                   (head + (text ? TextFragmentSource : FragmentSource)).c_str(), problem);
+    // A variant that does not build stays missing (and is not retried): what needs it is not drawn.
+    GlProgram* kept = built ? made.get() : nullptr;
+    cache[key] = built ? std::move(made) : nullptr;
+    return kept;
+}
+
+const GlProgram* GlSceneRenderer::Program(bool text, const Variant& variant) {
+    std::string problem;
+    const GlProgram* p = BuildProgram(text, variant, problem);
+    if (!p && !problem.empty())
+        Log::Error("GlSceneRenderer: a shader variant does not build (" + problem + ")");
+    return p;
+}
+
 const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_ptr<Mesh>& mesh) {
     const std::size_t signature = mesh->Vertices().size() * 1000003u + mesh->Triangles().size();
     MeshBuffers& b = meshes[mesh.get()];
@@ -222,22 +283,49 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
     }
-    // Every triangle gets its own three corners: the mesh's normals and colours where it has them
-    // for every vertex, else the face normal and white.
+    // A mesh with a normal for every vertex keeps its shared corners, drawn by index so the driver
+    // shades each corner once; else every triangle gets its own three corners with the face
+    // normal. Colours are the mesh's where it has one for every vertex, else white.
     std::vector<float> data;
+    std::vector<GLuint> indices;
     const auto& v = mesh->Vertices();
     const auto& normals = mesh->Normals();
     const auto& colors = mesh->Colors();
     const bool ownNormals = normals.size() == v.size(), ownColors = colors.size() == v.size();
+    b.opaque =
+        !ownColors || std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
     const auto& tri = mesh->Triangles();
-    data.reserve(tri.size() * FloatsPerVertex);
-    for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+    const auto inRange = [&](std::size_t i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (tri[i + k] < 0 || static_cast<std::size_t>(tri[i + k]) >= v.size()) return false;
+        return true;
+    };
+    std::size_t dropped = 0;
+    if (ownNormals) {
+        data.reserve(v.size() * FloatsPerVertex);
+        for (std::size_t at = 0; at < v.size(); ++at)
+            PushVertex(data, v[at], normals[at], ownColors ? colors[at] : Color{1, 1, 1, 1});
+        indices.reserve(tri.size());
+        for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+            if (!inRange(i)) {
+                ++dropped;
+                continue;
+            }
+            for (std::size_t k = 0; k < 3; ++k) indices.push_back(static_cast<GLuint>(tri[i + k]));
+        }
+    }
+    if (!ownNormals) data.reserve(tri.size() * FloatsPerVertex);
+    for (std::size_t i = 0; !ownNormals && i + 2 < tri.size(); i += 3) {
+        if (!inRange(i)) {
+            ++dropped;
+            continue;
+        }
         const Vector3 a = v[tri[i]], b2 = v[tri[i + 1]], c = v[tri[i + 2]];
         Vector3 n = glm::cross(b2 - a, c - a);
         n = glm::dot(n, n) > 0 ? glm::normalize(n) : Vector3(0, 1, 0);
         for (std::size_t k = 0; k < 3; ++k) {
             const int at = tri[i + k];
-            PushVertex(data, v[at], ownNormals ? normals[at] : n, ownColors ? colors[at] : Color{1, 1, 1, 1});
+            PushVertex(data, v[at], n, ownColors ? colors[at] : Color{1, 1, 1, 1});
         }
     }
     glBindVertexArray(b.vao);
@@ -245,10 +333,20 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
     SetUpLayout();
+    b.indexed = ownNormals;
+    if (b.indexed) {
+        if (!b.ebo) glGenBuffers(1, &b.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
+    if (dropped > 0)
+        Log::Warning("GlSceneRenderer: a mesh names corners it does not have; " + std::to_string(dropped) +
+                     " of its triangles are not drawn");
     b.mesh = mesh;
     b.signature = signature;
-    b.vertexCount = static_cast<GLsizei>(data.size() / FloatsPerVertex);
+    b.vertexCount = static_cast<GLsizei>(b.indexed ? indices.size() : data.size() / FloatsPerVertex);
     return &b;
 }
 
@@ -293,6 +391,7 @@ void GlSceneRenderer::Prune() {
         if (it->second.mesh.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
+            if (it->second.ebo) glDeleteBuffers(1, &it->second.ebo);
             it = meshes.erase(it);
         } else {
             ++it;
@@ -321,7 +420,6 @@ void GlSceneRenderer::DrawStream(const std::vector<float>& vertices, GLenum mode
 
 void GlSceneRenderer::Draw(const SceneFrame& frame, GLuint framebuffer, int width, int height) {
     Prune();
-    program.Use();
     glDisable(GL_CULL_FACE);
     for (const SceneCameraView& camera : frame.cameras) DrawCamera(frame, camera, framebuffer);
     glBindVertexArray(0);
@@ -361,47 +459,83 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     }
 
     const RenderSettings::State& s = frame.settings;
-    SetViewUniforms(program, frame, camera);
-    // No sun: lit surfaces take the ambient light alone.
-    const SceneLight& sun = frame.light;
-    const Vector3 towards = sun.present ? sun.towardsLight : Vec3::up;
-    const Vector3 radiance = sun.present ? sun.radiance : Vector3(0, 0, 0);
-    glUniform3f(program.Uniform("uToLight"), towards.x, towards.y, towards.z);
-    glUniform3f(program.Uniform("uLightColor"), radiance.x, radiance.y, radiance.z);
-    glUniform1i(program.Uniform("uTrilight"), s.ambientKind == AmbientKind::ThreeColour ? 1 : 0);
-    SetRgb(program.Uniform("uAmbient"), s.ambientLight, s.ambientIntensity);
-    SetRgb(program.Uniform("uSky"), s.ambientSkyColor, s.ambientIntensity);
-    SetRgb(program.Uniform("uEquator"), s.ambientEquatorColor, s.ambientIntensity);
-    SetRgb(program.Uniform("uGround"), s.ambientGroundColor, s.ambientIntensity);
+    Variant variant;
+    variant.fogMode = FogModeOf(frame, camera);
+    variant.twist = frame.curve.z != 0;
+    const GlProgram* flat = Program(false, variant);
+    variant.lit = true;
+    variant.trilight = s.ambientKind == AmbientKind::ThreeColour;
+    const GlProgram* lit = Program(false, variant);
+    for (const GlProgram* p : {flat, lit}) {
+        if (!p) continue;
+        p->Use();
+        SetViewUniforms(*p, frame, camera);
+        if (p == lit) SetLightUniforms(*p, frame);
+    }
 
-    const GLint model = program.Uniform("uModel"), color = program.Uniform("uColor"),
-                lit = program.Uniform("uLit");
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    // The solids this camera sees: opaque ones nearest first, so the depth test spares the
+    // rasteriser what they hide; see-through ones after, in the frame's order.
+    std::vector<std::pair<float, const SceneSolid*>> opaque;
+    std::vector<const SceneSolid*> seeThrough;
+    for (const SceneSolid& solid : frame.solids) {
+        if (!Visible(camera.cullingMask, solid.layer) || solid.color.a <= 0.0f) continue;
+        if (solid.bounds && !SceneWalk::CanSee(frame, camera, *solid.bounds)) continue;
+        if (solid.color.a < 1.0f) {
+            seeThrough.push_back(&solid);
+            continue;
+        }
+        const Vector3 at = solid.bounds ? solid.bounds->center : Vector3(solid.model[3]);
+        opaque.emplace_back(Vec3::Distance(at, camera.position), &solid);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const GlProgram* current = nullptr;
+    const auto drawSolid = [&](const SceneSolid& solid, bool blended) {
+        const GlProgram* p = solid.lit ? lit : flat;
+        if (!p) return;
+        if (p != current) {
+            p->Use();
+            current = p;
+        }
+        const MeshBuffers* b = Buffers(solid.mesh);
+        // Blending a fully opaque surface gives what it draws anyway, at a cost per pixel.
+        if (blended || !b->opaque)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(solid.model));
+        SetColor(p->Uniform("uColor"), solid.color);
+        glBindVertexArray(b->vao);
+        if (b->indexed)
+            glDrawElements(GL_TRIANGLES, b->vertexCount, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
+    };
+
     // Opaque solids first, the ground shadows on them, then see-through ones over them without
     // hiding each other.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) DrawShadows(frame, camera);
-        glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
-        for (const SceneSolid& solid : frame.solids) {
-            if (!Visible(camera.cullingMask, solid.layer) || (solid.color.a < 1.0f) != (pass == 1)) continue;
-            if (solid.color.a <= 0.0f) continue;
-            const MeshBuffers* b = Buffers(solid.mesh);
-            glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(solid.model));
-            SetColor(color, solid.color);
-            glUniform1i(lit, solid.lit ? 1 : 0);
-            glBindVertexArray(b->vao);
-            glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
-        }
-    }
+    glDepthMask(GL_TRUE);
+    for (const auto& [distance, solid] : opaque) drawSolid(*solid, false);
+    glEnable(GL_BLEND);
+    if (!flat) return;
+    flat->Use();
+    DrawShadows(frame, camera, *flat);
+    glDepthMask(GL_FALSE);
+    current = flat;
+    for (const SceneSolid* solid : seeThrough) drawSolid(*solid, true);
+    glEnable(GL_BLEND);
+    flat->Use();
 
+    const GLint model = flat->Uniform("uModel"), color = flat->Uniform("uColor");
     const Matrix4 identity(1.0f);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
     SetColor(color, {1, 1, 1, 1});
-    glUniform1i(lit, 0);
     std::vector<float> vertices;
     for (const SceneStrip& strip : frame.strips) {
         if (!Visible(camera.cullingMask, strip.layer)) continue;
@@ -420,16 +554,15 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
             PushVertex(vertices, p, Vec3::up, sprite.color);
     }
     DrawStream(vertices, GL_TRIANGLES);
-    DrawTexts(frame, camera);
+    DrawTexts(frame, camera, variant.fogMode, variant.twist);
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::DrawShadows(const SceneFrame& frame, const SceneCameraView& camera) {
-    const GLint model = program.Uniform("uModel");
+void GlSceneRenderer::DrawShadows(const SceneFrame& frame, const SceneCameraView& camera,
+                                  const GlProgram& flat) {
     const Matrix4 identity(1.0f);
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
-    SetColor(program.Uniform("uColor"), {1, 1, 1, 1});
-    glUniform1i(program.Uniform("uLit"), 0);
+    glUniformMatrix4fv(flat.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    SetColor(flat.Uniform("uColor"), {1, 1, 1, 1});
     glDepthMask(GL_FALSE);
     // A fan from a dark middle to a clear rim, so the patch fades out without a texture.
     std::vector<float> vertices;
@@ -472,7 +605,8 @@ void GlSceneRenderer::SyncGlyphPages() {
     }
 }
 
-void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& camera) {
+void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& camera, int fogMode,
+                                bool twist) {
     if (frame.texts.empty()) return;
     ui::FontAtlas& atlas = ui::CurrentFontAtlas();
     if (!atlas.HasFont()) return;
@@ -539,10 +673,15 @@ void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& 
         }
     }
     if (byPage.empty()) return;
+    Variant variant;
+    variant.fogMode = fogMode;
+    variant.twist = twist;
+    const GlProgram* textProgram = Program(true, variant);
+    if (!textProgram) return;
     SyncGlyphPages();
-    textProgram.Use();
-    SetViewUniforms(textProgram, frame, camera);
-    glUniform1i(textProgram.Uniform("uGlyphs"), 0);
+    textProgram->Use();
+    SetViewUniforms(*textProgram, frame, camera);
+    glUniform1i(textProgram->Uniform("uGlyphs"), 0);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
     glBindVertexArray(textVao);
@@ -554,7 +693,6 @@ void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& 
                      vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / TextFloatsPerVertex));
     }
-    program.Use();
 }
 
 }  // namespace engine

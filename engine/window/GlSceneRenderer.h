@@ -37,9 +37,17 @@ public:
 private:
     struct MeshBuffers {
         std::weak_ptr<Mesh> mesh;
-        GLuint vao = 0, vbo = 0;
-        GLsizei vertexCount = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei vertexCount = 0;  // corners drawn: indices when indexed
+        bool indexed = false;
         std::size_t signature = 0;  // vertex and index counts when uploaded
+        bool opaque = true;         // no vertex colour lets anything behind show through
+    };
+    // What one compiled form of a shader leaves out: fog of other modes, the light, the twist.
+    struct Variant {
+        int fogMode = 0;  // 0: no fog, else the render settings' fog mode
+        bool trilight = false, lit = false, twist = false;
+        int Key() const;
     };
     struct TargetBuffers {
         std::weak_ptr<RenderTexture> texture;
@@ -51,13 +59,14 @@ private:
     const MeshBuffers* Buffers(const std::shared_ptr<Mesh>& mesh);
     GLuint TargetFramebuffer(const std::shared_ptr<RenderTexture>& texture);
     void DrawStream(const std::vector<float>& vertices, GLenum mode);
-    void DrawShadows(const SceneFrame& frame, const SceneCameraView& camera);
-    void DrawTexts(const SceneFrame& frame, const SceneCameraView& camera);
+    const GlProgram* BuildProgram(bool text, const Variant& variant, std::string& problem);
+    const GlProgram* Program(bool text, const Variant& variant);
+    void DrawShadows(const SceneFrame& frame, const SceneCameraView& camera, const GlProgram& flat);
+    void DrawTexts(const SceneFrame& frame, const SceneCameraView& camera, int fogMode, bool twist);
     void SyncGlyphPages();
     void Prune();
 
-    GlProgram program;
-    GlProgram textProgram;
+    std::map<int, std::unique_ptr<GlProgram>> solidPrograms, textPrograms;
     GLuint streamVao = 0, streamVbo = 0;
     GLuint textVao = 0, textVbo = 0;
     struct GlyphTexture {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/anim/TextMesh.h"
 #include "engine/math/Math.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderSettings.h"
@@ -37,6 +39,8 @@ struct SceneSolid {
     Color color;
     bool lit = true;
     int layer = 0;
+    // The mesh's box in the world, for skipping solids no camera can see; none: always drawn.
+    std::optional<Bounds> bounds;
 };
 
 // A camera-facing square, for one particle: its place, edge length and colour.

@@ -54,18 +54,54 @@ float Along(std::size_t i, std::size_t count) {
     return count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
 }
 
-void AddSolids(SceneFrame& frame) {
-    for (MeshRenderer* r : Engine::Instance().FindAll<MeshRenderer>()) {
+// The live components a frame is drawn from, gathered in one walk of the scenes (in the order a
+// separate search for each kind would find them).
+struct Drawables {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<ParticleSystem*> particles;
+    std::vector<TextMesh*> texts;
+    std::vector<WheelCollider*> wheels;
+    std::vector<TrailRenderer*> trails;
+    std::vector<LineRenderer*> lines;
+
+    template <class T>
+    static void Keep(Component* c, std::vector<T*>& into) {
+        if (T* t = dynamic_cast<T*>(c)) into.push_back(t);
+    }
+
+    static Drawables Find() {
+        Drawables found;
+        Engine::Instance().ForEachSceneObject(
+            [&](SceneObject* g) {
+                for (const auto& owned : g->Components()) {
+                    Component* c = owned.get();
+                    if (c->IsDestroyRequested() || !c->IsLive()) continue;
+                    Keep(c, found.meshes);
+                    Keep(c, found.particles);
+                    Keep(c, found.texts);
+                    Keep(c, found.wheels);
+                    Keep(c, found.trails);
+                    Keep(c, found.lines);
+                }
+            },
+            false);
+        return found;
+    }
+};
+
+void AddSolids(SceneFrame& frame, const Drawables& found) {
+    for (MeshRenderer* r : found.meshes) {
         const SceneObject* owner = r->GetSceneObject();
         const MeshSlot* filter = owner->GetComponent<MeshSlot>();
         if (!filter || !filter->GetMesh() || filter->GetMesh()->Triangles().empty()) continue;
-        frame.solids.push_back({filter->GetMesh(), r->GetTransform()->LocalToWorldMatrix(), ColorOf(*r),
-                                !IsUnlit(*r), owner->GetLayer()});
+        const Matrix4 model = r->GetTransform()->LocalToWorldMatrix();
+        frame.solids.push_back({filter->GetMesh(), model, ColorOf(*r), !IsUnlit(*r), owner->GetLayer(),
+                                filter->GetMesh()->GetBounds().Transformed(model)});
     }
 }
 
-void AddSprites(SceneFrame& frame) {
-    for (ParticleSystem* p : Engine::Instance().FindAll<ParticleSystem>()) {
+void AddSprites(SceneFrame& frame, const Drawables& found) {
+    for (ParticleSystem* p : found.particles) {
         const int layer = p->GetSceneObject()->GetLayer();
         for (const Particle& particle : p->Particles()) {
             const Color color = p->ColorOf(particle);
@@ -80,8 +116,8 @@ void AddSprites(SceneFrame& frame) {
 constexpr float TextPointsPerSize = 10.0f;
 constexpr int FontOwnSize = 13;
 
-void AddTexts(SceneFrame& frame) {
-    for (TextMesh* t : Engine::Instance().FindAll<TextMesh>()) {
+void AddTexts(SceneFrame& frame, const Drawables& found) {
+    for (TextMesh* t : found.texts) {
         if (t->GetText().empty()) continue;
         const Transform* at = t->GetTransform();
         const float points = static_cast<float>(t->fontSize > 0 ? t->fontSize : FontOwnSize);
@@ -98,9 +134,9 @@ constexpr float ShadowMargin = 0.6f;
 constexpr float ShadowLift = 0.04f;
 constexpr float ShadowDarkness = 0.55f;
 
-void AddShadows(SceneFrame& frame) {
+void AddShadows(SceneFrame& frame, const Drawables& found) {
     std::map<const RigidBody*, std::vector<const WheelCollider*>> cars;
-    for (WheelCollider* w : Engine::Instance().FindAll<WheelCollider>())
+    for (WheelCollider* w : found.wheels)
         if (const RigidBody* body = w->GetAttachedRigidBody()) cars[body].push_back(w);
     for (const auto& [body, wheels] : cars) {
         const Transform* t = body->GetTransform();
@@ -142,8 +178,8 @@ void AddLight(SceneFrame& frame) {
     if (const Light* sun = Light::Active()) frame.light = {true, sun->TowardsLight(), sun->Radiance()};
 }
 
-void AddStrips(SceneFrame& frame) {
-    for (TrailRenderer* t : Engine::Instance().FindAll<TrailRenderer>()) {
+void AddStrips(SceneFrame& frame, const Drawables& found) {
+    for (TrailRenderer* t : found.trails) {
         const std::vector<Vector3> points = t->GetPositions();
         const Color color = ColorOf(*t);
         std::vector<float> widths;
@@ -157,7 +193,7 @@ void AddStrips(SceneFrame& frame) {
         SceneStrip strip = SceneWalk::Ribbon(points, widths, colors, t->GetSceneObject()->GetLayer());
         if (!strip.vertices.empty()) frame.strips.push_back(std::move(strip));
     }
-    for (LineRenderer* l : Engine::Instance().FindAll<LineRenderer>()) {
+    for (LineRenderer* l : found.lines) {
         std::vector<Vector3> points = l->GetPositions();
         if (!l->useWorldSpace)
             for (Vector3& p : points) p = l->GetTransform()->PointToWorld(p);
@@ -174,7 +210,68 @@ void AddStrips(SceneFrame& frame) {
     }
 }
 
+// The range of a * a over a in [lo, hi].
+std::pair<float, float> SquareRange(float lo, float hi) {
+    const float low = lo <= 0 && hi >= 0 ? 0.0f : std::min(lo * lo, hi * hi);
+    return {low, std::max(lo * lo, hi * hi)};
+}
+
+// A box holding every point of `box` after the world bend the scene shaders apply (see Bend in
+// GlSceneRenderer): a sideways and downward shift growing with the square of the distance ahead,
+// and a twist about the z axis.
+Bounds Bent(const Bounds& box, const WorldCurve& curve, float cameraZ) {
+    Vector3 lo = box.Min(), hi = box.Max();
+    const float a0 = (lo.z - cameraZ) * 0.01f, a1 = (hi.z - cameraZ) * 0.01f;
+    if (curve.z != 0 && a1 > 0) {
+        // Turned by some angle: every point stays within its distance from the z axis.
+        const float r = std::sqrt(std::max(lo.x * lo.x, hi.x * hi.x) + std::max(lo.y * lo.y, hi.y * hi.y));
+        lo.x = lo.y = -r;
+        hi.x = hi.y = r;
+    }
+    const auto [s0, s1] = SquareRange(a0, a1);
+    const float x0 = 32.0f * curve.x * s0, x1 = 32.0f * curve.x * s1;
+    const float y0 = curve.y * s0, y1 = curve.y * s1;
+    lo.x += std::min(x0, x1);
+    hi.x += std::max(x0, x1);
+    lo.y += std::min(y0, y1);
+    hi.y += std::max(y0, y1);
+    return Bounds::FromMinMax(lo, hi);
+}
+
+bool SameRgb(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
 }  // namespace
+
+bool SceneWalk::CanSee(const SceneFrame& frame, const SceneCameraView& camera, const Bounds& bounds) {
+    const Bounds box = Bent(bounds, frame.curve, camera.position.z);
+    const Vector3 lo = box.Min(), hi = box.Max();
+    if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return true;
+    // The six planes of the view volume from the rows of projection times view; the box is out
+    // when its corner furthest along a plane's inward normal is still outside it.
+    const Matrix4 m = camera.projection * camera.view;
+    const auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const Vector4 w = row(3);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {1.0f, -1.0f}) {
+            const Vector4 plane = w + row(axis) * side;
+            const Vector3 far{plane.x >= 0 ? hi.x : lo.x, plane.y >= 0 ? hi.y : lo.y,
+                              plane.z >= 0 ? hi.z : lo.z};
+            if (plane.x * far.x + plane.y * far.y + plane.z * far.z + plane.w < 0) return false;
+        }
+    }
+    // Past a linear fog's end a surface takes the fog's colour whole; over a backdrop of that same
+    // colour it cannot be told from nothing.
+    const RenderSettings::State& s = frame.settings;
+    const bool plainBackdrop = (camera.backdrop == Backdrop::Sky && SameRgb(frame.skyColor, s.fogColor)) ||
+                               (camera.backdrop == Backdrop::Color && SameRgb(camera.clearColor, s.fogColor));
+    if (camera.fog && s.fogMode == FogMode::Linear && plainBackdrop) {
+        const Vector3 nearest = glm::clamp(camera.position, lo, hi);
+        if (Vec3::Distance(nearest, camera.position) > s.fogEndDistance) return false;
+    }
+    return true;
+}
 
 SceneCameraView SceneWalk::ViewOf(const Camera& camera, bool fog) {
     SceneCameraView v;
@@ -242,11 +339,12 @@ SceneFrame SceneWalk::Collect() {
         if (const Camera* c = record.camera.Get(); c && record.frame == lastFrame && c->IsLive())
             frame.cameras.push_back(ViewOf(*c, record.fog));
 
-    AddSolids(frame);
-    AddSprites(frame);
-    AddStrips(frame);
-    AddTexts(frame);
-    AddShadows(frame);
+    const Drawables found = Drawables::Find();
+    AddSolids(frame, found);
+    AddSprites(frame, found);
+    AddStrips(frame, found);
+    AddTexts(frame, found);
+    AddShadows(frame, found);
     AddLight(frame);
     return frame;
 }

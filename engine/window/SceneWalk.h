@@ -18,6 +18,11 @@ public:
 
     static SceneCameraView ViewOf(const Camera& camera, bool fog);
 
+    // Whether anything inside `bounds` (a world box) can show in `camera`'s picture: false when the
+    // box, bent as the frame's world curve bends it, lies wholly outside the view, or wholly past a
+    // linear fog's end in front of a backdrop of the fog's own colour. Errs towards true.
+    static bool CanSee(const SceneFrame& frame, const SceneCameraView& camera, const Bounds& bounds);
+
     // A flat ribbon through `points`, `widths` and `colors` (one each per point), turned to face up
     // where it can, so skid marks lie on the road. Fewer than two points make no strip.
     static SceneStrip Ribbon(const std::vector<Vector3>& points, const std::vector<float>& widths,

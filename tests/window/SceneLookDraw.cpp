@@ -4,6 +4,7 @@
 // xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1, as CI does with the screenshot walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/DrawList.h"
 #include "engine/window/DesktopWindow.h"
@@ -114,6 +116,60 @@ TEST_F(SceneLookDraw, ACarOnWheelsDarkensTheGroundUnderIt) {
     const int under = Brightness(image, {0, 0, 0}), open = Brightness(image, {2.5f, 0, 0});
     EXPECT_LT(under, open - 90) << "the patch under the car";
     EXPECT_GT(under, 0) << "a soft patch, not a hole";
+}
+
+// Skipping what the camera cannot see and drawing near solids first leave the picture as drawing
+// every solid in the frame's own order makes it, whatever the fog and the ambient light.
+TEST_F(SceneLookDraw, SkippingUnseenSolidsLeavesThePictureAsItWas) {
+    sun->GetTransform()->SetEulerAngles({50, 30, 0});
+    Box({0, -0.1f, 10}, {12, 0.2f, 40});  // the ground, reaching past the fog
+    Box({0, 1, 0}, {2, 2, 2});            // in view
+    Box({1.5f, 0.5f, 4}, {1, 1, 1});      // behind the first, partly hidden
+    Box({0, 1, 30}, {3, 3, 3});           // past the fog's end
+    Box({0, 1, -20}, {2, 2, 2});          // behind the camera
+    Box({40, 1, 0}, {2, 2, 2});           // off to the side
+    Box({-1.5f, 1.2f, 1.5f}, {1, 1, 1});  // in view, beside the first
+    struct Case {
+        const char* what;
+        bool fog;
+        FogMode mode;
+        AmbientKind ambient;
+    };
+    const Case cases[] = {
+        {"no fog", false, FogMode::Linear, AmbientKind::Single},
+        {"linear fog over its own colour", true, FogMode::Linear, AmbientKind::Single},
+        {"exponential fog", true, FogMode::Exponential, AmbientKind::ThreeColour},
+    };
+    for (const Case& c : cases) {
+        RenderSettings::SetFog(c.fog);
+        RenderSettings::SetFogMode(c.mode);
+        RenderSettings::SetFogStartDistance(2);
+        RenderSettings::SetFogEndDistance(24);
+        RenderSettings::SetFogDensity(0.05f);
+        RenderSettings::SetAmbientKind(c.ambient);
+        Frames(1);
+        SceneFrame frame = SceneWalk::Collect();
+        frame.settings.fogColor = frame.skyColor;
+        std::size_t skipped = 0;
+        for (const SceneSolid& solid : frame.solids)
+            if (!SceneWalk::CanSee(frame, frame.cameras.at(0), *solid.bounds)) ++skipped;
+        EXPECT_GE(skipped, c.fog && c.mode == FogMode::Linear ? 3u : 2u) << c.what;
+        window->Draw(frame, ui::DrawList{}, {});
+        const RgbaImage culled = window->ReadPixels();
+
+        SceneFrame whole = frame;
+        for (SceneSolid& solid : whole.solids) solid.bounds.reset();
+        std::reverse(whole.solids.begin(), whole.solids.end());
+        window->Draw(whole, ui::DrawList{}, {});
+        const RgbaImage every = window->ReadPixels();
+        ASSERT_EQ(culled.pixels.size(), every.pixels.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < culled.pixels.size(); ++i) differ += culled.pixels[i] != every.pixels[i];
+        EXPECT_EQ(differ, 0u) << c.what;
+        const std::uint8_t* sky = culled.At(0, 0);
+        EXPECT_NE(Brightness(culled, {0, 2, 0}), sky[0] + sky[1] + sky[2])
+            << c.what << ": the near box is drawn";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What the window draws of the world is read from the engine's state: camera matrices that agree
 // with the camera's own projection, renderers with their colours and layers, particles and ribbons.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/LineRenderer.h"
@@ -173,6 +175,71 @@ TEST_F(SceneWalkTest, RibbonsLieFlatAcrossTheirRunAndNeedTwoPoints) {
 
     EXPECT_TRUE(SceneWalk::Ribbon({{0, 0, 0}}, {1}, {white}, 0).vertices.empty());
     EXPECT_TRUE(SceneWalk::Ribbon({{0, 0, 0}, {0, 0, 1}}, {1}, {white, white}, 0).vertices.empty());
+}
+
+// A solid is skipped only where it cannot show: outside the view once the world bend has moved
+// it, or past a linear fog's end over a backdrop of the fog's colour.
+TEST_F(SceneWalkTest, ASolidIsSkippedOnlyWhereNothingOfItCanShow) {
+    Screen::SetResolution(540, 960);
+    Camera* camera = MakeCamera("Eye", {0, 0, 0}, {0, 0, 0});
+    camera->SetFieldOfView(60);
+    camera->SetNearClipPlane(0.3f);
+    camera->SetFarClipPlane(500);
+    const Color sand{0.9f, 0.8f, 0.6f, 1}, blue{0.2f, 0.3f, 0.5f, 1};
+    const float nan = std::nanf("");
+    enum class Fog { Off, LinearSameSky, LinearOtherSky, Exponential };
+    struct Case {
+        const char* what;
+        Vector3 at;
+        WorldCurve curve;
+        Fog fog;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 20}, {}, Fog::Off, true},
+        {"around the camera", {0, 0, 0}, {}, Fog::Off, true},
+        {"behind", {0, 0, -20}, {}, Fog::Off, false},
+        {"far to the right", {60, 0, 100}, {}, Fog::Off, false},
+        {"above", {0, 70, 100}, {}, Fog::Off, false},
+        {"past the far plane", {0, 0, 600}, {}, Fog::Off, false},
+        {"bent into view from the right", {60, 0, 100}, {-60.0f / 32.0f, 0, 0}, Fog::Off, true},
+        {"bent down into view", {0, 70, 100}, {0, -70, 0}, Fog::Off, true},
+        {"twisted into view", {40, 0, 100}, {0, 0, 0.785f}, Fog::Off, true},
+        {"twisted but behind", {0, 0, -20}, {0, 0, 0.785f}, Fog::Off, false},
+        {"inside a linear fog", {0, 0, 40}, {}, Fog::LinearSameSky, true},
+        {"past a linear fog over its own colour", {0, 0, 80}, {}, Fog::LinearSameSky, false},
+        {"past a linear fog over another sky", {0, 0, 80}, {}, Fog::LinearOtherSky, true},
+        {"past where an exponential fog thins", {0, 0, 80}, {}, Fog::Exponential, true},
+        {"a box of no number", {nan, 0, 20}, {}, Fog::Off, true},
+    };
+    for (const Case& c : cases) {
+        SceneFrame frame;
+        frame.curve = c.curve;
+        frame.settings.fogColor = sand;
+        frame.settings.fogEndDistance = 50;
+        frame.settings.fogMode = c.fog == Fog::Exponential ? FogMode::Exponential : FogMode::Linear;
+        frame.skyColor = c.fog == Fog::LinearOtherSky ? blue : sand;
+        const SceneCameraView view = SceneWalk::ViewOf(*camera, c.fog != Fog::Off);
+        EXPECT_EQ(SceneWalk::CanSee(frame, view, Bounds{c.at, {1, 1, 1}}), c.seen) << c.what;
+    }
+}
+
+// Each solid carries its mesh's box where the world has put it.
+TEST_F(SceneWalkTest, SolidsCarryTheirBoxInTheWorld) {
+    MakeCamera("Eye", {0, 0, -10}, {0, 0, 0});
+    MeshRenderer* box = MakeBox("Box", {3, 1, 5}, std::nullopt);
+    box->GetTransform()->SetLocalScale({2, 1, 1});
+    box->GetTransform()->SetEulerAngles({0, 90, 0});
+    Frames(1);
+    const SceneFrame frame = SceneWalk::Collect();
+    ASSERT_EQ(frame.solids.size(), 1u);
+    ASSERT_TRUE(frame.solids[0].bounds.has_value());
+    const Bounds& b = *frame.solids[0].bounds;
+    EXPECT_NEAR(Vec3::Distance(b.center, {3, 1, 5}), 0.0f, 1e-4f);
+    // The unit cube stretched twice along its own x, which the turn lays along the world's z.
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 1.0f, 1e-4f);
 }
 
 }  // namespace
