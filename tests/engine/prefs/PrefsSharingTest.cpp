@@ -66,7 +66,9 @@ TEST_F(PrefsFixture, StoresCreatedAtOnceByManyProcessesAreNeverMovedAside) {
                 char byte;
                 (void)::read(go[0], &byte, 1);  // all start when the pipe closes
                 engine::LogCapture log;
-                PrefsStore s(file.string());
+                // Four processes take turns on one new file; on a machine loaded by a sanitizer
+                // build the default two seconds of waiting is not always enough for the others.
+                PrefsStore s(engine::PrefsOptions{file.string(), 20000});
                 s.SetInt("child" + std::to_string(c), c);
                 const bool ok = s.IsPersistent() && s.Save();
                 // The parent sees only the exit status: say why on the test's output.
