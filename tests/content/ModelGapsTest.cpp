@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -275,6 +277,52 @@ TEST_F(ModelGapsTest, EveryCarRobotAndWeaponIsOneWholeWithNothingHidden) {
         for (const auto& line : HiddenParts(pieces)) ADD_FAILURE() << line;
         Object::DestroyAtOnce(copy);
     }
+}
+
+// The first object of that name under `root`, as the weapons find their mounts.
+Transform* Mount(Transform* root, const std::string& name) {
+    if (root->GetSceneObject()->GetName() == name) return root;
+    for (int i = 0; i < root->ChildCount(); ++i)
+        if (Transform* found = Mount(root->GetChild(i), name)) return found;
+    return nullptr;
+}
+
+// Each weapon of the weapon table, hung where the table hangs it on every car and in both hands of
+// every robot, meets the one that carries it.
+TEST_F(ModelGapsTest, EveryWeaponMeetsTheCarOrRobotThatCarriesIt) {
+    std::ifstream in(testing_support::SourceDir() / "content/design/tables/WeaponSet.json");
+    const auto rows = nlohmann::json::parse(in, nullptr, false, true).value("rows", nlohmann::json::array());
+    int hung = 0;
+    for (const auto& row : rows) {
+        struct Carrier {
+            std::string frame, weapon;
+            std::vector<std::string> mounts;
+        };
+        std::vector<Carrier> carriers;
+        for (int id = 1001; id <= 1008; ++id) {
+            carriers.push_back({"Entities/Cars/Car" + std::to_string(id), row.value("inCarTemplatePath", ""),
+                                row.value("carConnectPoints", std::vector<std::string>{})});
+            for (const char* hand : {"robotLeftConnectPoint", "robotRightConnectPoint"})
+                carriers.push_back({"Entities/Robots/Robot" + std::to_string(id),
+                                    row.value("inRobotTemplatePath", ""),
+                                    {row.value(hand, "")}});
+        }
+        for (const auto& carrier : carriers) {
+            if (carrier.weapon.empty()) continue;
+            SCOPED_TRACE(carrier.frame + " carrying " + carrier.weapon);
+            SceneObject* frame = Templates::Copy(carrier.frame);
+            ASSERT_NE(frame, nullptr);
+            for (const auto& name : carrier.mounts) {
+                Transform* mount = Mount(frame->GetTransform(), name);
+                ASSERT_NE(mount, nullptr) << name;
+                ASSERT_NE(Templates::Copy(carrier.weapon, mount), nullptr);
+                ++hung;
+            }
+            for (const auto& line : FreeGroups(PiecesOf(frame))) ADD_FAILURE() << line;
+            Object::DestroyAtOnce(frame);
+        }
+    }
+    EXPECT_GE(hung, 8 * (10 + 16));  // on each car ten mounts for eight weapons, in each robot two hands
 }
 
 }  // namespace
