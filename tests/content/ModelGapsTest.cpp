@@ -1,6 +1,6 @@
 // The garage shows a car up close, so every small part of a car, robot or weapon must meet the rest:
-// a hood held a few centimetres over the nose is a slit the player looks through, a headlight in
-// front of the bumper floats. A part hidden wholly inside another is dead weight the portrait and
+// a hood held a few centimetres over the nose is a slit the player looks through, a headlight held
+// ahead of the body floats. A part hidden wholly inside another is dead weight the portrait and
 // the garage never show. The parts are read back from the generated models as the templates place
 // them, so what is checked is what is drawn.
 #include <algorithm>
