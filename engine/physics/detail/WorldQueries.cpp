@@ -350,6 +350,29 @@ btScalar EntryFraction(const btCollisionObject* object, const btVector3& from, c
     return enter <= leave ? enter : 2;
 }
 
+// Room between bounds that proves two shapes apart: well over the contact test's own tolerance.
+constexpr btScalar kClearRoom = 0.01f;
+
+// Whether the world bounds of a collider's shape (its compound child's, for a body's part; margins
+// included) lie clear of [lo, hi] by kClearRoom on some axis.
+bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+    const btCollisionObject* carrier = PhysicsWorld::Impl::CarrierOf(rec);
+    const btCollisionShape* shape = carrier->getCollisionShape();
+    btVector3 shapeLo, shapeHi;
+    if (rec.owner && rec.owner->compound && rec.owner->compound.get() == shape && rec.childIndex >= 0 &&
+        rec.childIndex < rec.owner->compound->getNumChildShapes()) {
+        const btCompoundShape& compound = *rec.owner->compound;
+        compound.getChildShape(rec.childIndex)
+            ->getAabb(carrier->getWorldTransform() * compound.getChildTransform(rec.childIndex), shapeLo,
+                      shapeHi);
+    } else {
+        shape->getAabb(carrier->getWorldTransform(), shapeLo, shapeHi);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (shapeLo[i] > hi[i] + kClearRoom || shapeHi[i] < lo[i] - kClearRoom) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& center,
@@ -380,10 +403,14 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     btCollisionObject start;
     start.setCollisionShape(&box);
     start.setWorldTransform(from);
+    btVector3 startLo, startHi;
+    box.getAabb(from, startLo, startHi);
     std::vector<Hit> hits;
     // A swept hit counts unless its collider belongs to the skipped body or the box starts in it.
     auto counts = [&](int id, const SweepCollector::Entry& e) {
         if (accept.CountsAsSkipped(*e.rec)) return false;
+        // Bounds well apart where the box starts: the contact test could find nothing.
+        if (queryShortcuts && StartsClear(startLo, startHi, *e.rec)) return true;
         OverlapCollector overlap(&start, accept);
         world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
         return !overlap.found.contains(id);

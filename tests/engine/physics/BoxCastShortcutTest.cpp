@@ -125,6 +125,19 @@ TEST_F(BoxCastShortcutTest, AnswersAsTheWholeSweepOnATableOfScenes) {
     SceneObject* block = SceneObject::Create("Block");
     block->GetTransform()->SetPosition({20, 0.5f, 11});
     block->AddComponent<BoxCollider>();
+    // A turned beam whose bounds the next lane's diagonal path crosses while the beam itself stays
+    // clear of it, and a block at the end of that path.
+    SceneObject* slant = SceneObject::Create("Slant");
+    slant->GetTransform()->SetPosition({33, 0.5f, 14});
+    slant->GetTransform()->SetRotation(Quat::Euler(0, 45, 0));
+    slant->AddComponent<BoxCollider>()->SetSize({0.5f, 1, 8});
+    SceneObject* stop = SceneObject::Create("Stop");
+    stop->GetTransform()->SetPosition({35.8f, 0.5f, 19.6f});
+    stop->AddComponent<BoxCollider>();
+    // A block that the probe starts a hair short of, closer than any room kept for rounding.
+    SceneObject* touch = SceneObject::Create("Touch");
+    touch->GetTransform()->SetPosition({-20, 0.5f, 0});
+    touch->AddComponent<BoxCollider>();
     Steps(1);
 
     const Vector3 probe{0.5f, 0.4f, 0.5f};
@@ -165,6 +178,12 @@ TEST_F(BoxCastShortcutTest, AnswersAsTheWholeSweepOnATableOfScenes) {
         {"along the lane: the block before the beam",
          {{20, 0.5f, 0}, probe, {0, 0, 1}, none, 40, ~0, TriggerRule::Skip, nullptr},
          2},
+        {"diagonally beside the turned beam onto the block beyond it",
+         {{24.52f, 0.5f, 8.34f}, probe, {1, 0, 1}, none, 20, ~0, TriggerRule::Skip, nullptr},
+         1},
+        {"from a hair short of a block into it",
+         {{-20, 0.5f, -1.005f}, probe, {0, 0, 1}, none, 5, ~0, TriggerRule::Skip, nullptr},
+         1},
         {"diagonally through the row",
          {{-2, 0.5f, 2}, probe, {0.2f, 0, 1}, none, 40, 1 << kCarLayer, TriggerRule::Skip, nullptr},
          2},
