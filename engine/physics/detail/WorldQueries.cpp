@@ -259,7 +259,11 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& 
     };
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     RayThroughTree<decltype(visit)> ray(from, to, visit);
-    broadphase->rayTest(from, to, ray);
+    // Every hit is kept and sorted, so the order the objects come in does not matter.
+    if (queryShortcuts)
+        queryIndex.RayTest(*world, queryChanges, from, to, ray);
+    else
+        broadphase->rayTest(from, to, ray);
     std::sort(hits.begin(), hits.end(), HitOrder);
     return hits;
 }
@@ -269,9 +273,11 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     const Vector3 dir = Vec3::Normalized(direction);
     maxDistance = CapDistance(maxDistance);
     bool found = false;
+    bool meshes = false;
     auto visit = [&](const btCollisionObject* object) {
         ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
             if (!rec.built.shape || !accept.Accepts(rec)) return;
+            meshes = meshes || rec.geometry.kind == ColliderGeometry::Kind::Mesh;
             float distance = 0;
             Vector3 normal{0, 0, 0};
             if (!RayOnCollider(rec, object, pose, origin, dir, found ? hit.distance : maxDistance, distance,
@@ -284,6 +290,13 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     };
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     RayThroughTree<decltype(visit)> ray(from, to, visit);
+    if (queryShortcuts) {
+        queryIndex.RayTest(*world, queryChanges, from, to, ray);
+        // The nearest of boxes, spheres and capsules does not depend on the order they come in; a
+        // mesh's ray, shortened to the best hit so far, does: those go the tree's way.
+        if (!meshes) return found;
+        found = false;
+    }
     broadphase->rayTest(from, to, ray);
     return found;
 }
@@ -433,13 +446,13 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         return hits;
     }
 
-    // The broadphase pass of the library's sweep, with the bounds it gives the swept box.
+    // The objects the library's broadphase pass would give its sweep, with the bounds it gives the box.
     btVector3 castLo, castHi;
     swept.PathBounds(castLo, castHi);
     std::vector<const btCollisionObject*> taken;
     std::vector<const ColliderRecord*> seen;
     SweepVisits visits(from.getOrigin(), to.getOrigin(), sweep, taken, seen);
-    broadphase->rayTest(from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
+    queryIndex.RayTest(*world, queryChanges, from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
 
     // Each object's narrow test is independent of the others', so the order is ours to choose.
     auto narrow = [&](const btCollisionObject* object) {
@@ -528,7 +541,10 @@ void PhysicsWorld::Impl::BoxCandidates(const Vector3& center, const Vector3& hal
         const QueryFilter& accept;
         std::vector<Collider*>& out;
     } collect(accept, out);
-    broadphase->aabbTest(lo, hi, collect);
+    if (queryShortcuts)
+        queryIndex.BoxTest(*world, queryChanges, lo, hi, collect);
+    else
+        broadphase->aabbTest(lo, hi, collect);
 }
 
 std::vector<PhysicsWorld::Impl::ColliderRecord*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape,
