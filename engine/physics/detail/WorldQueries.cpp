@@ -162,6 +162,12 @@ struct SweptBox {
           to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
     // The box's bounds over the path, about its start point, worked out as the library's sweep does.
     void PathBounds(btVector3& lo, btVector3& hi) {
+        // Unturned, the library's turn and angular motion come out exactly none, and its bounds are
+        // the box's own: the same numbers without working out a turn.
+        if (from.getBasis() == btMatrix3x3::getIdentity()) {
+            box.getAabb(btTransform::getIdentity(), lo, hi);
+            return;
+        }
         btVector3 linear, angular;
         btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
         btTransform turn = btTransform::getIdentity();
