@@ -26,22 +26,61 @@ const btDbvtAabbMm& BoundsOf(const btDbvtProxy* proxy) {
 
 }  // namespace
 
+std::size_t QueryIndex::ShelfOf(btScalar span) {
+    std::size_t k = 0;
+    for (btScalar top = kFirstShelf; k + 1 < kShelves && !(span <= top); top *= 4) ++k;
+    return k;
+}
+
 void QueryIndex::Refresh(const btCollisionWorld& world, std::uint64_t changes) {
     if (changes == laidOut) return;
     laidOut = changes;
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    bool same = static_cast<int>(known.size()) == objects.size();
+    for (int i = 0; i < objects.size() && same; ++i)
+        same = known[static_cast<std::size_t>(i)] == objects[i]->getBroadphaseHandle();
+    if (!same) {
+        LayOut(world);
+        return;
+    }
+    // The same objects: their bounds are read again where they stand, and as most have moved little,
+    // each shelf is put back in order by insertion.
+    for (std::size_t k = 0; k < shelves.size(); ++k) {
+        Shelf& shelf = shelves[k];
+        const bool last = k + 1 == shelves.size();
+        shelf.reach = last ? btScalar(BT_LARGE_FLOAT) : 0;
+        for (Entry& e : shelf.entries) {
+            const btDbvtAabbMm& bounds = BoundsOf(e.proxy);
+            e.lo = bounds.Mins();
+            e.hi = bounds.Maxs();
+            const btScalar span = e.hi.z() - e.lo.z();
+            if (ShelfOf(span) != k) {
+                LayOut(world);
+                return;
+            }
+            if (!last) shelf.reach = std::max(shelf.reach, span);
+        }
+        for (std::size_t i = 1; i < shelf.entries.size(); ++i)
+            for (std::size_t j = i; j > 0 && shelf.entries[j].lo.z() < shelf.entries[j - 1].lo.z(); --j)
+                std::swap(shelf.entries[j], shelf.entries[j - 1]);
+    }
+}
+
+void QueryIndex::LayOut(const btCollisionWorld& world) {
     shelves.resize(kShelves);
     for (Shelf& shelf : shelves) {
         shelf.entries.clear();
         shelf.reach = 0;
     }
+    known.clear();
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         const auto* proxy = static_cast<const btDbvtProxy*>(objects[i]->getBroadphaseHandle());
+        known.push_back(proxy);
         if (!proxy || !proxy->leaf) continue;
         const btDbvtAabbMm& bounds = BoundsOf(proxy);
         const btScalar span = bounds.Maxs().z() - bounds.Mins().z();
-        std::size_t k = 0;
-        for (btScalar top = kFirstShelf; k + 1 < kShelves && !(span <= top); top *= 4) ++k;
+        const std::size_t k = ShelfOf(span);
         Shelf& shelf = shelves[k];
         shelf.entries.push_back({bounds.Mins(), bounds.Maxs(), proxy});
         // The last shelf takes whatever is left, spans that are not numbers too, and is looked at whole.

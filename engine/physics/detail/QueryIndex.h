@@ -37,13 +37,18 @@ private:
         std::vector<Entry> entries;
         btScalar reach = 0;
     };
+    // Reads the bounds again when the world has changed; lays everything out afresh when objects came,
+    // went or changed shelf.
     void Refresh(const btCollisionWorld& world, std::uint64_t changes);
+    void LayOut(const btCollisionWorld& world);
+    static std::size_t ShelfOf(btScalar span);
     // Calls visit(proxy) for every object whose bounds may meet [lo, hi].
     template <class Visit>
     void Near(const btVector3& lo, const btVector3& hi, Visit&& visit) const;
 
     std::uint64_t laidOut = ~std::uint64_t{0};
-    std::vector<Shelf> shelves;  // each holds lengths up to four times the one before
+    std::vector<Shelf> shelves;                   // each holds lengths up to four times the one before
+    std::vector<const btBroadphaseProxy*> known;  // the world objects' proxies when laid out, in its order
 };
 
 }  // namespace engine::physics_detail

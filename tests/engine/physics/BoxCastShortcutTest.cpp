@@ -302,6 +302,12 @@ TEST_F(BoxCastShortcutTest, FollowsStaticCollidersAddedMovedAndRemovedBetweenSte
     ExpectCandidatesAsTree(ahead, "a rail along the lane");
     ExpectRaysAsTree(ray, 2);
 
+    // Put away and back with no step between: it comes back with a new place in the simulation.
+    rail->SetActive(false);
+    rail->SetActive(true);
+    ExpectAsLibrary(ahead, "the rail put away and back", 2);
+    ExpectRaysAsTree(ray, 2);
+
     // Taken away again.
     rail->SetActive(false);
     block->SetActive(false);
