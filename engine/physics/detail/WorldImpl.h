@@ -19,6 +19,7 @@
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/PoseSync.h"
+#include "engine/physics/detail/QueryIndex.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 #include "engine/physics/detail/Stepper.h"
 
@@ -157,6 +158,7 @@ struct PhysicsWorld::Impl {
     // Off: box casts run the library's own sweep, uncached (the answers are the same).
     bool queryShortcuts = true;
     physics_detail::BoxCastCache boxCasts;
+    physics_detail::QueryIndex queryIndex;  // finds what rays and casts meet, in place of the tree walk
     physics_detail::PoseSync poses;
     physics_detail::Stepper stepper;
     physics_detail::ContactTracker contacts;
