@@ -105,12 +105,6 @@ bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-bool HasListener(const SceneObject* object) {
-    for (const auto& c : object->Components())
-        if (dynamic_cast<const ICollisionListener*>(c.get())) return true;
-    return false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -269,7 +263,7 @@ void PhysicsWorld::Impl::RefreshAllProxies() {
 void PhysicsWorld::Impl::UpdateListened(ColliderRecord& rec, bool seed) {
     const SceneObject* own = rec.collider->GetSceneObject();
     const SceneObject* bodyObject = rec.owner ? rec.owner->rb->GetSceneObject() : nullptr;
-    const bool now = HasListener(own) || (bodyObject && bodyObject != own && HasListener(bodyObject));
+    const bool now = rec.listeners.Refresh(own, bodyObject == own ? nullptr : bodyObject);
     if (now && !rec.listened && seed) newlyListened.push_back(rec.id);
     rec.listened = now;
 }
@@ -517,7 +511,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     ++steps;
     ++queryChanges;
     contacts.Collect(*this);
-    contacts.Deliver();
+    contacts.Deliver(*this);
 }
 
 void PhysicsWorld::Impl::StepWheels(float dt) {

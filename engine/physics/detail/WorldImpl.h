@@ -55,7 +55,8 @@ struct ColliderRecord {
     bool placed = false;  // resolved at least once
     bool trigger = false;
     int layer = 0;
-    bool listened = false;  // a collision listener on its object or its rigidBody's object
+    bool listened = false;   // a collision listener on its object or its rigidBody's object
+    ListenerList listeners;  // those listeners, looked up again only when they may have changed
     ColliderGeometry geometry;
     Vector3 scale{1, 1, 1};
     bool convexOnly = false;
