@@ -56,7 +56,8 @@ struct ColliderRecord {
     bool placed = false;  // resolved at least once
     bool trigger = false;
     int layer = 0;
-    bool listened = false;  // a collision listener on its object or its rigidBody's object
+    bool listened = false;   // a collision listener on its object or its rigidBody's object
+    ListenerList listeners;  // those listeners, looked up again only when they may have changed
     ColliderGeometry geometry;
     Vector3 scale{1, 1, 1};
     bool convexOnly = false;
@@ -185,6 +186,8 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(BodyRecord& body);
     BodyRecord* FindOwner(const Collider* collider) const;
     void RefreshProxy(btCollisionObject* object);
+    // A static object moved: its box now, and not again in the coming step.
+    void RefreshStaticBox(btCollisionObject* object);
     void RefreshAllProxies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void RemoveFromWorld(btCollisionObject* object);
