@@ -1,5 +1,5 @@
-// The garage shows a car up close, so every small part of a car, robot or weapon must meet the rest:
-// a hood held a few centimetres over the nose is a slit the player looks through, a headlight held
+// The garage shows a car up close and the boss fight a boss, so every small part of a model must meet
+// the rest: a hood held a few centimetres over the nose is a slit the player looks through, a headlight held
 // ahead of the body floats. A part hidden wholly inside another is dead weight the portrait and
 // the garage never show. The parts are read back from the generated models as the templates place
 // them, so what is checked is what is drawn.
@@ -258,15 +258,15 @@ std::vector<std::string> TemplatesUnder(const std::string& folder) {
     return out;
 }
 
-TEST_F(ModelGapsTest, EveryCarRobotAndWeaponIsOneWholeWithNothingHidden) {
+TEST_F(ModelGapsTest, EveryCarRobotWeaponAndBossIsOneWholeWithNothingHidden) {
     std::vector<std::string> paths;
     for (int id = 1001; id <= 1008; ++id) {
         paths.push_back("Entities/Cars/Car" + std::to_string(id));
         paths.push_back("Entities/Robots/Robot" + std::to_string(id));
     }
-    for (const char* folder : {"Entities/Weapons/Car", "Entities/Weapons/Robot"})
+    for (const char* folder : {"Entities/Weapons/Car", "Entities/Weapons/Robot", "Entities/Boss"})
         for (const auto& path : TemplatesUnder(folder)) paths.push_back(path);
-    EXPECT_EQ(paths.size(), 32u);
+    EXPECT_EQ(paths.size(), 38u);
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
         SceneObject* copy = Templates::Copy(path);
