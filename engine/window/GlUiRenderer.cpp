@@ -65,8 +65,11 @@ void SampleSmoothlyToTheEdge() {
 
 }  // namespace
 
+GlUiRenderer::GlUiRenderer(std::shared_ptr<GlGlyphPages> pages) : glyphPages(std::move(pages)) {
+    if (!glyphPages) glyphPages = std::make_shared<GlGlyphPages>();
+}
+
 GlUiRenderer::~GlUiRenderer() {
-    for (const PageTexture& p : textures) glDeleteTextures(1, &p.texture);
     for (const GLuint t : pictureTextures)
         if (t) glDeleteTextures(1, &t);
     if (vao) glDeleteVertexArrays(1, &vao);
@@ -89,31 +92,6 @@ bool GlUiRenderer::Init(std::string& problem) {
                           reinterpret_cast<void*>(offsetof(GpuVertex, rgba)));
     glBindVertexArray(0);
     return true;
-}
-
-void GlUiRenderer::SyncPages(const std::vector<ui::GlyphPage>& pages) {
-    if (textures.size() < pages.size()) textures.resize(pages.size());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const ui::GlyphPage& page = pages[i];
-        PageTexture& t = textures[i];
-        // A rebuilt atlas starts its versions over, so any change of version means new glyphs.
-        if (t.uploaded && t.version == page.version && t.width == page.width && t.height == page.height)
-            continue;
-        const std::size_t bytes =
-            static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height);
-        if (page.width <= 0 || page.height <= 0 || page.coverage.size() < bytes) continue;
-        if (!t.texture) glGenTextures(1, &t.texture);
-        glBindTexture(GL_TEXTURE_2D, t.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     page.coverage.data());
-        SampleSmoothlyToTheEdge();
-        t.version = page.version;
-        t.width = page.width;
-        t.height = page.height;
-        t.uploaded = true;
-        ++pageUploads;
-    }
 }
 
 bool GlUiRenderer::BindPicture(int index) {
@@ -149,7 +127,7 @@ bool GlUiRenderer::BindCameraTarget(const ui::DrawList& list, const ui::DrawText
 void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width,
                         int height) {
     if (width <= 0 || height <= 0) return;
-    SyncPages(pages);
+    glyphPages->Sync(pages);
     program.Use();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -176,11 +154,10 @@ void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPag
         }
         const bool glyphs = batch.texture.kind == ui::DrawTexture::Kind::GlyphPage;
         if (glyphs) {
-            const int page = batch.texture.page;
-            // Text on a page that never arrived is skipped rather than drawn as solid blocks.
-            if (page < 0 || static_cast<std::size_t>(page) >= textures.size() || !textures[page].uploaded)
-                continue;
-            glBindTexture(GL_TEXTURE_2D, textures[page].texture);
+            // Text on a page that never arrived whole is skipped rather than drawn as solid blocks.
+            const GLuint page = glyphPages->Texture(batch.texture.page);
+            if (!page) continue;
+            glBindTexture(GL_TEXTURE_2D, page);
         }
         const bool picture = batch.texture.kind == ui::DrawTexture::Kind::Picture;
         if (picture && !BindPicture(batch.texture.page)) continue;
