@@ -20,32 +20,21 @@
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/GlGlyphPages.h"
 #include "engine/window/SceneWalk.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/engine/window/WindowFixture.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr int kWidth = 160, kHeight = 240;
 // The interface's text stands in the top quarter, the world's in the bottom half.
 constexpr int kUiBottom = 60, kWorldTop = 120;
 
-class GlyphPagesPictureTest : public testing_support::EngineFixture {
+class GlyphPagesPictureTest : public testing_support::WindowFixture<160, 240> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        DesktopWindow::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        std::string problem;
-        window = DesktopWindow::Open(options, problem);
-        ASSERT_NE(window, nullptr) << problem;
+        WindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(ui::CurrentFontAtlas().HasFont()) << "the font files are not installed";
-    }
-    void TearDown() override {
-        window.reset();
-        EngineFixture::TearDown();
     }
 
     // A camera over black looking down +z at a green 3D text, and a red interface text above it.
@@ -96,7 +85,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<DesktopWindow> window;
     TextMesh* world = nullptr;
     ui::TextField* face = nullptr;
 };
