@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/window/DesktopWindow.h"
+#include "tests/support/EngineFixture.h"
+
+namespace testing_support {
+
+// The engine fixture with a hidden desktop window of Width x Height pixels whose GL context is
+// current for the test; the window closes before the engine goes.
+template <int Width, int Height>
+class WindowFixture : public EngineFixture {
+protected:
+    static constexpr int kWidth = Width, kHeight = Height;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::DesktopWindow::Options options;
+        options.width = Width;
+        options.height = Height;
+        options.hidden = true;
+        std::string problem;
+        window = engine::DesktopWindow::Open(options, problem);
+        ASSERT_NE(window, nullptr) << problem;
+    }
+    void TearDown() override {
+        window.reset();
+        EngineFixture::TearDown();
+    }
+
+    std::unique_ptr<engine::DesktopWindow> window;
+};
+
+}  // namespace testing_support
