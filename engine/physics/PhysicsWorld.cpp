@@ -545,6 +545,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     Flush();
     UpdateAllListened();
     poses.PushBodyPoses(*this, dt);
+    ++queryChanges;  // the pushed poses moved bodies' bounds: kept answers and the index are stale
     StepWheels(dt);
     stepper.Advance(*this, dt, poses);
     poses.WriteBack(*this);
