@@ -203,10 +203,11 @@ void CarAI::UpdateNormal() {
     const float approach = aiCfg->approachDistance();
     const float radar = aiCfg->radarCastDistance();
     targetX(LerpClamped(targetX(), x, hold));
-    if (leftApproachDistance() < approach && hold > 0.5f) {
+    // The hold is free to read; the approach casts are not, and have no effect besides their answer.
+    if (hold > 0.5f && leftApproachDistance() < approach) {
         isApproachLeft = true;
         ToApproaching();
-    } else if (rightApproachDistance() < approach && hold > 0.5f) {
+    } else if (hold > 0.5f && rightApproachDistance() < approach) {
         isApproachLeft = false;
         ToApproaching();
     } else if (forwardHitDistance() < radar) {
