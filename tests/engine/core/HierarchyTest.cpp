@@ -107,7 +107,7 @@ TEST_F(HierarchyTest, WorldRotationAndInverseFollowChangesUpTheChain) {
 }
 
 // A pose read partway down a chain between moves must not hide a later move from the objects below
-// it, nor a rotation read hide a later move from the matrix, whichever part is read first.
+// it, nor a rotation read hide a later move from the matrix, whichever of them is read first.
 TEST_F(HierarchyTest, ReadsPartwayDownTheChainKeepEveryLaterMoveVisibleBelow) {
     Transform* top = SceneObject::Create("top")->GetTransform();
     Transform* mid = SceneObject::Create("mid", top)->GetTransform();
