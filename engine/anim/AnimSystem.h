@@ -44,9 +44,12 @@ private:
         Handle<Component> component;
         Animated* animated;
         bool late;
+        bool removed = false;  // taken out during a run; dropped once it ends
     };
     void Run(bool late, float deltaTime);
     std::vector<Entry> entries;
+    // While a run walks `entries`, removals only mark them, so the walk needs no copy of the list.
+    bool running = false;
 };
 
 }  // namespace engine

@@ -190,6 +190,8 @@ void ParticleSystem::AdvanceFrame(float deltaTime) {
     if (paused) return;
     const float dt = deltaTime * simulationSpeed;
     if (!(dt > 0)) return;
+    // A finished system with nothing in flight has nothing to move: most of them, most frames.
+    if (!playing && particles.empty()) return;
     const Transform* f = Frame();
     const Vector3 fall =
         f ? Quat::Inverse(f->GetRotation()) * Vector3(0, -gravity, 0) : Vector3(0, -gravity, 0);

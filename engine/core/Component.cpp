@@ -41,7 +41,7 @@ void Component::RunEnable() {
     if (enabledCalled || !woken || !Object::IsAlive(this)) return;
     enabledCalled = true;
     OnActivated();
-    if (auto* b = dynamic_cast<Behaviour*>(this); b && !b->started && Engine::Exists())
+    if (auto* b = ComponentCast::To<Behaviour>(this); b && !b->started && Engine::Exists())
         Engine::Instance().QueueStart(b);
 }
 
@@ -52,13 +52,13 @@ void Component::RunDisable() {
 }
 
 void Component::DestroyNow() {
-    if (dynamic_cast<Transform*>(this)) return;  // a transform dies with its object
+    if (ComponentCast::To<Transform>(this)) return;  // a transform dies with its object
     Handle<Component> self(this);
     RunDisable();
     if (woken && self) OnTornDown();
     if (!self) return;
     MarkDead();
-    if (auto* b = dynamic_cast<Behaviour*>(this); b && Engine::Exists()) Engine::Instance().Unregister(b);
+    if (auto* b = ComponentCast::To<Behaviour>(this); b && Engine::Exists()) Engine::Instance().Unregister(b);
     if (sceneObject) {
         auto& list = sceneObject->components;
         for (auto it = list.begin(); it != list.end(); ++it) {

@@ -22,9 +22,12 @@ std::deque<std::string>& ClassNames() {
 
 int ComponentCast::ClassIdOf(const std::type_info& type) {
     static std::unordered_map<std::type_index, int> ids;
-    const auto [it, added] = ids.emplace(std::type_index(type), static_cast<int>(ids.size()));
-    if (added) ClassNames().push_back(TypeNameOf(type));
-    return it->second;
+    // Looked up first: an emplace would make (and drop) a node for every class already known.
+    if (const auto it = ids.find(std::type_index(type)); it != ids.end()) return it->second;
+    const int id = static_cast<int>(ids.size());
+    ids.emplace(std::type_index(type), id);
+    ClassNames().push_back(TypeNameOf(type));
+    return id;
 }
 
 const std::string& ComponentCast::ClassName(int classId) {

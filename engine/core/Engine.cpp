@@ -174,7 +174,10 @@ void Engine::RequestDestroy(Object* object, float delay) {
 
 void Engine::RunDestroys(bool endOfFrame) {
     (void)endOfFrame;
-    if (pendingDestroys.empty()) return;
+    // Most frames nothing is due yet: the list then stays as it is, with nothing copied.
+    if (std::none_of(pendingDestroys.begin(), pendingDestroys.end(),
+                     [now = clock.time](const PendingDestroy& p) { return p.dueTime <= now; }))
+        return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& p : pendingDestroys) (p.dueTime <= clock.time ? due : later).push_back(std::move(p));

@@ -53,7 +53,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     raw->transform = transform;
     raw->classId = ComponentCast::ClassIdOf(typeid(*raw));
     components.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw); b && Engine::Exists()) Engine::Instance().Register(b);
+    if (auto* b = ComponentCast::To<Behaviour>(raw); b && Engine::Exists()) Engine::Instance().Register(b);
     if (IsActiveInTree()) {
         Handle<Component> h(raw);
         raw->RunWake();
@@ -171,7 +171,7 @@ void SceneObject::RunDestroyCallbacks() {
             if (Component* c = h.Get(); c && c->enabled) c->RunDisable();
     }
     for (auto& h : snapshot)
-        if (Component* c = h.Get(); c && c->woken && !dynamic_cast<Transform*>(c)) c->OnTornDown();
+        if (Component* c = h.Get(); c && c->woken && !ComponentCast::To<Transform>(c)) c->OnTornDown();
     std::vector<Handle<SceneObject>> kids;
     for (auto& k : children) kids.emplace_back(k.get());
     for (auto& k : kids)
@@ -184,7 +184,7 @@ void SceneObject::MarkTreeDead() {
     for (auto& c : components) {
         c->destroyRequested = true;
         c->MarkDead();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Engine::Exists())
+        if (auto* b = ComponentCast::To<Behaviour>(c.get()); b && Engine::Exists())
             Engine::Instance().Unregister(b);
     }
     MarkDead();

@@ -42,7 +42,7 @@ void Transform::SetLocalPosition(const Vector3& position) {
 }
 
 Quaternion Transform::GetRotation() const {
-    return GetParent() ? World().rotation : localRotation;
+    return GetParent() ? WorldRotation() : localRotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -77,26 +77,27 @@ Matrix4 Transform::LocalToWorldMatrix() const {
 
 const Transform::WorldPose& Transform::World() const {
     static std::uint64_t computations = 0;
-    if (worldId != 0 && worldCheckedAt == changeClock) return world;
-    const Transform* p = GetParent();
-    const WorldPose* parentWorld = p ? &p->World() : nullptr;
-    const std::uint64_t parentId = p ? p->worldId : 0;
-    if (worldId == 0 || worldVersion != version || worldParent != p || worldParentId != parentId) {
-        const Matrix4 local = Trs(localPosition, localRotation, localScale);
-        if (parentWorld) {
-            world.matrix = parentWorld->matrix * local;
-            world.position = Vector3(parentWorld->matrix * Vector4(localPosition, 1.0f));
-            world.rotation = parentWorld->rotation * localRotation;
-        } else {
-            world = {local, localPosition, localRotation};
-        }
-        worldId = ++computations;
-        worldVersion = version;
-        worldParent = p;
-        worldParentId = parentId;
+    if (!worldStale) return world;
+    if (const Transform* p = GetParent()) {
+        const WorldPose& parentWorld = p->World();
+        world.matrix = parentWorld.matrix * Trs(localPosition, localRotation, localScale);
+        world.position = Vector3(parentWorld.matrix * Vector4(localPosition, 1.0f));
+    } else {
+        world.matrix = Trs(localPosition, localRotation, localScale);
+        world.position = localPosition;
     }
-    worldCheckedAt = changeClock;
+    WorldRotation();
+    worldId = ++computations;
+    worldStale = false;
     return world;
+}
+
+const Quaternion& Transform::WorldRotation() const {
+    if (!rotationStale) return world.rotation;
+    const Transform* p = GetParent();
+    world.rotation = p ? p->WorldRotation() * localRotation : localRotation;
+    rotationStale = false;
+    return world.rotation;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const {
@@ -249,15 +250,21 @@ void Transform::DetachChildren() {
 
 void Transform::Touch() {
     version = ++changeClock;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if (worldStale && rotationStale && chainStale) return;
+    worldStale = rotationStale = chainStale = true;
+    for (const auto& child : GetSceneObject()->children) child->transform->MarkStale();
 }
 
 std::uint64_t Transform::ChangeVersion() const {
-    if (chainCheckedAt == changeClock) return chainVersion;
-    std::uint64_t latest = 0;
-    for (const Transform* t = this; t; t = t->GetParent()) latest = std::max(latest, t->version);
-    chainVersion = latest;
-    chainCheckedAt = changeClock;
-    return latest;
+    if (!chainStale) return chainVersion;
+    const Transform* p = GetParent();
+    chainVersion = p ? std::max(version, p->ChangeVersion()) : version;
+    chainStale = false;
+    return chainVersion;
 }
 
 }  // namespace engine

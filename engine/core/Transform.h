@@ -71,15 +71,21 @@ public:
 private:
     friend class SceneObject;
     void Touch();
-    // The world pose (matrix, position and rotation), kept until this transform, its parent or the
-    // parent's own pose changes: most reads in a frame ask for transforms nothing moved since the
-    // last one.
+    // Marks this transform's cached world pose, rotation and chain stamp, and those of everything below it,
+    // out of date. A stale transform's children are always stale too, so the walk stops at the
+    // first one already marked.
+    void MarkStale();
+    // The world pose (matrix, position and rotation), kept until this transform or a parent
+    // changes: most reads in a frame ask for transforms nothing moved since the last one.
     struct WorldPose {
         Matrix4 matrix{1.0f};
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
     };
+    // The matrix and position, and the rotation with them.
     const WorldPose& World() const;
+    // The rotation alone, which most reads want: it needs no matrix up the chain.
+    const Quaternion& WorldRotation() const;
     const Matrix4& WorldMatrix() const { return World().matrix; }
 
     Vector3 localPosition{0, 0, 0};
@@ -88,15 +94,11 @@ private:
     std::uint64_t version = 0;
 
     mutable WorldPose world;
-    mutable std::uint64_t worldId = 0;       // 0: not computed yet; else unique per computation
-    mutable std::uint64_t worldVersion = 0;  // `version` it was computed at
-    mutable const Transform* worldParent = nullptr;
-    mutable std::uint64_t worldParentId = 0;  // the parent's `worldId` it was computed from
-    // The process-wide change count when the pose was last found current: while no transform
-    // anywhere has changed since, the walk up the chain is skipped.
-    mutable std::uint64_t worldCheckedAt = 0;
-    mutable std::uint64_t chainVersion = 0;  // ChangeVersion's answer, found at `chainCheckedAt`
-    mutable std::uint64_t chainCheckedAt = 0;
+    mutable std::uint64_t worldId = 0;  // unique per computation, so the inverse knows its source
+    mutable bool worldStale = true;     // the matrix and position
+    mutable bool rotationStale = true;  // world.rotation
+    mutable bool chainStale = true;
+    mutable std::uint64_t chainVersion = 0;  // ChangeVersion's answer while not `chainStale`
     mutable Matrix4 inverseWorld{1.0f};
     mutable std::uint64_t inverseWorldId = 0;  // the `worldId` it was inverted from
 };

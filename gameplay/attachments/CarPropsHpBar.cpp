@@ -1,7 +1,9 @@
 #include "gameplay/attachments/CarPropsHpBar.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -61,16 +63,24 @@ void CarPropsHpBar::OnGetHurt(float damage) {
 void CarPropsHpBar::Update() {
     engine::Transform* b = bar.Get();
     if (!b) return;
-    const Actor* actor = car.Get();
-    if (const auto* c = dynamic_cast<const CarBase*>(actor)) {
-        b->SetPosition(c->GetTransform()->GetPosition() + engine::Vector3(0, c->isRobot ? 3.5f : 2.5f, 0));
+    Actor* actor = car.Get();
+    std::optional<engine::Vector3> over;
+    if (const auto* c = actor ? engine::ComponentCast::To<CarBase>(actor) : nullptr) {
+        over = c->GetTransform()->GetPosition() + engine::Vector3(0, c->isRobot ? 3.5f : 2.5f, 0);
     } else if (actor) {
         // The only other combatant is the boss, which this library cannot name (it builds above
         // the race): its bar hangs over the point weapons aim at, when its model has one.
         const engine::Transform* point = actor->bulletHitPoint();
-        if (point && point != actor->GetTransform())
-            b->SetPosition(point->GetPosition() + engine::Vector3(0, 5, 0));
+        if (point && point != actor->GetTransform()) over = point->GetPosition() + engine::Vector3(0, 5, 0);
     }
+    // While the combatant stands and nothing moved the bar or its parents since it was last
+    // placed, placing it again would write the same pose.
+    if (placed && over == placedAt && b->ChangeVersion() == placedVersion) return;
     // Faces the camera behind the cars.
-    b->SetRotation(engine::Quat::Facing(engine::Vec3::back, engine::Vec3::up));
+    static const engine::Quaternion facing = engine::Quat::Facing(engine::Vec3::back, engine::Vec3::up);
+    if (over) b->SetPosition(*over);
+    b->SetRotation(facing);
+    placed = true;
+    placedAt = over;
+    placedVersion = b->ChangeVersion();
 }

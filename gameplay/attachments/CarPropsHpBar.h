@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/Transform.h"
 #include "gameplay/attachments/CarProps.h"
 
@@ -20,4 +23,10 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    // Where the bar was last put, and the bar's change stamp right after.
+    bool placed = false;
+    std::optional<engine::Vector3> placedAt;
+    std::uint64_t placedVersion = 0;
 };

@@ -106,6 +106,42 @@ TEST_F(HierarchyTest, WorldRotationAndInverseFollowChangesUpTheChain) {
     ExpectNear(leaf->Forward(), {0, 0, -1});
 }
 
+// A pose read partway down a chain between moves must not hide a later move from the objects below
+// it, nor a rotation read hide a later move from the matrix, whichever of them is read first.
+TEST_F(HierarchyTest, ReadsPartwayDownTheChainKeepEveryLaterMoveVisibleBelow) {
+    Transform* top = SceneObject::Create("top")->GetTransform();
+    Transform* mid = SceneObject::Create("mid", top)->GetTransform();
+    Transform* leaf = SceneObject::Create("leaf", mid)->GetTransform();
+    leaf->SetLocalPosition({0, 0, 1});
+    struct Case {
+        const char* what;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"the middle's position", [&] { (void)mid->GetPosition(); }},
+        {"the middle's rotation", [&] { (void)mid->GetRotation(); }},
+        {"the leaf's rotation", [&] { (void)leaf->GetRotation(); }},
+        {"the leaf's change stamp", [&] { (void)leaf->ChangeVersion(); }},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 1;
+        top->SetPosition({x, 0, 0});
+        c.read();
+        const std::uint64_t stamp = leaf->ChangeVersion();
+        mid->SetLocalEulerAngles({0, 90, 0});
+        c.read();
+        top->SetPosition({x, 2, 0});
+        ExpectNear(leaf->GetPosition(), {x + 1, 2, 0});
+        ExpectNear(leaf->Forward(), {1, 0, 0});
+        EXPECT_GT(leaf->ChangeVersion(), stamp);
+        mid->SetLocalEulerAngles({0, 0, 0});
+        ExpectNear(leaf->Forward(), {0, 0, 1});
+        ExpectNear(leaf->GetPosition(), {x, 2, 1});
+    }
+}
+
 // Physics tells a teleport from ChangeVersion: it must grow with any change up the chain, and hold
 // while only objects elsewhere move.
 TEST_F(HierarchyTest, ChangeVersionGrowsWithTheChainOnly) {

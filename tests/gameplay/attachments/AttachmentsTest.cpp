@@ -177,6 +177,63 @@ TEST_F(AttachmentsTest, TheHitPointBarHangsOverItsCombatant) {
               0.01f);
 }
 
+// A bar over a standing car is left alone between frames; whatever moves the car, the bar or its
+// holder must still show at once, and so must a hit.
+TEST_F(AttachmentsTest, TheHitPointBarOverAStandingCarStillShowsEveryChange) {
+    CarPlayer* host = Host();
+    auto* hpBar = Attach<CarPropsHpBar>("Entities/Other/HpBar", host);
+    ASSERT_NE(hpBar, nullptr);
+    engine::Transform* bar = hpBar->bar.Get();
+    const auto expectOverTheCar = [&] {
+        EXPECT_LT(engine::Vec3::Distance(bar->GetPosition(),
+                                         host->GetTransform()->GetPosition() + engine::Vector3(0, 2.5f, 0)),
+                  0.01f);
+        EXPECT_LT(engine::Vec3::Distance(bar->Forward(), engine::Vec3::back), 1e-4f);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the car is put elsewhere",
+         [&] {
+             host->GetTransform()->SetPosition({4, 0, 9});
+         }},
+        {"the car is turned",
+         [&] {
+             host->GetTransform()->SetEulerAngles({0, 40, 0});
+         }},
+        {"the bar is moved by hand",
+         [&] {
+             bar->SetPosition({0, -7, 0});
+         }},
+        {"the bar is turned by hand",
+         [&] {
+             bar->SetEulerAngles({0, 90, 0});
+         }},
+        {"the bar's holder is moved",
+         [&] {
+             bar->GetParent()->SetLocalPosition({1, 1, 1});
+         }},
+    };
+    Frames(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frames(2);
+        expectOverTheCar();
+        c.change();
+        Frames(1);
+        expectOverTheCar();
+    }
+    host->maxHP(100);
+    host->hp(40);
+    host->onGetHurt(60);
+    Seconds(0.5f);
+    EXPECT_TRUE(bar->GetSceneObject()->ActiveFlag());
+    EXPECT_NEAR(bar->GetLocalScale().x, 0.4f, 0.01f);
+    expectOverTheCar();
+}
+
 TEST_F(AttachmentsTest, TheRankNumberShowsEachRankAssignment) {
     Host();
     Dummy* enemy = Target({0, 0, 20});
