@@ -18,6 +18,20 @@ public:
     void Shutdown() override { meshes.clear(); }
 };
 
+std::shared_ptr<Mesh> Read(const std::string& name) {
+    auto data = ModelFile::Load(name);
+    if (!data) return nullptr;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName(name);
+    mesh->SetVertices(std::move(data->positions));
+    mesh->SetNormals(std::move(data->normals));
+    mesh->SetColors(std::move(data->colors));
+    // The model generator builds every part as a closed solid, mirrored ones rewound.
+    mesh->SetClosed(true);
+    if (!mesh->SetTriangles(std::move(data->triangles))) return nullptr;
+    return mesh;
+}
+
 }  // namespace
 
 void Mesh::SetVertices(std::vector<Vector3> value) {
@@ -46,6 +60,7 @@ void Mesh::Clear() {
     uvs.clear();
     triangles.clear();
     bounds = {};
+    closed = false;
 }
 
 void Mesh::RecalculateBounds() {
@@ -67,6 +82,7 @@ std::shared_ptr<Mesh> Mesh::Cube(const Vector3& size) {
     mesh->SetVertices(std::move(corners));
     mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                         2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    mesh->SetClosed(true);
     return mesh;
 }
 
@@ -75,15 +91,7 @@ std::shared_ptr<Mesh> Mesh::Model(const std::string& name) {
     std::map<std::string, std::shared_ptr<Mesh>> uncached;
     auto& cache = Engine::Exists() ? Engine::Instance().GetOrAddSystem<ModelCache>().meshes : uncached;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<Mesh> mesh;
-    if (auto data = ModelFile::Load(name)) {
-        mesh = std::make_shared<Mesh>();
-        mesh->SetName(name);
-        mesh->SetVertices(std::move(data->positions));
-        mesh->SetNormals(std::move(data->normals));
-        mesh->SetColors(std::move(data->colors));
-        if (!mesh->SetTriangles(std::move(data->triangles))) mesh = nullptr;
-    }
+    std::shared_ptr<Mesh> mesh = Read(name);
     cache.emplace(name, mesh);
     return mesh;
 }

@@ -34,6 +34,12 @@ public:
     bool SetTriangles(std::vector<int> value);
     void Clear();
 
+    // Whether every triangle winds the same way around a closed shape, so its inner side is never
+    // seen and a renderer may skip triangles facing away. Models and cubes are; a mesh built in
+    // code (a ribbon, a card) is not unless it says so.
+    bool IsClosed() const { return closed; }
+    void SetClosed(bool value) { closed = value; }
+
     const Bounds& GetBounds() const { return bounds; }
     void RecalculateBounds();
 
@@ -51,6 +57,7 @@ private:
     std::vector<Vector2> uvs;
     std::vector<int> triangles;
     Bounds bounds;
+    bool closed = false;
 };
 
 // Holds the mesh a MeshRenderer on the same object draws.

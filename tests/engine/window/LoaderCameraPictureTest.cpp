@@ -21,29 +21,14 @@
 #include "engine/ui/RootPanel.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/SceneWalk.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/engine/window/WindowFixture.h"
 
 namespace {
 
 using namespace engine;
 
-class LoaderCameraPictureTest : public testing_support::EngineFixture {
+class LoaderCameraPictureTest : public testing_support::WindowFixture<160, 240> {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        DesktopWindow::Options options;
-        options.width = 160;
-        options.height = 240;
-        options.hidden = true;
-        std::string problem;
-        window = DesktopWindow::Open(options, problem);
-        ASSERT_NE(window, nullptr) << problem;
-    }
-    void TearDown() override {
-        window.reset();
-        EngineFixture::TearDown();
-    }
-
     // One window frame of the running engine: the world, then the interface over it.
     RgbaImage DrawFrame() {
         Frames(1);
@@ -56,8 +41,6 @@ protected:
         const auto close = [](int a, int e) { return a > e - 24 && a < e + 24; };
         return close(p[0], r) && close(p[1], g) && close(p[2], b);
     }
-
-    std::unique_ptr<DesktopWindow> window;
 };
 
 TEST_F(LoaderCameraPictureTest, TheLoadersPixelsAreWhatItsCameraSeesTheRightWayUp) {
