@@ -1,7 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <filesystem>
 #include <map>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/assets/ModelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -92,6 +94,16 @@ std::shared_ptr<Mesh> Mesh::Model(const std::string& name) {
     auto& cache = Engine::Exists() ? Engine::Instance().GetOrAddSystem<ModelCache>().meshes : uncached;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Mesh> mesh = Read(name);
+    // The far form is optional: only a model with details to spare has one.
+    std::error_code ec;
+    const auto far = ContentFiles::Resolve("models/" + name + ".far.glb", "model '" + name + "'");
+    if (mesh && far && std::filesystem::is_regular_file(*far, ec)) {
+        std::shared_ptr<Mesh> farMesh = Read(name + ".far");
+        if (farMesh && farMesh->Triangles().size() < mesh->Triangles().size())
+            mesh->SetFarForm(std::move(farMesh));
+        else
+            Log::Warning("model '" + name + "': its far form is missing or no lighter; drawn in full");
+    }
     cache.emplace(name, mesh);
     return mesh;
 }

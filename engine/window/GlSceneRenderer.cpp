@@ -514,7 +514,7 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
             p->Use();
             current = p;
         }
-        const MeshBuffers* b = Buffers(solid.mesh);
+        const MeshBuffers* b = Buffers(SceneWalk::DrawnForm(solid, camera));
         // Blending a fully opaque surface gives what it draws anyway, at a cost per pixel.
         if (blended || !b->opaque)
             glEnable(GL_BLEND);
