@@ -57,7 +57,8 @@ TEST_F(FarFormTest, EveryRoadBlockHasAFarFormAsLongAndWideAsItself) {
         const auto mesh = Mesh::Model(name);
         ASSERT_NE(mesh, nullptr);
         ASSERT_NE(mesh->FarForm(), nullptr);
-        EXPECT_LT(mesh->FarForm()->Triangles().size() * 4, mesh->Triangles().size());
+        // The lane dashes go; the kerb stripes, each longer than the detail width, stay.
+        EXPECT_LT(mesh->FarForm()->Triangles().size() * 3, mesh->Triangles().size() * 2);
         const Bounds &full = mesh->GetBounds(), &far = mesh->FarForm()->GetBounds();
         EXPECT_NEAR(far.extents.x, full.extents.x, Mesh::FarDetail);
         EXPECT_NEAR(far.extents.z, full.extents.z, Mesh::FarDetail);

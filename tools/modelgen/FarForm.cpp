@@ -89,6 +89,9 @@ void MergeRuns(std::vector<json>& parts, std::vector<Measured>& measured, int ax
             return Vec3Of(parts[a], "at", 0)[axis] < Vec3Of(parts[b], "at", 0)[axis];
         });
         const float length = Vec3Of(parts[row[0]], "size", 1)[axis];
+        // Stripes longer than the detail width would still show one by one where the far form is
+        // drawn, seen from the side.
+        if (length > FarDetail) continue;
         for (std::size_t start = 0; start < row.size();) {
             std::size_t end = start + 1;
             while (end < row.size() &&
