@@ -2,10 +2,13 @@
 // milliseconds per frame; against a bare clear and show of a window of the same size. It needs a display
 // (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer) and says so when there is none.
 // After the table it prints the race frame's time over the bare one's.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -14,6 +17,12 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Controller.h"
+#include "engine/ui/Package.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/RootPanel.h"
+#include "engine/ui/Stage.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/SceneWalk.h"
 #include "foundation/assets/ResHelper.h"
@@ -81,6 +90,66 @@ void RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The interface's pass alone: the race HUD (the battle window of the Main package, laid out for the
+// phone screen) built into a draw list and drawn over an empty world, then shown.
+void RaceHudUi(benchmark::State& state) {
+    std::string problem;
+    engine::DesktopWindow* window = Window(problem);
+    if (!window) {
+        state.SkipWithError(("needs a display: " + problem).c_str());
+        return;
+    }
+    auto engine = bench_support::BootLevelEngine("render");
+    engine::Screen::SetResolution(kWidth, kHeight);
+    engine::ui::Stage::SetScreenSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
+    engine::ui::Package::AddPackage("UI/Base");
+    engine::ui::Package::AddPackage("UI/Main");
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
+    auto hud = engine::ui::Package::CreateObject("Main", "BattleWindow");
+    if (!root || !hud) {
+        state.SkipWithError("the Main package's battle window is not in the built assets");
+        bench_support::ShutdownLevelEngine(engine);
+        return;
+    }
+    root->SetUiScale(750, 1334);
+    auto* battle = root->AddChild(std::move(hud))->As<engine::ui::Panel>();
+    battle->FillRoot();
+    // What the battle window shows two seconds into the first level: rank, distance, the steering tip.
+    const std::pair<const char*, const char*> texts[] = {
+        {"selfRank.title", "Rank"},     {"selfRank.rankTxt", "2"},
+        {"selfRank.totalCarTxt", "/5"}, {"selfMileage.title", "Distance"},
+        {"selfMileage.rankTxt", "67%"}, {"tips.tipTxt", "Drag left and right to steer. Ram the other cars!"}};
+    for (const auto& [path, text] : texts)
+        if (engine::ui::Widget* field = battle->GetChildByPath(path)) field->SetText(text);
+    if (engine::ui::Controller* tip = battle->GetController("haveTip")) tip->SetSelectedPage("true");
+    if (auto* energy = battle->GetChild<engine::ui::ProgressBar>("energyProgress")) energy->SetValue(0.2);
+    engine->RunFrames(2);
+    const engine::SceneFrame world;
+    std::size_t batches = 0, triangles = 0;
+    // Where the pass's time goes: building the list, and drawing and showing it.
+    std::chrono::duration<double, std::milli> building{0}, drawing{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const engine::ui::DrawList list = engine::ui::BuildDrawList(*root, kWidth, kHeight);
+        const auto built = std::chrono::steady_clock::now();
+        window->Draw(world, list, engine::ui::GlyphPages());
+        window->Present();
+        glFinish();
+        building += built - start;
+        drawing += std::chrono::steady_clock::now() - built;
+        batches = list.batches.size();
+        triangles = 0;
+        for (const engine::ui::DrawBatch& b : list.batches) triangles += b.triangles.size() / 3;
+    }
+    state.counters["batches"] = static_cast<double>(batches);
+    state.counters["triangles"] = static_cast<double>(triangles);
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["build_ms"] = building.count() / frames;
+    state.counters["draw_ms"] = drawing.count() / frames;
+    bench_support::ShutdownLevelEngine(engine);
+}
+BENCHMARK(RaceHudUi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The bare library: clear the same window and show it.
 void BareClearAndSwap(benchmark::State& state) {
     std::string problem;
@@ -121,6 +190,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const auto hud = reporter.realTime.find("RaceHudUi"), clear = reporter.realTime.find("BareClearAndSwap");
+    if (hud != reporter.realTime.end() && clear != reporter.realTime.end() && clear->second > 0)
+        std::printf("race HUD alone / bare clear-and-show: %.2fx (%.2f ms / %.2f ms)\n",
+                    hud->second / clear->second, hud->second, clear->second);
     const auto race = reporter.realTime.find("RaceFrame"), bare = reporter.realTime.find("BareClearAndSwap");
     if (race == reporter.realTime.end() || bare == reporter.realTime.end() || !(bare->second > 0)) {
         std::printf("race frame / bare clear-and-show: not measured (both benchmarks must run)\n");

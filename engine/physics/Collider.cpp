@@ -47,8 +47,9 @@ void Collider::OnTornDown() {
         if (auto* w = Engine::Instance().FindSystem<PhysicsWorld>()) w->ForgetCollider(this);
 }
 
-std::string Collider::ObjectName() const {
-    return GetSceneObject() ? GetSceneObject()->GetName() : std::string();
+const std::string& Collider::ObjectName() const {
+    static const std::string none;
+    return GetSceneObject() ? GetSceneObject()->GetName() : none;
 }
 
 bool Collider::AcceptFinite(const Vector3& v, const char* what) const {

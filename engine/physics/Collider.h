@@ -63,7 +63,7 @@ protected:
     // Subclasses call this after every change of their shape.
     void GeometryChanged();
     // For log lines.
-    std::string ObjectName() const;
+    const std::string& ObjectName() const;
     // False, with a log line, for values that are not finite numbers.
     bool AcceptFinite(const Vector3& value, const char* what) const;
     bool AcceptFinite(float value, const char* what) const;

@@ -93,6 +93,40 @@ private:
     const PhysicsWorld::Impl& world;
 };
 
+// Before each step the library refreshes every object's box in the broadphase. A static object's
+// box can only be stale where we moved it, and those places refresh it at once; refreshing it
+// again in the same step hands the broadphase the very box it holds, so that is left out. Every
+// other box is refreshed as before, so no box goes a step untouched and the broadphase keeps the
+// same order of work.
+class SimulationWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Refreshes a static object's box now and marks it fresh until the coming step.
+    void RefreshStaticBox(btCollisionObject* object) {
+        updateSingleAabb(object);
+        object->setUserIndex2(pass);
+    }
+    // The object's proxy was made anew, with a box the coming step must still refresh.
+    static void MarkStale(btCollisionObject* object) { object->setUserIndex2(kStale); }
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        MarkStale(object);
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticObject() || object->getUserIndex2() != pass) updateSingleAabb(object);
+        }
+        ++pass;
+    }
+
+private:
+    static constexpr int kStale = -1;
+    int pass = 0;  // steps whose boxes were refreshed
+};
+
 struct WakeCallback final : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -103,12 +137,6 @@ struct WakeCallback final : btBroadphaseAabbCallback {
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool HasListener(const SceneObject* object) {
-    for (const auto& c : object->Components())
-        if (dynamic_cast<const ICollisionListener*>(c.get())) return true;
-    return false;
 }
 
 }  // namespace
@@ -124,8 +152,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner(owner) {
     filter = std::make_unique<BroadphaseFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<SimulationWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     world->getSolverInfo().m_numIterations = 10;
 }
@@ -257,7 +284,14 @@ void PhysicsWorld::Impl::WakeAround(const btVector3& aabbMin, const btVector3& a
 
 void PhysicsWorld::Impl::RefreshProxy(btCollisionObject* object) {
     ++queryChanges;
-    if (object && object->getBroadphaseHandle()) world->refreshBroadphaseProxy(object);
+    if (!object || !object->getBroadphaseHandle()) return;
+    world->refreshBroadphaseProxy(object);
+    SimulationWorld::MarkStale(object);
+}
+
+void PhysicsWorld::Impl::RefreshStaticBox(btCollisionObject* object) {
+    assert(object->isStaticObject());
+    static_cast<SimulationWorld&>(*world).RefreshStaticBox(object);
 }
 
 void PhysicsWorld::Impl::RefreshAllProxies() {
@@ -269,7 +303,7 @@ void PhysicsWorld::Impl::RefreshAllProxies() {
 void PhysicsWorld::Impl::UpdateListened(ColliderRecord& rec, bool seed) {
     const SceneObject* own = rec.collider->GetSceneObject();
     const SceneObject* bodyObject = rec.owner ? rec.owner->rb->GetSceneObject() : nullptr;
-    const bool now = HasListener(own) || (bodyObject && bodyObject != own && HasListener(bodyObject));
+    const bool now = rec.listeners.Refresh(own, bodyObject == own ? nullptr : bodyObject);
     if (now && !rec.listened && seed) newlyListened.push_back(rec.id);
     rec.listened = now;
 }
@@ -511,13 +545,14 @@ void PhysicsWorld::Impl::Step(float dt) {
     Flush();
     UpdateAllListened();
     poses.PushBodyPoses(*this, dt);
+    ++queryChanges;  // the pushed poses moved bodies' bounds: kept answers and the index are stale
     StepWheels(dt);
     stepper.Advance(*this, dt, poses);
     poses.WriteBack(*this);
     ++steps;
     ++queryChanges;
     contacts.Collect(*this);
-    contacts.Deliver();
+    contacts.Deliver(*this);
 }
 
 void PhysicsWorld::Impl::StepWheels(float dt) {

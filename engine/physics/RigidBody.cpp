@@ -243,12 +243,16 @@ void RigidBody::AddLocalForce(const Vector3& force, PushKind mode) {
 }
 
 void RigidBody::AddTorque(const Vector3& torque, PushKind mode) {
+    AddTorqueTurned(torque, mode, nullptr);
+}
+
+void RigidBody::AddTorqueTurned(const Vector3& torque, PushKind mode, const Quaternion* rotation) {
     if (!CheckVector(torque, "torque")) return;
     if (!record || kinematic || IsZero(torque)) return;
     world->impl->Flush();
     const float dt = Time::FixedDeltaTime();
     // Inverse inertia in world axes: R diag(1/I) R^T.
-    const Quaternion r = GetTransform()->GetRotation();
+    const Quaternion r = rotation ? *rotation : GetTransform()->GetRotation();
     const Vector3 inertia = record->unitInertia * mass;
     const Vector3 local = Quat::Inverse(r) * torque;
     const Vector3 scaled{local.x / inertia.x, local.y / inertia.y, local.z / inertia.z};
@@ -277,7 +281,11 @@ void RigidBody::AddLocalTorque(const Vector3& torque, PushKind mode) {
 void RigidBody::AddForceAt(const Vector3& force, const Vector3& position, PushKind mode) {
     if (!CheckVector(force, "force") || !CheckVector(position, "position")) return;
     AddForce(force, mode);
-    AddTorque(glm::cross(position - GetWorldCenterOfMass(), force), mode);
+    // Wheels push every body several times a step: the transform is read once for both halves.
+    const Transform* t = GetTransform();
+    const Quaternion r = t->GetRotation();
+    const Vector3 center = t->GetPosition() + r * GetCenterOfMass();
+    AddTorqueTurned(glm::cross(position - center, force), mode, &r);
 }
 
 void RigidBody::AddBlast(float force, const Vector3& position, float radius, float upwardsModifier,

@@ -124,6 +124,8 @@ protected:
     void OnDeactivated() override;
 
 private:
+    // AddTorque, given the transform's world rotation when the caller has read it (or none).
+    void AddTorqueTurned(const Vector3& torque, PushKind mode, const Quaternion* rotation);
     friend class PhysicsWorld;
     // They hand the moves and velocity changes asked for to the simulation.
     friend class physics_detail::PoseSync;

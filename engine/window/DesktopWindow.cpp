@@ -64,8 +64,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
     SDL_GL_SetSwapInterval(options.hidden ? 0 : 1);
     w->width = options.width;
     w->height = options.height;
-    w->scene = std::make_unique<GlSceneRenderer>();
-    w->ui = std::make_unique<GlUiRenderer>();
+    // One set of glyph textures for the world's texts and the interface's.
+    w->glyphPages = std::make_shared<GlGlyphPages>();
+    w->scene = std::make_unique<GlSceneRenderer>(w->glyphPages);
+    w->ui = std::make_unique<GlUiRenderer>(w->glyphPages);
     std::string why;
     if (!w->scene->Init(why) || !w->ui->Init(why) || !w->MakeFrame(why)) {
         problem = "the OpenGL driver cannot run the game's shaders (" + why + ")";
@@ -84,6 +86,7 @@ DesktopWindow::~DesktopWindow() {
         // Renderers free their GL objects while the context is still current.
         scene.reset();
         ui.reset();
+        glyphPages.reset();
         if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
         if (frameColor) glDeleteRenderbuffers(1, &frameColor);
         if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);

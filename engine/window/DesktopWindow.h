@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/ui/DrawList.h"
+#include "engine/window/GlGlyphPages.h"
 #include "engine/window/GlSceneRenderer.h"
 #include "engine/window/GlUiRenderer.h"
 #include "engine/window/PngFile.h"
@@ -58,6 +59,7 @@ private:
     SDL_GLContext context = nullptr;
     GLuint frameBuffer = 0, frameColor = 0, frameDepth = 0;
     int width = 0, height = 0;
+    std::shared_ptr<GlGlyphPages> glyphPages;
     std::unique_ptr<GlSceneRenderer> scene;
     std::unique_ptr<GlUiRenderer> ui;
     std::unique_ptr<SdlEventFeed> feed;

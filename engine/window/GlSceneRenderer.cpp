@@ -214,6 +214,10 @@ void SetLightUniforms(const GlProgram& p, const SceneFrame& frame) {
 
 }  // namespace
 
+GlSceneRenderer::GlSceneRenderer(std::shared_ptr<GlGlyphPages> pages) : glyphPages(std::move(pages)) {
+    if (!glyphPages) glyphPages = std::make_shared<GlGlyphPages>();
+}
+
 GlSceneRenderer::~GlSceneRenderer() {
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -229,7 +233,6 @@ GlSceneRenderer::~GlSceneRenderer() {
     if (streamVbo) glDeleteBuffers(1, &streamVbo);
     if (textVao) glDeleteVertexArrays(1, &textVao);
     if (textVbo) glDeleteBuffers(1, &textVbo);
-    for (const GlyphTexture& g : glyphTextures) glDeleteTextures(1, &g.texture);
 }
 
 bool GlSceneRenderer::Init(std::string& problem) {
@@ -604,26 +607,7 @@ void GlSceneRenderer::DrawShadows(const SceneFrame& frame, const SceneCameraView
 }
 
 void GlSceneRenderer::SyncGlyphPages() {
-    const std::vector<ui::GlyphPage>& pages = ui::CurrentFontAtlas().Pages();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i >= glyphTextures.size()) {
-            GlyphTexture made;
-            glGenTextures(1, &made.texture);
-            glyphTextures.push_back(made);
-        }
-        GlyphTexture& g = glyphTextures[i];
-        const ui::GlyphPage& page = pages[i];
-        if (g.version == page.version) continue;
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     page.coverage.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        g.version = page.version;
-    }
+    glyphPages->Sync(ui::CurrentFontAtlas().Pages());
 }
 
 void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& camera, int fogMode,
@@ -708,8 +692,10 @@ void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& 
     glBindVertexArray(textVao);
     glBindBuffer(GL_ARRAY_BUFFER, textVbo);
     for (const auto& [page, vertices] : byPage) {
-        if (static_cast<std::size_t>(page) >= glyphTextures.size()) continue;
-        glBindTexture(GL_TEXTURE_2D, glyphTextures[static_cast<std::size_t>(page)].texture);
+        // A page that never arrived whole draws nothing.
+        const GLuint texture = glyphPages->Texture(page);
+        if (!texture) continue;
+        glBindTexture(GL_TEXTURE_2D, texture);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                      vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / TextFloatsPerVertex));

@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/window/GlGlyphPages.h"
 #include "engine/window/GlProgram.h"
 #include "engine/window/SceneFrame.h"
 
@@ -22,7 +23,8 @@ class RenderTexture;
 // current GL context for its whole life.
 class GlSceneRenderer {
 public:
-    GlSceneRenderer() = default;
+    // Glyph pages come from `glyphPages`, which the UI renderer may share.
+    explicit GlSceneRenderer(std::shared_ptr<GlGlyphPages> glyphPages = std::make_shared<GlGlyphPages>());
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
@@ -70,11 +72,7 @@ private:
     std::map<int, std::unique_ptr<GlProgram>> solidPrograms, textPrograms;
     GLuint streamVao = 0, streamVbo = 0;
     GLuint textVao = 0, textVbo = 0;
-    struct GlyphTexture {
-        GLuint texture = 0;
-        std::uint64_t version = ~0ull;  // of the atlas page last uploaded
-    };
-    std::vector<GlyphTexture> glyphTextures;
+    std::shared_ptr<GlGlyphPages> glyphPages;
     std::map<const Mesh*, MeshBuffers> meshes;
     std::map<const RenderTexture*, TargetBuffers> targets;
 };

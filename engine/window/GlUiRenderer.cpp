@@ -19,41 +19,28 @@ void main() {
 }
 )";
 
+// uShade: 0 flat colour, 1 glyph coverage, 2 a picture, 3 a picture in grey shades, 4 a camera's picture.
 const char* const FragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform int uTextured;
-uniform int uCameraImage;
+uniform int uShade;
 uniform sampler2D uPage;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
-    if (uTextured == 1) color.a *= texture(uPage, vUv).r;
-    if (uTextured >= 2) {
+    if (uShade == 1) {
+        color.a *= texture(uPage, vUv).r;
+    } else if (uShade == 2 || uShade == 3) {
         vec4 picture = texture(uPage, vUv);
-        if (uTextured == 3) picture.rgb = vec3(dot(picture.rgb, vec3(0.299, 0.587, 0.114)));
+        if (uShade == 3) picture.rgb = vec3(dot(picture.rgb, vec3(0.299, 0.587, 0.114)));
         color *= picture;
+    } else if (uShade == 4) {
+        // A camera's picture has its rows bottom-up; the draw list counts from the top.
+        color *= texture(uPage, vec2(vUv.x, 1.0 - vUv.y));
     }
-    // A camera's picture has its rows bottom-up; the draw list counts from the top.
-    if (uCameraImage != 0) color *= texture(uPage, vec2(vUv.x, 1.0 - vUv.y));
     fragColor = color;
 }
 )";
-
-// One vertex as the GPU reads it: position, texture coordinate, colour bytes in RGBA order.
-struct GpuVertex {
-    float x, y, u, v;
-    std::uint8_t rgba[4];
-};
-
-GpuVertex ToGpu(const ui::DrawVertex& v) {
-    GpuVertex g{v.x, v.y, v.u, v.v, {}};
-    g.rgba[0] = static_cast<std::uint8_t>(v.rgba >> 24);
-    g.rgba[1] = static_cast<std::uint8_t>(v.rgba >> 16);
-    g.rgba[2] = static_cast<std::uint8_t>(v.rgba >> 8);
-    g.rgba[3] = static_cast<std::uint8_t>(v.rgba);
-    return g;
-}
 
 // For the bound texture: filtered, and never wrapping round to the opposite edge.
 void SampleSmoothlyToTheEdge() {
@@ -63,18 +50,29 @@ void SampleSmoothlyToTheEdge() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+constexpr std::uint32_t AlphaOf(std::uint32_t rgba) {
+    return rgba & 0xffu;
+}
+
 }  // namespace
 
+GlUiRenderer::GlUiRenderer(std::shared_ptr<GlGlyphPages> pages) : glyphPages(std::move(pages)) {
+    if (!glyphPages) glyphPages = std::make_shared<GlGlyphPages>();
+}
+
 GlUiRenderer::~GlUiRenderer() {
-    for (const PageTexture& p : textures) glDeleteTextures(1, &p.texture);
-    for (const GLuint t : pictureTextures)
-        if (t) glDeleteTextures(1, &t);
+    for (const PictureTexture& p : pictureTextures)
+        if (p.texture) glDeleteTextures(1, &p.texture);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
 }
 
 bool GlUiRenderer::Init(std::string& problem) {
     if (!program.Build(VertexSource, FragmentSource, problem)) return false;
+    windowUniform = program.Uniform("uWindow");
+    shadeUniform = program.Uniform("uShade");
+    program.Use();
+    glUniform1i(program.Uniform("uPage"), 0);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -91,112 +89,150 @@ bool GlUiRenderer::Init(std::string& problem) {
     return true;
 }
 
-void GlUiRenderer::SyncPages(const std::vector<ui::GlyphPage>& pages) {
-    if (textures.size() < pages.size()) textures.resize(pages.size());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const ui::GlyphPage& page = pages[i];
-        PageTexture& t = textures[i];
-        // A rebuilt atlas starts its versions over, so any change of version means new glyphs.
-        if (t.uploaded && t.version == page.version && t.width == page.width && t.height == page.height)
-            continue;
-        const std::size_t bytes =
-            static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height);
-        if (page.width <= 0 || page.height <= 0 || page.coverage.size() < bytes) continue;
-        if (!t.texture) glGenTextures(1, &t.texture);
-        glBindTexture(GL_TEXTURE_2D, t.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     page.coverage.data());
-        SampleSmoothlyToTheEdge();
-        t.version = page.version;
-        t.width = page.width;
-        t.height = page.height;
-        t.uploaded = true;
-        ++pageUploads;
-    }
-}
-
-bool GlUiRenderer::BindPicture(int index) {
+const GlUiRenderer::PictureTexture* GlUiRenderer::Picture(int index) {
     const auto& pictures = ui::Pictures();
-    if (index < 0 || static_cast<std::size_t>(index) >= pictures.size()) return false;
-    if (pictureTextures.size() <= static_cast<std::size_t>(index)) pictureTextures.resize(index + 1, 0);
-    GLuint& texture = pictureTextures[index];
-    if (!texture) {
-        const ui::PicturePixels& p = pictures[index];
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     p.rgba.data());
-        SampleSmoothlyToTheEdge();
-        ++pictureUploads;
-        return true;
-    }
-    glBindTexture(GL_TEXTURE_2D, texture);
-    return true;
+    if (index < 0 || static_cast<std::size_t>(index) >= pictures.size()) return nullptr;
+    if (pictureTextures.size() <= static_cast<std::size_t>(index)) pictureTextures.resize(index + 1);
+    PictureTexture& made = pictureTextures[static_cast<std::size_t>(index)];
+    if (made.texture) return &made;
+    const ui::PicturePixels& p = pictures[static_cast<std::size_t>(index)];
+    glGenTextures(1, &made.texture);
+    glBindTexture(GL_TEXTURE_2D, made.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    SampleSmoothlyToTheEdge();
+    made.opaque = !p.rgba.empty();
+    for (std::size_t i = 3; i < p.rgba.size() && made.opaque; i += 4) made.opaque = p.rgba[i] == 255;
+    ++pictureUploads;
+    return &made;
 }
 
-bool GlUiRenderer::BindCameraTarget(const ui::DrawList& list, const ui::DrawTexture& texture) {
+GLuint GlUiRenderer::CameraTarget(const ui::DrawList& list, const ui::DrawTexture& texture) const {
     const auto page = static_cast<std::size_t>(texture.page);
-    if (texture.page < 0 || page >= list.cameraTargets.size() || !list.cameraTargets[page]) return false;
+    if (texture.page < 0 || page >= list.cameraTargets.size() || !list.cameraTargets[page]) return 0;
     // A target no camera has drawn into yet shows nothing rather than undefined pixels.
-    const GLuint color = targetLookup ? targetLookup(list.cameraTargets[page].get()) : 0;
-    if (!color) return false;
-    glBindTexture(GL_TEXTURE_2D, color);
-    return true;
+    return targetLookup ? targetLookup(list.cameraTargets[page].get()) : 0;
+}
+
+bool GlUiRenderer::Resolve(const ui::DrawList& list, const ui::DrawBatch& batch, Run& run) {
+    run.clip = batch.clip;
+    run.opaque = false;
+    switch (batch.texture.kind) {
+        case ui::DrawTexture::Kind::None:
+            run.shade = Shade::Flat;
+            run.texture = 0;
+            run.opaque = true;
+            break;
+        case ui::DrawTexture::Kind::GlyphPage:
+            // Text on a page that never arrived whole is skipped rather than drawn as solid blocks.
+            run.shade = Shade::Glyphs;
+            run.texture = glyphPages->Texture(batch.texture.page);
+            break;
+        case ui::DrawTexture::Kind::Picture: {
+            const PictureTexture* picture = Picture(batch.texture.page);
+            run.shade = batch.texture.greyed ? Shade::GreyPicture : Shade::Picture;
+            run.texture = picture ? picture->texture : 0;
+            run.opaque = picture && picture->opaque;
+            break;
+        }
+        case ui::DrawTexture::Kind::CameraTarget:
+            run.shade = Shade::Camera;
+            run.texture = CameraTarget(list, batch.texture);
+            break;
+    }
+    return run.shade == Shade::Flat || run.texture != 0;
+}
+
+void GlUiRenderer::Gather(const ui::DrawList& list) {
+    vertices.clear();
+    runs.clear();
+    for (const ui::DrawBatch& batch : list.batches) {
+        const std::size_t count = batch.triangles.size() - batch.triangles.size() % 3;
+        if (count < 3) continue;
+        Run run;
+        if (!Resolve(list, batch, run)) continue;
+        run.first = static_cast<GLint>(vertices.size());
+        for (std::size_t i = 0; i < count; i += 3) {
+            const ui::DrawVertex* t = &batch.triangles[i];
+            const std::uint32_t a0 = AlphaOf(t[0].rgba), a1 = AlphaOf(t[1].rgba), a2 = AlphaOf(t[2].rgba);
+            // Every shade multiplies the vertex alpha in, so a triangle with none leaves the frame as it was.
+            if ((a0 | a1 | a2) == 0) continue;
+            run.opaque = run.opaque && (a0 & a1 & a2) == 0xffu;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t c = t[k].rgba;
+                vertices.push_back({t[k].x,
+                                    t[k].y,
+                                    t[k].u,
+                                    t[k].v,
+                                    {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
+                                     static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)}});
+            }
+        }
+        run.count = static_cast<GLsizei>(vertices.size()) - run.first;
+        if (run.count == 0) continue;
+        // A batch drawn with what its neighbour before it was drawn with joins that draw call.
+        if (!runs.empty()) {
+            Run& last = runs.back();
+            if (last.texture == run.texture && last.shade == run.shade && last.clip == run.clip &&
+                last.opaque == run.opaque && last.first + last.count == run.first) {
+                last.count += run.count;
+                continue;
+            }
+        }
+        runs.push_back(run);
+    }
 }
 
 void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width,
                         int height) {
+    drawCalls = 0;
     if (width <= 0 || height <= 0) return;
-    SyncPages(pages);
+    glyphPages->Sync(pages);
+    Gather(list);
+    if (runs.empty()) return;
     program.Use();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform2f(program.Uniform("uWindow"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program.Uniform("uPage"), 0);
-    const GLint textured = program.Uniform("uTextured");
-    const GLint cameraImage = program.Uniform("uCameraImage");
+    glUniform2f(windowUniform, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    std::vector<GpuVertex> vertices;
-    for (const ui::DrawBatch& batch : list.batches) {
-        if (batch.triangles.size() < 3) continue;
-        if (batch.clip.IsEmpty()) {
-            glDisable(GL_SCISSOR_TEST);
-        } else {
-            // Clips count from the top; GL's scissor from the bottom.
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(batch.clip.x, height - batch.clip.y - batch.clip.height, batch.clip.width,
-                      batch.clip.height);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    // State is set only where it differs from the run before.
+    const Run* previous = nullptr;
+    GLuint bound = 0;
+    for (const Run& run : runs) {
+        if (!previous || previous->clip != run.clip) {
+            if (run.clip.IsEmpty()) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                // Clips count from the top; GL's scissor from the bottom.
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(run.clip.x, height - run.clip.y - run.clip.height, run.clip.width, run.clip.height);
+            }
         }
-        const bool glyphs = batch.texture.kind == ui::DrawTexture::Kind::GlyphPage;
-        if (glyphs) {
-            const int page = batch.texture.page;
-            // Text on a page that never arrived is skipped rather than drawn as solid blocks.
-            if (page < 0 || static_cast<std::size_t>(page) >= textures.size() || !textures[page].uploaded)
-                continue;
-            glBindTexture(GL_TEXTURE_2D, textures[page].texture);
+        // Where nothing behind shows through, blending would only read the frame back for nothing.
+        if (!previous || previous->opaque != run.opaque) {
+            if (run.opaque)
+                glDisable(GL_BLEND);
+            else
+                glEnable(GL_BLEND);
         }
-        const bool picture = batch.texture.kind == ui::DrawTexture::Kind::Picture;
-        if (picture && !BindPicture(batch.texture.page)) continue;
-        // 1: glyph coverage, 2: a picture, 3: a picture in grey shades.
-        glUniform1i(textured, glyphs ? 1 : picture ? (batch.texture.greyed ? 3 : 2) : 0);
-        const bool camera = batch.texture.kind == ui::DrawTexture::Kind::CameraTarget;
-        if (camera && !BindCameraTarget(list, batch.texture)) continue;
-        glUniform1i(cameraImage, camera ? 1 : 0);
-        vertices.clear();
-        const std::size_t count = batch.triangles.size() - batch.triangles.size() % 3;
-        for (std::size_t i = 0; i < count; ++i) vertices.push_back(ToGpu(batch.triangles[i]));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        if (!previous || previous->shade != run.shade)
+            glUniform1i(shadeUniform, static_cast<GLint>(run.shade));
+        if (run.texture && run.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            bound = run.texture;
+        }
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++drawCalls;
+        previous = &run;
     }
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
 
 #include "engine/ui/DrawList.h"
+#include "engine/window/GlGlyphPages.h"
 #include "engine/window/GlProgram.h"
 
 namespace engine {
@@ -15,12 +17,14 @@ namespace engine {
 class RenderTexture;
 
 // Draws the interface's draw list over the scene: batches in order, each with its clip as a
-// scissor, flat colour, glyph coverage or a camera's picture, alpha blended. Glyph pages live as
-// R8 textures, uploaded again only when their version changes. Needs a current GL context for its
-// whole life.
+// scissor, flat colour, glyph coverage or a camera's picture, alpha blended. The whole list goes up
+// in one vertex upload; neighbouring batches that sample the same texture under the same clip are
+// one draw call, quads with no alpha are left out and quads that cover what is behind them whole
+// are drawn without blending. Glyph pages come from a set it may share with the scene renderer.
+// Needs a current GL context for its whole life.
 class GlUiRenderer {
 public:
-    GlUiRenderer() = default;
+    explicit GlUiRenderer(std::shared_ptr<GlGlyphPages> glyphPages = std::make_shared<GlGlyphPages>());
     ~GlUiRenderer();
     GlUiRenderer(const GlUiRenderer&) = delete;
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
@@ -28,34 +32,52 @@ public:
     bool Init(std::string& problem);
     // Into the bound framebuffer of width x height pixels.
     void Draw(const ui::DrawList& list, const std::vector<ui::GlyphPage>& pages, int width, int height);
-    // How many times a glyph page went up to the GPU so far.
-    int PageUploads() const { return pageUploads; }
     // How many package pictures went up to the GPU so far (each once).
     int PictureUploads() const { return pictureUploads; }
+    // Draw calls of the last Draw.
+    int DrawCalls() const { return drawCalls; }
     // Where a camera target's colour texture is found (rows bottom-up; 0: not drawn). Without a
     // lookup, camera targets are skipped.
     using TargetLookup = std::function<GLuint(const RenderTexture*)>;
     void SetTargetLookup(TargetLookup lookup) { targetLookup = std::move(lookup); }
 
 private:
-    struct PageTexture {
+    // How a run's fragments are coloured; the values are the shader's uTextured.
+    enum class Shade { Flat = 0, Glyphs = 1, Picture = 2, GreyPicture = 3, Camera = 4 };
+    // Neighbouring batches drawn by one call: their vertices from `first` on, `count` of them.
+    struct Run {
         GLuint texture = 0;
-        std::uint64_t version = 0;
-        int width = 0, height = 0;
-        bool uploaded = false;
+        Shade shade = Shade::Flat;
+        ui::DrawClip clip;
+        bool opaque = false;
+        GLint first = 0;
+        GLsizei count = 0;
     };
-    void SyncPages(const std::vector<ui::GlyphPage>& pages);
-    // Binds a picture of ui::Pictures(), uploading it as RGBA the first time; false when there is none.
-    bool BindPicture(int index);
-    bool BindCameraTarget(const ui::DrawList& list, const ui::DrawTexture& texture);
+    struct PictureTexture {
+        GLuint texture = 0;
+        bool opaque = false;  // every pixel fully covers
+    };
+    // A picture of ui::Pictures(), uploaded as RGBA the first time; none (texture 0) when there is none.
+    const PictureTexture* Picture(int index);
+    GLuint CameraTarget(const ui::DrawList& list, const ui::DrawTexture& texture) const;
+    // The batch's texture and shade; false when it has nothing to draw with.
+    bool Resolve(const ui::DrawList& list, const ui::DrawBatch& batch, Run& run);
+    void Gather(const ui::DrawList& list);
 
+    std::shared_ptr<GlGlyphPages> glyphPages;
     GlProgram program;
     GLuint vao = 0, vbo = 0;
-    std::vector<PageTexture> textures;
-    int pageUploads = 0;
-    std::vector<GLuint> pictureTextures;  // by picture index; 0 until uploaded
+    GLint windowUniform = -1, shadeUniform = -1;
+    std::vector<PictureTexture> pictureTextures;  // by picture index; texture 0 until uploaded
     int pictureUploads = 0;
+    int drawCalls = 0;
     TargetLookup targetLookup;
+    struct GpuVertex {
+        float x, y, u, v;
+        std::uint8_t rgba[4];
+    };
+    std::vector<GpuVertex> vertices;  // kept between frames for its capacity
+    std::vector<Run> runs;
 };
 
 }  // namespace engine

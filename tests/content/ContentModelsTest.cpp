@@ -9,15 +9,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/AnimComponents.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/Templates.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/content/TemplateModelsFixture.h"
 
 namespace {
 
@@ -37,14 +34,8 @@ void CollectModels(const json& node, std::set<std::string>& out) {
     }
 }
 
-class ContentModelsTest : public testing_support::EngineFixture {
+class ContentModelsTest : public testing_support::TemplateModelsFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        RegisterPhysicsComponents();
-        RegisterAnimComponents();
-        RegisterRenderComponents();
-    }
     static const MeshSlot* Slot(SceneObject* root, const std::string& path) {
         Transform* t = root->GetTransform()->Find(path);
         return t ? t->GetSceneObject()->GetComponent<MeshSlot>() : nullptr;

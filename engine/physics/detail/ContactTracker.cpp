@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/ICollisionListener.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -91,6 +91,23 @@ void ForEachTouch(PhysicsWorld::Impl& world, Visit&& visit) {
 
 }  // namespace
 
+bool ListenerList::Refresh(const SceneObject* ownObject, const SceneObject* bodyObject) {
+    const std::uint64_t now = ICollisionListener::Generation();
+    if (found && now == generation && ownObject == own && bodyObject == body) return !entries.empty();
+    found = true;
+    generation = now;
+    own = ownObject;
+    body = bodyObject;
+    entries.clear();
+    for (const SceneObject* object : {ownObject, bodyObject}) {
+        if (!object) continue;
+        for (const auto& c : object->Components())
+            if (auto* listener = ComponentCast::To<ICollisionListener>(c.get()))
+                entries.push_back({c.get(), listener, object == bodyObject});
+    }
+    return !entries.empty();
+}
+
 void ContactTracker::Collect(PhysicsWorld::Impl& world) {
     points.clear();
     ForEachTouch(world, [this](const ColliderRecord& a, const ColliderRecord& b, bool trigger,
@@ -106,8 +123,10 @@ void ContactTracker::Collect(PhysicsWorld::Impl& world) {
                      [](const Point& x, const Point& y) { return x.key < y.key; });
 
     // Group the points by pair; the contacts of pair k are [starts[k], starts[k + 1]).
-    std::vector<Pair> next;
-    std::vector<std::size_t> starts;
+    std::vector<Pair>& next = nextTouching;
+    std::vector<std::size_t>& starts = pairStarts;
+    next.clear();
+    starts.clear();
     contacts.clear();
     for (const Point& p : points) {
         if (next.empty() || next.back().key != p.key) {
@@ -140,7 +159,7 @@ void ContactTracker::Collect(PhysicsWorld::Impl& world) {
             }
         }
     }
-    touching = std::move(next);
+    touching.swap(next);
 }
 
 void ContactTracker::AddEvent(PhysicsWorld::Impl& world, Kind kind, const Pair& pair, std::size_t first,
@@ -152,22 +171,25 @@ void ContactTracker::AddEvent(PhysicsWorld::Impl& world, Kind kind, const Pair& 
     if (kind == Kind::Stay && !PhysicsWorld::Impl::BodyActive(a->owner) &&
         !PhysicsWorld::Impl::BodyActive(b->owner))
         return;
-    events.push_back({kind, pair.trigger, a->handle, b->handle,
+    events.push_back({kind, pair.trigger, a->handle, b->handle, pair.a, pair.b,
                       a->owner ? a->owner->handle : Handle<RigidBody>(),
                       b->owner ? b->owner->handle : Handle<RigidBody>(), VelocityOf(a->owner),
                       VelocityOf(b->owner), first, last});
 }
 
-void ContactTracker::Deliver() {
-    std::vector<Event> batch;
+void ContactTracker::Deliver(PhysicsWorld::Impl& world) {
+    std::vector<Event> batch = std::move(delivering);
+    batch.clear();
     batch.swap(events);
     for (const Event& e : batch) {
-        DeliverSide(e, false);
-        DeliverSide(e, true);
+        DeliverSide(world, e, false);
+        DeliverSide(world, e, true);
     }
+    batch.clear();
+    delivering = std::move(batch);
 }
 
-void ContactTracker::DeliverSide(const Event& e, bool second) {
+void ContactTracker::DeliverSide(PhysicsWorld::Impl& world, const Event& e, bool second) {
     const Handle<Collider>& self = second ? e.b : e.a;
     const Handle<Collider>& other = second ? e.a : e.b;
     if (!self || !other) return;
@@ -175,49 +197,66 @@ void ContactTracker::DeliverSide(const Event& e, bool second) {
     const Handle<RigidBody>& otherBody = second ? e.bodyA : e.bodyB;
 
     // Listeners on the collider's object, then on its rigidBody's object.
-    std::vector<Handle<Component>> listeners;
     SceneObject* own = self->GetSceneObject();
     SceneObject* bodyObject = selfBody ? selfBody->GetSceneObject() : nullptr;
-    for (SceneObject* object : {own, bodyObject == own ? nullptr : bodyObject}) {
-        if (!object || !object->IsActiveInTree()) continue;
-        for (const auto& c : object->Components())
-            if (dynamic_cast<ICollisionListener*>(c.get())) listeners.emplace_back(c.get());
-    }
-    if (listeners.empty()) return;
+    if (bodyObject == own) bodyObject = nullptr;
+    ColliderRecord* rec = world.ColliderById(second ? e.idB : e.idA);
+    ListenerList& list = rec && rec->collider == self.Get() ? rec->listeners : unregistered;
+    list.Refresh(own, bodyObject);
+    std::vector<ListenerList::Entry> called = std::move(calls);
+    called.clear();
+    for (const ListenerList::Entry& entry : list.Entries())
+        if ((entry.onBody ? bodyObject : own)->IsActiveInTree()) called.push_back(entry);
+    if (!called.empty()) Call(e, second, self, other, otherBody, called);
+    called.clear();
+    calls = std::move(called);
+}
 
-    Collision collision;
+void ContactTracker::Call(const Event& e, bool second, const Handle<Collider>& self,
+                          const Handle<Collider>& other, const Handle<RigidBody>& otherBody,
+                          const std::vector<ListenerList::Entry>& listeners) {
+    Collision c = std::move(collision);  // left empty by the last call
+    c.impulse = Vector3(0, 0, 0);
+    c.relativeVelocity = Vector3(0, 0, 0);
     if (!e.trigger) {
-        collision.collider = other;
-        collision.rigidBody = otherBody;
+        c.collider = other;
+        c.rigidBody = otherBody;
         SceneObject* hitObject = otherBody ? otherBody->GetSceneObject() : other->GetSceneObject();
-        collision.sceneObject = hitObject;
-        collision.transform = hitObject->GetTransform();
+        c.sceneObject = hitObject;
+        c.transform = hitObject->GetTransform();
         const float sign = second ? -1.0f : 1.0f;
-        collision.relativeVelocity = second ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+        c.relativeVelocity = second ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
         for (std::size_t i = e.first; i < e.last; ++i) {
-            const Contact& c = contacts[i];
-            collision.contacts.push_back({c.point, c.normal * sign, c.separation, self, other});
-            collision.impulse += c.normal * (sign * c.impulse);
+            const Contact& point = contacts[i];
+            c.contacts.push_back({point.point, point.normal * sign, point.separation, self, other});
+            c.impulse += point.normal * (sign * point.impulse);
         }
     }
-    for (const Handle<Component>& h : listeners) {
+    for (const ListenerList::Entry& entry : listeners) {
         // A listener may have destroyed either collider, or the next listener.
-        if (!self || !other) return;
-        auto* listener = dynamic_cast<ICollisionListener*>(h.Get());
-        if (!listener) continue;
+        if (!self || !other) break;
+        if (!entry.component) continue;
+        ICollisionListener* listener = entry.listener;
         Collider* otherCollider = other.Get();
         switch (e.kind) {
             case Kind::Enter:
-                e.trigger ? listener->OnZoneEnter(otherCollider) : listener->OnContactBegin(collision);
+                e.trigger ? listener->OnZoneEnter(otherCollider) : listener->OnContactBegin(c);
                 break;
             case Kind::Stay:
-                e.trigger ? listener->OnZoneHold(otherCollider) : listener->OnContactHold(collision);
+                e.trigger ? listener->OnZoneHold(otherCollider) : listener->OnContactHold(c);
                 break;
             case Kind::Exit:
-                e.trigger ? listener->OnZoneLeave(otherCollider) : listener->OnContactEnd(collision);
+                e.trigger ? listener->OnZoneLeave(otherCollider) : listener->OnContactEnd(c);
                 break;
         }
     }
+    // Kept for its room only: no handle outlives the call.
+    c.contacts.clear();
+    c.collider.Reset();
+    c.rigidBody.Reset();
+    c.sceneObject.Reset();
+    c.transform.Reset();
+    collision = std::move(c);
 }
 
 void ContactTracker::Seed(PhysicsWorld::Impl& world, const std::vector<int>& colliderIds) {

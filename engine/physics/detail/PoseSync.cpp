@@ -59,7 +59,7 @@ void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
             btVector3 lo, hi;
             o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
             o->setWorldTransform(LiveShapePose(*rec));
-            world.world->updateSingleAabb(o);
+            world.RefreshStaticBox(o);
             if (!rec->owner && !rec->trigger) {
                 world.WakeAround(lo, hi);
                 o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
@@ -131,7 +131,7 @@ void PoseSync::WriteBack(PhysicsWorld::Impl& world) {
         for (ColliderRecord* s : rec->solids) s->version = s->collider->GetTransform()->ChangeVersion();
         for (ColliderRecord* trig : rec->triggers) {
             trig->object->setWorldTransform(LiveShapePose(*trig));
-            world.world->updateSingleAabb(trig->object.get());
+            world.RefreshStaticBox(trig->object.get());
             trig->version = trig->collider->GetTransform()->ChangeVersion();
         }
     }

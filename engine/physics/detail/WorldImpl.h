@@ -19,6 +19,7 @@
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/PoseSync.h"
+#include "engine/physics/detail/QueryIndex.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 #include "engine/physics/detail/Stepper.h"
 
@@ -55,7 +56,8 @@ struct ColliderRecord {
     bool placed = false;  // resolved at least once
     bool trigger = false;
     int layer = 0;
-    bool listened = false;  // a collision listener on its object or its rigidBody's object
+    bool listened = false;   // a collision listener on its object or its rigidBody's object
+    ListenerList listeners;  // those listeners, looked up again only when they may have changed
     ColliderGeometry geometry;
     Vector3 scale{1, 1, 1};
     bool convexOnly = false;
@@ -157,6 +159,7 @@ struct PhysicsWorld::Impl {
     // Off: box casts run the library's own sweep, uncached (the answers are the same).
     bool queryShortcuts = true;
     physics_detail::BoxCastCache boxCasts;
+    physics_detail::QueryIndex queryIndex;  // finds what rays and casts meet, in place of the tree walk
     physics_detail::PoseSync poses;
     physics_detail::Stepper stepper;
     physics_detail::ContactTracker contacts;
@@ -183,6 +186,8 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(BodyRecord& body);
     BodyRecord* FindOwner(const Collider* collider) const;
     void RefreshProxy(btCollisionObject* object);
+    // A static object moved: its box now, and not again in the coming step.
+    void RefreshStaticBox(btCollisionObject* object);
     void RefreshAllProxies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void RemoveFromWorld(btCollisionObject* object);

@@ -162,6 +162,12 @@ struct SweptBox {
           to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
     // The box's bounds over the path, about its start point, worked out as the library's sweep does.
     void PathBounds(btVector3& lo, btVector3& hi) {
+        // Unturned, the library's turn and angular motion come out exactly none, and its bounds are
+        // the box's own: the same numbers without working out a turn.
+        if (from.getBasis() == btMatrix3x3::getIdentity()) {
+            box.getAabb(btTransform::getIdentity(), lo, hi);
+            return;
+        }
         btVector3 linear, angular;
         btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
         btTransform turn = btTransform::getIdentity();
@@ -259,7 +265,11 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& 
     };
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     RayThroughTree<decltype(visit)> ray(from, to, visit);
-    broadphase->rayTest(from, to, ray);
+    // Every hit is kept and sorted, so the order the objects come in does not matter.
+    if (queryShortcuts)
+        queryIndex.RayTest(*world, queryChanges, from, to, ray);
+    else
+        broadphase->rayTest(from, to, ray);
     std::sort(hits.begin(), hits.end(), HitOrder);
     return hits;
 }
@@ -269,9 +279,11 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     const Vector3 dir = Vec3::Normalized(direction);
     maxDistance = CapDistance(maxDistance);
     bool found = false;
+    bool meshes = false;
     auto visit = [&](const btCollisionObject* object) {
         ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
             if (!rec.built.shape || !accept.Accepts(rec)) return;
+            meshes = meshes || rec.geometry.kind == ColliderGeometry::Kind::Mesh;
             float distance = 0;
             Vector3 normal{0, 0, 0};
             if (!RayOnCollider(rec, object, pose, origin, dir, found ? hit.distance : maxDistance, distance,
@@ -284,6 +296,13 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     };
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     RayThroughTree<decltype(visit)> ray(from, to, visit);
+    if (queryShortcuts) {
+        queryIndex.RayTest(*world, queryChanges, from, to, ray);
+        // The nearest of boxes, spheres and capsules does not depend on the order they come in; a
+        // mesh's ray, shortened to the best hit so far, does: those go the tree's way.
+        if (!meshes) return found;
+        found = false;
+    }
     broadphase->rayTest(from, to, ray);
     return found;
 }
@@ -350,6 +369,29 @@ btScalar EntryFraction(const btCollisionObject* object, const btVector3& from, c
     return enter <= leave ? enter : 2;
 }
 
+// Room between bounds that proves two shapes apart: well over the contact test's own tolerance.
+constexpr btScalar kClearRoom = 0.01f;
+
+// Whether the world bounds of a collider's shape (its compound child's, for a body's part; margins
+// included) lie clear of [lo, hi] by kClearRoom on some axis.
+bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+    const btCollisionObject* carrier = PhysicsWorld::Impl::CarrierOf(rec);
+    const btCollisionShape* shape = carrier->getCollisionShape();
+    btVector3 shapeLo, shapeHi;
+    if (rec.owner && rec.owner->compound && rec.owner->compound.get() == shape && rec.childIndex >= 0 &&
+        rec.childIndex < rec.owner->compound->getNumChildShapes()) {
+        const btCompoundShape& compound = *rec.owner->compound;
+        compound.getChildShape(rec.childIndex)
+            ->getAabb(carrier->getWorldTransform() * compound.getChildTransform(rec.childIndex), shapeLo,
+                      shapeHi);
+    } else {
+        shape->getAabb(carrier->getWorldTransform(), shapeLo, shapeHi);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (shapeLo[i] > hi[i] + kClearRoom || shapeHi[i] < lo[i] - kClearRoom) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& center,
@@ -380,10 +422,14 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     btCollisionObject start;
     start.setCollisionShape(&box);
     start.setWorldTransform(from);
+    btVector3 startLo, startHi;
+    box.getAabb(from, startLo, startHi);
     std::vector<Hit> hits;
     // A swept hit counts unless its collider belongs to the skipped body or the box starts in it.
     auto counts = [&](int id, const SweepCollector::Entry& e) {
         if (accept.CountsAsSkipped(*e.rec)) return false;
+        // Bounds well apart where the box starts: the contact test could find nothing.
+        if (queryShortcuts && StartsClear(startLo, startHi, *e.rec)) return true;
         OverlapCollector overlap(&start, accept);
         world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
         return !overlap.found.contains(id);
@@ -406,13 +452,13 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         return hits;
     }
 
-    // The broadphase pass of the library's sweep, with the bounds it gives the swept box.
+    // The objects the library's broadphase pass would give its sweep, with the bounds it gives the box.
     btVector3 castLo, castHi;
     swept.PathBounds(castLo, castHi);
     std::vector<const btCollisionObject*> taken;
     std::vector<const ColliderRecord*> seen;
     SweepVisits visits(from.getOrigin(), to.getOrigin(), sweep, taken, seen);
-    broadphase->rayTest(from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
+    queryIndex.RayTest(*world, queryChanges, from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
 
     // Each object's narrow test is independent of the others', so the order is ours to choose.
     auto narrow = [&](const btCollisionObject* object) {
@@ -501,7 +547,10 @@ void PhysicsWorld::Impl::BoxCandidates(const Vector3& center, const Vector3& hal
         const QueryFilter& accept;
         std::vector<Collider*>& out;
     } collect(accept, out);
-    broadphase->aabbTest(lo, hi, collect);
+    if (queryShortcuts)
+        queryIndex.BoxTest(*world, queryChanges, lo, hi, collect);
+    else
+        broadphase->aabbTest(lo, hi, collect);
 }
 
 std::vector<PhysicsWorld::Impl::ColliderRecord*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape,

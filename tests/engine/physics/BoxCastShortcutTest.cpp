@@ -1,5 +1,6 @@
 // Box casts with their shortcuts (nearest candidates first, answers kept between changes of the
 // world) answer exactly as the library's whole sweep does.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,29 @@ std::vector<RayHit> Nearest(const Cast& c) {
                           hit, c.triggers))
         return {};
     return {hit};
+}
+
+struct Ray {
+    const char* name;
+    Vector3 origin;
+    Vector3 direction;
+    float distance;
+    int mask;
+};
+
+std::vector<RayHit> Closest(const Ray& r) {
+    RayHit hit;
+    if (!Physics::Raycast(r.origin, r.direction, hit, r.distance, r.mask)) return {};
+    return {hit};
+}
+
+// The colliders a box cast's broad test gives, in a fixed order.
+std::vector<Collider*> Candidates(const Cast& c) {
+    std::vector<Collider*> out;
+    Physics::BoxCastCandidates(c.center, c.halfExtents, c.direction, c.orientation, c.distance, c.mask,
+                               c.skip, out, c.triggers);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // Bit for bit: the same colliders in the same order at the same distances, points and normals.
@@ -88,6 +112,24 @@ protected:
         World().SetQueryShortcuts(true);
     }
 
+    // Rays and a box cast's broad test answer alike with the shortcuts on and off.
+    void ExpectRaysAsTree(const Ray& r, std::size_t hits) {
+        World().SetQueryShortcuts(false);
+        const std::vector<RayHit> all = Physics::RaycastAll(r.origin, r.direction, r.distance, r.mask);
+        const std::vector<RayHit> closest = Closest(r);
+        World().SetQueryShortcuts(true);
+        EXPECT_EQ(all.size(), hits) << r.name;
+        ExpectSame(Physics::RaycastAll(r.origin, r.direction, r.distance, r.mask), all,
+                   std::string(r.name) + ", every hit");
+        ExpectSame(Closest(r), closest, std::string(r.name) + ", nearest");
+    }
+    void ExpectCandidatesAsTree(const Cast& c, const std::string& what) {
+        World().SetQueryShortcuts(false);
+        const std::vector<Collider*> tree = Candidates(c);
+        World().SetQueryShortcuts(true);
+        EXPECT_EQ(Candidates(c), tree) << what;
+    }
+
     RigidBody* Body(SceneObject* g) { return g->GetComponent<RigidBody>(); }
 };
 
@@ -125,6 +167,23 @@ TEST_F(BoxCastShortcutTest, AnswersAsTheWholeSweepOnATableOfScenes) {
     SceneObject* block = SceneObject::Create("Block");
     block->GetTransform()->SetPosition({20, 0.5f, 11});
     block->AddComponent<BoxCollider>();
+    // A turned beam whose bounds the next lane's diagonal path crosses while the beam itself stays
+    // clear of it, and a block at the end of that path.
+    SceneObject* slant = SceneObject::Create("Slant");
+    slant->GetTransform()->SetPosition({33, 0.5f, 14});
+    slant->GetTransform()->SetRotation(Quat::Euler(0, 45, 0));
+    slant->AddComponent<BoxCollider>()->SetSize({0.5f, 1, 8});
+    SceneObject* stop = SceneObject::Create("Stop");
+    stop->GetTransform()->SetPosition({35.8f, 0.5f, 19.6f});
+    stop->AddComponent<BoxCollider>();
+    // A block that the probe starts a hair short of, closer than any room kept for rounding.
+    SceneObject* touch = SceneObject::Create("Touch");
+    touch->GetTransform()->SetPosition({-20, 0.5f, 0});
+    touch->AddComponent<BoxCollider>();
+    // A block that a sideways probe only just reaches along the road with one corner.
+    SceneObject* corner = SceneObject::Create("Corner");
+    corner->GetTransform()->SetPosition({45, 0.5f, -0.8f});
+    corner->AddComponent<BoxCollider>();
     Steps(1);
 
     const Vector3 probe{0.5f, 0.4f, 0.5f};
@@ -165,11 +224,99 @@ TEST_F(BoxCastShortcutTest, AnswersAsTheWholeSweepOnATableOfScenes) {
         {"along the lane: the block before the beam",
          {{20, 0.5f, 0}, probe, {0, 0, 1}, none, 40, ~0, TriggerRule::Skip, nullptr},
          2},
+        {"diagonally beside the turned beam onto the block beyond it",
+         {{24.52f, 0.5f, 8.34f}, probe, {1, 0, 1}, none, 20, ~0, TriggerRule::Skip, nullptr},
+         1},
+        {"from a hair short of a block into it",
+         {{-20, 0.5f, -1.005f}, probe, {0, 0, 1}, none, 5, ~0, TriggerRule::Skip, nullptr},
+         1},
+        {"sideways onto a block that overlaps the probe's path by a hand's breadth",
+         {{40, 0.5f, 0}, probe, {1, 0, 0}, none, 10, ~0, TriggerRule::Skip, nullptr},
+         1},
         {"diagonally through the row",
          {{-2, 0.5f, 2}, probe, {0.2f, 0, 1}, none, 40, 1 << kCarLayer, TriggerRule::Skip, nullptr},
          2},
     };
-    for (const Case& c : cases) ExpectAsLibrary(c.cast, c.name, c.hits);
+    for (const Case& c : cases) {
+        ExpectAsLibrary(c.cast, c.name, c.hits);
+        ExpectCandidatesAsTree(c.cast, c.name);
+    }
+
+    struct RayCase {
+        Ray ray;
+        std::size_t hits;
+    };
+    const RayCase rays[] = {
+        {{"down onto the ground", {3, 5, 3}, {0, -1, 0}, 20, ~0}, 1},
+        {{"ahead through the zone, the cars and the twin", {0, 0.5f, -5}, {0, 0, 1}, 60, ~0}, 6},
+        {{"ahead, cars only", {0, 0.5f, -5}, {0, 0, 1}, 60, 1 << kCarLayer}, 2},
+        {{"down onto the ramp's mesh and the ground below it", {-6, 5, 10}, {0, -1, 0}, 20, ~0}, 2},
+        {{"along the lane onto the block and the beam", {20, 0.5f, 0}, {0, 0, 1}, 40, ~0}, 2},
+        {{"beside the turned beam onto the block beyond it", {24.52f, 0.5f, 8.34f}, {1, 0, 1}, 20, ~0}, 1},
+        {{"sideways onto the corner block's near edge", {40, 0.5f, -0.35f}, {1, 0, 0}, 10, ~0}, 1},
+        {{"short of everything", {0, 0.5f, -5}, {0, 0, 1}, 1, ~0}, 0},
+    };
+    for (const RayCase& r : rays) ExpectRaysAsTree(r.ray, r.hits);
+}
+
+TEST_F(BoxCastShortcutTest, FollowsStaticCollidersAddedMovedAndRemovedBetweenSteps) {
+    Ground(-1);
+    SceneObject* car = Box({0, 0.5f, 30}, {2, 1, 4}, 1000);
+    car->SetLayer(kCarLayer);
+    Steps(1);
+    const Cast ahead{{0, 0.5f, 0}, {0.5f, 0.4f, 0.5f}, {0, 0, 1}, Quat::identity, 40,
+                     ~0,           TriggerRule::Skip,  nullptr};
+    const Ray ray{"ahead", {0, 0.5f, 0}, {0, 0, 1}, 40, ~0};
+    ExpectAsLibrary(ahead, "the car alone", 1);
+    ExpectRaysAsTree(ray, 1);
+
+    // A road block laid across the lane mid-race, with no step between.
+    SceneObject* block = SceneObject::Create("Block");
+    block->GetTransform()->SetPosition({0, 0.5f, 12});
+    block->AddComponent<BoxCollider>()->SetSize({6, 1, 1});
+    ExpectAsLibrary(ahead, "a block laid in front of the car", 2);
+    ExpectCandidatesAsTree(ahead, "a block laid in front of the car");
+    ExpectRaysAsTree(ray, 2);
+    EXPECT_EQ(Closest(ray).at(0).collider->GetSceneObject(), block);
+
+    // Moved out of the lane, then far along the road past the car, each time pushed to the world
+    // between two steps.
+    block->GetTransform()->SetPosition({10, 0.5f, 12});
+    Physics::PushPoses();
+    ExpectAsLibrary(ahead, "the block moved aside", 1);
+    ExpectCandidatesAsTree(ahead, "the block moved aside");
+    ExpectRaysAsTree(ray, 1);
+    block->GetTransform()->SetPosition({0, 0.5f, 38});
+    Physics::PushPoses();
+    ExpectAsLibrary(ahead, "the block moved behind the car", 2);
+    ExpectRaysAsTree(ray, 2);
+    EXPECT_EQ(Closest(ray).at(0).collider->GetSceneObject(), car);
+
+    // A long rail down the middle of the whole road, which the search along the road keeps apart; the
+    // probe and the ray start inside it, so it is no hit.
+    SceneObject* rail = SceneObject::Create("Rail");
+    rail->GetTransform()->SetPosition({0.2f, 0.5f, 100});
+    rail->GetTransform()->SetRotation(Quat::Euler(0, 90, 0));
+    rail->AddComponent<BoxCollider>()->SetSize({300, 0.2f, 0.2f});
+    ExpectAsLibrary(ahead, "a rail along the lane", 2);
+    ExpectCandidatesAsTree(ahead, "a rail along the lane");
+    ExpectRaysAsTree(ray, 2);
+
+    // Put away and back with no step between: it comes back with a new place in the simulation.
+    rail->SetActive(false);
+    rail->SetActive(true);
+    ExpectAsLibrary(ahead, "the rail put away and back", 2);
+    ExpectRaysAsTree(ray, 2);
+
+    // Taken away again.
+    rail->SetActive(false);
+    block->SetActive(false);
+    ExpectAsLibrary(ahead, "block and rail gone", 1);
+    ExpectCandidatesAsTree(ahead, "block and rail gone");
+    ExpectRaysAsTree(ray, 1);
+    Steps(1);
+    ExpectAsLibrary(ahead, "after a step", 1);
+    ExpectRaysAsTree(ray, 1);
 }
 
 TEST_F(BoxCastShortcutTest, SeveralMasksWithoutRoomForTheirAnswersAreLoggedAndFindNothing) {

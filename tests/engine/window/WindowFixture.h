@@ -10,10 +10,13 @@
 
 namespace testing_support {
 
-// A headless-looking engine with a hidden real window of the given size, closed before the engine.
+// The engine fixture with a hidden desktop window of Width x Height pixels whose GL context is
+// current for the test; the window closes before the engine goes.
 template <int Width, int Height>
 class WindowFixture : public EngineFixture {
 protected:
+    static constexpr int kWidth = Width, kHeight = Height;
+
     void SetUp() override {
         EngineFixture::SetUp();
         engine::DesktopWindow::Options options;
