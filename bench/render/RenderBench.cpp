@@ -54,6 +54,9 @@ engine::DesktopWindow* Window(std::string& problem) {
 // A default level two seconds into its race, its camera following the player's car.
 std::unique_ptr<engine::Engine> RaceUnderWay() {
     auto engine = bench_support::BootLevelEngine("render");
+    // The cameras fill the window, as the game keeps its screen at the window's size; the window
+    // was opened before this engine, so it could not say so itself.
+    engine::Screen::SetResolution(kWidth, kHeight);
     ResHelper::Instantiate("Entities/Other/FollowCamera");
     LevelRuntime* level = engine::Templates::Copy("LevelRoot")->GetComponent<LevelRuntime>();
     level->Load(ConfigsManager::Instance().LevelSet.GetItem(kLevel), GameLevelType::Normal);

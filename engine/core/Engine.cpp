@@ -256,16 +256,24 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
 }
 
 void Engine::ForEachSceneObject(const std::function<void(SceneObject*)>& visit, bool includeInactive) const {
-    std::function<void(SceneObject*)> walk = [&](SceneObject* g) {
-        if (!Object::IsAlive(g) || g->IsDestroyRequested()) return;
-        if (!includeInactive && !g->ActiveFlag()) return;
-        visit(g);
-        std::vector<SceneObject*> kids;
-        for (const auto& k : g->Children()) kids.push_back(k.get());
-        for (SceneObject* k : kids) walk(k);
-    };
-    for (Scene* s : LoadedScenes())
-        for (SceneObject* r : s->GetRootObjects()) walk(r);
+    // One stack of objects still to visit for the whole walk, rather than a copy of every object's
+    // children: each object's children are taken after its visit (which may add or destroy some),
+    // and every object is checked alive when its turn comes.
+    std::vector<SceneObject*> pending;
+    for (Scene* s : LoadedScenes()) {
+        const std::vector<SceneObject*> roots = s->GetRootObjects();
+        pending.insert(pending.end(), roots.rbegin(), roots.rend());
+        while (!pending.empty()) {
+            SceneObject* g = pending.back();
+            pending.pop_back();
+            if (!Object::IsAlive(g) || g->IsDestroyRequested()) continue;
+            if (!includeInactive && !g->ActiveFlag()) continue;
+            visit(g);
+            if (!Object::IsAlive(g)) continue;
+            const auto& kids = g->Children();
+            for (auto k = kids.rbegin(); k != kids.rend(); ++k) pending.push_back(k->get());
+        }
+    }
 }
 
 // Time reads the running engine's clock.

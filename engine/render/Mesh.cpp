@@ -1,7 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <filesystem>
 #include <map>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/assets/ModelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,20 @@ public:
     FramePhase Phase() const override { return FramePhase::Resources; }
     void Shutdown() override { meshes.clear(); }
 };
+
+std::shared_ptr<Mesh> Read(const std::string& name) {
+    auto data = ModelFile::Load(name);
+    if (!data) return nullptr;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName(name);
+    mesh->SetVertices(std::move(data->positions));
+    mesh->SetNormals(std::move(data->normals));
+    mesh->SetColors(std::move(data->colors));
+    // The model generator builds every part as a closed solid, mirrored ones rewound.
+    mesh->SetClosed(true);
+    if (!mesh->SetTriangles(std::move(data->triangles))) return nullptr;
+    return mesh;
+}
 
 }  // namespace
 
@@ -46,6 +62,7 @@ void Mesh::Clear() {
     uvs.clear();
     triangles.clear();
     bounds = {};
+    closed = false;
 }
 
 void Mesh::RecalculateBounds() {
@@ -67,6 +84,7 @@ std::shared_ptr<Mesh> Mesh::Cube(const Vector3& size) {
     mesh->SetVertices(std::move(corners));
     mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                         2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    mesh->SetClosed(true);
     return mesh;
 }
 
@@ -75,14 +93,16 @@ std::shared_ptr<Mesh> Mesh::Model(const std::string& name) {
     std::map<std::string, std::shared_ptr<Mesh>> uncached;
     auto& cache = Engine::Exists() ? Engine::Instance().GetOrAddSystem<ModelCache>().meshes : uncached;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<Mesh> mesh;
-    if (auto data = ModelFile::Load(name)) {
-        mesh = std::make_shared<Mesh>();
-        mesh->SetName(name);
-        mesh->SetVertices(std::move(data->positions));
-        mesh->SetNormals(std::move(data->normals));
-        mesh->SetColors(std::move(data->colors));
-        if (!mesh->SetTriangles(std::move(data->triangles))) mesh = nullptr;
+    std::shared_ptr<Mesh> mesh = Read(name);
+    // The far form is optional: only a model with details to spare has one.
+    std::error_code ec;
+    const auto far = ContentFiles::Resolve("models/" + name + ".far.glb", "model '" + name + "'");
+    if (mesh && far && std::filesystem::is_regular_file(*far, ec)) {
+        std::shared_ptr<Mesh> farMesh = Read(name + ".far");
+        if (farMesh && farMesh->Triangles().size() < mesh->Triangles().size())
+            mesh->SetFarForm(std::move(farMesh));
+        else
+            Log::Warning("model '" + name + "': its far form is missing or no lighter; drawn in full");
     }
     cache.emplace(name, mesh);
     return mesh;

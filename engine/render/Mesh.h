@@ -34,6 +34,21 @@ public:
     bool SetTriangles(std::vector<int> value);
     void Clear();
 
+    // Whether every triangle winds the same way around a closed shape, so its inner side is never
+    // seen and a renderer may skip triangles facing away. Models and cubes are; a mesh built in
+    // code (a ribbon, a card) is not unless it says so.
+    bool IsClosed() const { return closed; }
+    void SetClosed(bool value) { closed = value; }
+
+    // Widths, in metres, of the details a far form leaves out or merges (tools/modelgen's
+    // FarDetail, the same number): where that would cover less than a pixel, the far form looks
+    // the same.
+    static constexpr float FarDetail = 0.2f;
+    // The model's lighter form for far away (models/<name>.far.glb beside the model); none when
+    // it has none.
+    const std::shared_ptr<Mesh>& FarForm() const { return farForm; }
+    void SetFarForm(std::shared_ptr<Mesh> value) { farForm = std::move(value); }
+
     const Bounds& GetBounds() const { return bounds; }
     void RecalculateBounds();
 
@@ -51,6 +66,8 @@ private:
     std::vector<Vector2> uvs;
     std::vector<int> triangles;
     Bounds bounds;
+    bool closed = false;
+    std::shared_ptr<Mesh> farForm;
 };
 
 // Holds the mesh a MeshRenderer on the same object draws.

@@ -55,6 +55,9 @@ constexpr int FloatsPerVertex = 10;  // position, normal, colour
     "#endif\n"                                                                                 \
     "}\n"
 
+// Solids are shaded at their corners: the model generator's faces are flat, so a face's corners
+// share its normal and the light is the same at every pixel of it; the rasteriser then only
+// carries a colour (and the eye distance where there is fog) across each triangle.
 const char* const VertexSource = SCENE_BEND R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -62,23 +65,6 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out float vDistance;
-void main() {
-    vec3 world = Bend((uModel * vec4(aPosition, 1.0)).xyz);
-    vec4 eye = uView * vec4(world, 1.0);
-    vNormal = mat3(uModel) * aNormal;
-    vColor = aColor;
-    vDistance = length(eye.xyz);
-    gl_Position = uProjection * eye;
-}
-)";
-
-const char* const FragmentSource = SCENE_FOG R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vDistance;
 uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -86,11 +72,16 @@ uniform vec3 uAmbient;
 uniform vec3 uSky;
 uniform vec3 uEquator;
 uniform vec3 uGround;
-out vec4 fragColor;
+out vec4 vColor;
+#if FOG_MODE != 0
+out float vDistance;
+#endif
 void main() {
-    vec4 color = uColor * vColor;
+    vec3 world = Bend((uModel * vec4(aPosition, 1.0)).xyz);
+    vec4 eye = uView * vec4(world, 1.0);
+    vec4 color = uColor * aColor;
 #if LIT
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(mat3(uModel) * aNormal);
 #if TRILIGHT
     vec3 ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
 #else
@@ -98,8 +89,26 @@ void main() {
 #endif
     color.rgb *= ambient + uLightColor * max(dot(n, uToLight), 0.0);
 #endif
-    color.rgb = Fogged(color.rgb, vDistance);
-    fragColor = color;
+    vColor = color;
+#if FOG_MODE != 0
+    vDistance = length(eye.xyz);
+#endif
+    gl_Position = uProjection * eye;
+}
+)";
+
+const char* const FragmentSource = SCENE_FOG R"(
+in vec4 vColor;
+#if FOG_MODE != 0
+in float vDistance;
+#endif
+out vec4 fragColor;
+void main() {
+#if FOG_MODE != 0
+    fragColor = vec4(Fogged(vColor.rgb, vDistance), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -295,6 +304,7 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
     const auto& normals = mesh->Normals();
     const auto& colors = mesh->Colors();
     const bool ownNormals = normals.size() == v.size(), ownColors = colors.size() == v.size();
+    b.closed = mesh->IsClosed();
     b.opaque =
         !ownColors || std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
     const auto& tri = mesh->Triangles();
@@ -498,6 +508,7 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
+    const bool viewMirrors = glm::determinant(glm::mat3(camera.view)) < 0;
     const GlProgram* current = nullptr;
     const auto drawSolid = [&](const SceneSolid& solid, bool blended) {
         const GlProgram* p = solid.lit ? lit : flat;
@@ -506,12 +517,21 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
             p->Use();
             current = p;
         }
-        const MeshBuffers* b = Buffers(solid.mesh);
+        const MeshBuffers* b = Buffers(SceneWalk::DrawnForm(solid, camera));
         // Blending a fully opaque surface gives what it draws anyway, at a cost per pixel.
         if (blended || !b->opaque)
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);
+        // An opaque closed solid hides its own far side: the rasteriser need not set up the
+        // triangles facing away. A mirroring placement turns which winding faces the camera.
+        const bool cull = !blended && b->opaque && b->closed;
+        if (cull) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(viewMirrors == (glm::determinant(glm::mat3(solid.model)) < 0) ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(solid.model));
         SetColor(p->Uniform("uColor"), solid.color);
         glBindVertexArray(b->vao);
@@ -525,6 +545,7 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     // hiding each other.
     glDepthMask(GL_TRUE);
     for (const auto& [distance, solid] : opaque) drawSolid(*solid, false);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     if (!flat) return;
     flat->Use();

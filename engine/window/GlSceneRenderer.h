@@ -44,6 +44,7 @@ private:
         bool indexed = false;
         std::size_t signature = 0;  // vertex and index counts when uploaded
         bool opaque = true;         // no vertex colour lets anything behind show through
+        bool closed = false;        // its inner side is never seen: back faces may be skipped
     };
     // What one compiled form of a shader leaves out: fog of other modes, the light, the twist.
     struct Variant {

@@ -273,6 +273,19 @@ bool SceneWalk::CanSee(const SceneFrame& frame, const SceneCameraView& camera, c
     return true;
 }
 
+const std::shared_ptr<Mesh>& SceneWalk::DrawnForm(const SceneSolid& solid, const SceneCameraView& camera) {
+    const std::shared_ptr<Mesh>& far = solid.mesh ? solid.mesh->FarForm() : solid.mesh;
+    // A perspective projection divides by the eye distance; an orthographic one does not.
+    if (!far || camera.projection[2][3] == 0.0f) return solid.mesh;
+    const Vector3 nearest = solid.bounds
+                                ? glm::clamp(camera.position, solid.bounds->Min(), solid.bounds->Max())
+                                : Vector3(solid.model[3]);
+    // Pixels per metre at distance d are (picture height / 2) * projection[1][1] / d.
+    const float pixelsPerMetreAtOne = camera.pixelRect.height * 0.5f * std::abs(camera.projection[1][1]);
+    const float farFrom = Mesh::FarDetail * pixelsPerMetreAtOne;
+    return Vec3::Distance(nearest, camera.position) > farFrom ? far : solid.mesh;
+}
+
 SceneCameraView SceneWalk::ViewOf(const Camera& camera, bool fog) {
     SceneCameraView v;
     const Transform* t = camera.GetTransform();

@@ -23,6 +23,12 @@ public:
     // linear fog's end in front of a backdrop of the fog's own colour. Errs towards true.
     static bool CanSee(const SceneFrame& frame, const SceneCameraView& camera, const Bounds& bounds);
 
+    // The form of `solid`'s mesh that `camera` draws: its far form where the mesh's finest details
+    // (Mesh::FarDetail wide) would cover under a pixel of the camera's picture at the solid's
+    // nearest point, else the mesh itself. Orthographic cameras show everything at one size and
+    // keep the full form.
+    static const std::shared_ptr<Mesh>& DrawnForm(const SceneSolid& solid, const SceneCameraView& camera);
+
     // A flat ribbon through `points`, `widths` and `colors` (one each per point), turned to face up
     // where it can, so skid marks lie on the road. Fewer than two points make no strip.
     static SceneStrip Ribbon(const std::vector<Vector3>& points, const std::vector<float>& widths,

@@ -2,6 +2,8 @@
 // with the camera's own projection, renderers with their colours and layers, particles and ribbons.
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/LineRenderer.h"
@@ -240,6 +242,45 @@ TEST_F(SceneWalkTest, SolidsCarryTheirBoxInTheWorld) {
     EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
     EXPECT_NEAR(b.extents.y, 0.5f, 1e-4f);
     EXPECT_NEAR(b.extents.z, 1.0f, 1e-4f);
+}
+
+// A model's far form is drawn only where its finest details (Mesh::FarDetail wide) would cover
+// under a pixel: at 540x960 and 60 degrees that is past about 166 m from the solid's nearest point.
+TEST_F(SceneWalkTest, TheFarFormIsDrawnOnlyWhereItsDetailsWouldBeUnderAPixel) {
+    Screen::SetResolution(540, 960);
+    Camera* camera = MakeCamera("Eye", {0, 0, 0}, {0, 0, 0});
+    camera->SetFieldOfView(60);
+    camera->SetFarClipPlane(1000);
+    auto model = Mesh::Cube({4, 4, 4});
+    model->SetFarForm(Mesh::Cube({4, 4, 4}));
+    const std::shared_ptr<Mesh> plain = Mesh::Cube({4, 4, 4});
+    struct Case {
+        const char* what;
+        const std::shared_ptr<Mesh>& mesh;
+        Vector3 at;
+        Vector3 extents;  // half the box
+        bool ortho;
+        bool far;
+    };
+    const Case cases[] = {
+        {"near", model, {0, 0, 40}, {2, 2, 2}, false, false},
+        {"just inside the switch", model, {0, 0, 160}, {2, 2, 2}, false, false},
+        {"just past the switch", model, {0, 0, 172}, {2, 2, 2}, false, true},
+        {"far", model, {0, 0, 400}, {2, 2, 2}, false, true},
+        {"far away but reaching near", model, {0, 0, 400}, {2, 2, 600}, false, false},
+        {"far in an orthographic view", model, {0, 0, 400}, {2, 2, 2}, true, false},
+        {"far with no far form", plain, {0, 0, 400}, {2, 2, 2}, false, false},
+    };
+    for (const Case& c : cases) {
+        camera->SetOrthographic(c.ortho);
+        const SceneCameraView view = SceneWalk::ViewOf(*camera, false);
+        SceneSolid solid;
+        solid.mesh = c.mesh;
+        solid.model = glm::translate(Matrix4(1.0f), c.at);
+        solid.bounds = Bounds{c.at, c.extents};
+        const std::shared_ptr<Mesh>& drawn = SceneWalk::DrawnForm(solid, view);
+        EXPECT_EQ(drawn, c.far ? c.mesh->FarForm() : c.mesh) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // content/models, so every car, robot and prop has a real mesh without binaries in the repository.
 // Output is byte-for-byte the same on every run: no time stamps, fixed member order, floats written
 // in their shortest form.
-// Usage: modelgen SRCDIR OUTDIR   (every SRCDIR/**/name.json becomes OUTDIR/**/name.glb)
+// Usage: modelgen SRCDIR OUTDIR   (every SRCDIR/**/name.json becomes OUTDIR/**/name.glb, with
+// OUTDIR/**/name.far.glb beside it where a lighter far form exists)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/modelgen/FarForm.h"
 #include "tools/modelgen/ModelBuilder.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +123,13 @@ std::vector<char> WriteGlb(const std::string& name, const modelgen::ModelBuilder
     return out;
 }
 
+bool Write(const fs::path& target, const std::vector<char>& bytes) {
+    std::ofstream f(target, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) std::fprintf(stderr, "modelgen: cannot write %s\n", target.string().c_str());
+    return static_cast<bool>(f);
+}
+
 std::optional<json> ReadJson(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -159,12 +168,17 @@ int main(int argc, char** argv) {
         fs::path target = out / rel;
         target.replace_extension(".glb");
         fs::create_directories(target.parent_path());
-        const auto bytes = WriteGlb(rel.stem().string(), model);
-        std::ofstream f(target, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!f) {
-            std::fprintf(stderr, "modelgen: cannot write %s\n", target.string().c_str());
-            ++failures;
+        if (!Write(target, WriteGlb(rel.stem().string(), model))) ++failures;
+        // Beside it, the lighter form drawn far away; a stale one goes when there is none now.
+        fs::path farTarget = target;
+        farTarget.replace_extension(".far.glb");
+        modelgen::ModelBuilder far;
+        const auto farDescription = modelgen::FarForm(*doc);
+        if (farDescription && far.Build(*farDescription, problem)) {
+            if (!Write(farTarget, WriteGlb(rel.stem().string(), far))) ++failures;
+        } else {
+            std::error_code ec;
+            fs::remove(farTarget, ec);
         }
     }
     return failures ? 1 : 0;
