@@ -660,11 +660,11 @@ void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& 
                     const float v0 = static_cast<float>(g.y) / static_cast<float>(page.height);
                     const float u1 = static_cast<float>(g.x + g.width) / static_cast<float>(page.width);
                     const float v1 = static_cast<float>(g.y + g.height) / static_cast<float>(page.height);
+                    std::vector<float>& out = byPage[g.page];
                     const auto put = [&](float px, float py, float u, float v) {
                         const Vector3 p = text.position + right * px + up * py;
-                        byPage[g.page].insert(
-                            byPage[g.page].end(),
-                            {p.x, p.y, p.z, u, v, text.color.r, text.color.g, text.color.b, text.color.a});
+                        out.insert(out.end(), {p.x, p.y, p.z, u, v, text.color.r, text.color.g, text.color.b,
+                                               text.color.a});
                     };
                     put(x0, bottom, u0, v1);
                     put(x1, bottom, u1, v1);
