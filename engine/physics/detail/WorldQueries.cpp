@@ -1,7 +1,6 @@
 // Ray casts, box casts and overlaps of PhysicsWorld.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -11,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ShapeQueries.h"
+#include "engine/physics/detail/SweepScratch.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
@@ -103,17 +103,28 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
         ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfWrapper(other);
-        if (rec && accept.Accepts(*rec)) found.insert(rec->id);
+        if (!rec || !accept.Accepts(*rec)) return 0;
+        if (only)
+            touched = touched || rec == only;
+        else
+            found.insert(rec->id);
         return 0;
     }
     const btCollisionObject* query;
     const physics_detail::QueryFilter& accept;
     std::set<int> found;
+    // Set: only whether this collider is touched is wanted, in `touched`, and `found` stays empty.
+    const ColliderRecord* only = nullptr;
+    bool touched = false;
 };
 
 // Every collider a swept box meets, with its first hit.
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
-    explicit SweepCollector(const physics_detail::QueryFilter& accept) : accept(accept) {}
+    using Entry = physics_detail::SweepHit;
+    SweepCollector(const physics_detail::QueryFilter& accept, std::vector<Entry>& hits)
+        : accept(accept), hits(hits) {
+        hits.clear();
+    }
     // Only objects carrying a collider the filter takes go on to the costly narrow phase.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -136,19 +147,16 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
         if (!rec || !accept.Accepts(*rec)) return m_closestHitFraction;
         btVector3 n = r.m_hitNormalLocal;
         if (!normalInWorldSpace) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
-        auto it = hits.find(rec->id);
-        if (it == hits.end() || r.m_hitFraction < it->second.fraction)
-            hits[rec->id] = {rec, r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(n)};
+        const Entry hit{rec, r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(n)};
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const Entry& e) { return e.rec == rec; });
+        if (it == hits.end())
+            hits.push_back(hit);
+        else if (r.m_hitFraction < it->fraction)
+            *it = hit;
         return m_closestHitFraction;
     }
-    struct Entry {
-        ColliderRecord* rec;
-        float fraction;
-        Vector3 point;
-        Vector3 normal;
-    };
     const physics_detail::QueryFilter& accept;
-    std::map<int, Entry> hits;
+    std::vector<Entry>& hits;  // one for each collider hit, each with its first hit
 };
 
 // A box cast's shape and its start and end poses.
@@ -219,14 +227,16 @@ bool RayOnCollider(const ColliderRecord& rec, const btCollisionObject* carrier, 
     return physics_detail::RayPrimitive(shape, origin, dir, limit, distance, normal);
 }
 
-// Calls visit(collider, pose) for each collider an object carries.
+// Calls visit(collider, pose) for each collider with a shape that an object carries and the filter
+// takes. A part's pose is worked out only once it is taken, and the skipped body not looked into.
 template <class Visit>
-void ForEachCollider(const btCollisionObject* object, Visit&& visit) {
+void ForEachAccepted(const btCollisionObject* object, const physics_detail::QueryFilter& accept,
+                     Visit&& visit) {
     if (ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object)) {
-        visit(*rec, object->getWorldTransform());
-    } else if (BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object)) {
+        if (rec->built.shape && accept.Accepts(*rec)) visit(*rec, object->getWorldTransform());
+    } else if (BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object); body && body != accept.skipBody) {
         for (ColliderRecord* s : body->solids)
-            if (s->childIndex >= 0)
+            if (s->childIndex >= 0 && s->built.shape && accept.Accepts(*s))
                 visit(*s, object->getWorldTransform() * PhysicsWorld::Impl::ChildPose(*body, *s));
     }
 }
@@ -255,11 +265,10 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& 
     maxDistance = CapDistance(maxDistance);
     std::vector<Hit> hits;
     auto visit = [&](const btCollisionObject* object) {
-        ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
+        ForEachAccepted(object, accept, [&](ColliderRecord& rec, const btTransform& pose) {
             float distance = 0;
             Vector3 normal{0, 0, 0};
-            if (rec.built.shape && accept.Accepts(rec) &&
-                RayOnCollider(rec, object, pose, origin, dir, maxDistance, distance, normal))
+            if (RayOnCollider(rec, object, pose, origin, dir, maxDistance, distance, normal))
                 hits.push_back({&rec, distance, origin + dir * distance, normal});
         });
     };
@@ -281,8 +290,7 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     bool found = false;
     bool meshes = false;
     auto visit = [&](const btCollisionObject* object) {
-        ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
-            if (!rec.built.shape || !accept.Accepts(rec)) return;
+        ForEachAccepted(object, accept, [&](ColliderRecord& rec, const btTransform& pose) {
             meshes = meshes || rec.geometry.kind == ColliderGeometry::Kind::Mesh;
             float distance = 0;
             Vector3 normal{0, 0, 0};
@@ -394,12 +402,10 @@ bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord&
 
 }  // namespace
 
-std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& center,
-                                                                 const Vector3& halfExtents,
-                                                                 const Vector3& direction,
-                                                                 const Quaternion& orientation,
-                                                                 float maxDistance, const QueryFilter& accept,
-                                                                 std::span<const int> nearestMasks) {
+const std::vector<PhysicsWorld::Impl::Hit>& PhysicsWorld::Impl::CastBox(
+    const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+    const Quaternion& orientation, float maxDistance, const QueryFilter& accept,
+    std::span<const int> nearestMasks) {
     physics_detail::BoxCastKey key(center, halfExtents, direction, orientation, maxDistance);
     key.layerMask = accept.layerMask;
     key.hitTriggers = accept.hitTriggers;
@@ -416,7 +422,8 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     const btTransform& to = swept.to;
     const Vector3 dir = swept.dir;
     maxDistance = swept.distance;
-    SweepCollector sweep(accept);
+    physics_detail::SweepScratch& scratch = sweepScratch;
+    SweepCollector sweep(accept, scratch.swept);
 
     // Colliders that the box already overlaps where it starts are not hits.
     btCollisionObject start;
@@ -424,15 +431,17 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     start.setWorldTransform(from);
     btVector3 startLo, startHi;
     box.getAabb(from, startLo, startHi);
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits = scratch.hits;
+    hits.clear();
     // A swept hit counts unless its collider belongs to the skipped body or the box starts in it.
-    auto counts = [&](int id, const SweepCollector::Entry& e) {
+    auto counts = [&](const SweepCollector::Entry& e) {
         if (accept.CountsAsSkipped(*e.rec)) return false;
         // Bounds well apart where the box starts: the contact test could find nothing.
         if (queryShortcuts && StartsClear(startLo, startHi, *e.rec)) return true;
         OverlapCollector overlap(&start, accept);
+        overlap.only = e.rec;
         world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
-        return !overlap.found.contains(id);
+        return !overlap.touched;
     };
     auto toHit = [&](const SweepCollector::Entry& e) {
         Vector3 normal = Vec3::Normalized(e.normal);
@@ -440,8 +449,8 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         return Hit{e.rec, e.fraction * maxDistance, e.point, normal};
     };
     auto takeHits = [&] {
-        for (auto& [id, e] : sweep.hits)
-            if (counts(id, e)) hits.push_back(toHit(e));
+        for (const SweepCollector::Entry& e : sweep.hits)
+            if (counts(e)) hits.push_back(toHit(e));
         sweep.hits.clear();
     };
 
@@ -455,8 +464,10 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     // The objects the library's broadphase pass would give its sweep, with the bounds it gives the box.
     btVector3 castLo, castHi;
     swept.PathBounds(castLo, castHi);
-    std::vector<const btCollisionObject*> taken;
-    std::vector<const ColliderRecord*> seen;
+    std::vector<const btCollisionObject*>& taken = scratch.taken;
+    std::vector<const ColliderRecord*>& seen = scratch.seen;
+    taken.clear();
+    seen.clear();
     SweepVisits visits(from.getOrigin(), to.getOrigin(), sweep, taken, seen);
     queryIndex.RayTest(*world, queryChanges, from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
 
@@ -474,13 +485,14 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         // Nearest bounds first; once every mask's best hit is nearer than where the next object's
         // bounds begin, nothing further can beat one or tie with it.
         const btVector3 path = to.getOrigin() - from.getOrigin();
-        std::vector<std::pair<btScalar, const btCollisionObject*>> order;
-        order.reserve(taken.size());
+        std::vector<std::pair<btScalar, const btCollisionObject*>>& order = scratch.order;
+        order.clear();
         for (const btCollisionObject* object : taken)
             order.emplace_back(EntryFraction(object, from.getOrigin(), path, castLo, castHi), object);
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Hit> best(nearestMasks.size());
+        std::vector<Hit>& best = hits;
+        best.assign(nearestMasks.size(), Hit{});
         auto farthestBest = [&] {
             float far = 0;
             for (const Hit& b : best) {
@@ -493,7 +505,7 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
             if (entry * maxDistance > farthestBest()) break;
             narrow(object);
             // The costlier checks only for a hit that would beat a mask's best.
-            for (auto& [id, e] : sweep.hits) {
+            for (const SweepCollector::Entry& e : sweep.hits) {
                 const Hit h = toHit(e);
                 const unsigned layer = static_cast<unsigned>(h.rec->collider->GetSceneObject()->GetLayer());
                 auto beats = [&](std::size_t i) {
@@ -502,13 +514,12 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
                 };
                 bool wanted = false;
                 for (std::size_t i = 0; i < best.size() && !wanted; ++i) wanted = beats(i);
-                if (!wanted || !counts(id, e)) continue;
+                if (!wanted || !counts(e)) continue;
                 for (std::size_t i = 0; i < best.size(); ++i)
                     if (beats(i)) best[i] = h;
             }
             sweep.hits.clear();
         }
-        hits = std::move(best);
     }
     boxCasts.Keep(key, queryChanges, hits, seen);
     return hits;
@@ -615,7 +626,7 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     if (skip && skip->world == this) filter.skipBody = skip->record;
     filter.skipAttached = skip;
     const int masks[] = {layerMask};
-    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, masks);
+    const auto& hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, masks);
     if (!hits.front().rec) return false;
     if (hit) *hit = Impl::ToRaycastHit(hits.front());
     return true;
@@ -642,7 +653,7 @@ void PhysicsWorld::BoxCastNearest(const Vector3& center, const Vector3& halfExte
     for (std::size_t first = 0; first < masks.size(); first += physics_detail::BoxCastKey::kMaxNearestMasks) {
         const std::span<const int> some = masks.subspan(
             first, std::min(physics_detail::BoxCastKey::kMaxNearestMasks, masks.size() - first));
-        const auto nearest =
+        const auto& nearest =
             impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, some);
         for (std::size_t i = 0; i < some.size(); ++i) {
             found[first + i] = nearest[i].rec != nullptr;
