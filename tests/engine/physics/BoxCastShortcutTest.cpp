@@ -372,6 +372,21 @@ TEST_F(BoxCastShortcutTest, AKeptAnswerIsDroppedWhenTheWorldChanges) {
     // Gone with no step between.
     car->SetActive(false);
     ExpectAsLibrary(fromSelf, "put away", 0);
+
+    // A part on a layer the cast leaves out, taken onto the probing body and then put on the car
+    // layer, and taken off again onto the car layer, each with no step between.
+    SceneObject* loose = SceneObject::Create("Loose");
+    loose->SetLayer(kWallLayer);
+    loose->GetTransform()->SetPosition({0, 0.5f, 7});
+    loose->AddComponent<BoxCollider>();
+    Steps(1);
+    ExpectAsLibrary(fromSelf, "a loose part on a layer left out", 0);
+    loose->GetTransform()->SetParent(self->GetTransform());
+    ExpectAsLibrary(fromSelf, "the part on a layer left out taken onto the probing body", 0);
+    loose->SetLayer(kCarLayer);
+    ExpectAsLibrary(fromSelf, "that part put on the car layer", 0);
+    loose->GetTransform()->SetParent(nullptr);
+    ExpectAsLibrary(fromSelf, "that part taken off the probing body", 1);
 }
 
 }  // namespace
