@@ -24,6 +24,7 @@ struct SweepScratch {
     std::vector<const ColliderRecord*> seen;                           // every collider looked at
     std::vector<std::pair<btScalar, const btCollisionObject*>> order;  // taken, by entry fraction
     std::vector<SweepHit> swept;                                       // the narrow test's hits
+    std::vector<std::pair<const ColliderRecord*, bool>> touched;       // touched where the box starts
     std::vector<QueryHit> hits;                                        // the answer
 };
 

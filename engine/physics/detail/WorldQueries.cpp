@@ -227,17 +227,20 @@ bool RayOnCollider(const ColliderRecord& rec, const btCollisionObject* carrier, 
     return physics_detail::RayPrimitive(shape, origin, dir, limit, distance, normal);
 }
 
-// Calls visit(collider, pose) for each collider with a shape that an object carries and the filter
-// takes. A part's pose is worked out only once it is taken, and the skipped body not looked into.
+// Calls visit(collider, pose) for each collider with a shape in the simulation that an object carries
+// and the filter takes; pose() gives its world pose. The skipped body is not looked into, and a
+// part's pose is worked out only when asked.
 template <class Visit>
 void ForEachAccepted(const btCollisionObject* object, const physics_detail::QueryFilter& accept,
                      Visit&& visit) {
     if (ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object)) {
-        if (rec->built.shape && accept.Accepts(*rec)) visit(*rec, object->getWorldTransform());
+        if (rec->built.shape && accept.Accepts(*rec))
+            visit(*rec, [&] { return object->getWorldTransform(); });
     } else if (BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object); body && body != accept.skipBody) {
         for (ColliderRecord* s : body->solids)
             if (s->childIndex >= 0 && s->built.shape && accept.Accepts(*s))
-                visit(*s, object->getWorldTransform() * PhysicsWorld::Impl::ChildPose(*body, *s));
+                visit(*s,
+                      [&] { return object->getWorldTransform() * PhysicsWorld::Impl::ChildPose(*body, *s); });
     }
 }
 
@@ -265,10 +268,10 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& 
     maxDistance = CapDistance(maxDistance);
     std::vector<Hit> hits;
     auto visit = [&](const btCollisionObject* object) {
-        ForEachAccepted(object, accept, [&](ColliderRecord& rec, const btTransform& pose) {
+        ForEachAccepted(object, accept, [&](ColliderRecord& rec, auto pose) {
             float distance = 0;
             Vector3 normal{0, 0, 0};
-            if (RayOnCollider(rec, object, pose, origin, dir, maxDistance, distance, normal))
+            if (RayOnCollider(rec, object, pose(), origin, dir, maxDistance, distance, normal))
                 hits.push_back({&rec, distance, origin + dir * distance, normal});
         });
     };
@@ -290,11 +293,11 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     bool found = false;
     bool meshes = false;
     auto visit = [&](const btCollisionObject* object) {
-        ForEachAccepted(object, accept, [&](ColliderRecord& rec, const btTransform& pose) {
+        ForEachAccepted(object, accept, [&](ColliderRecord& rec, auto pose) {
             meshes = meshes || rec.geometry.kind == ColliderGeometry::Kind::Mesh;
             float distance = 0;
             Vector3 normal{0, 0, 0};
-            if (!RayOnCollider(rec, object, pose, origin, dir, found ? hit.distance : maxDistance, distance,
+            if (!RayOnCollider(rec, object, pose(), origin, dir, found ? hit.distance : maxDistance, distance,
                                normal))
                 return;
             const Hit h{&rec, distance, origin + dir * distance, normal};
@@ -380,12 +383,10 @@ btScalar EntryFraction(const btCollisionObject* object, const btVector3& from, c
 // Room between bounds that proves two shapes apart: well over the contact test's own tolerance.
 constexpr btScalar kClearRoom = 0.01f;
 
-// Whether the world bounds of a collider's shape (its compound child's, for a body's part; margins
-// included) lie clear of [lo, hi] by kClearRoom on some axis.
-bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+// The world bounds of a collider's shape (its compound child's, for a body's part; margins included).
+void ShapeBounds(const ColliderRecord& rec, btVector3& shapeLo, btVector3& shapeHi) {
     const btCollisionObject* carrier = PhysicsWorld::Impl::CarrierOf(rec);
     const btCollisionShape* shape = carrier->getCollisionShape();
-    btVector3 shapeLo, shapeHi;
     if (rec.owner && rec.owner->compound && rec.owner->compound.get() == shape && rec.childIndex >= 0 &&
         rec.childIndex < rec.owner->compound->getNumChildShapes()) {
         const btCompoundShape& compound = *rec.owner->compound;
@@ -395,9 +396,27 @@ bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord&
     } else {
         shape->getAabb(carrier->getWorldTransform(), shapeLo, shapeHi);
     }
+}
+
+// Whether a collider's shape bounds lie clear of [lo, hi] by kClearRoom on some axis.
+bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+    btVector3 shapeLo, shapeHi;
+    ShapeBounds(rec, shapeLo, shapeHi);
     for (int i = 0; i < 3; ++i)
         if (shapeLo[i] > hi[i] + kClearRoom || shapeHi[i] < lo[i] - kClearRoom) return true;
     return false;
+}
+
+// How deep bounds must overlap [lo, hi] on every axis before a box there most likely starts inside
+// the collider, which is worth a contact test before the sweep. Only a guess; the test decides.
+constexpr btScalar kDeepRoom = 0.1f;
+
+bool OverlapsDeep(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+    btVector3 shapeLo, shapeHi;
+    ShapeBounds(rec, shapeLo, shapeHi);
+    for (int i = 0; i < 3; ++i)
+        if (shapeLo[i] > hi[i] - kDeepRoom || shapeHi[i] < lo[i] + kDeepRoom) return false;
+    return true;
 }
 
 }  // namespace
@@ -433,15 +452,24 @@ const std::vector<PhysicsWorld::Impl::Hit>& PhysicsWorld::Impl::CastBox(
     box.getAabb(from, startLo, startHi);
     std::vector<Hit>& hits = scratch.hits;
     hits.clear();
+    // Whether the box touches a collider where it starts; with the shortcuts, asked once a cast.
+    scratch.touched.clear();
+    auto startsTouching = [&](const ColliderRecord& rec) {
+        if (queryShortcuts)
+            for (const auto& [known, touched] : scratch.touched)
+                if (known == &rec) return touched;
+        OverlapCollector overlap(&start, accept);
+        overlap.only = &rec;
+        world->contactPairTest(&start, CarrierOf(rec), overlap);
+        if (queryShortcuts) scratch.touched.emplace_back(&rec, overlap.touched);
+        return overlap.touched;
+    };
     // A swept hit counts unless its collider belongs to the skipped body or the box starts in it.
     auto counts = [&](const SweepCollector::Entry& e) {
         if (accept.CountsAsSkipped(*e.rec)) return false;
         // Bounds well apart where the box starts: the contact test could find nothing.
         if (queryShortcuts && StartsClear(startLo, startHi, *e.rec)) return true;
-        OverlapCollector overlap(&start, accept);
-        overlap.only = e.rec;
-        world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
-        return !overlap.touched;
+        return !startsTouching(*e.rec);
     };
     auto toHit = [&](const SweepCollector::Entry& e) {
         Vector3 normal = Vec3::Normalized(e.normal);
@@ -501,8 +529,20 @@ const std::vector<PhysicsWorld::Impl::Hit>& PhysicsWorld::Impl::CastBox(
             }
             return far;
         };
+        // The box already touches every collider of the object that the filter takes where it starts:
+        // no hit on it could count, and its sweep (the costliest kind, from inside) is not run. Only
+        // colliders whose bounds the box's start bounds overlap deeply are tried.
+        auto startsInside = [&](const btCollisionObject* object) {
+            bool all = true, any = false;
+            ForEachAccepted(object, accept, [&](const ColliderRecord& rec, auto) {
+                any = true;
+                all = all && OverlapsDeep(startLo, startHi, rec) && startsTouching(rec);
+            });
+            return any && all;
+        };
         for (const auto& [entry, object] : order) {
             if (entry * maxDistance > farthestBest()) break;
+            if (startsInside(object)) continue;
             narrow(object);
             // The costlier checks only for a hit that would beat a mask's best.
             for (const SweepCollector::Entry& e : sweep.hits) {
