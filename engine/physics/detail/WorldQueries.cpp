@@ -167,7 +167,7 @@ struct SweptBox {
           distance(CapDistance(maxDistance)),
           box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize)))),
           from(ToBt(center, physics_detail::SafeRotation(orientation))),
-          to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
+          to(from.getBasis(), ToBt(center + dir * distance)) {}
     // The box's bounds over the path, about its start point, worked out as the library's sweep does.
     void PathBounds(btVector3& lo, btVector3& hi) {
         // Unturned, the library's turn and angular motion come out exactly none, and its bounds are
