@@ -1,5 +1,6 @@
 // Ray casts, box casts and overlaps of PhysicsWorld.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -191,6 +192,11 @@ struct SweptBox {
 
 bool HitOrder(const PhysicsWorld::Impl::Hit& a, const PhysicsWorld::Impl::Hit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.rec->id < b.rec->id;
+}
+
+// Whether a layer mask takes the layer of a hit's collider.
+bool MaskTakes(int mask, const PhysicsWorld::Impl::Hit& hit) {
+    return ((static_cast<unsigned>(mask) >> hit.rec->collider->GetSceneObject()->GetLayer()) & 1u) != 0;
 }
 
 }  // namespace
@@ -486,6 +492,16 @@ const std::vector<PhysicsWorld::Impl::Hit>& PhysicsWorld::Impl::CastBox(
         world->convexSweepTest(&box, from, to, sweep, 0);
         takeHits();
         std::sort(hits.begin(), hits.end(), HitOrder);
+        if (nearestMasks.empty()) return hits;
+        // Each mask's first hit among them all, none where it takes none, as the shortcuts answer.
+        std::array<Hit, physics_detail::BoxCastKey::kMaxNearestMasks> first{};
+        for (std::size_t i = 0; i < nearestMasks.size() && i < first.size(); ++i) {
+            const auto it = std::find_if(hits.begin(), hits.end(),
+                                         [&](const Hit& h) { return MaskTakes(nearestMasks[i], h); });
+            if (it != hits.end()) first[i] = *it;
+        }
+        hits.assign(first.begin(),
+                    first.begin() + static_cast<std::ptrdiff_t>(std::min(nearestMasks.size(), first.size())));
         return hits;
     }
 
@@ -547,10 +563,8 @@ const std::vector<PhysicsWorld::Impl::Hit>& PhysicsWorld::Impl::CastBox(
             // The costlier checks only for a hit that would beat a mask's best.
             for (const SweepCollector::Entry& e : sweep.hits) {
                 const Hit h = toHit(e);
-                const unsigned layer = static_cast<unsigned>(h.rec->collider->GetSceneObject()->GetLayer());
                 auto beats = [&](std::size_t i) {
-                    return ((static_cast<unsigned>(nearestMasks[i]) >> layer) & 1u) != 0 &&
-                           (!best[i].rec || HitOrder(h, best[i]));
+                    return MaskTakes(nearestMasks[i], h) && (!best[i].rec || HitOrder(h, best[i]));
                 };
                 bool wanted = false;
                 for (std::size_t i = 0; i < best.size() && !wanted; ++i) wanted = beats(i);

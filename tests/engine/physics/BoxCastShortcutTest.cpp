@@ -94,20 +94,26 @@ protected:
         ExpectSame(Nearest(c), first, what + ", nearest");
         ExpectSame(Nearest(c), first, what + ", nearest, asked again");
 
-        // Several masks from one cast: each mask's answer is its own cast's first hit.
+        // Several masks from one cast: each mask's answer is its own cast's first hit, with the
+        // shortcuts and without.
         const int masks[] = {c.mask, 1 << kCarLayer, 1 << kWallLayer, c.mask & ~(1 << kCarLayer), 0};
-        RayHit hits[std::size(masks)];
-        bool found[std::size(masks)];
-        Physics::BoxCastNearest(c.center, c.halfExtents, c.direction, c.orientation, c.distance, masks,
-                                c.skip, hits, found, c.triggers);
-        World().SetQueryShortcuts(false);
+        RayHit hits[2][std::size(masks)];
+        bool found[2][std::size(masks)];
+        for (int whole = 0; whole < 2; ++whole) {
+            World().SetQueryShortcuts(whole == 0);
+            Physics::BoxCastNearest(c.center, c.halfExtents, c.direction, c.orientation, c.distance, masks,
+                                    c.skip, hits[whole], found[whole], c.triggers);
+        }
+        ExpectSame(Nearest(c), first, what + ", nearest, whole sweep");
         for (std::size_t i = 0; i < std::size(masks); ++i) {
             Cast alone = c;
             alone.mask = masks[i];
             const std::vector<RayHit> own = All(alone);
             const std::vector<RayHit> nearest(own.begin(), own.begin() + (own.empty() ? 0 : 1));
-            ExpectSame(found[i] ? std::vector<RayHit>{hits[i]} : std::vector<RayHit>{}, nearest,
-                       what + ", mask " + std::to_string(i) + " of several");
+            for (int whole = 0; whole < 2; ++whole)
+                ExpectSame(
+                    found[whole][i] ? std::vector<RayHit>{hits[whole][i]} : std::vector<RayHit>{}, nearest,
+                    what + ", mask " + std::to_string(i) + " of several" + (whole ? ", whole sweep" : ""));
         }
         World().SetQueryShortcuts(true);
     }
