@@ -19,6 +19,12 @@ int LayerOf(const ColliderRecord* rec) {
     return rec->collider->GetSceneObject()->GetLayer();
 }
 
+// A collider on a layer the cast does not take cannot be hit while its layer stays, whoever's part
+// it is: only the others' parents need to stay.
+bool Takes(const BoxCastKey& key, int layer) {
+    return ((static_cast<unsigned>(key.layerMask) >> layer) & 1u) != 0;
+}
+
 }  // namespace
 
 BoxCastKey::BoxCastKey(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
@@ -46,10 +52,11 @@ const std::vector<QueryHit>* BoxCastCache::Find(const BoxCastKey& key, std::uint
         if (!layersKept) return nullptr;
         auto parent = e.parents.begin();
         for (const auto& seen : e.layers)
-            for (const SceneObject* g = seen.first->collider->GetSceneObject();; g = g->GetParent()) {
-                if (*parent++ != g) return nullptr;
-                if (!g) break;
-            }
+            if (Takes(key, seen.second))
+                for (const SceneObject* g = seen.first->collider->GetSceneObject();; g = g->GetParent()) {
+                    if (*parent++ != g) return nullptr;
+                    if (!g) break;
+                }
         return &e.hits;
     }
     return nullptr;
@@ -71,7 +78,9 @@ void BoxCastCache::Keep(const BoxCastKey& key, std::uint64_t worldChanges, const
     entry.layers.clear();
     entry.parents.clear();
     for (const ColliderRecord* rec : seen) {
-        entry.layers.emplace_back(rec, LayerOf(rec));
+        const int layer = LayerOf(rec);
+        entry.layers.emplace_back(rec, layer);
+        if (!Takes(key, layer)) continue;
         for (const SceneObject* g = rec->collider->GetSceneObject();; g = g->GetParent()) {
             entry.parents.push_back(g);
             if (!g) break;

@@ -60,7 +60,9 @@ private:
         BoxCastKey key;
         std::vector<QueryHit> hits;
         std::vector<std::pair<const ColliderRecord*, int>> layers;
-        std::vector<const SceneObject*> parents;  // each collider's object and those above it, then null
+        // Each collider's object and those above it, then null, for the colliders on a layer the
+        // cast takes.
+        std::vector<const SceneObject*> parents;
     };
     void Age(std::uint64_t worldChanges);
 

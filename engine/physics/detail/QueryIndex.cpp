@@ -96,6 +96,7 @@ void QueryIndex::Near(const btVector3& lo, const btVector3& hi, Visit&& visit) c
     const btScalar slack = Slack(lo, hi);
     const btVector3 from = lo - btVector3(slack, slack, slack), to = hi + btVector3(slack, slack, slack);
     for (const Shelf& shelf : shelves) {
+        if (shelf.entries.empty()) continue;
         auto it = shelf.entries.begin();
         if (shelf.reach < BT_LARGE_FLOAT)
             it = std::lower_bound(shelf.entries.begin(), shelf.entries.end(), from.z() - shelf.reach,

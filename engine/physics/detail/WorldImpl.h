@@ -22,6 +22,7 @@
 #include "engine/physics/detail/QueryIndex.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 #include "engine/physics/detail/Stepper.h"
+#include "engine/physics/detail/SweepScratch.h"
 
 // The simulation side of the physics world. Everything here runs on the main thread.
 namespace engine::physics_detail {
@@ -160,6 +161,8 @@ struct PhysicsWorld::Impl {
     bool queryShortcuts = true;
     physics_detail::BoxCastCache boxCasts;
     physics_detail::QueryIndex queryIndex;  // finds what rays and casts meet, in place of the tree walk
+    // Room every box cast reuses; CastBox answers in it.
+    physics_detail::SweepScratch sweepScratch;
     physics_detail::PoseSync poses;
     physics_detail::Stepper stepper;
     physics_detail::ContactTracker contacts;
@@ -213,10 +216,12 @@ struct PhysicsWorld::Impl {
                     const QueryFilter& accept, Hit& hit);
     // Every hit, nearest first; or, given `nearestMasks` (at most BoxCastKey::kMaxNearestMasks), the
     // nearest hit that each mask takes, one for each (none: a hit without a collider), found without
-    // testing what lies beyond them. Each is the first of every hit its mask alone would give.
-    std::vector<Hit> CastBox(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                             const Quaternion& orientation, float maxDistance, const QueryFilter& accept,
-                             std::span<const int> nearestMasks = {});
+    // testing what lies beyond them. Each is the first of every hit its mask alone would give. The
+    // answer is the world's to keep: good until the next cast.
+    const std::vector<Hit>& CastBox(const Vector3& center, const Vector3& halfExtents,
+                                    const Vector3& direction, const Quaternion& orientation,
+                                    float maxDistance, const QueryFilter& accept,
+                                    std::span<const int> nearestMasks = {});
     // Colliders whose simulation bounds meet a box cast's whole path; no narrow phase.
     void BoxCandidates(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                        const Quaternion& orientation, float maxDistance, const QueryFilter& accept,

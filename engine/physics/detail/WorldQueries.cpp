@@ -1,7 +1,7 @@
 // Ray casts, box casts and overlaps of PhysicsWorld.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <set>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/ShapeQueries.h"
+#include "engine/physics/detail/SweepScratch.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
@@ -103,17 +104,28 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
         ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfWrapper(other);
-        if (rec && accept.Accepts(*rec)) found.insert(rec->id);
+        if (!rec || !accept.Accepts(*rec)) return 0;
+        if (only)
+            touched = touched || rec == only;
+        else
+            found.insert(rec->id);
         return 0;
     }
     const btCollisionObject* query;
     const physics_detail::QueryFilter& accept;
     std::set<int> found;
+    // Set: only whether this collider is touched is wanted, in `touched`, and `found` stays empty.
+    const ColliderRecord* only = nullptr;
+    bool touched = false;
 };
 
 // Every collider a swept box meets, with its first hit.
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
-    explicit SweepCollector(const physics_detail::QueryFilter& accept) : accept(accept) {}
+    using Entry = physics_detail::SweepHit;
+    SweepCollector(const physics_detail::QueryFilter& accept, std::vector<Entry>& hits)
+        : accept(accept), hits(hits) {
+        hits.clear();
+    }
     // Only objects carrying a collider the filter takes go on to the costly narrow phase.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -136,19 +148,16 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
         if (!rec || !accept.Accepts(*rec)) return m_closestHitFraction;
         btVector3 n = r.m_hitNormalLocal;
         if (!normalInWorldSpace) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
-        auto it = hits.find(rec->id);
-        if (it == hits.end() || r.m_hitFraction < it->second.fraction)
-            hits[rec->id] = {rec, r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(n)};
+        const Entry hit{rec, r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(n)};
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const Entry& e) { return e.rec == rec; });
+        if (it == hits.end())
+            hits.push_back(hit);
+        else if (r.m_hitFraction < it->fraction)
+            *it = hit;
         return m_closestHitFraction;
     }
-    struct Entry {
-        ColliderRecord* rec;
-        float fraction;
-        Vector3 point;
-        Vector3 normal;
-    };
     const physics_detail::QueryFilter& accept;
-    std::map<int, Entry> hits;
+    std::vector<Entry>& hits;  // one for each collider hit, each with its first hit
 };
 
 // A box cast's shape and its start and end poses.
@@ -159,7 +168,7 @@ struct SweptBox {
           distance(CapDistance(maxDistance)),
           box(ToBt(glm::max(glm::abs(halfExtents), Vector3(physics_detail::kMinShapeSize)))),
           from(ToBt(center, physics_detail::SafeRotation(orientation))),
-          to(ToBt(center + dir * distance, physics_detail::SafeRotation(orientation))) {}
+          to(from.getBasis(), ToBt(center + dir * distance)) {}
     // The box's bounds over the path, about its start point, worked out as the library's sweep does.
     void PathBounds(btVector3& lo, btVector3& hi) {
         // Unturned, the library's turn and angular motion come out exactly none, and its bounds are
@@ -183,6 +192,11 @@ struct SweptBox {
 
 bool HitOrder(const PhysicsWorld::Impl::Hit& a, const PhysicsWorld::Impl::Hit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.rec->id < b.rec->id;
+}
+
+// Whether a layer mask takes the layer of a hit's collider.
+bool MaskTakes(int mask, const PhysicsWorld::Impl::Hit& hit) {
+    return ((static_cast<unsigned>(mask) >> hit.rec->collider->GetSceneObject()->GetLayer()) & 1u) != 0;
 }
 
 }  // namespace
@@ -219,15 +233,20 @@ bool RayOnCollider(const ColliderRecord& rec, const btCollisionObject* carrier, 
     return physics_detail::RayPrimitive(shape, origin, dir, limit, distance, normal);
 }
 
-// Calls visit(collider, pose) for each collider an object carries.
+// Calls visit(collider, pose) for each collider with a shape in the simulation that an object carries
+// and the filter takes; pose() gives its world pose. The skipped body is not looked into, and a
+// part's pose is worked out only when asked.
 template <class Visit>
-void ForEachCollider(const btCollisionObject* object, Visit&& visit) {
+void ForEachAccepted(const btCollisionObject* object, const physics_detail::QueryFilter& accept,
+                     Visit&& visit) {
     if (ColliderRecord* rec = PhysicsWorld::Impl::ColliderOfObject(object)) {
-        visit(*rec, object->getWorldTransform());
-    } else if (BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object)) {
+        if (rec->built.shape && accept.Accepts(*rec))
+            visit(*rec, [&] { return object->getWorldTransform(); });
+    } else if (BodyRecord* body = PhysicsWorld::Impl::BodyOfObject(object); body && body != accept.skipBody) {
         for (ColliderRecord* s : body->solids)
-            if (s->childIndex >= 0)
-                visit(*s, object->getWorldTransform() * PhysicsWorld::Impl::ChildPose(*body, *s));
+            if (s->childIndex >= 0 && s->built.shape && accept.Accepts(*s))
+                visit(*s,
+                      [&] { return object->getWorldTransform() * PhysicsWorld::Impl::ChildPose(*body, *s); });
     }
 }
 
@@ -255,11 +274,10 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastRay(const Vector3& 
     maxDistance = CapDistance(maxDistance);
     std::vector<Hit> hits;
     auto visit = [&](const btCollisionObject* object) {
-        ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
+        ForEachAccepted(object, accept, [&](ColliderRecord& rec, auto pose) {
             float distance = 0;
             Vector3 normal{0, 0, 0};
-            if (rec.built.shape && accept.Accepts(rec) &&
-                RayOnCollider(rec, object, pose, origin, dir, maxDistance, distance, normal))
+            if (RayOnCollider(rec, object, pose(), origin, dir, maxDistance, distance, normal))
                 hits.push_back({&rec, distance, origin + dir * distance, normal});
         });
     };
@@ -281,12 +299,11 @@ bool PhysicsWorld::Impl::ClosestRay(const Vector3& origin, const Vector3& direct
     bool found = false;
     bool meshes = false;
     auto visit = [&](const btCollisionObject* object) {
-        ForEachCollider(object, [&](ColliderRecord& rec, const btTransform& pose) {
-            if (!rec.built.shape || !accept.Accepts(rec)) return;
+        ForEachAccepted(object, accept, [&](ColliderRecord& rec, auto pose) {
             meshes = meshes || rec.geometry.kind == ColliderGeometry::Kind::Mesh;
             float distance = 0;
             Vector3 normal{0, 0, 0};
-            if (!RayOnCollider(rec, object, pose, origin, dir, found ? hit.distance : maxDistance, distance,
+            if (!RayOnCollider(rec, object, pose(), origin, dir, found ? hit.distance : maxDistance, distance,
                                normal))
                 return;
             const Hit h{&rec, distance, origin + dir * distance, normal};
@@ -372,12 +389,10 @@ btScalar EntryFraction(const btCollisionObject* object, const btVector3& from, c
 // Room between bounds that proves two shapes apart: well over the contact test's own tolerance.
 constexpr btScalar kClearRoom = 0.01f;
 
-// Whether the world bounds of a collider's shape (its compound child's, for a body's part; margins
-// included) lie clear of [lo, hi] by kClearRoom on some axis.
-bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+// The world bounds of a collider's shape (its compound child's, for a body's part; margins included).
+void ShapeBounds(const ColliderRecord& rec, btVector3& shapeLo, btVector3& shapeHi) {
     const btCollisionObject* carrier = PhysicsWorld::Impl::CarrierOf(rec);
     const btCollisionShape* shape = carrier->getCollisionShape();
-    btVector3 shapeLo, shapeHi;
     if (rec.owner && rec.owner->compound && rec.owner->compound.get() == shape && rec.childIndex >= 0 &&
         rec.childIndex < rec.owner->compound->getNumChildShapes()) {
         const btCompoundShape& compound = *rec.owner->compound;
@@ -387,19 +402,35 @@ bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord&
     } else {
         shape->getAabb(carrier->getWorldTransform(), shapeLo, shapeHi);
     }
+}
+
+// Whether a collider's shape bounds lie clear of [lo, hi] by kClearRoom on some axis.
+bool StartsClear(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+    btVector3 shapeLo, shapeHi;
+    ShapeBounds(rec, shapeLo, shapeHi);
     for (int i = 0; i < 3; ++i)
         if (shapeLo[i] > hi[i] + kClearRoom || shapeHi[i] < lo[i] - kClearRoom) return true;
     return false;
 }
 
+// How deep bounds must overlap [lo, hi] on every axis before a box there most likely starts inside
+// the collider, which is worth a contact test before the sweep. Only a guess; the test decides.
+constexpr btScalar kDeepRoom = 0.1f;
+
+bool OverlapsDeep(const btVector3& lo, const btVector3& hi, const ColliderRecord& rec) {
+    btVector3 shapeLo, shapeHi;
+    ShapeBounds(rec, shapeLo, shapeHi);
+    for (int i = 0; i < 3; ++i)
+        if (shapeLo[i] > hi[i] - kDeepRoom || shapeHi[i] < lo[i] + kDeepRoom) return false;
+    return true;
+}
+
 }  // namespace
 
-std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& center,
-                                                                 const Vector3& halfExtents,
-                                                                 const Vector3& direction,
-                                                                 const Quaternion& orientation,
-                                                                 float maxDistance, const QueryFilter& accept,
-                                                                 std::span<const int> nearestMasks) {
+const std::vector<PhysicsWorld::Impl::Hit>& PhysicsWorld::Impl::CastBox(
+    const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+    const Quaternion& orientation, float maxDistance, const QueryFilter& accept,
+    std::span<const int> nearestMasks) {
     physics_detail::BoxCastKey key(center, halfExtents, direction, orientation, maxDistance);
     key.layerMask = accept.layerMask;
     key.hitTriggers = accept.hitTriggers;
@@ -416,7 +447,8 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     const btTransform& to = swept.to;
     const Vector3 dir = swept.dir;
     maxDistance = swept.distance;
-    SweepCollector sweep(accept);
+    physics_detail::SweepScratch& scratch = sweepScratch;
+    SweepCollector sweep(accept, scratch.swept);
 
     // Colliders that the box already overlaps where it starts are not hits.
     btCollisionObject start;
@@ -424,15 +456,26 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
     start.setWorldTransform(from);
     btVector3 startLo, startHi;
     box.getAabb(from, startLo, startHi);
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits = scratch.hits;
+    hits.clear();
+    // Whether the box touches a collider where it starts; with the shortcuts, asked once a cast.
+    scratch.touched.clear();
+    auto startsTouching = [&](const ColliderRecord& rec) {
+        if (queryShortcuts)
+            for (const auto& [known, touched] : scratch.touched)
+                if (known == &rec) return touched;
+        OverlapCollector overlap(&start, accept);
+        overlap.only = &rec;
+        world->contactPairTest(&start, CarrierOf(rec), overlap);
+        if (queryShortcuts) scratch.touched.emplace_back(&rec, overlap.touched);
+        return overlap.touched;
+    };
     // A swept hit counts unless its collider belongs to the skipped body or the box starts in it.
-    auto counts = [&](int id, const SweepCollector::Entry& e) {
+    auto counts = [&](const SweepCollector::Entry& e) {
         if (accept.CountsAsSkipped(*e.rec)) return false;
         // Bounds well apart where the box starts: the contact test could find nothing.
         if (queryShortcuts && StartsClear(startLo, startHi, *e.rec)) return true;
-        OverlapCollector overlap(&start, accept);
-        world->contactPairTest(&start, CarrierOf(*e.rec), overlap);
-        return !overlap.found.contains(id);
+        return !startsTouching(*e.rec);
     };
     auto toHit = [&](const SweepCollector::Entry& e) {
         Vector3 normal = Vec3::Normalized(e.normal);
@@ -440,8 +483,8 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         return Hit{e.rec, e.fraction * maxDistance, e.point, normal};
     };
     auto takeHits = [&] {
-        for (auto& [id, e] : sweep.hits)
-            if (counts(id, e)) hits.push_back(toHit(e));
+        for (const SweepCollector::Entry& e : sweep.hits)
+            if (counts(e)) hits.push_back(toHit(e));
         sweep.hits.clear();
     };
 
@@ -449,14 +492,26 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         world->convexSweepTest(&box, from, to, sweep, 0);
         takeHits();
         std::sort(hits.begin(), hits.end(), HitOrder);
+        if (nearestMasks.empty()) return hits;
+        // Each mask's first hit among them all, none where it takes none, as the shortcuts answer.
+        std::array<Hit, physics_detail::BoxCastKey::kMaxNearestMasks> first{};
+        for (std::size_t i = 0; i < nearestMasks.size() && i < first.size(); ++i) {
+            const auto it = std::find_if(hits.begin(), hits.end(),
+                                         [&](const Hit& h) { return MaskTakes(nearestMasks[i], h); });
+            if (it != hits.end()) first[i] = *it;
+        }
+        hits.assign(first.begin(),
+                    first.begin() + static_cast<std::ptrdiff_t>(std::min(nearestMasks.size(), first.size())));
         return hits;
     }
 
     // The objects the library's broadphase pass would give its sweep, with the bounds it gives the box.
     btVector3 castLo, castHi;
     swept.PathBounds(castLo, castHi);
-    std::vector<const btCollisionObject*> taken;
-    std::vector<const ColliderRecord*> seen;
+    std::vector<const btCollisionObject*>& taken = scratch.taken;
+    std::vector<const ColliderRecord*>& seen = scratch.seen;
+    taken.clear();
+    seen.clear();
     SweepVisits visits(from.getOrigin(), to.getOrigin(), sweep, taken, seen);
     queryIndex.RayTest(*world, queryChanges, from.getOrigin(), to.getOrigin(), visits, castLo, castHi);
 
@@ -474,13 +529,14 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
         // Nearest bounds first; once every mask's best hit is nearer than where the next object's
         // bounds begin, nothing further can beat one or tie with it.
         const btVector3 path = to.getOrigin() - from.getOrigin();
-        std::vector<std::pair<btScalar, const btCollisionObject*>> order;
-        order.reserve(taken.size());
+        std::vector<std::pair<btScalar, const btCollisionObject*>>& order = scratch.order;
+        order.clear();
         for (const btCollisionObject* object : taken)
             order.emplace_back(EntryFraction(object, from.getOrigin(), path, castLo, castHi), object);
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Hit> best(nearestMasks.size());
+        std::vector<Hit>& best = hits;
+        best.assign(nearestMasks.size(), Hit{});
         auto farthestBest = [&] {
             float far = 0;
             for (const Hit& b : best) {
@@ -489,26 +545,35 @@ std::vector<PhysicsWorld::Impl::Hit> PhysicsWorld::Impl::CastBox(const Vector3& 
             }
             return far;
         };
+        // The box already touches every collider of the object that the filter takes where it starts:
+        // no hit on it could count, and its sweep (the costliest kind, from inside) is not run. Only
+        // colliders whose bounds the box's start bounds overlap deeply are tried.
+        auto startsInside = [&](const btCollisionObject* object) {
+            bool all = true, any = false;
+            ForEachAccepted(object, accept, [&](const ColliderRecord& rec, auto) {
+                any = true;
+                all = all && OverlapsDeep(startLo, startHi, rec) && startsTouching(rec);
+            });
+            return any && all;
+        };
         for (const auto& [entry, object] : order) {
             if (entry * maxDistance > farthestBest()) break;
+            if (startsInside(object)) continue;
             narrow(object);
             // The costlier checks only for a hit that would beat a mask's best.
-            for (auto& [id, e] : sweep.hits) {
+            for (const SweepCollector::Entry& e : sweep.hits) {
                 const Hit h = toHit(e);
-                const unsigned layer = static_cast<unsigned>(h.rec->collider->GetSceneObject()->GetLayer());
                 auto beats = [&](std::size_t i) {
-                    return ((static_cast<unsigned>(nearestMasks[i]) >> layer) & 1u) != 0 &&
-                           (!best[i].rec || HitOrder(h, best[i]));
+                    return MaskTakes(nearestMasks[i], h) && (!best[i].rec || HitOrder(h, best[i]));
                 };
                 bool wanted = false;
                 for (std::size_t i = 0; i < best.size() && !wanted; ++i) wanted = beats(i);
-                if (!wanted || !counts(id, e)) continue;
+                if (!wanted || !counts(e)) continue;
                 for (std::size_t i = 0; i < best.size(); ++i)
                     if (beats(i)) best[i] = h;
             }
             sweep.hits.clear();
         }
-        hits = std::move(best);
     }
     boxCasts.Keep(key, queryChanges, hits, seen);
     return hits;
@@ -615,7 +680,7 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     if (skip && skip->world == this) filter.skipBody = skip->record;
     filter.skipAttached = skip;
     const int masks[] = {layerMask};
-    const auto hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, masks);
+    const auto& hits = impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, masks);
     if (!hits.front().rec) return false;
     if (hit) *hit = Impl::ToRaycastHit(hits.front());
     return true;
@@ -642,7 +707,7 @@ void PhysicsWorld::BoxCastNearest(const Vector3& center, const Vector3& halfExte
     for (std::size_t first = 0; first < masks.size(); first += physics_detail::BoxCastKey::kMaxNearestMasks) {
         const std::span<const int> some = masks.subspan(
             first, std::min(physics_detail::BoxCastKey::kMaxNearestMasks, masks.size() - first));
-        const auto nearest =
+        const auto& nearest =
             impl->CastBox(center, halfExtents, direction, orientation, maxDistance, filter, some);
         for (std::size_t i = 0; i < some.size(); ++i) {
             found[first + i] = nearest[i].rec != nullptr;

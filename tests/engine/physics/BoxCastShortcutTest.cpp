@@ -94,20 +94,26 @@ protected:
         ExpectSame(Nearest(c), first, what + ", nearest");
         ExpectSame(Nearest(c), first, what + ", nearest, asked again");
 
-        // Several masks from one cast: each mask's answer is its own cast's first hit.
+        // Several masks from one cast: each mask's answer is its own cast's first hit, with the
+        // shortcuts and without.
         const int masks[] = {c.mask, 1 << kCarLayer, 1 << kWallLayer, c.mask & ~(1 << kCarLayer), 0};
-        RayHit hits[std::size(masks)];
-        bool found[std::size(masks)];
-        Physics::BoxCastNearest(c.center, c.halfExtents, c.direction, c.orientation, c.distance, masks,
-                                c.skip, hits, found, c.triggers);
-        World().SetQueryShortcuts(false);
+        RayHit hits[2][std::size(masks)];
+        bool found[2][std::size(masks)];
+        for (int whole = 0; whole < 2; ++whole) {
+            World().SetQueryShortcuts(whole == 0);
+            Physics::BoxCastNearest(c.center, c.halfExtents, c.direction, c.orientation, c.distance, masks,
+                                    c.skip, hits[whole], found[whole], c.triggers);
+        }
+        ExpectSame(Nearest(c), first, what + ", nearest, whole sweep");
         for (std::size_t i = 0; i < std::size(masks); ++i) {
             Cast alone = c;
             alone.mask = masks[i];
             const std::vector<RayHit> own = All(alone);
             const std::vector<RayHit> nearest(own.begin(), own.begin() + (own.empty() ? 0 : 1));
-            ExpectSame(found[i] ? std::vector<RayHit>{hits[i]} : std::vector<RayHit>{}, nearest,
-                       what + ", mask " + std::to_string(i) + " of several");
+            for (int whole = 0; whole < 2; ++whole)
+                ExpectSame(
+                    found[whole][i] ? std::vector<RayHit>{hits[whole][i]} : std::vector<RayHit>{}, nearest,
+                    what + ", mask " + std::to_string(i) + " of several" + (whole ? ", whole sweep" : ""));
         }
         World().SetQueryShortcuts(true);
     }
@@ -233,6 +239,12 @@ TEST_F(BoxCastShortcutTest, AnswersAsTheWholeSweepOnATableOfScenes) {
         {"sideways onto a block that overlaps the probe's path by a hand's breadth",
          {{40, 0.5f, 0}, probe, {1, 0, 0}, none, 10, ~0, TriggerRule::Skip, nullptr},
          1},
+        {"from inside one part of the twin onto its other part",
+         {{0, 0.5f, 30}, probe, {0, 0, -1}, none, 10, ~0, TriggerRule::Skip, nullptr},
+         1},
+        {"from inside the far car out through its back",
+         {{-0.5f, 0.5f, 16}, probe, {0, 0, -1}, none, 5, 1 << kCarLayer, TriggerRule::Skip, nullptr},
+         0},
         {"diagonally through the row",
          {{-2, 0.5f, 2}, probe, {0.2f, 0, 1}, none, 40, 1 << kCarLayer, TriggerRule::Skip, nullptr},
          2},
@@ -372,6 +384,21 @@ TEST_F(BoxCastShortcutTest, AKeptAnswerIsDroppedWhenTheWorldChanges) {
     // Gone with no step between.
     car->SetActive(false);
     ExpectAsLibrary(fromSelf, "put away", 0);
+
+    // A part on a layer the cast leaves out, taken onto the probing body and then put on the car
+    // layer, and taken off again onto the car layer, each with no step between.
+    SceneObject* loose = SceneObject::Create("Loose");
+    loose->SetLayer(kWallLayer);
+    loose->GetTransform()->SetPosition({0, 0.5f, 7});
+    loose->AddComponent<BoxCollider>();
+    Steps(1);
+    ExpectAsLibrary(fromSelf, "a loose part on a layer left out", 0);
+    loose->GetTransform()->SetParent(self->GetTransform());
+    ExpectAsLibrary(fromSelf, "the part on a layer left out taken onto the probing body", 0);
+    loose->SetLayer(kCarLayer);
+    ExpectAsLibrary(fromSelf, "that part put on the car layer", 0);
+    loose->GetTransform()->SetParent(nullptr);
+    ExpectAsLibrary(fromSelf, "that part taken off the probing body", 1);
 }
 
 }  // namespace
