@@ -172,6 +172,8 @@ PhysicsWorld::Impl::~Impl() {
     }
     for (auto& entry : wheels) entry.wheel->world = nullptr;
     colliderIndex.clear();
+    colliderOrder.clear();
+    bodyOrder.clear();
     colliders.clear();
     bodies.clear();
     wheels.clear();
@@ -700,6 +702,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     collider->record = rec.get();
     impl->pendingColliders.insert(rec->id);
     impl->colliderIndex.emplace(rec->id, rec.get());
+    impl->colliderOrder.push_back(rec.get());  // ids only grow, so the list stays in id order
     impl->colliders.emplace(rec->id, std::move(rec));
 }
 
@@ -716,6 +719,7 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     collider->world = nullptr;
     collider->record = nullptr;
     impl->colliderIndex.erase(rec->id);
+    std::erase(impl->colliderOrder, rec);
     impl->colliders.erase(rec->id);
 }
 
@@ -743,6 +747,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
     rb->world = this;
     rb->record = rec.get();
     BodyRecord* raw = rec.get();
+    impl->bodyOrder.push_back(raw);
     impl->bodies.emplace(rec->id, std::move(rec));
     ++impl->wheelLayout;
     impl->RebuildBody(*raw);
@@ -783,6 +788,7 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
     ++impl->wheelLayout;
     rb->world = nullptr;
     rb->record = nullptr;
+    std::erase(impl->bodyOrder, rec);
     impl->bodies.erase(rec->id);
 }
 

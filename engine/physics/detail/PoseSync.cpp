@@ -39,7 +39,8 @@ bool ChainChanged(const Transform* transform, const std::vector<const Transform*
 }
 
 void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
-    for (auto& [id, rec] : world.colliders) {
+    for (ColliderRecord* rec : world.colliderOrder) {
+        const int id = rec->id;
         const Collider* c = rec->collider;
         const Transform* t = c->GetTransform();
         const int layer = c->GetSceneObject()->GetLayer();
@@ -70,16 +71,16 @@ void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
             if (!SamePose(rel, rec->relPose)) world.dirtyBodies.insert(rec->owner->id);
         }
     }
-    for (auto& [id, body] : world.bodies)
+    for (BodyRecord* body : world.bodyOrder)
         if (body->rb->GetTransform()->ChangeVersion() != body->version) body->teleported = true;
 }
 
 void PoseSync::PushTeleported(PhysicsWorld::Impl& world) {
-    for (auto& [id, body] : world.bodies) Teleport(world, *body);
+    for (BodyRecord* body : world.bodyOrder) Teleport(world, *body);
 }
 
 void PoseSync::PushBodyPoses(PhysicsWorld::Impl& world, float dt) {
-    for (auto& [id, rec] : world.bodies) {
+    for (BodyRecord* rec : world.bodyOrder) {
         RigidBody* rb = rec->rb;
         const Transform* t = rb->GetTransform();
         rec->movedKinematically = false;
@@ -119,14 +120,19 @@ void PoseSync::Teleport(PhysicsWorld::Impl& world, BodyRecord& body) {
 
 void PoseSync::WriteBack(PhysicsWorld::Impl& world) {
     // Parents first, so a child body's world pose is not moved again by its parent's write.
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, rec] : moved) {
+    const auto parentsFirst = [](const Moved& a, const Moved& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    };
+    if (!std::is_sorted(moved.begin(), moved.end(), parentsFirst))
+        std::sort(moved.begin(), moved.end(), parentsFirst);
+    for (const Moved& m : moved) {
+        BodyRecord* rec = m.body;
         const btTransform& pose = rec->body->getWorldTransform();
         const Quaternion r = FromBt(pose.getRotation());
         rec->rb->GetTransform()->SetPose(FromBt(pose.getOrigin()) - r * rec->com, r);
     }
-    for (auto& [depth, rec] : moved) {
+    for (const Moved& m : moved) {
+        BodyRecord* rec = m.body;
         rec->version = rec->rb->GetTransform()->ChangeVersion();
         for (ColliderRecord* s : rec->solids) s->version = s->collider->GetTransform()->ChangeVersion();
         for (ColliderRecord* trig : rec->triggers) {

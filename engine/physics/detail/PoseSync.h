@@ -1,6 +1,5 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include <LinearMath/btTransform.h>
@@ -46,7 +45,7 @@ public:
     // their transforms, parents first. Inline, since the step calls AddMoved for every moving body.
     void ClearMoved() { moved.clear(); }
     void AddMoved(BodyRecord& body, const Transform* transform) {
-        moved.emplace_back(Depth(transform), &body);
+        moved.push_back({Depth(transform), static_cast<int>(moved.size()), &body});
     }
     void WriteBack(PhysicsWorld::Impl& world);
 
@@ -59,7 +58,14 @@ private:
         return d;
     }
 
-    std::vector<std::pair<int, BodyRecord*>> moved;  // depth in the transform tree, body
+    // A moved body, with its depth in the transform tree and its place in the list, which
+    // orders bodies of the same depth as they were added, so the sort needs no scratch memory.
+    struct Moved {
+        int depth;
+        int order;
+        BodyRecord* body;
+    };
+    std::vector<Moved> moved;
 };
 
 }  // namespace engine::physics_detail

@@ -139,6 +139,9 @@ struct PhysicsWorld::Impl {
     std::map<int, std::unique_ptr<ColliderRecord>> colliders;
     std::unordered_map<int, ColliderRecord*> colliderIndex;  // the same records, for lookups by id
     std::map<int, std::unique_ptr<BodyRecord>> bodies;
+    // The same records in id order, for the walks of every step.
+    std::vector<ColliderRecord*> colliderOrder;
+    std::vector<BodyRecord*> bodyOrder;
     std::vector<physics_detail::WheelEntry> wheels;  // in registration order
     std::uint64_t wheelLayout = 0;                   // bumped when bodies or wheels come and go
     std::uint64_t wheelLayoutSeen = ~std::uint64_t{0};
