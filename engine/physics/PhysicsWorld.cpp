@@ -93,16 +93,17 @@ private:
     const PhysicsWorld::Impl& world;
 };
 
-// Before each step the library refreshes every object's box in the broadphase. A static object's
-// box can only be stale where we moved it, and those places refresh it at once; refreshing it
-// again in the same step hands the broadphase the very box it holds, so that is left out. Every
-// other box is refreshed as before, so no box goes a step untouched and the broadphase keeps the
-// same order of work.
+// Before each step the library refreshes every object's box in the broadphase. The box of a static
+// or kinematic object can only be stale where we moved it (the step moves neither before this
+// pass), and those places refresh it at once; refreshing it again in the same step hands the
+// broadphase the very box it holds, which changes no pair, so that is left out. Every other box is
+// refreshed as before, so no box goes a step untouched and the broadphase keeps the same order of
+// work.
 class SimulationWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    // Refreshes a static object's box now and marks it fresh until the coming step.
+    // Refreshes a static or kinematic object's box now and marks it fresh until the coming step.
     void RefreshStaticBox(btCollisionObject* object) {
         updateSingleAabb(object);
         object->setUserIndex2(pass);
@@ -117,7 +118,8 @@ public:
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
-            if (!object->isStaticObject() || object->getUserIndex2() != pass) updateSingleAabb(object);
+            if (!object->isStaticOrKinematicObject() || object->getUserIndex2() != pass)
+                updateSingleAabb(object);
         }
         ++pass;
     }
@@ -292,7 +294,7 @@ void PhysicsWorld::Impl::RefreshProxy(btCollisionObject* object) {
 }
 
 void PhysicsWorld::Impl::RefreshStaticBox(btCollisionObject* object) {
-    assert(object->isStaticObject());
+    assert(object->isStaticOrKinematicObject());
     static_cast<SimulationWorld&>(*world).RefreshStaticBox(object);
 }
 

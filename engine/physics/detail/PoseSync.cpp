@@ -106,7 +106,13 @@ void PoseSync::SetBodyPose(PhysicsWorld::Impl& world, BodyRecord& rec, const Vec
     body->setWorldTransform(pose);
     if (teleport) body->setInterpolationWorldTransform(pose);
     body->updateInertiaTensor();
-    if (body->getBroadphaseHandle()) world.world->updateSingleAabb(body);
+    if (body->getBroadphaseHandle()) {
+        // The step does not move a kinematic body before it refreshes the boxes, so this box holds.
+        if (body->isKinematicObject())
+            world.RefreshStaticBox(body);
+        else
+            world.world->updateSingleAabb(body);
+    }
     if (!rec.rb->IsKinematic()) body->activate(true);
 }
 

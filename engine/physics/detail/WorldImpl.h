@@ -189,7 +189,7 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(BodyRecord& body);
     BodyRecord* FindOwner(const Collider* collider) const;
     void RefreshProxy(btCollisionObject* object);
-    // A static object moved: its box now, and not again in the coming step.
+    // A static or kinematic object moved: its box now, and not again in the coming step.
     void RefreshStaticBox(btCollisionObject* object);
     void RefreshAllProxies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
