@@ -363,7 +363,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
     }
     rec.trigger = trigger;
     rec.layer = c->GetSceneObject()->GetLayer();
-    rec.chain = ParentChain(c->GetTransform());
+    ParentChain(c->GetTransform(), rec.chain);
     rec.version = c->GetTransform()->ChangeVersion();
     rec.placed = true;
     // An empty mesh meets nothing and joins no list of the body, so it must not point at it either:
@@ -569,6 +569,25 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         e.wheel->Simulate(owner, e.body ? e.body->rb : nullptr, e.body ? e.body->wheels : 1, dt);
 }
 
+void PhysicsWorld::Impl::BodyJoined(const RigidBody& rb) {
+    if (wheelLayout != wheelLayoutSeen) return;  // the wheels look again anyway
+    const Transform* t = rb.GetTransform();
+    for (const physics_detail::WheelEntry& e : wheels)
+        if (e.wheel->GetTransform() == t || std::find(e.chain.begin(), e.chain.end(), t) != e.chain.end()) {
+            ++wheelLayout;
+            return;
+        }
+}
+
+void PhysicsWorld::Impl::BodyLeft(const BodyRecord& body) {
+    if (wheelLayout != wheelLayoutSeen) return;
+    for (const physics_detail::WheelEntry& e : wheels)
+        if (e.body == &body) {
+            ++wheelLayout;
+            return;
+        }
+}
+
 void PhysicsWorld::Impl::AttachWheels() {
     wheelLayoutSeen = wheelLayout;
     for (auto& [id, body] : bodies) body->wheels = 0;
@@ -576,7 +595,7 @@ void PhysicsWorld::Impl::AttachWheels() {
         RigidBody* rb = e.wheel->GetAttachedRigidBody();
         e.body = rb && rb->world == &owner ? rb->record : nullptr;
         if (e.body) ++e.body->wheels;
-        e.chain = ParentChain(e.wheel->GetTransform());
+        ParentChain(e.wheel->GetTransform(), e.chain);
     }
 }
 
@@ -751,7 +770,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
     BodyRecord* raw = rec.get();
     impl->bodyOrder.push_back(raw);
     impl->bodies.emplace(rec->id, std::move(rec));
-    ++impl->wheelLayout;
+    impl->BodyJoined(*rb);
     impl->RebuildBody(*raw);
     if (!rb->IsKinematic()) {
         raw->body->setLinearVelocity(ToBt(rb->velocity));
@@ -787,7 +806,7 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
             impl->pendingColliders.insert(c->id);
         }
     impl->dirtyBodies.erase(rec->id);
-    ++impl->wheelLayout;
+    impl->BodyLeft(*rec);
     rb->world = nullptr;
     rb->record = nullptr;
     std::erase(impl->bodyOrder, rec);

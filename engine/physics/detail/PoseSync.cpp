@@ -25,10 +25,9 @@ bool SamePose(const btTransform& a, const btTransform& b) {
     return dp < 1e-10f && dq > 1.0f - 1e-7f;
 }
 
-std::vector<const Transform*> ParentChain(const Transform* t) {
-    std::vector<const Transform*> chain;
+void ParentChain(const Transform* t, std::vector<const Transform*>& chain) {
+    chain.clear();
     for (t = t->GetParent(); t; t = t->GetParent()) chain.push_back(t);
-    return chain;
 }
 
 bool ChainChanged(const Transform* transform, const std::vector<const Transform*>& chain) {

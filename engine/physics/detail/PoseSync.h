@@ -19,8 +19,9 @@ btTransform LiveShapePose(const ColliderRecord& rec);
 btTransform BodyTransformPose(const BodyRecord& body);
 // Equal but for rounding.
 bool SamePose(const btTransform& a, const btTransform& b);
-// A transform's parents, nearest first; compared later to notice a new parent.
-std::vector<const Transform*> ParentChain(const Transform* t);
+// A transform's parents, nearest first, written over `chain` (which keeps its memory); compared
+// later to notice a new parent.
+void ParentChain(const Transform* t, std::vector<const Transform*>& chain);
 bool ChainChanged(const Transform* transform, const std::vector<const Transform*>& chain);
 
 // Keeps the transforms and the simulation in agreement: transforms moved by the game go into the

@@ -202,6 +202,10 @@ struct PhysicsWorld::Impl {
     void Step(float dt);
     void StepWheels(float dt);
     void AttachWheels();
+    // A body came or went: the wheels look for their bodies again only when it sits on a wheel's
+    // object or above it, or was a wheel's body. Bullets and other bodies come and go all race.
+    void BodyJoined(const RigidBody& rb);
+    void BodyLeft(const BodyRecord& body);
 
     // Queries (WorldQueries.cpp).
     using QueryFilter = physics_detail::QueryFilter;
