@@ -333,7 +333,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
         std::erase(body->solids, &rec);
         std::erase(body->triggers, &rec);
         if (rec.childIndex >= 0) {
-            dirtyBodies.insert(body->id);
+            dirtyBodies.Add(body->id);
             body->retired.push_back(std::move(rec.built));
             rec.built = {};
         }
@@ -406,20 +406,24 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
         std::upper_bound(list.begin(), list.end(), &rec,
                          [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; }),
         &rec);
-    dirtyBodies.insert(body->id);  // the rebuild gives it its place in the compound
+    dirtyBodies.Add(body->id);  // the rebuild gives it its place in the compound
 }
 
 void PhysicsWorld::Impl::Flush() {
-    while (!pendingColliders.empty() || !dirtyBodies.empty()) {
+    while (!pendingColliders.Empty() || !dirtyBodies.Empty()) {
         ++queryChanges;
-        const std::set<int> pending = std::move(pendingColliders);
-        pendingColliders.clear();
+        physics_detail::IdSet pending = std::move(flushingColliders);
+        pending.Clear();
+        pending.Swap(pendingColliders);
         for (int id : pending)
             if (ColliderRecord* rec = ColliderById(id)) Resolve(*rec);
-        const std::set<int> dirty = std::move(dirtyBodies);
-        dirtyBodies.clear();
+        flushingColliders = std::move(pending);
+        physics_detail::IdSet dirty = std::move(flushingBodies);
+        dirty.Clear();
+        dirty.Swap(dirtyBodies);
         for (int id : dirty)
             if (auto it = bodies.find(id); it != bodies.end()) RebuildBody(*it->second);
+        flushingBodies = std::move(dirty);
     }
 }
 
@@ -721,7 +725,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     rec->handle = collider;
     collider->world = this;
     collider->record = rec.get();
-    impl->pendingColliders.insert(rec->id);
+    impl->pendingColliders.Add(rec->id);
     impl->colliderIndex.emplace(rec->id, rec.get());
     impl->colliderOrder.push_back(rec.get());  // ids only grow, so the list stays in id order
     impl->colliders.emplace(rec->id, std::move(rec));
@@ -736,7 +740,7 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     }
     impl->Detach(*rec);
     impl->contacts.Forget(rec->id);
-    impl->pendingColliders.erase(rec->id);
+    impl->pendingColliders.Remove(rec->id);
     collider->world = nullptr;
     collider->record = nullptr;
     impl->colliderIndex.erase(rec->id);
@@ -746,7 +750,7 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
 
 void PhysicsWorld::ColliderChanged(Collider* collider) {
     ++impl->queryChanges;
-    if (collider->record) impl->pendingColliders.insert(collider->record->id);
+    if (collider->record) impl->pendingColliders.Add(collider->record->id);
 }
 
 void PhysicsWorld::ForgetCollider(Collider* collider) {
@@ -778,7 +782,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
     }
     // Colliders on the object and below may belong to this body now.
     for (Collider* c : rb->GetSceneObject()->CollectInTree<Collider>())
-        if (c->record && c->world == this) impl->pendingColliders.insert(c->record->id);
+        if (c->record && c->world == this) impl->pendingColliders.Add(c->record->id);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* rb) {
@@ -803,9 +807,9 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
             }
             c->owner = nullptr;
             c->childIndex = -1;
-            impl->pendingColliders.insert(c->id);
+            impl->pendingColliders.Add(c->id);
         }
-    impl->dirtyBodies.erase(rec->id);
+    impl->dirtyBodies.Remove(rec->id);
     impl->BodyLeft(*rec);
     rb->world = nullptr;
     rb->record = nullptr;

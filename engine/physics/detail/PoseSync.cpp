@@ -51,7 +51,7 @@ void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
         if (!rec->placed || v == rec->version) continue;
         rec->version = v;
         if (ChainChanged(t, rec->chain) || glm::length(t->WorldScale() - rec->scale) > 1e-6f) {
-            world.pendingColliders.insert(id);
+            world.pendingColliders.Add(id);
             continue;
         }
         if (rec->inWorld) {
@@ -67,7 +67,7 @@ void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
             }
         } else if (rec->owner && rec->childIndex >= 0) {
             const btTransform rel = BodyTransformPose(*rec->owner).inverse() * LiveShapePose(*rec);
-            if (!SamePose(rel, rec->relPose)) world.dirtyBodies.insert(rec->owner->id);
+            if (!SamePose(rel, rec->relPose)) world.dirtyBodies.Add(rec->owner->id);
         }
     }
     for (BodyRecord* body : world.bodyOrder)

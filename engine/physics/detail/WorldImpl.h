@@ -17,6 +17,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/BoxCastCache.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/IdSet.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/PoseSync.h"
 #include "engine/physics/detail/QueryIndex.h"
@@ -148,8 +149,11 @@ struct PhysicsWorld::Impl {
     std::uint64_t listenerGeneration = 0;  // ICollisionListener::Generation() when last looked at
     std::vector<int> newlyListened;        // colliders that gained a listener since the last step
     int nextId = 1;
-    std::set<int> pendingColliders;
-    std::set<int> dirtyBodies;
+    physics_detail::IdSet pendingColliders;
+    physics_detail::IdSet dirtyBodies;
+    // Flush takes the two lists above out into these while it works, so neither allocates anew.
+    physics_detail::IdSet flushingColliders;
+    physics_detail::IdSet flushingBodies;
 
     physics_detail::LayerMatrix layers;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // collider instance ids
