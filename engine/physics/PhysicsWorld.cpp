@@ -93,16 +93,17 @@ private:
     const PhysicsWorld::Impl& world;
 };
 
-// Before each step the library refreshes every object's box in the broadphase. A static object's
-// box can only be stale where we moved it, and those places refresh it at once; refreshing it
-// again in the same step hands the broadphase the very box it holds, so that is left out. Every
-// other box is refreshed as before, so no box goes a step untouched and the broadphase keeps the
-// same order of work.
+// Before each step the library refreshes every object's box in the broadphase. The box of a static
+// or kinematic object can only be stale where we moved it (the step moves neither before this
+// pass), and those places refresh it at once; refreshing it again in the same step hands the
+// broadphase the very box it holds, which changes no pair, so that is left out. Every other box is
+// refreshed as before, so no box goes a step untouched and the broadphase keeps the same order of
+// work.
 class SimulationWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    // Refreshes a static object's box now and marks it fresh until the coming step.
+    // Refreshes a static or kinematic object's box now and marks it fresh until the coming step.
     void RefreshStaticBox(btCollisionObject* object) {
         updateSingleAabb(object);
         object->setUserIndex2(pass);
@@ -117,7 +118,8 @@ public:
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
-            if (!object->isStaticObject() || object->getUserIndex2() != pass) updateSingleAabb(object);
+            if (!object->isStaticOrKinematicObject() || object->getUserIndex2() != pass)
+                updateSingleAabb(object);
         }
         ++pass;
     }
@@ -172,6 +174,8 @@ PhysicsWorld::Impl::~Impl() {
     }
     for (auto& entry : wheels) entry.wheel->world = nullptr;
     colliderIndex.clear();
+    colliderOrder.clear();
+    bodyOrder.clear();
     colliders.clear();
     bodies.clear();
     wheels.clear();
@@ -290,7 +294,7 @@ void PhysicsWorld::Impl::RefreshProxy(btCollisionObject* object) {
 }
 
 void PhysicsWorld::Impl::RefreshStaticBox(btCollisionObject* object) {
-    assert(object->isStaticObject());
+    assert(object->isStaticOrKinematicObject());
     static_cast<SimulationWorld&>(*world).RefreshStaticBox(object);
 }
 
@@ -329,7 +333,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
         std::erase(body->solids, &rec);
         std::erase(body->triggers, &rec);
         if (rec.childIndex >= 0) {
-            dirtyBodies.insert(body->id);
+            dirtyBodies.Add(body->id);
             body->retired.push_back(std::move(rec.built));
             rec.built = {};
         }
@@ -359,7 +363,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
     }
     rec.trigger = trigger;
     rec.layer = c->GetSceneObject()->GetLayer();
-    rec.chain = ParentChain(c->GetTransform());
+    ParentChain(c->GetTransform(), rec.chain);
     rec.version = c->GetTransform()->ChangeVersion();
     rec.placed = true;
     // An empty mesh meets nothing and joins no list of the body, so it must not point at it either:
@@ -402,20 +406,24 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& rec) {
         std::upper_bound(list.begin(), list.end(), &rec,
                          [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; }),
         &rec);
-    dirtyBodies.insert(body->id);  // the rebuild gives it its place in the compound
+    dirtyBodies.Add(body->id);  // the rebuild gives it its place in the compound
 }
 
 void PhysicsWorld::Impl::Flush() {
-    while (!pendingColliders.empty() || !dirtyBodies.empty()) {
+    while (!pendingColliders.Empty() || !dirtyBodies.Empty()) {
         ++queryChanges;
-        const std::set<int> pending = std::move(pendingColliders);
-        pendingColliders.clear();
+        physics_detail::IdSet pending = std::move(flushingColliders);
+        pending.Clear();
+        pending.Swap(pendingColliders);
         for (int id : pending)
             if (ColliderRecord* rec = ColliderById(id)) Resolve(*rec);
-        const std::set<int> dirty = std::move(dirtyBodies);
-        dirtyBodies.clear();
+        flushingColliders = std::move(pending);
+        physics_detail::IdSet dirty = std::move(flushingBodies);
+        dirty.Clear();
+        dirty.Swap(dirtyBodies);
         for (int id : dirty)
             if (auto it = bodies.find(id); it != bodies.end()) RebuildBody(*it->second);
+        flushingBodies = std::move(dirty);
     }
 }
 
@@ -565,6 +573,25 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         e.wheel->Simulate(owner, e.body ? e.body->rb : nullptr, e.body ? e.body->wheels : 1, dt);
 }
 
+void PhysicsWorld::Impl::BodyJoined(const RigidBody& rb) {
+    if (wheelLayout != wheelLayoutSeen) return;  // the wheels look again anyway
+    const Transform* t = rb.GetTransform();
+    for (const physics_detail::WheelEntry& e : wheels)
+        if (e.wheel->GetTransform() == t || std::find(e.chain.begin(), e.chain.end(), t) != e.chain.end()) {
+            ++wheelLayout;
+            return;
+        }
+}
+
+void PhysicsWorld::Impl::BodyLeft(const BodyRecord& body) {
+    if (wheelLayout != wheelLayoutSeen) return;
+    for (const physics_detail::WheelEntry& e : wheels)
+        if (e.body == &body) {
+            ++wheelLayout;
+            return;
+        }
+}
+
 void PhysicsWorld::Impl::AttachWheels() {
     wheelLayoutSeen = wheelLayout;
     for (auto& [id, body] : bodies) body->wheels = 0;
@@ -572,7 +599,7 @@ void PhysicsWorld::Impl::AttachWheels() {
         RigidBody* rb = e.wheel->GetAttachedRigidBody();
         e.body = rb && rb->world == &owner ? rb->record : nullptr;
         if (e.body) ++e.body->wheels;
-        e.chain = ParentChain(e.wheel->GetTransform());
+        ParentChain(e.wheel->GetTransform(), e.chain);
     }
 }
 
@@ -698,8 +725,9 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     rec->handle = collider;
     collider->world = this;
     collider->record = rec.get();
-    impl->pendingColliders.insert(rec->id);
+    impl->pendingColliders.Add(rec->id);
     impl->colliderIndex.emplace(rec->id, rec.get());
+    impl->colliderOrder.push_back(rec.get());  // ids only grow, so the list stays in id order
     impl->colliders.emplace(rec->id, std::move(rec));
 }
 
@@ -712,16 +740,17 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     }
     impl->Detach(*rec);
     impl->contacts.Forget(rec->id);
-    impl->pendingColliders.erase(rec->id);
+    impl->pendingColliders.Remove(rec->id);
     collider->world = nullptr;
     collider->record = nullptr;
     impl->colliderIndex.erase(rec->id);
+    std::erase(impl->colliderOrder, rec);
     impl->colliders.erase(rec->id);
 }
 
 void PhysicsWorld::ColliderChanged(Collider* collider) {
     ++impl->queryChanges;
-    if (collider->record) impl->pendingColliders.insert(collider->record->id);
+    if (collider->record) impl->pendingColliders.Add(collider->record->id);
 }
 
 void PhysicsWorld::ForgetCollider(Collider* collider) {
@@ -743,8 +772,9 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
     rb->world = this;
     rb->record = rec.get();
     BodyRecord* raw = rec.get();
+    impl->bodyOrder.push_back(raw);
     impl->bodies.emplace(rec->id, std::move(rec));
-    ++impl->wheelLayout;
+    impl->BodyJoined(*rb);
     impl->RebuildBody(*raw);
     if (!rb->IsKinematic()) {
         raw->body->setLinearVelocity(ToBt(rb->velocity));
@@ -752,7 +782,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
     }
     // Colliders on the object and below may belong to this body now.
     for (Collider* c : rb->GetSceneObject()->CollectInTree<Collider>())
-        if (c->record && c->world == this) impl->pendingColliders.insert(c->record->id);
+        if (c->record && c->world == this) impl->pendingColliders.Add(c->record->id);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* rb) {
@@ -777,12 +807,13 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
             }
             c->owner = nullptr;
             c->childIndex = -1;
-            impl->pendingColliders.insert(c->id);
+            impl->pendingColliders.Add(c->id);
         }
-    impl->dirtyBodies.erase(rec->id);
-    ++impl->wheelLayout;
+    impl->dirtyBodies.Remove(rec->id);
+    impl->BodyLeft(*rec);
     rb->world = nullptr;
     rb->record = nullptr;
+    std::erase(impl->bodyOrder, rec);
     impl->bodies.erase(rec->id);
 }
 

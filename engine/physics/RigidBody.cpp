@@ -218,7 +218,10 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::AddForce(const Vector3& force, PushKind mode) {
-    if (!CheckVector(force, "force")) return;
+    if (CheckVector(force, "force")) AddCheckedForce(force, mode);
+}
+
+void RigidBody::AddCheckedForce(const Vector3& force, PushKind mode) {
     if (!record || kinematic || IsZero(force)) return;
     const float dt = Time::FixedDeltaTime();
     switch (mode) {
@@ -280,7 +283,7 @@ void RigidBody::AddLocalTorque(const Vector3& torque, PushKind mode) {
 
 void RigidBody::AddForceAt(const Vector3& force, const Vector3& position, PushKind mode) {
     if (!CheckVector(force, "force") || !CheckVector(position, "position")) return;
-    AddForce(force, mode);
+    AddCheckedForce(force, mode);
     // Wheels push every body several times a step: the transform is read once for both halves.
     const Transform* t = GetTransform();
     const Quaternion r = t->GetRotation();

@@ -124,6 +124,8 @@ protected:
     void OnDeactivated() override;
 
 private:
+    // AddForce for a force already found finite: wheels push several times a step.
+    void AddCheckedForce(const Vector3& force, PushKind mode);
     // AddTorque, given the transform's world rotation when the caller has read it (or none).
     void AddTorqueTurned(const Vector3& torque, PushKind mode, const Quaternion* rotation);
     friend class PhysicsWorld;

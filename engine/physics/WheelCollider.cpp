@@ -114,12 +114,14 @@ void WheelCollider::SetCenter(const Vector3& value) {
         center = value;
 }
 
+// Cars hand their wheels the same curves every frame: a curve equal to the kept one passed its
+// check already (a curve with a NaN never compares equal, so it is still checked and refused).
 void WheelCollider::SetForwardGrip(const GripCurve& value) {
-    if (CheckCurve(value, "forward friction")) forwardGrip = value;
+    if (!(value == forwardGrip) && CheckCurve(value, "forward friction")) forwardGrip = value;
 }
 
 void WheelCollider::SetSideGrip(const GripCurve& value) {
-    if (CheckCurve(value, "sideways friction")) sideGrip = value;
+    if (!(value == sideGrip) && CheckCurve(value, "sideways friction")) sideGrip = value;
 }
 
 void WheelCollider::ReadFields(const FieldReader& fields) {

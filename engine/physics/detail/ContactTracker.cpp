@@ -114,13 +114,16 @@ void ContactTracker::Collect(PhysicsWorld::Impl& world) {
                                const Vector3& normal, const btManifoldPoint& pt) {
         const Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
         points.push_back({PairKey(a.id, b.id),
+                          points.size(),
                           a.id,
                           b.id,
                           trigger,
                           {point, normal, pt.getDistance(), pt.getAppliedImpulse()}});
     });
-    std::stable_sort(points.begin(), points.end(),
-                     [](const Point& x, const Point& y) { return x.key < y.key; });
+    // Sorted in place: a stable sort would take scratch memory every step.
+    std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
 
     // Group the points by pair; the contacts of pair k are [starts[k], starts[k + 1]).
     std::vector<Pair>& next = nextTouching;

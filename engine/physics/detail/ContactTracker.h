@@ -72,9 +72,11 @@ private:
         int a = 0, b = 0;
         bool trigger = false;
     };
-    // One contact point of the step before it is grouped by pair.
+    // One contact point of the step before it is grouped by pair; `order` keeps a pair's points
+    // in the order the simulation gave them.
     struct Point {
         std::uint64_t key;
+        std::size_t order;
         int a, b;
         bool trigger;
         Contact contact;

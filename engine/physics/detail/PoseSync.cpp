@@ -25,10 +25,9 @@ bool SamePose(const btTransform& a, const btTransform& b) {
     return dp < 1e-10f && dq > 1.0f - 1e-7f;
 }
 
-std::vector<const Transform*> ParentChain(const Transform* t) {
-    std::vector<const Transform*> chain;
+void ParentChain(const Transform* t, std::vector<const Transform*>& chain) {
+    chain.clear();
     for (t = t->GetParent(); t; t = t->GetParent()) chain.push_back(t);
-    return chain;
 }
 
 bool ChainChanged(const Transform* transform, const std::vector<const Transform*>& chain) {
@@ -39,7 +38,8 @@ bool ChainChanged(const Transform* transform, const std::vector<const Transform*
 }
 
 void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
-    for (auto& [id, rec] : world.colliders) {
+    for (ColliderRecord* rec : world.colliderOrder) {
+        const int id = rec->id;
         const Collider* c = rec->collider;
         const Transform* t = c->GetTransform();
         const int layer = c->GetSceneObject()->GetLayer();
@@ -51,7 +51,7 @@ void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
         if (!rec->placed || v == rec->version) continue;
         rec->version = v;
         if (ChainChanged(t, rec->chain) || glm::length(t->WorldScale() - rec->scale) > 1e-6f) {
-            world.pendingColliders.insert(id);
+            world.pendingColliders.Add(id);
             continue;
         }
         if (rec->inWorld) {
@@ -67,19 +67,19 @@ void PoseSync::ScanTransforms(PhysicsWorld::Impl& world) {
             }
         } else if (rec->owner && rec->childIndex >= 0) {
             const btTransform rel = BodyTransformPose(*rec->owner).inverse() * LiveShapePose(*rec);
-            if (!SamePose(rel, rec->relPose)) world.dirtyBodies.insert(rec->owner->id);
+            if (!SamePose(rel, rec->relPose)) world.dirtyBodies.Add(rec->owner->id);
         }
     }
-    for (auto& [id, body] : world.bodies)
+    for (BodyRecord* body : world.bodyOrder)
         if (body->rb->GetTransform()->ChangeVersion() != body->version) body->teleported = true;
 }
 
 void PoseSync::PushTeleported(PhysicsWorld::Impl& world) {
-    for (auto& [id, body] : world.bodies) Teleport(world, *body);
+    for (BodyRecord* body : world.bodyOrder) Teleport(world, *body);
 }
 
 void PoseSync::PushBodyPoses(PhysicsWorld::Impl& world, float dt) {
-    for (auto& [id, rec] : world.bodies) {
+    for (BodyRecord* rec : world.bodyOrder) {
         RigidBody* rb = rec->rb;
         const Transform* t = rb->GetTransform();
         rec->movedKinematically = false;
@@ -105,7 +105,13 @@ void PoseSync::SetBodyPose(PhysicsWorld::Impl& world, BodyRecord& rec, const Vec
     body->setWorldTransform(pose);
     if (teleport) body->setInterpolationWorldTransform(pose);
     body->updateInertiaTensor();
-    if (body->getBroadphaseHandle()) world.world->updateSingleAabb(body);
+    if (body->getBroadphaseHandle()) {
+        // The step does not move a kinematic body before it refreshes the boxes, so this box holds.
+        if (body->isKinematicObject())
+            world.RefreshStaticBox(body);
+        else
+            world.world->updateSingleAabb(body);
+    }
     if (!rec.rb->IsKinematic()) body->activate(true);
 }
 
@@ -119,14 +125,19 @@ void PoseSync::Teleport(PhysicsWorld::Impl& world, BodyRecord& body) {
 
 void PoseSync::WriteBack(PhysicsWorld::Impl& world) {
     // Parents first, so a child body's world pose is not moved again by its parent's write.
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, rec] : moved) {
+    const auto parentsFirst = [](const Moved& a, const Moved& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    };
+    if (!std::is_sorted(moved.begin(), moved.end(), parentsFirst))
+        std::sort(moved.begin(), moved.end(), parentsFirst);
+    for (const Moved& m : moved) {
+        BodyRecord* rec = m.body;
         const btTransform& pose = rec->body->getWorldTransform();
         const Quaternion r = FromBt(pose.getRotation());
         rec->rb->GetTransform()->SetPose(FromBt(pose.getOrigin()) - r * rec->com, r);
     }
-    for (auto& [depth, rec] : moved) {
+    for (const Moved& m : moved) {
+        BodyRecord* rec = m.body;
         rec->version = rec->rb->GetTransform()->ChangeVersion();
         for (ColliderRecord* s : rec->solids) s->version = s->collider->GetTransform()->ChangeVersion();
         for (ColliderRecord* trig : rec->triggers) {

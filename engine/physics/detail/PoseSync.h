@@ -1,6 +1,5 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include <LinearMath/btTransform.h>
@@ -20,8 +19,9 @@ btTransform LiveShapePose(const ColliderRecord& rec);
 btTransform BodyTransformPose(const BodyRecord& body);
 // Equal but for rounding.
 bool SamePose(const btTransform& a, const btTransform& b);
-// A transform's parents, nearest first; compared later to notice a new parent.
-std::vector<const Transform*> ParentChain(const Transform* t);
+// A transform's parents, nearest first, written over `chain` (which keeps its memory); compared
+// later to notice a new parent.
+void ParentChain(const Transform* t, std::vector<const Transform*>& chain);
 bool ChainChanged(const Transform* transform, const std::vector<const Transform*>& chain);
 
 // Keeps the transforms and the simulation in agreement: transforms moved by the game go into the
@@ -46,7 +46,7 @@ public:
     // their transforms, parents first. Inline, since the step calls AddMoved for every moving body.
     void ClearMoved() { moved.clear(); }
     void AddMoved(BodyRecord& body, const Transform* transform) {
-        moved.emplace_back(Depth(transform), &body);
+        moved.push_back({Depth(transform), static_cast<int>(moved.size()), &body});
     }
     void WriteBack(PhysicsWorld::Impl& world);
 
@@ -59,7 +59,14 @@ private:
         return d;
     }
 
-    std::vector<std::pair<int, BodyRecord*>> moved;  // depth in the transform tree, body
+    // A moved body, with its depth in the transform tree and its place in the list, which
+    // orders bodies of the same depth as they were added, so the sort needs no scratch memory.
+    struct Moved {
+        int depth;
+        int order;
+        BodyRecord* body;
+    };
+    std::vector<Moved> moved;
 };
 
 }  // namespace engine::physics_detail

@@ -44,7 +44,7 @@ void Stepper::Advance(PhysicsWorld::Impl& world, float dt, PoseSync& poses) {
 }
 
 void Stepper::ApplyPendingVelocities(PhysicsWorld::Impl& world, float dt) {
-    for (auto& [id, rec] : world.bodies) {
+    for (BodyRecord* rec : world.bodyOrder) {
         RigidBody* rb = rec->rb;
         btRigidBody* body = rec->body.get();
         const Vector3 linear = rb->pendingLinear, angular = rb->pendingAngular;
@@ -74,7 +74,7 @@ void Stepper::ApplyPendingVelocities(PhysicsWorld::Impl& world, float dt) {
 
 void Stepper::AfterStep(PhysicsWorld::Impl& world, PoseSync& poses) {
     poses.ClearMoved();
-    for (auto& [id, rec] : world.bodies) {
+    for (BodyRecord* rec : world.bodyOrder) {
         RigidBody* rb = rec->rb;
         btRigidBody* body = rec->body.get();
         if (rb->IsKinematic()) {

@@ -17,6 +17,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/BoxCastCache.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/IdSet.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/PoseSync.h"
 #include "engine/physics/detail/QueryIndex.h"
@@ -140,14 +141,20 @@ struct PhysicsWorld::Impl {
     std::map<int, std::unique_ptr<ColliderRecord>> colliders;
     std::unordered_map<int, ColliderRecord*> colliderIndex;  // the same records, for lookups by id
     std::map<int, std::unique_ptr<BodyRecord>> bodies;
+    // The same records in id order, for the walks of every step.
+    std::vector<ColliderRecord*> colliderOrder;
+    std::vector<BodyRecord*> bodyOrder;
     std::vector<physics_detail::WheelEntry> wheels;  // in registration order
     std::uint64_t wheelLayout = 0;                   // bumped when bodies or wheels come and go
     std::uint64_t wheelLayoutSeen = ~std::uint64_t{0};
     std::uint64_t listenerGeneration = 0;  // ICollisionListener::Generation() when last looked at
     std::vector<int> newlyListened;        // colliders that gained a listener since the last step
     int nextId = 1;
-    std::set<int> pendingColliders;
-    std::set<int> dirtyBodies;
+    physics_detail::IdSet pendingColliders;
+    physics_detail::IdSet dirtyBodies;
+    // Flush takes the two lists above out into these while it works, so neither allocates anew.
+    physics_detail::IdSet flushingColliders;
+    physics_detail::IdSet flushingBodies;
 
     physics_detail::LayerMatrix layers;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // collider instance ids
@@ -189,7 +196,7 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(BodyRecord& body);
     BodyRecord* FindOwner(const Collider* collider) const;
     void RefreshProxy(btCollisionObject* object);
-    // A static object moved: its box now, and not again in the coming step.
+    // A static or kinematic object moved: its box now, and not again in the coming step.
     void RefreshStaticBox(btCollisionObject* object);
     void RefreshAllProxies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
@@ -202,6 +209,10 @@ struct PhysicsWorld::Impl {
     void Step(float dt);
     void StepWheels(float dt);
     void AttachWheels();
+    // A body came or went: the wheels look for their bodies again only when it sits on a wheel's
+    // object or above it, or was a wheel's body. Bullets and other bodies come and go all race.
+    void BodyJoined(const RigidBody& rb);
+    void BodyLeft(const BodyRecord& body);
 
     // Queries (WorldQueries.cpp).
     using QueryFilter = physics_detail::QueryFilter;
