@@ -122,6 +122,11 @@ TEST_F(HierarchyTest, ReadsPartwayDownTheChainKeepEveryLaterMoveVisibleBelow) {
         {"the middle's rotation", [&] { (void)mid->GetRotation(); }},
         {"the leaf's rotation", [&] { (void)leaf->GetRotation(); }},
         {"the leaf's change stamp", [&] { (void)leaf->ChangeVersion(); }},
+        {"the leaf's position", [&] { (void)leaf->GetPosition(); }},
+        {"the leaf's matrix",
+         [&] {
+             (void)leaf->PointToWorld({0, 1, 0});
+         }},
     };
     float x = 0;
     for (const Case& c : cases) {
@@ -134,10 +139,12 @@ TEST_F(HierarchyTest, ReadsPartwayDownTheChainKeepEveryLaterMoveVisibleBelow) {
         c.read();
         top->SetPosition({x, 2, 0});
         ExpectNear(leaf->GetPosition(), {x + 1, 2, 0});
+        ExpectNear(leaf->PointToWorld({0, 1, 0}), {x + 1, 3, 0});
         ExpectNear(leaf->Forward(), {1, 0, 0});
         EXPECT_GT(leaf->ChangeVersion(), stamp);
         mid->SetLocalEulerAngles({0, 0, 0});
         ExpectNear(leaf->Forward(), {0, 0, 1});
+        ExpectNear(leaf->PointToWorld({0, 1, 0}), {x, 3, 1});
         ExpectNear(leaf->GetPosition(), {x, 2, 1});
     }
 }
