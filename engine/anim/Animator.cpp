@@ -383,15 +383,22 @@ void Animator::Update(float deltaTime) {
     if (!owner) return;
     for (int i = 0; i < LayerCount() && self; ++i) {
         if (!controller->layers[i].ikPass) continue;
-        const auto receivers = owner->GetComponents<AnimatorIkReceiver>();
-        if (receivers.empty()) return;
-        // Each pass starts from nothing: goals hold only what this pass sets.
-        ik = {};
-        ik.layer = i;
-        for (AnimatorIkReceiver* r : receivers) {
+        // Taken out while the receivers run: one of them may destroy this animator.
+        std::vector<AnimatorIkReceiver*> receivers = std::move(ikReceivers);
+        owner->GetComponents(receivers);
+        const bool any = !receivers.empty();
+        if (any) {
+            // Each pass starts from nothing: goals hold only what this pass sets.
+            ik = {};
+            ik.layer = i;
+            for (AnimatorIkReceiver* r : receivers) {
+                if (!self) return;
+                r->OnAnimatorIK(i);
+            }
             if (!self) return;
-            r->OnAnimatorIK(i);
         }
+        ikReceivers = std::move(receivers);
+        if (!any) return;
     }
 }
 

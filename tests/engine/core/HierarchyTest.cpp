@@ -1,3 +1,6 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -146,6 +149,24 @@ TEST_F(HierarchyTest, ReadsPartwayDownTheChainKeepEveryLaterMoveVisibleBelow) {
         ExpectNear(leaf->Forward(), {0, 0, 1});
         ExpectNear(leaf->PointToWorld({0, 1, 0}), {x, 3, 1});
         ExpectNear(leaf->GetPosition(), {x, 2, 1});
+    }
+}
+
+// The X angle read alone is the very number the full Euler read gives, gimbal lock included.
+TEST_F(HierarchyTest, TheXAngleAloneMatchesTheFullEulerRead) {
+    Transform* t = SceneObject::Create("t")->GetTransform();
+    const Vector3 turns[] = {{0, 0, 0},    {30, 0, 0},     {-30, 45, 10}, {89.9f, 10, 20}, {90, 0, 0},
+                             {-90, 30, 0}, {270, 200, 15}, {0, 180, 0},   {-0.0f, 0, 0},   {120, -60, 33}};
+    for (const Vector3& e : turns) {
+        SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+        t->SetEulerAngles(e);
+        const float alone = Quat::EulerX(t->GetRotation());
+        const float full = t->GetEulerAngles().x;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(alone), std::bit_cast<std::uint32_t>(full));
+        // Past a quarter turn the same rotation reads with another x; near one, gimbal lock rounds it.
+        if (std::fabs(e.x) <= 90) {
+            EXPECT_NEAR(std::remainder(alone - e.x, 360.0f), 0, 0.2f);
+        }
     }
 }
 

@@ -146,6 +146,51 @@ TEST_F(LifecycleTest, ImmediateAndDelayedDestroy) {
     EXPECT_FALSE(hb);
 }
 
+// Tears down two more objects when it goes: one at once, one a little later.
+class DestroysOthers final : public Component {
+public:
+    SceneObject* now = nullptr;
+    SceneObject* later = nullptr;
+    void OnTornDown() override {
+        Object::Destroy(now);
+        Object::Destroy(later, 0.15f);
+    }
+};
+
+// Destroys due at different times leave the rest waiting, whatever order they were asked in, and a
+// destroy asked for while others run waits for its own time. Delays fall between frames.
+TEST_F(LifecycleTest, DelayedDestroysEachEndAtTheirOwnTime) {
+    struct Wait {
+        const char* name;
+        float delay;
+        Handle<SceneObject> object;
+    };
+    std::vector<Wait> waits = {
+        {"a", 0.31f, {}}, {"b", 0.11f, {}}, {"c", 0.51f, {}}, {"d", 0.11f, {}}, {"e", 0.31f, {}}};
+    for (Wait& w : waits) w.object = SceneObject::Create(w.name);
+    SceneObject* now = SceneObject::Create("now");
+    SceneObject* later = SceneObject::Create("later");
+    auto* tearer = waits[1].object->AddComponent<DestroysOthers>();
+    tearer->now = now;
+    tearer->later = later;
+    const Handle<SceneObject> hNow(now), hLater(later);
+    for (const Wait& w : waits) Object::Destroy(w.object.Get(), w.delay);
+    struct Check {
+        float seconds;
+        bool nowAlive, laterAlive;
+    };
+    // "b" goes at 0.117 s, taking "now" at once and "later" at about 0.267 s.
+    for (const Check& c : {Check{0.05f, true, true}, Check{0.1f, false, true}, Check{0.1f, false, true},
+                           Check{0.1f, false, false}, Check{0.1f, false, false}, Check{0.1f, false, false}}) {
+        Seconds(c.seconds);
+        const float at = Time::GetTime();
+        SCOPED_TRACE(at);
+        for (const Wait& w : waits) EXPECT_EQ(static_cast<bool>(w.object), at < w.delay) << w.name;
+        EXPECT_EQ(static_cast<bool>(hNow), c.nowAlive);
+        EXPECT_EQ(static_cast<bool>(hLater), c.laterAlive);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     SceneObject* go = SceneObject::Create("a");
     auto* p = go->AddComponent<Probe>(&calls);
