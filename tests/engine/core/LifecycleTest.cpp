@@ -191,6 +191,48 @@ TEST_F(LifecycleTest, DelayedDestroysEachEndAtTheirOwnTime) {
     }
 }
 
+// Switching a tree off and on and tearing it down reach every component and child in order, for
+// objects with a few of each and with many.
+TEST_F(LifecycleTest, ActivationAndTeardownReachEveryComponentAndChild) {
+    for (int n : {2, 8, 9, 20}) {
+        SCOPED_TRACE(n);
+        calls.clear();
+        SceneObject* top = SceneObject::Create("top");
+        std::vector<std::string> order;
+        for (int i = 0; i < n; ++i) {
+            top->AddComponent<Probe>(&calls, "c" + std::to_string(i));
+            order.push_back("c" + std::to_string(i));
+        }
+        for (int i = 0; i < n; ++i) {
+            SceneObject::Create("kid", top->GetTransform())
+                ->AddComponent<Probe>(&calls, "k" + std::to_string(i));
+            order.push_back("k" + std::to_string(i));
+        }
+        const auto expect = [&](const char* what) {
+            std::vector<std::string> want;
+            for (const std::string& tag : order) want.push_back(tag + ":" + what);
+            return want;
+        };
+        calls.clear();
+        top->SetActive(false);
+        EXPECT_EQ(calls, expect("OnDeactivated"));
+        calls.clear();
+        top->SetActive(true);
+        EXPECT_EQ(calls, expect("OnActivated"));
+        calls.clear();
+        Object::DestroyAtOnce(top);
+        std::vector<std::string> torn = expect("OnDeactivated");
+        std::erase_if(torn, [](const std::string& c) { return c[0] == 'k'; });
+        for (const std::string& c : expect("OnTornDown"))
+            if (c[0] == 'c') torn.push_back(c);
+        for (int i = 0; i < n; ++i) {
+            torn.push_back("k" + std::to_string(i) + ":OnDeactivated");
+            torn.push_back("k" + std::to_string(i) + ":OnTornDown");
+        }
+        EXPECT_EQ(calls, torn);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     SceneObject* go = SceneObject::Create("a");
     auto* p = go->AddComponent<Probe>(&calls);
