@@ -262,9 +262,14 @@ void Transform::Touch() {
 }
 
 void Transform::MarkStale() {
-    if (worldStale && positionStale && rotationStale && chainStale) return;
+    const auto allStale = [](const Transform& t) {
+        return t.worldStale && t.positionStale && t.rotationStale && t.chainStale;
+    };
+    if (allStale(*this)) return;
     worldStale = positionStale = rotationStale = chainStale = true;
-    for (const auto& child : GetSceneObject()->children) child->transform->MarkStale();
+    // Tested before the call too, so the many children already stale cost none.
+    for (const auto& child : GetSceneObject()->children)
+        if (!allStale(*child->transform)) child->transform->MarkStale();
 }
 
 std::uint64_t Transform::ChangeVersion() const {
