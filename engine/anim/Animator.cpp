@@ -11,9 +11,12 @@
 namespace engine {
 namespace {
 const std::vector<AnimationClipInfo> kNoClips;
-}  // namespace
 
-namespace {
+// How far through its clip a state is, as a state's view reports it.
+float NormalizedTime(float time, float length) {
+    return length > 0 ? time / length : 0;
+}
+
 // Names seen by NameId, so that log lines about a hash can name it.
 std::unordered_map<int, std::string>& HashedNames() {
     static std::unordered_map<int, std::string> names;
@@ -121,7 +124,7 @@ StateView Animator::Info(int layer, int index, float time) const {
     info.nameId = NameId(s->name);
     info.pathId = NameId(controller->layers[layer].name + "." + s->name);
     info.length = StateLength(layer, index);
-    info.normalizedTime = info.length > 0 ? time / info.length : 0;
+    info.normalizedTime = NormalizedTime(time, info.length);
     info.speed = StateSpeed(layer, index);
     info.loop = StateLoops(layer, index);
     return info;
@@ -354,7 +357,8 @@ void Animator::StepLayer(int index, float dt) {
     }
     const auto& desc = controller->layers[index];
     const std::string& currentName = desc.states[l.current].name;
-    const float normalized = CurrentState(index).normalizedTime;
+    // Only the time is wanted: the whole view would hash and join names every frame.
+    const float normalized = NormalizedTime(l.time, StateLength(index, l.current));
     // Transitions from any state come first, then the current state's own, each in file order.
     for (int pass = 0; pass < 2; ++pass)
         for (const AnimatorTransition& t : desc.transitions) {
@@ -383,15 +387,22 @@ void Animator::Update(float deltaTime) {
     if (!owner) return;
     for (int i = 0; i < LayerCount() && self; ++i) {
         if (!controller->layers[i].ikPass) continue;
-        const auto receivers = owner->GetComponents<AnimatorIkReceiver>();
-        if (receivers.empty()) return;
-        // Each pass starts from nothing: goals hold only what this pass sets.
-        ik = {};
-        ik.layer = i;
-        for (AnimatorIkReceiver* r : receivers) {
+        // Taken out while the receivers run: one of them may destroy this animator.
+        std::vector<AnimatorIkReceiver*> receivers = std::move(ikReceivers);
+        owner->GetComponents(receivers);
+        const bool any = !receivers.empty();
+        if (any) {
+            // Each pass starts from nothing: goals hold only what this pass sets.
+            ik = {};
+            ik.layer = i;
+            for (AnimatorIkReceiver* r : receivers) {
+                if (!self) return;
+                r->OnAnimatorIK(i);
+            }
             if (!self) return;
-            r->OnAnimatorIK(i);
         }
+        ikReceivers = std::move(receivers);
+        if (!any) return;
     }
 }
 

@@ -185,6 +185,7 @@ private:
     std::vector<Layer> layers;
     std::vector<std::pair<int, Value>> values;  // by parameter hash
     IkState ik;
+    std::vector<AnimatorIkReceiver*> ikReceivers;  // Update's room, kept between frames
     mutable std::set<std::string> warned;
 };
 

@@ -178,15 +178,25 @@ void Engine::RunDestroys(bool endOfFrame) {
     if (std::none_of(pendingDestroys.begin(), pendingDestroys.end(),
                      [now = clock.time](const PendingDestroy& p) { return p.dueTime <= now; }))
         return;
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& p : pendingDestroys) (p.dueTime <= clock.time ? due : later).push_back(std::move(p));
-    pendingDestroys = std::move(later);
+    // Both lists keep their room between frames; a destroy that asks for another lands in
+    // `pendingDestroys`, which is whole again before the first one runs.
+    std::vector<PendingDestroy> due = std::move(dueDestroys);
+    due.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pendingDestroys.size(); ++i) {
+        if (pendingDestroys[i].dueTime <= clock.time)
+            due.push_back(std::move(pendingDestroys[i]));
+        else if (kept++ != i)
+            pendingDestroys[kept - 1] = std::move(pendingDestroys[i]);
+    }
+    pendingDestroys.erase(pendingDestroys.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroys.end());
     for (auto& p : due)
         if (Object* o = p.object.Get()) {
             o->destroyRequested = true;
             o->DestroyNow();
         }
+    due.clear();
+    dueDestroys = std::move(due);
 }
 
 void Engine::SetFocus(bool focus) {

@@ -149,6 +149,7 @@ private:
         double dueTime;
     };
     std::vector<PendingDestroy> pendingDestroys;
+    std::vector<PendingDestroy> dueDestroys;  // RunDestroys' room, kept between frames
     std::vector<std::unique_ptr<Scene>> scenes;
     std::unique_ptr<Scene> persistent;
     Scene* activeScene = nullptr;

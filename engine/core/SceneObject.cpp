@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 #include "engine/core/Engine.h"
@@ -8,6 +9,36 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+
+// Handles to a list's members taken before callbacks run, which may add or remove members. Most
+// objects have a handful of components and children: those stay inline, so activating or tearing
+// down a tree allocates nothing for its snapshots.
+template <class T>
+class Snapshot {
+public:
+    template <class List>
+    explicit Snapshot(const List& list) : count(list.size()) {
+        if (count > kInline) spill.reserve(count);
+        std::size_t i = 0;
+        for (const auto& member : list) {
+            if (count > kInline)
+                spill.emplace_back(member.get());
+            else
+                held[i++] = Handle<T>(member.get());
+        }
+    }
+    Handle<T>* begin() { return count > kInline ? spill.data() : held.data(); }
+    Handle<T>* end() { return begin() + count; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    std::size_t count;
+    std::array<Handle<T>, kInline> held;
+    std::vector<Handle<T>> spill;
+};
+
+}  // namespace
 
 SceneObject::SceneObject() {
     auto t = std::unique_ptr<Transform>(new Transform());
@@ -88,9 +119,7 @@ void SceneObject::SetActive(bool value) {
 void SceneObject::PropagateActive(bool nowActive) {
     Handle<SceneObject> self(this);
     // Snapshot: callbacks may add or remove components and children.
-    std::vector<Handle<Component>> snapshot;
-    snapshot.reserve(components.size());
-    for (auto& c : components) snapshot.emplace_back(c.get());
+    Snapshot<Component> snapshot(components);
     for (auto& h : snapshot) {
         Component* c = h.Get();
         if (!c || c->IsDestroyRequested()) continue;
@@ -102,9 +131,7 @@ void SceneObject::PropagateActive(bool nowActive) {
         }
         if (!self) return;
     }
-    std::vector<Handle<SceneObject>> kids;
-    kids.reserve(children.size());
-    for (auto& k : children) kids.emplace_back(k.get());
+    Snapshot<SceneObject> kids(children);
     for (auto& k : kids)
         if (SceneObject* child = k.Get(); child && child->activeFlag && child->IsActiveInTree() == nowActive)
             child->PropagateActive(nowActive);
@@ -163,17 +190,14 @@ SceneObject* SceneObject::Find(const std::string& nameOrPath) {
 void SceneObject::RunDestroyCallbacks() {
     // Snapshot, as the activation walk takes: a callback may add a component, or destroy a
     // sibling at once.
-    std::vector<Handle<Component>> snapshot;
-    snapshot.reserve(components.size());
-    for (auto& c : components) snapshot.emplace_back(c.get());
+    Snapshot<Component> snapshot(components);
     if (IsActiveInTree()) {
         for (auto& h : snapshot)
             if (Component* c = h.Get(); c && c->enabled) c->RunDisable();
     }
     for (auto& h : snapshot)
         if (Component* c = h.Get(); c && c->woken && !ComponentCast::To<Transform>(c)) c->OnTornDown();
-    std::vector<Handle<SceneObject>> kids;
-    for (auto& k : children) kids.emplace_back(k.get());
+    Snapshot<SceneObject> kids(children);
     for (auto& k : kids)
         if (k) k->RunDestroyCallbacks();
 }

@@ -49,6 +49,12 @@ public:
         AppendComponents(out);
         return out;
     }
+    // The same into `out` (cleared first), for callers that keep the list's room between frames.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        AppendComponents(out);
+    }
     template <class T>
     T* FindInTree(bool includeInactive = false) const {
         if (!includeInactive && !IsActiveInTree()) return nullptr;

@@ -27,7 +27,15 @@ Transform* Transform::GetParent() const {
 }
 
 Vector3 Transform::GetPosition() const {
-    return GetParent() ? World().position : localPosition;
+    const Transform* p = GetParent();
+    if (!p) return localPosition;
+    if (positionStale) {
+        // The parent's matrix alone places this point: most positions read are of objects whose
+        // own matrix nobody asks for.
+        world.position = Vector3(p->WorldMatrix() * Vector4(localPosition, 1.0f));
+        positionStale = false;
+    }
+    return world.position;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -79,14 +87,14 @@ const Transform::WorldPose& Transform::World() const {
     static std::uint64_t computations = 0;
     if (!worldStale) return world;
     if (const Transform* p = GetParent()) {
-        const WorldPose& parentWorld = p->World();
-        world.matrix = parentWorld.matrix * Trs(localPosition, localRotation, localScale);
-        world.position = Vector3(parentWorld.matrix * Vector4(localPosition, 1.0f));
+        const Matrix4& parentMatrix = p->WorldMatrix();
+        world.matrix = parentMatrix * Trs(localPosition, localRotation, localScale);
+        if (positionStale) world.position = Vector3(parentMatrix * Vector4(localPosition, 1.0f));
     } else {
         world.matrix = Trs(localPosition, localRotation, localScale);
         world.position = localPosition;
     }
-    WorldRotation();
+    positionStale = false;
     worldId = ++computations;
     worldStale = false;
     return world;
@@ -254,9 +262,14 @@ void Transform::Touch() {
 }
 
 void Transform::MarkStale() {
-    if (worldStale && rotationStale && chainStale) return;
-    worldStale = rotationStale = chainStale = true;
-    for (const auto& child : GetSceneObject()->children) child->transform->MarkStale();
+    const auto allStale = [](const Transform& t) {
+        return t.worldStale && t.positionStale && t.rotationStale && t.chainStale;
+    };
+    if (allStale(*this)) return;
+    worldStale = positionStale = rotationStale = chainStale = true;
+    // Tested before the call too, so the many children already stale cost none.
+    for (const auto& child : GetSceneObject()->children)
+        if (!allStale(*child->transform)) child->transform->MarkStale();
 }
 
 std::uint64_t Transform::ChangeVersion() const {

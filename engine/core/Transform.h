@@ -82,7 +82,8 @@ private:
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
     };
-    // The matrix and position, and the rotation with them.
+    // The matrix, and the position with it; the rotation and the position alone are kept apart,
+    // each computed only when asked for.
     const WorldPose& World() const;
     // The rotation alone, which most reads want: it needs no matrix up the chain.
     const Quaternion& WorldRotation() const;
@@ -95,7 +96,8 @@ private:
 
     mutable WorldPose world;
     mutable std::uint64_t worldId = 0;  // unique per computation, so the inverse knows its source
-    mutable bool worldStale = true;     // the matrix and position
+    mutable bool worldStale = true;     // world.matrix
+    mutable bool positionStale = true;  // world.position
     mutable bool rotationStale = true;  // world.rotation
     mutable bool chainStale = true;
     mutable std::uint64_t chainVersion = 0;  // ChangeVersion's answer while not `chainStale`

@@ -132,8 +132,12 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
     if (n == Vec3::zero) return identity;
     return glm::angleAxis(degrees * Maths::kRadPerDeg, n);
 }
+// AngleAxis about an axis already of unit length: normalizing one gives it back unchanged.
+static Quaternion UnitAxisTurn(float degrees, const Vector3& unitAxis) {
+    return glm::angleAxis(degrees * Maths::kRadPerDeg, unitAxis);
+}
 Quaternion Euler(float x, float y, float z) {
-    return AngleAxis(y, Vec3::up) * AngleAxis(x, Vec3::right) * AngleAxis(z, Vec3::forward);
+    return UnitAxisTurn(y, Vec3::up) * UnitAxisTurn(x, Vec3::right) * UnitAxisTurn(z, Vec3::forward);
 }
 Quaternion Euler(const Vector3& d) {
     return Euler(d.x, d.y, d.z);
@@ -146,20 +150,32 @@ static float Wrap360(float deg) {
     return r;
 }
 
+// Gimbal lock when the X turn is (nearly) a quarter: the whole turn then goes into y.
+static bool GimbalLocked(float sinX) {
+    return std::fabs(sinX) >= 0.9999f;
+}
+static float XRadians(float sinX) {
+    if (GimbalLocked(sinX)) return sinX > 0 ? Maths::PI / 2 : -Maths::PI / 2;
+    return std::asin(Maths::Clamp(sinX, -1.0f, 1.0f));
+}
+
+float EulerX(const Quaternion& q) {
+    // m[col][row]; the other entries are never computed.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    return Wrap360(XRadians(-m[2][1]) * Maths::kDegPerRad);
+}
+
 Vector3 EulerAngles(const Quaternion& qIn) {
     // Inverse of R = Ry * Rx * Rz.
     const Quaternion q = glm::normalize(qIn);
     const glm::mat3 m = glm::mat3_cast(q);
     // m[col][row]
     const float sinX = -m[2][1];
-    float x, y, z;
-    if (std::fabs(sinX) < 0.9999f) {
-        x = std::asin(Maths::Clamp(sinX, -1.0f, 1.0f));
+    float x = XRadians(sinX), y, z;
+    if (!GimbalLocked(sinX)) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: put the whole turn into y.
-        x = sinX > 0 ? Maths::PI / 2 : -Maths::PI / 2;
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }

@@ -78,6 +78,8 @@ Quaternion Euler(float x, float y, float z);
 Quaternion Euler(const Vector3& degrees);
 // Euler angles in degrees, each in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
+// EulerAngles(q).x alone, the same number, without the other two angles' work.
+float EulerX(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 Quaternion Facing(const Vector3& forward, const Vector3& up = Vec3::up);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);

@@ -211,7 +211,8 @@ void TweenSystem::Compact() {
     if (updating) return;
     ++updating;
     // Dead payloads are freed after the lists are whole again: their captures may start or end tweens.
-    std::vector<Core> graveyard;
+    std::vector<Core> graveyard = std::move(deadCores);
+    graveyard.clear();
     std::size_t w = 0;
     for (std::size_t r = 0; r < active.size(); ++r) {
         const std::uint32_t slot = active[r];
@@ -228,6 +229,8 @@ void TweenSystem::Compact() {
     }
     active.resize(w);
     --updating;
+    graveyard.clear();
+    deadCores = std::move(graveyard);
 }
 
 int TweenSystem::Kill(const Object* owner) {

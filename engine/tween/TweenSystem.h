@@ -128,6 +128,7 @@ private:
     std::vector<std::unique_ptr<Core>> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> active;  // in creation order
+    std::vector<Core> deadCores;        // Compact's room, kept between frames
     int capacity = 0;
     int live = 0;
     int updating = 0;

@@ -14,6 +14,12 @@ engine::Transform* Actor::bulletHitPoint() const {
 void Actor::rank(int value) {
     const int previous = _rank;
     _rank = value;
+    // Nearly every frame the rank stays: nothing is reported after the handlers, so there is no
+    // need to know whether they destroyed the actor.
+    if (value == previous) {
+        onRank();
+        return;
+    }
     const engine::Handle<Actor> self(this);
     onRank();
     if (!self) return;  // a subscriber destroyed the actor

@@ -494,7 +494,7 @@ float CarBase::AdjustY() {
     if (isRobot) {
         probe = GetTransform()->GetPosition() + Vector3(0, 0.5f, 0);
     } else {
-        const float pitch = Wrap180(GetTransform()->GetEulerAngles().x);
+        const float pitch = Wrap180(engine::Quat::EulerX(GetTransform()->GetRotation()));
         const engine::Transform* at = pitch < 0 ? rearCheckPos.Get() : headerCheckPos.Get();
         probe = at ? at->GetPosition() : GetTransform()->GetPosition();
     }

@@ -94,7 +94,7 @@ void CarWheels::SyncWheelModel(float frameTime, bool steer) {
         if (w->IsGrounded()) p.y += lean * side;
         p.z -= wheelModelZOffset;
         model->SetLocalPosition(p);
-        float spin = engine::Quat::EulerAngles(rot).x;
+        float spin = engine::Quat::EulerX(rot);
         if (spin < 0) spin += 360;
         model->SetLocalEulerAngles({spin, wheelOffsetAngle[i], 0});
     }

@@ -149,6 +149,19 @@ TEST_F(AnimatorTest, TheIkPassCallsReceiversOnTheObjectAndStartsEachPassFromNoth
     EXPECT_FLOAT_EQ(animator->GetLimbTargetWeight(Limb::RightHand), 0);
 }
 
+// The receivers are asked afresh each frame: one added later is called, one destroyed is not.
+TEST_F(AnimatorTest, TheIkPassFollowsReceiversAddedAndDestroyedBetweenFrames) {
+    SceneObject* owner = animator->GetSceneObject();
+    auto* first = owner->AddComponent<Aimer>();
+    Frames(1);
+    auto* second = owner->AddComponent<Aimer>();
+    Frames(1);
+    EXPECT_EQ(first->layers, (std::vector<int>{0, 0}));
+    Object::DestroyAtOnce(first);
+    Frames(1);
+    EXPECT_EQ(second->layers, (std::vector<int>{0, 0}));
+}
+
 TEST_F(AnimatorTest, AnInlineControllerWithOneLayerAndAMissingFile) {
     auto* fade = SceneObject::Create("fade")->AddComponent<Animator>();
     fade->ReadFields(FieldReader(nlohmann::json::parse(R"({

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -122,6 +125,11 @@ TEST_F(HierarchyTest, ReadsPartwayDownTheChainKeepEveryLaterMoveVisibleBelow) {
         {"the middle's rotation", [&] { (void)mid->GetRotation(); }},
         {"the leaf's rotation", [&] { (void)leaf->GetRotation(); }},
         {"the leaf's change stamp", [&] { (void)leaf->ChangeVersion(); }},
+        {"the leaf's position", [&] { (void)leaf->GetPosition(); }},
+        {"the leaf's matrix",
+         [&] {
+             (void)leaf->PointToWorld({0, 1, 0});
+         }},
     };
     float x = 0;
     for (const Case& c : cases) {
@@ -134,11 +142,31 @@ TEST_F(HierarchyTest, ReadsPartwayDownTheChainKeepEveryLaterMoveVisibleBelow) {
         c.read();
         top->SetPosition({x, 2, 0});
         ExpectNear(leaf->GetPosition(), {x + 1, 2, 0});
+        ExpectNear(leaf->PointToWorld({0, 1, 0}), {x + 1, 3, 0});
         ExpectNear(leaf->Forward(), {1, 0, 0});
         EXPECT_GT(leaf->ChangeVersion(), stamp);
         mid->SetLocalEulerAngles({0, 0, 0});
         ExpectNear(leaf->Forward(), {0, 0, 1});
+        ExpectNear(leaf->PointToWorld({0, 1, 0}), {x, 3, 1});
         ExpectNear(leaf->GetPosition(), {x, 2, 1});
+    }
+}
+
+// The X angle read alone is the very number the full Euler read gives, gimbal lock included.
+TEST_F(HierarchyTest, TheXAngleAloneMatchesTheFullEulerRead) {
+    Transform* t = SceneObject::Create("t")->GetTransform();
+    const Vector3 turns[] = {{0, 0, 0},    {30, 0, 0},     {-30, 45, 10}, {89.9f, 10, 20}, {90, 0, 0},
+                             {-90, 30, 0}, {270, 200, 15}, {0, 180, 0},   {-0.0f, 0, 0},   {120, -60, 33}};
+    for (const Vector3& e : turns) {
+        SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+        t->SetEulerAngles(e);
+        const float alone = Quat::EulerX(t->GetRotation());
+        const float full = t->GetEulerAngles().x;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(alone), std::bit_cast<std::uint32_t>(full));
+        // Past a quarter turn the same rotation reads with another x; near one, gimbal lock rounds it.
+        if (std::fabs(e.x) <= 90) {
+            EXPECT_NEAR(std::remainder(alone - e.x, 360.0f), 0, 0.2f);
+        }
     }
 }
 

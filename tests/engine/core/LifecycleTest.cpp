@@ -146,6 +146,93 @@ TEST_F(LifecycleTest, ImmediateAndDelayedDestroy) {
     EXPECT_FALSE(hb);
 }
 
+// Tears down two more objects when it goes: one at once, one a little later.
+class DestroysOthers final : public Component {
+public:
+    SceneObject* now = nullptr;
+    SceneObject* later = nullptr;
+    void OnTornDown() override {
+        Object::Destroy(now);
+        Object::Destroy(later, 0.15f);
+    }
+};
+
+// Destroys due at different times leave the rest waiting, whatever order they were asked in, and a
+// destroy asked for while others run waits for its own time. Delays fall between frames.
+TEST_F(LifecycleTest, DelayedDestroysEachEndAtTheirOwnTime) {
+    struct Wait {
+        const char* name;
+        float delay;
+        Handle<SceneObject> object;
+    };
+    std::vector<Wait> waits = {
+        {"a", 0.31f, {}}, {"b", 0.11f, {}}, {"c", 0.51f, {}}, {"d", 0.11f, {}}, {"e", 0.31f, {}}};
+    for (Wait& w : waits) w.object = SceneObject::Create(w.name);
+    SceneObject* now = SceneObject::Create("now");
+    SceneObject* later = SceneObject::Create("later");
+    auto* tearer = waits[1].object->AddComponent<DestroysOthers>();
+    tearer->now = now;
+    tearer->later = later;
+    const Handle<SceneObject> hNow(now), hLater(later);
+    for (const Wait& w : waits) Object::Destroy(w.object.Get(), w.delay);
+    struct Check {
+        float seconds;
+        bool nowAlive, laterAlive;
+    };
+    // "b" goes at 0.117 s, taking "now" at once and "later" at about 0.267 s.
+    for (const Check& c : {Check{0.05f, true, true}, Check{0.1f, false, true}, Check{0.1f, false, true},
+                           Check{0.1f, false, false}, Check{0.1f, false, false}, Check{0.1f, false, false}}) {
+        Seconds(c.seconds);
+        const float at = Time::GetTime();
+        SCOPED_TRACE(at);
+        for (const Wait& w : waits) EXPECT_EQ(static_cast<bool>(w.object), at < w.delay) << w.name;
+        EXPECT_EQ(static_cast<bool>(hNow), c.nowAlive);
+        EXPECT_EQ(static_cast<bool>(hLater), c.laterAlive);
+    }
+}
+
+// Switching a tree off and on and tearing it down reach every component and child in order, for
+// objects with a few of each and with many.
+TEST_F(LifecycleTest, ActivationAndTeardownReachEveryComponentAndChild) {
+    for (int n : {2, 8, 9, 20}) {
+        SCOPED_TRACE(n);
+        calls.clear();
+        SceneObject* top = SceneObject::Create("top");
+        std::vector<std::string> order;
+        for (int i = 0; i < n; ++i) {
+            top->AddComponent<Probe>(&calls, "c" + std::to_string(i));
+            order.push_back("c" + std::to_string(i));
+        }
+        for (int i = 0; i < n; ++i) {
+            SceneObject::Create("kid", top->GetTransform())
+                ->AddComponent<Probe>(&calls, "k" + std::to_string(i));
+            order.push_back("k" + std::to_string(i));
+        }
+        const auto expect = [&](const char* what) {
+            std::vector<std::string> want;
+            for (const std::string& tag : order) want.push_back(tag + ":" + what);
+            return want;
+        };
+        calls.clear();
+        top->SetActive(false);
+        EXPECT_EQ(calls, expect("OnDeactivated"));
+        calls.clear();
+        top->SetActive(true);
+        EXPECT_EQ(calls, expect("OnActivated"));
+        calls.clear();
+        Object::DestroyAtOnce(top);
+        std::vector<std::string> torn = expect("OnDeactivated");
+        std::erase_if(torn, [](const std::string& c) { return c[0] == 'k'; });
+        for (const std::string& c : expect("OnTornDown"))
+            if (c[0] == 'c') torn.push_back(c);
+        for (int i = 0; i < n; ++i) {
+            torn.push_back("k" + std::to_string(i) + ":OnDeactivated");
+            torn.push_back("k" + std::to_string(i) + ":OnTornDown");
+        }
+        EXPECT_EQ(calls, torn);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     SceneObject* go = SceneObject::Create("a");
     auto* p = go->AddComponent<Probe>(&calls);
