@@ -23,17 +23,7 @@ namespace {
 
 using namespace engine;
 
-// A flat quad of colour 0xRRGGBBAA over [x0, x1) x [y0, y1), clipped to `clip`.
-ui::DrawBatch Quad(float x0, float y0, float x1, float y1, std::uint32_t rgba, ui::DrawClip clip = {}) {
-    ui::DrawBatch b;
-    b.clip = clip;
-    // Texture coordinates span the quad's texture once, for the batches that sample one.
-    const auto v = [&](float x, float y) {
-        return ui::DrawVertex{x, y, (x - x0) / (x1 - x0), (y - y0) / (y1 - y0), rgba};
-    };
-    b.triangles = {v(x0, y0), v(x1, y0), v(x1, y1), v(x0, y0), v(x1, y1), v(x0, y1)};
-    return b;
-}
+using testing_support::Quad;
 
 class UiPassPictureTest : public testing_support::WindowFixture<120, 80> {
 protected:
@@ -173,31 +163,21 @@ TEST_F(UiPassPictureTest, EachShadeKeepsItsLookAsRunsSwitchBetweenThem) {
     renderer->Draw(list, pages, kWidth, kHeight);
     const RgbaImage shot = window->ReadPixels();
     ASSERT_FALSE(shot.Empty());
-    struct Look {
-        const char* what;
-        int x, y;
-        std::uint8_t r, g, b;
-    };
     // The edge picture's texels are 5 pixels wide: pixels 9, 24 and 34 fall inside a pair (and 89,
     // 104 greyed).
-    const Look looks[] = {
-        {"an opaque picture texel", 9, 40, 255, 0, 0},
-        {"a half-transparent picture edge blends over the ground", 24, 40, 127, 127, 255},
-        {"a transparent picture margin leaves the ground", 34, 40, 255, 255, 255},
-        {"glyph coverage blends the text colour in by half", 50, 40, 128, 128, 128},
-        {"a tinted picture takes its tint", 70, 40, 0, 255, 255},
-        {"a greyed red texel is its grey", 89, 20, 76, 76, 76},
-        {"a greyed half-transparent edge still blends", 104, 20, 142, 142, 142},
-        {"a flat quad after pictures is flat", 100, 60, 0, 255, 0},
-    };
-    for (const Look& l : looks) {
-        const std::uint8_t* px = shot.At(l.x, l.y);
-        ASSERT_NE(px, nullptr) << l.what;
-        const auto near = [](int a, int e) { return a >= e - 3 && a <= e + 3; };
-        EXPECT_TRUE(near(px[0], l.r) && near(px[1], l.g) && near(px[2], l.b))
-            << l.what << " at " << l.x << "," << l.y << ": " << int(px[0]) << " " << int(px[1]) << " "
-            << int(px[2]);
-    }
+    testing_support::ExpectLooks(
+        shot,
+        {
+            {"an opaque picture texel", 9, 40, 255, 0, 0},
+            {"a half-transparent picture edge blends over the ground", 24, 40, 127, 127, 255},
+            {"a transparent picture margin leaves the ground", 34, 40, 255, 255, 255},
+            {"glyph coverage blends the text colour in by half", 50, 40, 128, 128, 128},
+            {"a tinted picture takes its tint", 70, 40, 0, 255, 255},
+            {"a greyed red texel is its grey", 89, 20, 76, 76, 76},
+            {"a greyed half-transparent edge still blends", 104, 20, 142, 142, 142},
+            {"a flat quad after pictures is flat", 100, 60, 0, 255, 0},
+        },
+        3);
 }
 
 }  // namespace

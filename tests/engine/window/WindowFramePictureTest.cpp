@@ -18,7 +18,7 @@
 #include "engine/ui/DrawList.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/SceneWalk.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/engine/window/WindowFixture.h"
 
 namespace {
 
@@ -26,13 +26,7 @@ using namespace engine;
 
 constexpr int kWidth = 100, kHeight = 60;
 
-// A flat quad of colour 0xRRGGBBAA over [x0, x1) x [y0, y1).
-ui::DrawBatch Quad(float x0, float y0, float x1, float y1, std::uint32_t rgba) {
-    ui::DrawBatch b;
-    const auto v = [&](float x, float y) { return ui::DrawVertex{x, y, 0, 0, rgba}; };
-    b.triangles = {v(x0, y0), v(x1, y0), v(x1, y1), v(x0, y0), v(x1, y1), v(x0, y1)};
-    return b;
-}
+using testing_support::Quad;
 
 class WindowFramePictureTest : public testing_support::EngineFixture {
 protected:
@@ -91,27 +85,14 @@ TEST_F(WindowFramePictureTest, InPlaceAndOffScreenFramesReadBackAsDrawn) {
     ASSERT_EQ(direct.height, kHeight);
     ASSERT_EQ(copied.width, kWidth);
     ASSERT_EQ(copied.height, kHeight);
-    struct Probe {
-        const char* what;
-        int x, y;
-        std::uint8_t r, g, b;
-    };
-    const Probe probes[] = {
+    const std::vector<testing_support::PixelLook> looks = {
         {"the cube in the middle", 50, 25, 255, 0, 0},
         {"the camera's clear beside it", 5, 25, 0, 0, 255},
         {"the opaque bar over the world", 50, 5, 255, 255, 255},
         {"green blended over the clear", 5, 50, 0, 128, 127},
     };
-    for (const RgbaImage* shot : {&direct, &copied}) {
-        const char* way = shot == &direct ? "in place" : "off screen";
-        for (const Probe& p : probes) {
-            const std::uint8_t* px = shot->At(p.x, p.y);
-            ASSERT_NE(px, nullptr) << way << ": " << p.what;
-            EXPECT_NEAR(px[0], p.r, 2) << way << ": " << p.what;
-            EXPECT_NEAR(px[1], p.g, 2) << way << ": " << p.what;
-            EXPECT_NEAR(px[2], p.b, 2) << way << ": " << p.what;
-        }
-    }
+    testing_support::ExpectLooks(direct, looks, 2, "in place: ");
+    testing_support::ExpectLooks(copied, looks, 2, "off screen: ");
 }
 
 }  // namespace
