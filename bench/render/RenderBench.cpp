@@ -150,7 +150,8 @@ void RaceHudUi(benchmark::State& state) {
 }
 BENCHMARK(RaceHudUi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The bare library: clear the same window and show it.
+// The bare library: clear the same window and show it. A window that draws in place shows by the
+// swap alone; one that does not (in_place 0) also copies its off-screen frame here.
 void BareClearAndSwap(benchmark::State& state) {
     std::string problem;
     engine::DesktopWindow* window = Window(problem);
@@ -166,6 +167,7 @@ void BareClearAndSwap(benchmark::State& state) {
         window->Present();
         glFinish();
     }
+    state.counters["in_place"] = window->DrawsInPlace() ? 1 : 0;
 }
 BENCHMARK(BareClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

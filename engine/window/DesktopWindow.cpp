@@ -1,6 +1,7 @@
 #include "engine/window/DesktopWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
     const Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -64,12 +68,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
     SDL_GL_SetSwapInterval(options.hidden ? 0 : 1);
     w->width = options.width;
     w->height = options.height;
+    w->inPlaceWanted = options.inPlace;
     // One set of glyph textures for the world's texts and the interface's.
     w->glyphPages = std::make_shared<GlGlyphPages>();
     w->scene = std::make_unique<GlSceneRenderer>(w->glyphPages);
     w->ui = std::make_unique<GlUiRenderer>(w->glyphPages);
     std::string why;
-    if (!w->scene->Init(why) || !w->ui->Init(why) || !w->MakeFrame(why)) {
+    if (!w->scene->Init(why) || !w->ui->Init(why) || !w->ChooseFrame(why)) {
         problem = "the OpenGL driver cannot run the game's shaders (" + why + ")";
         return nullptr;
     }
@@ -94,6 +99,45 @@ DesktopWindow::~DesktopWindow() {
     }
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopWindow::WindowBufferWhole() {
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    if (drawableWidth != width || drawableHeight != height) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    const auto bits = [](GLenum attachment, GLenum what) {
+        GLint kind = GL_NONE, size = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+        if (kind != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, what, &size);
+        return size;
+    };
+    const bool deepEnough = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                            bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                            bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+                            bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24;
+    if (!deepEnough) return false;
+    // A window's pixels that nobody sees may belong to nobody: a clear must read back at both corners.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::uint8_t low[4] = {}, high[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, low);
+    glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, high);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const auto magenta = [](const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; };
+    return magenta(low) && magenta(high);
+}
+
+bool DesktopWindow::ChooseFrame(std::string& problem) {
+    inPlace = inPlaceWanted && WindowBufferWhole();
+    return inPlace || MakeFrame(problem);
 }
 
 bool DesktopWindow::MakeFrame(std::string& problem) {
@@ -123,7 +167,7 @@ void DesktopWindow::Resize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     std::string problem;
-    if (!MakeFrame(problem)) Log::Error("DesktopWindow: " + problem);
+    if (!ChooseFrame(problem)) Log::Error("DesktopWindow: " + problem);
     ApplyScreenSize(width, height);
 }
 
@@ -144,19 +188,20 @@ bool DesktopWindow::PumpEvents(InputSource& source) {
 
 void DesktopWindow::Draw(const SceneFrame& frame, const ui::DrawList& list,
                          const std::vector<ui::GlyphPage>& pages) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene->Draw(frame, frameBuffer, width, height);
+    scene->Draw(frame, DrawTarget(), width, height);
     ui->Draw(list, pages, width, height);
 }
 
 RgbaImage DesktopWindow::ReadPixels() const {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawTarget());
+    if (inPlace) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     RgbaImage image = PngFile::FromBottomUp(width, height, rows);
@@ -166,6 +211,10 @@ RgbaImage DesktopWindow::ReadPixels() const {
 }
 
 void DesktopWindow::Present() {
+    if (inPlace) {
+        SDL_GL_SwapWindow(window);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int drawableWidth = width, drawableHeight = height;

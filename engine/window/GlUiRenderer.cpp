@@ -1,6 +1,7 @@
 #include "engine/window/GlUiRenderer.h"
 
 #include <cstddef>
+#include <string>
 
 namespace engine {
 namespace {
@@ -19,26 +20,28 @@ void main() {
 }
 )";
 
-// uShade: 0 flat colour, 1 glyph coverage, 2 a picture, 3 a picture in grey shades, 4 a camera's picture.
-const char* const FragmentSource = R"(#version 330 core
+// Compiled once for each shade with SHADE defined as its number, so that a fragment runs only its
+// own shade's lines: the software renderer would otherwise sample every branch's texture for every
+// pixel. 0 flat colour, 1 glyph coverage, 2 a picture, 3 a picture in grey shades, 4 a camera's picture.
+const char* const FragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uShade;
 uniform sampler2D uPage;
 out vec4 fragColor;
 void main() {
-    vec4 color = vColor;
-    if (uShade == 1) {
-        color.a *= texture(uPage, vUv).r;
-    } else if (uShade == 2 || uShade == 3) {
-        vec4 picture = texture(uPage, vUv);
-        if (uShade == 3) picture.rgb = vec3(dot(picture.rgb, vec3(0.299, 0.587, 0.114)));
-        color *= picture;
-    } else if (uShade == 4) {
-        // A camera's picture has its rows bottom-up; the draw list counts from the top.
-        color *= texture(uPage, vec2(vUv.x, 1.0 - vUv.y));
-    }
-    fragColor = color;
+#if SHADE == 0
+    fragColor = vColor;
+#elif SHADE == 1
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uPage, vUv).r);
+#elif SHADE == 2
+    fragColor = vColor * texture(uPage, vUv);
+#elif SHADE == 3
+    vec4 picture = texture(uPage, vUv);
+    fragColor = vColor * vec4(vec3(dot(picture.rgb, vec3(0.299, 0.587, 0.114))), picture.a);
+#else
+    // A camera's picture has its rows bottom-up; the draw list counts from the top.
+    fragColor = vColor * texture(uPage, vec2(vUv.x, 1.0 - vUv.y));
+#endif
 }
 )";
 
@@ -68,11 +71,15 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::Init(std::string& problem) {
-    if (!program.Build(VertexSource, FragmentSource, problem)) return false;
-    windowUniform = program.Uniform("uWindow");
-    shadeUniform = program.Uniform("uShade");
-    program.Use();
-    glUniform1i(program.Uniform("uPage"), 0);
+    for (int shade = 0; shade < ShadeCount; ++shade) {
+        const std::string fragment =
+            "#version 330 core\n#define SHADE " + std::to_string(shade) + "\n" + FragmentBody;
+        ShadeProgram& made = programs[shade];
+        if (!made.program.Build(VertexSource, fragment.c_str(), problem)) return false;
+        made.window = made.program.Uniform("uWindow");
+        made.program.Use();
+        glUniform1i(made.program.Uniform("uPage"), 0);
+    }
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -190,12 +197,17 @@ void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPag
     glyphPages->Sync(pages);
     Gather(list);
     if (runs.empty()) return;
-    program.Use();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform2f(windowUniform, static_cast<float>(width), static_cast<float>(height));
+    for (ShadeProgram& p : programs) {
+        if (p.windowWidth == width && p.windowHeight == height) continue;
+        p.program.Use();
+        glUniform2f(p.window, static_cast<float>(width), static_cast<float>(height));
+        p.windowWidth = width;
+        p.windowHeight = height;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -221,8 +233,7 @@ void GlUiRenderer::Draw(const ui::DrawList& list, const std::vector<ui::GlyphPag
             else
                 glEnable(GL_BLEND);
         }
-        if (!previous || previous->shade != run.shade)
-            glUniform1i(shadeUniform, static_cast<GLint>(run.shade));
+        if (!previous || previous->shade != run.shade) programs[static_cast<int>(run.shade)].program.Use();
         if (run.texture && run.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
             bound = run.texture;

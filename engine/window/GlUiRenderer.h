@@ -42,8 +42,15 @@ public:
     void SetTargetLookup(TargetLookup lookup) { targetLookup = std::move(lookup); }
 
 private:
-    // How a run's fragments are coloured; the values are the shader's uTextured.
+    // How a run's fragments are coloured; the values are the fragment shader's SHADE.
     enum class Shade { Flat = 0, Glyphs = 1, Picture = 2, GreyPicture = 3, Camera = 4 };
+    static constexpr int ShadeCount = 5;
+    // The program that draws one shade, with the window size its uWindow was last set to.
+    struct ShadeProgram {
+        GlProgram program;
+        GLint window = -1;
+        int windowWidth = 0, windowHeight = 0;
+    };
     // Neighbouring batches drawn by one call: their vertices from `first` on, `count` of them.
     struct Run {
         GLuint texture = 0;
@@ -65,9 +72,8 @@ private:
     void Gather(const ui::DrawList& list);
 
     std::shared_ptr<GlGlyphPages> glyphPages;
-    GlProgram program;
+    ShadeProgram programs[ShadeCount];
     GLuint vao = 0, vbo = 0;
-    GLint windowUniform = -1, shadeUniform = -1;
     std::vector<PictureTexture> pictureTextures;  // by picture index; texture 0 until uploaded
     int pictureUploads = 0;
     int drawCalls = 0;
