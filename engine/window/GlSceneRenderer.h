@@ -11,6 +11,7 @@
 #include "engine/window/GlGlyphPages.h"
 #include "engine/window/GlProgram.h"
 #include "engine/window/SceneFrame.h"
+#include "engine/window/StillSolids.h"
 
 namespace engine {
 
@@ -52,14 +53,21 @@ private:
         bool trilight = false, lit = false, twist = false;
         int Key() const;
     };
+    // A still group's world-space corners in one form, as built from the group's stamp.
+    struct GroupBuffers {
+        std::uint64_t stamp = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
     struct TargetBuffers {
         std::weak_ptr<RenderTexture> texture;
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
 
-    void DrawCamera(const SceneFrame& frame, const SceneCameraView& camera, GLuint framebuffer);
+    void DrawCamera(const SceneFrame& frame, std::size_t cameraIndex, GLuint framebuffer);
     const MeshBuffers* Buffers(const std::shared_ptr<Mesh>& mesh);
+    const GroupBuffers& Buffers(const StillSolids::Group& group, MeshForm form);
     GLuint TargetFramebuffer(const std::shared_ptr<RenderTexture>& texture);
     void DrawStream(const std::vector<float>& vertices, GLenum mode);
     const GlProgram* BuildProgram(bool text, const Variant& variant, std::string& problem);
@@ -74,6 +82,8 @@ private:
     GLuint textVao = 0, textVbo = 0;
     std::shared_ptr<GlGlyphPages> glyphPages;
     std::map<const Mesh*, MeshBuffers> meshes;
+    StillSolids still;
+    std::map<std::pair<std::uint64_t, MeshForm>, GroupBuffers> groupBuffers;  // by group id and form
     std::map<const RenderTexture*, TargetBuffers> targets;
 };
 
