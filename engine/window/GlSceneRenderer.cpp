@@ -385,6 +385,7 @@ const GlSceneRenderer::GroupBuffers& GlSceneRenderer::Buffers(const StillSolids:
     glBindVertexArray(0);
     b.stamp = group.stamp;
     b.indexCount = static_cast<GLsizei>(baked.indices.size());
+    b.ranges = baked.ranges;
     return b;
 }
 
@@ -602,7 +603,25 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, std::size_t cameraInde
         glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
         SetColor(p->Uniform("uColor"), {1, 1, 1, 1});
         glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        // Only the members the camera sees: each run of them side by side is one draw.
+        const auto draw = [](std::size_t first, std::size_t count) {
+            if (count == 0) return;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+        };
+        std::size_t runFirst = 0, runCount = 0;
+        for (std::size_t m = 0; m < group.members.size() && m < b.ranges.size(); ++m) {
+            const auto [first, count] = b.ranges[m];
+            if (!SceneWalk::CanSee(frame, camera, *group.members[m].bounds)) continue;
+            if (runCount > 0 && runFirst + runCount == first) {
+                runCount += count;
+                continue;
+            }
+            draw(runFirst, runCount);
+            runFirst = first;
+            runCount = count;
+        }
+        draw(runFirst, runCount);
     };
 
     // Opaque solids first, the ground shadows on them, then see-through ones over them without

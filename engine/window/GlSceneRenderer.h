@@ -58,6 +58,7 @@ private:
         std::uint64_t stamp = 0;
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;  // each member's indices
     };
     struct TargetBuffers {
         std::weak_ptr<RenderTexture> texture;

@@ -87,7 +87,12 @@ void StillSolids::Update(const SceneFrame& frame) {
 
     std::erase_if(byKey, [&](const auto& entry) { return !settled.contains(entry.first); });
     groups.clear();
-    for (const auto& [key, members] : settled) {
+    for (auto& [key, members] : settled) {
+        // Along the road first, so the members a camera sees lie side by side in the group's lists.
+        std::sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
+            const Vector3 &pa = solids[a].bounds->center, &pb = solids[b].bounds->center;
+            return std::tie(pa.z, pa.x, solids[a].source) < std::tie(pb.z, pb.x, solids[b].source);
+        });
         Group& g = byKey[key];
         // The tracks say no member changed while settled, so the same members in the same order
         // are the same group.
@@ -138,6 +143,7 @@ StillSolids::Baked StillSolids::Bake(const Group& group, MeshForm form) {
             return true;
         };
         const std::uint32_t base = static_cast<std::uint32_t>(out.vertices.size() / FloatsPerCorner);
+        const std::size_t firstIndex = out.indices.size();
         if (ownNormals)
             for (std::size_t at = 0; at < v.size(); ++at)
                 Put(out.vertices, world(v[at]), turn * normals[at], colorAt(at));
@@ -164,6 +170,7 @@ StillSolids::Baked StillSolids::Bake(const Group& group, MeshForm form) {
             if (mirrored) std::swap(corner[1], corner[2]);
             out.indices.insert(out.indices.end(), corner.begin(), corner.end());
         }
+        out.ranges.push_back({firstIndex, out.indices.size() - firstIndex});
     }
     if (dropped > 0)
         Log::Warning("StillSolids: meshes name corners they do not have; " + std::to_string(dropped) +

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -34,8 +35,8 @@ public:
         // Bit i: the frame's camera i draws it (the last bit stands for every camera from there on).
         std::uint64_t cameras = 0;
         bool lit = true;
-        bool closed = true;  // every member a closed mesh: faces turned away may be skipped
-        std::vector<SceneSolid> members;
+        bool closed = true;               // every member a closed mesh: faces turned away may be skipped
+        std::vector<SceneSolid> members;  // along the road (z), then across it
     };
     // A group's corners in the world in one form: position, normal and colour per corner (the
     // scene renderer's vertex layout), three indices per triangle, every triangle wound as its
@@ -43,6 +44,9 @@ public:
     struct Baked {
         std::vector<float> vertices;
         std::vector<std::uint32_t> indices;
+        // Each member's run of the indices, as first index and count, so a camera may draw only
+        // the members it sees.
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
     };
     static constexpr int FloatsPerCorner = 10;
 

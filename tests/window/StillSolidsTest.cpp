@@ -195,8 +195,15 @@ TEST_F(StillSolidsTest, TheBakedGroupIsEachMemberPlacedPaintedAndWoundOutwards) 
     const Vector3 ownFace[3] = {Mesh::Cube()->Vertices()[cube[0]], Mesh::Cube()->Vertices()[cube[1]],
                                 Mesh::Cube()->Vertices()[cube[2]]};
     const bool cubeWindsOutside = outside(ownFace, {0, 0, 0});
+    // Each member's triangles are its own run of the indices, the runs in the group's order.
+    const StillSolids::Group& group = *still.Groups()[0];
+    ASSERT_EQ(baked.ranges.size(), 2u);
+    EXPECT_EQ(baked.ranges[0].first, 0u);
+    EXPECT_EQ(baked.ranges[1].first, baked.ranges[0].second);
+    EXPECT_EQ(baked.ranges[1].first + baked.ranges[1].second, baked.indices.size());
     for (std::size_t t = 0; t < baked.indices.size(); t += 3) {
-        const bool first = t < baked.indices.size() / 2;
+        const std::uint64_t source = group.members[t < baked.ranges[1].first ? 0 : 1].source;
+        const bool first = source == plain.source;
         const SceneSolid& member = first ? plain : mirrored;
         Vector3 p[3];
         for (int k = 0; k < 3; ++k) {
