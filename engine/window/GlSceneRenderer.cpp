@@ -288,7 +288,8 @@ const GlProgram* GlSceneRenderer::Program(bool text, const Variant& variant) {
 }
 
 const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_ptr<Mesh>& mesh) {
-    const std::size_t signature = mesh->Vertices().size() * 1000003u + mesh->Triangles().size();
+    // The stamp changes with every edit, also one that keeps the counts (new colours, corners moved).
+    const std::uint64_t signature = mesh->Stamp();
     MeshBuffers& b = meshes[mesh.get()];
     if (b.vao && !b.mesh.expired() && b.signature == signature) return &b;
     if (!b.vao) {

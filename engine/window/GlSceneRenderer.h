@@ -43,9 +43,9 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei vertexCount = 0;  // corners drawn: indices when indexed
         bool indexed = false;
-        std::size_t signature = 0;  // vertex and index counts when uploaded
-        bool opaque = true;         // no vertex colour lets anything behind show through
-        bool closed = false;        // its inner side is never seen: back faces may be skipped
+        std::uint64_t signature = 0;  // the mesh's stamp when uploaded
+        bool opaque = true;           // no vertex colour lets anything behind show through
+        bool closed = false;          // its inner side is never seen: back faces may be skipped
     };
     // What one compiled form of a shader leaves out: fog of other modes, the light, the twist.
     struct Variant {

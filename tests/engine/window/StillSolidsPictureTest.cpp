@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -128,6 +129,23 @@ TEST_F(StillSolidsPictureTest, ASolidMovedOrRemovedShowsSoOnTheNextFrame) {
     Object::Destroy(green->GetSceneObject());
     shot = Picture();
     EXPECT_FALSE(Mostly(shot, greenWas, 1)) << "drawn after it went";
+}
+
+// A mesh edited in place, keeping its counts, is drawn as it is now, not as it was uploaded.
+TEST_F(StillSolidsPictureTest, AMeshRepaintedInPlaceShowsItsNewColoursOnTheNextFrame) {
+    auto mesh = std::make_shared<Mesh>(*Mesh::Cube());
+    const auto paint = [&](const Color& c) {
+        mesh->SetColors(std::vector<Color>(mesh->Vertices().size(), c));
+    };
+    paint({1, 0, 0, 1});
+    Transform* box = Box("Painted", {0, 1, 4}, {2, 2, 2}, {1, 1, 1, 1}, false);
+    box->GetSceneObject()->GetComponent<MeshSlot>()->SetMesh(mesh);
+    ASSERT_TRUE(Mostly(Picture(), PixelOfTop(box), 0));
+    paint({0, 0, 1, 1});
+    EXPECT_TRUE(Mostly(Picture(), PixelOfTop(box), 2)) << "drawn alone";
+    for (int i = 0; i <= StillSolids::SettleFrames; ++i) Picture();
+    paint({0, 1, 0, 1});
+    EXPECT_TRUE(Mostly(Picture(), PixelOfTop(box), 1)) << "drawn in a group";
 }
 
 }  // namespace
