@@ -71,8 +71,9 @@ public:
     // The mesh in `form`, or in the nearest finer form it has (at worst itself).
     const Mesh& InForm(MeshForm form) const;
 
-    // Changes with every change of what the mesh draws (and is never the same for two meshes of
-    // one process), so what was built from it can tell when it is out of date.
+    // Changes with every change of what the mesh draws, so what was built from it can tell when it
+    // is out of date. A new mesh starts with a stamp no other had; a copy starts with its
+    // original's and takes a new one at its first change.
     std::uint64_t Stamp() const { return stamp; }
 
     const Bounds& GetBounds() const { return bounds; }
