@@ -67,6 +67,10 @@ std::unique_ptr<engine::Engine> RaceUnderWay() {
     return engine;
 }
 
+// Frames a race is drawn for before a new one starts, so every frame shows a race under way
+// (some ten seconds of it), never its end.
+constexpr int kRaceFrames = 600;
+
 void RaceFrame(benchmark::State& state) {
     std::string problem;
     engine::DesktopWindow* window = Window(problem);
@@ -78,14 +82,40 @@ void RaceFrame(benchmark::State& state) {
     const engine::ui::DrawList ui;
     const std::vector<engine::ui::GlyphPage> pages;
     std::size_t solids = 0;
+    int raced = 0;
+    // Where a frame's time goes: reading the world, handing it to GL, rasterising it, showing it.
+    std::chrono::duration<double, std::milli> walking{0}, drawing{0}, rasterising{0}, showing{0};
     for (auto _ : state) {
+        // The race goes on from frame to frame, so what moves is drawn moving; its step is not timed.
+        state.PauseTiming();
+        if (++raced > kRaceFrames) {
+            bench_support::ShutdownLevelEngine(engine);
+            engine = RaceUnderWay();
+            raced = 1;
+        }
+        engine->RunFrames(1);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         const engine::SceneFrame frame = engine::SceneWalk::Collect();
+        const auto walked = std::chrono::steady_clock::now();
         solids = frame.solids.size();
         window->Draw(frame, ui, pages);
+        const auto drawn = std::chrono::steady_clock::now();
+        glFinish();
+        const auto rasterised = std::chrono::steady_clock::now();
         window->Present();
         glFinish();
+        walking += walked - start;
+        drawing += drawn - walked;
+        rasterising += rasterised - drawn;
+        showing += std::chrono::steady_clock::now() - rasterised;
     }
     state.counters["solids"] = static_cast<double>(solids);
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["walk_ms"] = walking.count() / frames;
+    state.counters["draw_ms"] = drawing.count() / frames;
+    state.counters["raster_ms"] = rasterising.count() / frames;
+    state.counters["show_ms"] = showing.count() / frames;
     bench_support::ShutdownLevelEngine(engine);
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

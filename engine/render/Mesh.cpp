@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 
@@ -36,9 +37,19 @@ std::shared_ptr<Mesh> Read(const std::string& name) {
 
 }  // namespace
 
+std::uint64_t Mesh::NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+const Mesh& Mesh::InForm(MeshForm form) const {
+    return form >= MeshForm::Far && farForm ? *farForm : *this;
+}
+
 void Mesh::SetVertices(std::vector<Vector3> value) {
     vertices = std::move(value);
     RecalculateBounds();
+    Touch();
 }
 
 bool Mesh::SetTriangles(std::vector<int> value) {
@@ -52,6 +63,7 @@ bool Mesh::SetTriangles(std::vector<int> value) {
             return false;
         }
     triangles = std::move(value);
+    Touch();
     return true;
 }
 
@@ -63,6 +75,7 @@ void Mesh::Clear() {
     triangles.clear();
     bounds = {};
     closed = false;
+    Touch();
 }
 
 void Mesh::RecalculateBounds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "engine/render/Bounds.h"
 
 namespace engine {
+
+// The forms of a model, finest first: a renderer picks one by how large the model shows.
+enum class MeshForm { Full = 0, Far = 1 };
 
 // Triangles to draw: vertex positions with optional normals, colours and texture coordinates, and
 // three vertex indices per triangle. Without normals the renderer shades each face flat.
@@ -26,9 +30,18 @@ public:
 
     // Replacing the vertices recomputes the bounds.
     void SetVertices(std::vector<Vector3> value);
-    void SetNormals(std::vector<Vector3> value) { normals = std::move(value); }
-    void SetColors(std::vector<Color> value) { colors = std::move(value); }
-    void SetUvs(std::vector<Vector2> value) { uvs = std::move(value); }
+    void SetNormals(std::vector<Vector3> value) {
+        normals = std::move(value);
+        Touch();
+    }
+    void SetColors(std::vector<Color> value) {
+        colors = std::move(value);
+        Touch();
+    }
+    void SetUvs(std::vector<Vector2> value) {
+        uvs = std::move(value);
+        Touch();
+    }
     // False, with a log line and nothing changed, when the count is no multiple of 3 or an index
     // names no vertex.
     bool SetTriangles(std::vector<int> value);
@@ -38,7 +51,10 @@ public:
     // seen and a renderer may skip triangles facing away. Models and cubes are; a mesh built in
     // code (a ribbon, a card) is not unless it says so.
     bool IsClosed() const { return closed; }
-    void SetClosed(bool value) { closed = value; }
+    void SetClosed(bool value) {
+        closed = value;
+        Touch();
+    }
 
     // Widths, in metres, of the details a far form leaves out or merges (tools/modelgen's
     // FarDetail, the same number): where that would cover less than a pixel, the far form looks
@@ -47,7 +63,18 @@ public:
     // The model's lighter form for far away (models/<name>.far.glb beside the model); none when
     // it has none.
     const std::shared_ptr<Mesh>& FarForm() const { return farForm; }
-    void SetFarForm(std::shared_ptr<Mesh> value) { farForm = std::move(value); }
+    void SetFarForm(std::shared_ptr<Mesh> value) {
+        farForm = std::move(value);
+        Touch();
+    }
+
+    // The mesh in `form`, or in the nearest finer form it has (at worst itself).
+    const Mesh& InForm(MeshForm form) const;
+
+    // Changes with every change of what the mesh draws, so what was built from it can tell when it
+    // is out of date. A new mesh starts with a stamp no other had; a copy starts with its
+    // original's and takes a new one at its first change.
+    std::uint64_t Stamp() const { return stamp; }
 
     const Bounds& GetBounds() const { return bounds; }
     void RecalculateBounds();
@@ -59,6 +86,9 @@ public:
     static std::shared_ptr<Mesh> Model(const std::string& name);
 
 private:
+    static std::uint64_t NextStamp();
+    void Touch() { stamp = NextStamp(); }
+
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
@@ -68,6 +98,7 @@ private:
     Bounds bounds;
     bool closed = false;
     std::shared_ptr<Mesh> farForm;
+    std::uint64_t stamp = NextStamp();
 };
 
 // Holds the mesh a MeshRenderer on the same object draws.

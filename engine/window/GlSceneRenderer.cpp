@@ -165,6 +165,13 @@ void PushVertex(std::vector<float>& out, const Vector3& p, const Vector3& n, con
     out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
 }
 
+// A vertex array with its vertex buffer and, unless 0, its index buffer.
+void DeleteArrays(GLuint vao, GLuint vbo, GLuint ebo) {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    if (ebo) glDeleteBuffers(1, &ebo);
+}
+
 void SetUpLayout() {
     const GLsizei stride = FloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
@@ -186,10 +193,6 @@ void SetViewUniforms(const GlProgram& p, const SceneFrame& frame, const SceneCam
     glUniform1f(p.Uniform("uFogDensity"), s.fogDensity);
     glUniform1f(p.Uniform("uFogStart"), s.fogStartDistance);
     glUniform1f(p.Uniform("uFogEnd"), s.fogEndDistance);
-}
-
-bool Visible(int cullingMask, int layer) {
-    return layer < 0 || layer > 31 || (cullingMask & (1 << layer)) != 0;
 }
 
 // The fog program a camera draws with: none when its fog is off.
@@ -219,11 +222,8 @@ GlSceneRenderer::GlSceneRenderer(std::shared_ptr<GlGlyphPages> pages) : glyphPag
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
-    for (auto& [key, m] : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        if (m.ebo) glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [key, m] : meshes) DeleteArrays(m.vao, m.vbo, m.ebo);
+    for (auto& [key, g] : groupBuffers) DeleteArrays(g.vao, g.vbo, g.ebo);
     for (auto& [key, t] : targets) {
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteTextures(1, &t.color);
@@ -288,7 +288,8 @@ const GlProgram* GlSceneRenderer::Program(bool text, const Variant& variant) {
 }
 
 const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_ptr<Mesh>& mesh) {
-    const std::size_t signature = mesh->Vertices().size() * 1000003u + mesh->Triangles().size();
+    // The stamp changes with every edit, also one that keeps the counts (new colours, corners moved).
+    const std::uint64_t signature = mesh->Stamp();
     MeshBuffers& b = meshes[mesh.get()];
     if (b.vao && !b.mesh.expired() && b.signature == signature) return &b;
     if (!b.vao) {
@@ -363,6 +364,32 @@ const GlSceneRenderer::MeshBuffers* GlSceneRenderer::Buffers(const std::shared_p
     return &b;
 }
 
+const GlSceneRenderer::GroupBuffers& GlSceneRenderer::Buffers(const StillSolids::Group& group,
+                                                              MeshForm form) {
+    GroupBuffers& b = groupBuffers[{group.id, form}];
+    if (b.vao && b.stamp == group.stamp) return b;
+    if (!b.vao) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ebo);
+    }
+    const StillSolids::Baked baked = StillSolids::Bake(group, form);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked.vertices.size() * sizeof(float)),
+                 baked.vertices.data(), GL_STATIC_DRAW);
+    SetUpLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(baked.indices.size() * sizeof(std::uint32_t)), baked.indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    b.stamp = group.stamp;
+    b.indexCount = static_cast<GLsizei>(baked.indices.size());
+    b.ranges = baked.ranges;
+    return b;
+}
+
 GLuint GlSceneRenderer::TargetFramebuffer(const std::shared_ptr<RenderTexture>& texture) {
     TargetBuffers& t = targets[texture.get()];
     if (t.fbo && !t.texture.expired() && t.width == texture->Width() && t.height == texture->Height())
@@ -400,16 +427,19 @@ GLuint GlSceneRenderer::TargetColor(const RenderTexture* texture) const {
 }
 
 void GlSceneRenderer::Prune() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (it->second.mesh.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            if (it->second.ebo) glDeleteBuffers(1, &it->second.ebo);
-            it = meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto& live = still.Groups();
+    std::erase_if(groupBuffers, [&](const auto& entry) {
+        const bool gone = std::none_of(live.begin(), live.end(), [&](const StillSolids::Group* g) {
+            return g->id == entry.first.first;
+        });
+        if (gone) DeleteArrays(entry.second.vao, entry.second.vbo, entry.second.ebo);
+        return gone;
+    });
+    std::erase_if(meshes, [](const auto& entry) {
+        const bool gone = entry.second.mesh.expired();
+        if (gone) DeleteArrays(entry.second.vao, entry.second.vbo, entry.second.ebo);
+        return gone;
+    });
     for (auto it = targets.begin(); it != targets.end();) {
         if (it->second.texture.expired()) {
             glDeleteFramebuffers(1, &it->second.fbo);
@@ -432,9 +462,10 @@ void GlSceneRenderer::DrawStream(const std::vector<float>& vertices, GLenum mode
 }
 
 void GlSceneRenderer::Draw(const SceneFrame& frame, GLuint framebuffer, int width, int height) {
+    still.Update(frame);
     Prune();
     glDisable(GL_CULL_FACE);
-    for (const SceneCameraView& camera : frame.cameras) DrawCamera(frame, camera, framebuffer);
+    for (std::size_t i = 0; i < frame.cameras.size(); ++i) DrawCamera(frame, i, framebuffer);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -443,7 +474,8 @@ void GlSceneRenderer::Draw(const SceneFrame& frame, GLuint framebuffer, int widt
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView& camera, GLuint framebuffer) {
+void GlSceneRenderer::DrawCamera(const SceneFrame& frame, std::size_t cameraIndex, GLuint framebuffer) {
+    const SceneCameraView& camera = frame.cameras[cameraIndex];
     const GLuint fbo = camera.target ? TargetFramebuffer(camera.target) : framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     const Rect& r = camera.pixelRect;
@@ -491,32 +523,47 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    // The solids this camera sees: opaque ones nearest first, so the depth test spares the
-    // rasteriser what they hide; see-through ones after, in the frame's order.
-    std::vector<std::pair<float, const SceneSolid*>> opaque;
+    // The solids this camera sees: opaque ones (and still groups) nearest first, so the depth test
+    // spares the rasteriser what they hide; see-through ones after, in the frame's order.
+    struct Opaque {
+        float distance;
+        const SceneSolid* solid;
+        const StillSolids::Group* group;
+    };
+    std::vector<Opaque> opaque;
     std::vector<const SceneSolid*> seeThrough;
-    for (const SceneSolid& solid : frame.solids) {
-        if (!Visible(camera.cullingMask, solid.layer) || solid.color.a <= 0.0f) continue;
+    for (const std::size_t i : still.Singles()) {
+        const SceneSolid& solid = frame.solids[i];
+        if (!LayerShows(camera.cullingMask, solid.layer) || solid.color.a <= 0.0f) continue;
         if (solid.bounds && !SceneWalk::CanSee(frame, camera, *solid.bounds)) continue;
         if (solid.color.a < 1.0f) {
             seeThrough.push_back(&solid);
             continue;
         }
         const Vector3 at = solid.bounds ? solid.bounds->center : Vector3(solid.model[3]);
-        opaque.emplace_back(Vec3::Distance(at, camera.position), &solid);
+        opaque.push_back({Vec3::Distance(at, camera.position), &solid, nullptr});
+    }
+    for (const StillSolids::Group* group : still.Groups()) {
+        if (!StillSolids::SeenBy(*group, cameraIndex) || !SceneWalk::CanSee(frame, camera, group->bounds))
+            continue;
+        opaque.push_back({Vec3::Distance(group->bounds.center, camera.position), nullptr, group});
     }
     std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
 
     const bool viewMirrors = glm::determinant(glm::mat3(camera.view)) < 0;
     const GlProgram* current = nullptr;
-    const auto drawSolid = [&](const SceneSolid& solid, bool blended) {
-        const GlProgram* p = solid.lit ? lit : flat;
-        if (!p) return;
-        if (p != current) {
+    const auto use = [&](bool shaded) {
+        const GlProgram* p = shaded ? lit : flat;
+        if (p && p != current) {
             p->Use();
             current = p;
         }
+        return p;
+    };
+    const auto drawSolid = [&](const SceneSolid& solid, bool blended) {
+        const GlProgram* p = use(solid.lit);
+        if (!p) return;
         const MeshBuffers* b = Buffers(SceneWalk::DrawnForm(solid, camera));
         // Blending a fully opaque surface gives what it draws anyway, at a cost per pixel.
         if (blended || !b->opaque)
@@ -540,11 +587,53 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
         else
             glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
     };
+    // A still group's corners are in the world already, with their colours, wound as unmirrored.
+    const Matrix4 identity(1.0f);
+    const auto drawGroup = [&](const StillSolids::Group& group) {
+        const GlProgram* p = use(group.lit);
+        if (!p) return;
+        const GroupBuffers& b = Buffers(group, StillSolids::DrawnForm(group, camera));
+        if (b.indexCount == 0) return;
+        glDisable(GL_BLEND);
+        if (group.closed) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(viewMirrors ? GL_CW : GL_CCW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+        SetColor(p->Uniform("uColor"), {1, 1, 1, 1});
+        glBindVertexArray(b.vao);
+        // Only the members the camera sees: each run of them side by side is one draw.
+        const auto draw = [](std::size_t first, std::size_t count) {
+            if (count == 0) return;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+        };
+        std::size_t runFirst = 0, runCount = 0;
+        for (std::size_t m = 0; m < group.members.size() && m < b.ranges.size(); ++m) {
+            const auto [first, count] = b.ranges[m];
+            if (!SceneWalk::CanSee(frame, camera, *group.members[m].bounds)) continue;
+            if (runCount > 0 && runFirst + runCount == first) {
+                runCount += count;
+                continue;
+            }
+            draw(runFirst, runCount);
+            runFirst = first;
+            runCount = count;
+        }
+        draw(runFirst, runCount);
+    };
 
     // Opaque solids first, the ground shadows on them, then see-through ones over them without
     // hiding each other.
     glDepthMask(GL_TRUE);
-    for (const auto& [distance, solid] : opaque) drawSolid(*solid, false);
+    for (const Opaque& o : opaque) {
+        if (o.group)
+            drawGroup(*o.group);
+        else
+            drawSolid(*o.solid, false);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     if (!flat) return;
@@ -557,12 +646,11 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     flat->Use();
 
     const GLint model = flat->Uniform("uModel"), color = flat->Uniform("uColor");
-    const Matrix4 identity(1.0f);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
     SetColor(color, {1, 1, 1, 1});
     std::vector<float> vertices;
     for (const SceneStrip& strip : frame.strips) {
-        if (!Visible(camera.cullingMask, strip.layer)) continue;
+        if (!LayerShows(camera.cullingMask, strip.layer)) continue;
         vertices.clear();
         for (std::size_t i = 0; i < strip.vertices.size(); ++i)
             PushVertex(vertices, strip.vertices[i], Vec3::up, strip.colors[i]);
@@ -570,7 +658,7 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, const SceneCameraView&
     }
     vertices.clear();
     for (const SceneSprite& sprite : frame.sprites) {
-        if (!Visible(camera.cullingMask, sprite.layer)) continue;
+        if (!LayerShows(camera.cullingMask, sprite.layer)) continue;
         const Vector3 rx = camera.right * (sprite.size * 0.5f), uy = camera.up * (sprite.size * 0.5f);
         const Vector3 c = sprite.center;
         for (const Vector3& p :
@@ -591,7 +679,7 @@ void GlSceneRenderer::DrawShadows(const SceneFrame& frame, const SceneCameraView
     // A fan from a dark middle to a clear rim, so the patch fades out without a texture.
     std::vector<float> vertices;
     for (const SceneShadow& shadow : frame.shadows) {
-        if (!Visible(camera.cullingMask, shadow.layer)) continue;
+        if (!LayerShows(camera.cullingMask, shadow.layer)) continue;
         const Color middle{0, 0, 0, shadow.darkness}, rim{0, 0, 0, 0};
         for (int i = 0; i < ShadowRim; ++i) {
             const auto corner = [&](int k) {
@@ -617,7 +705,7 @@ void GlSceneRenderer::DrawTexts(const SceneFrame& frame, const SceneCameraView& 
     if (!atlas.HasFont()) return;
     std::map<int, std::vector<float>> byPage;
     for (const SceneText& text : frame.texts) {
-        if (!Visible(camera.cullingMask, text.layer)) continue;
+        if (!LayerShows(camera.cullingMask, text.layer)) continue;
         const float perPixel = text.lineHeight / (TextPixelSize * TextLineSpacing);
         // Lines of glyphs, measured first so the anchor and alignment can place them.
         std::vector<std::u32string> lines(1);

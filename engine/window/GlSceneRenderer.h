@@ -11,6 +11,7 @@
 #include "engine/window/GlGlyphPages.h"
 #include "engine/window/GlProgram.h"
 #include "engine/window/SceneFrame.h"
+#include "engine/window/StillSolids.h"
 
 namespace engine {
 
@@ -42,9 +43,9 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei vertexCount = 0;  // corners drawn: indices when indexed
         bool indexed = false;
-        std::size_t signature = 0;  // vertex and index counts when uploaded
-        bool opaque = true;         // no vertex colour lets anything behind show through
-        bool closed = false;        // its inner side is never seen: back faces may be skipped
+        std::uint64_t signature = 0;  // the mesh's stamp when uploaded
+        bool opaque = true;           // no vertex colour lets anything behind show through
+        bool closed = false;          // its inner side is never seen: back faces may be skipped
     };
     // What one compiled form of a shader leaves out: fog of other modes, the light, the twist.
     struct Variant {
@@ -52,14 +53,22 @@ private:
         bool trilight = false, lit = false, twist = false;
         int Key() const;
     };
+    // A still group's world-space corners in one form, as built from the group's stamp.
+    struct GroupBuffers {
+        std::uint64_t stamp = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;  // each member's indices
+    };
     struct TargetBuffers {
         std::weak_ptr<RenderTexture> texture;
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
 
-    void DrawCamera(const SceneFrame& frame, const SceneCameraView& camera, GLuint framebuffer);
+    void DrawCamera(const SceneFrame& frame, std::size_t cameraIndex, GLuint framebuffer);
     const MeshBuffers* Buffers(const std::shared_ptr<Mesh>& mesh);
+    const GroupBuffers& Buffers(const StillSolids::Group& group, MeshForm form);
     GLuint TargetFramebuffer(const std::shared_ptr<RenderTexture>& texture);
     void DrawStream(const std::vector<float>& vertices, GLenum mode);
     const GlProgram* BuildProgram(bool text, const Variant& variant, std::string& problem);
@@ -74,6 +83,8 @@ private:
     GLuint textVao = 0, textVbo = 0;
     std::shared_ptr<GlGlyphPages> glyphPages;
     std::map<const Mesh*, MeshBuffers> meshes;
+    StillSolids still;
+    std::map<std::pair<std::uint64_t, MeshForm>, GroupBuffers> groupBuffers;  // by group id and form
     std::map<const RenderTexture*, TargetBuffers> targets;
 };
 

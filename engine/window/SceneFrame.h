@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ struct SceneCameraView {
     std::shared_ptr<RenderTexture> target;  // none: the window itself
 };
 
+// Whether a camera with `cullingMask` draws what lies on `layer`; a layer no mask can name always shows.
+inline bool LayerShows(int cullingMask, int layer) {
+    return layer < 0 || layer > 31 || (cullingMask & (1 << layer)) != 0;
+}
+
 // A mesh placed in the world with one flat colour.
 struct SceneSolid {
     std::shared_ptr<Mesh> mesh;
@@ -41,6 +47,9 @@ struct SceneSolid {
     int layer = 0;
     // The mesh's box in the world, for skipping solids no camera can see; none: always drawn.
     std::optional<Bounds> bounds;
+    // The instance id of the renderer it comes from, the same from frame to frame, so a solid that
+    // stays as it is can be drawn together with its like; 0: none, always drawn alone.
+    std::uint64_t source = 0;
 };
 
 // A camera-facing square, for one particle: its place, edge length and colour.

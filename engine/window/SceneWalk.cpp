@@ -96,7 +96,7 @@ void AddSolids(SceneFrame& frame, const Drawables& found) {
         if (!filter || !filter->GetMesh() || filter->GetMesh()->Triangles().empty()) continue;
         const Matrix4 model = r->GetTransform()->LocalToWorldMatrix();
         frame.solids.push_back({filter->GetMesh(), model, ColorOf(*r), !IsUnlit(*r), owner->GetLayer(),
-                                filter->GetMesh()->GetBounds().Transformed(model)});
+                                filter->GetMesh()->GetBounds().Transformed(model), r->GetInstanceId()});
     }
 }
 
@@ -275,15 +275,20 @@ bool SceneWalk::CanSee(const SceneFrame& frame, const SceneCameraView& camera, c
 
 const std::shared_ptr<Mesh>& SceneWalk::DrawnForm(const SceneSolid& solid, const SceneCameraView& camera) {
     const std::shared_ptr<Mesh>& far = solid.mesh ? solid.mesh->FarForm() : solid.mesh;
-    // A perspective projection divides by the eye distance; an orthographic one does not.
-    if (!far || camera.projection[2][3] == 0.0f) return solid.mesh;
+    if (!far) return solid.mesh;
     const Vector3 nearest = solid.bounds
                                 ? glm::clamp(camera.position, solid.bounds->Min(), solid.bounds->Max())
                                 : Vector3(solid.model[3]);
+    return FormAt(nearest, camera) == MeshForm::Far ? far : solid.mesh;
+}
+
+MeshForm SceneWalk::FormAt(const Vector3& nearest, const SceneCameraView& camera) {
+    // A perspective projection divides by the eye distance; an orthographic one does not.
+    if (camera.projection[2][3] == 0.0f) return MeshForm::Full;
     // Pixels per metre at distance d are (picture height / 2) * projection[1][1] / d.
     const float pixelsPerMetreAtOne = camera.pixelRect.height * 0.5f * std::abs(camera.projection[1][1]);
     const float farFrom = Mesh::FarDetail * pixelsPerMetreAtOne;
-    return Vec3::Distance(nearest, camera.position) > farFrom ? far : solid.mesh;
+    return Vec3::Distance(nearest, camera.position) > farFrom ? MeshForm::Far : MeshForm::Full;
 }
 
 SceneCameraView SceneWalk::ViewOf(const Camera& camera, bool fog) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/Mesh.h"
 #include "engine/window/SceneFrame.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ public:
     // nearest point, else the mesh itself. Orthographic cameras show everything at one size and
     // keep the full form.
     static const std::shared_ptr<Mesh>& DrawnForm(const SceneSolid& solid, const SceneCameraView& camera);
+    // The form `camera` draws of models whose nearest point is `nearest`, by the same rule.
+    static MeshForm FormAt(const Vector3& nearest, const SceneCameraView& camera);
 
     // A flat ribbon through `points`, `widths` and `colors` (one each per point), turned to face up
     // where it can, so skid marks lie on the road. Fewer than two points make no strip.

@@ -28,9 +28,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (!window) return;
-        camera = SceneObject::Create("Eye")->AddComponent<Camera>();
-        camera->SetBackdrop(Backdrop::Color);
-        camera->SetBackgroundColor({0, 0, 0, 1});
+        camera = BlackCamera();
     }
     // An unlit solid showing `mesh` at the origin, red unless told.
     static Transform* Solid(std::shared_ptr<Mesh> mesh, const Color& color = {1, 0, 0, 1}) {

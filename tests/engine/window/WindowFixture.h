@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/DrawList.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/PngFile.h"
@@ -34,6 +36,14 @@ protected:
     void TearDown() override {
         window.reset();
         EngineFixture::TearDown();
+    }
+
+    // A camera on a new object that clears to black, so whatever is drawn stands out.
+    static engine::Camera* BlackCamera(const std::string& name = "Eye") {
+        engine::Camera* camera = engine::SceneObject::Create(name)->AddComponent<engine::Camera>();
+        camera->SetBackdrop(engine::Backdrop::Color);
+        camera->SetBackgroundColor({0, 0, 0, 1});
+        return camera;
     }
 
     std::unique_ptr<engine::DesktopWindow> window;
