@@ -1,12 +1,13 @@
-// One race frame drawn by the window's OpenGL renderer (the scene walk and the world, then shown), in
-// milliseconds per frame; against a bare clear and show of a window of the same size. It needs a display
-// (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer) and says so when there is none.
-// After the table it prints the race frame's time over the bare one's.
+// One race frame drawn by the window's OpenGL renderer (the scene walk, the world and the race HUD over
+// it, then shown), in milliseconds per frame; against a bare clear and show of a window of the same size. It
+// needs a display (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer) and says so when there
+// is none. After the table it prints the race frame's time over the bare one's.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,33 @@ engine::DesktopWindow* Window(std::string& problem) {
     return window.get();
 }
 
+// The race HUD as the battle window of the Main package shows it two seconds into the first level
+// (rank, distance, the steering tip), laid out for the phone screen; null with why when the built
+// assets lack it.
+engine::ui::RootPanel* ShowBattleHud(std::string& problem) {
+    engine::ui::Stage::SetScreenSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
+    engine::ui::Package::AddPackage("UI/Base");
+    engine::ui::Package::AddPackage("UI/Main");
+    engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
+    auto hud = engine::ui::Package::CreateObject("Main", "BattleWindow");
+    if (!root || !hud) {
+        problem = "the Main package's battle window is not in the built assets";
+        return nullptr;
+    }
+    root->SetUiScale(750, 1334);
+    auto* battle = root->AddChild(std::move(hud))->As<engine::ui::Panel>();
+    battle->FillRoot();
+    const std::pair<const char*, const char*> texts[] = {
+        {"selfRank.title", "Rank"},     {"selfRank.rankTxt", "2"},
+        {"selfRank.totalCarTxt", "/5"}, {"selfMileage.title", "Distance"},
+        {"selfMileage.rankTxt", "67%"}, {"tips.tipTxt", "Drag left and right to steer. Ram the other cars!"}};
+    for (const auto& [path, text] : texts)
+        if (engine::ui::Widget* field = battle->GetChildByPath(path)) field->SetText(text);
+    if (engine::ui::Controller* tip = battle->GetController("haveTip")) tip->SetSelectedPage("true");
+    if (auto* energy = battle->GetChild<engine::ui::ProgressBar>("energyProgress")) energy->SetValue(0.2);
+    return root;
+}
+
 // A default level two seconds into its race, its camera following the player's car.
 std::unique_ptr<engine::Engine> RaceUnderWay() {
     auto engine = bench_support::BootLevelEngine("render");
@@ -79,11 +107,15 @@ void RaceFrame(benchmark::State& state) {
         return;
     }
     auto engine = RaceUnderWay();
-    const engine::ui::DrawList ui;
-    const std::vector<engine::ui::GlyphPage> pages;
+    engine::ui::RootPanel* root = ShowBattleHud(problem);
+    if (!root) {
+        state.SkipWithError(problem.c_str());
+        bench_support::ShutdownLevelEngine(engine);
+        return;
+    }
     std::size_t solids = 0;
     int raced = 0;
-    // Where a frame's time goes: reading the world, handing it to GL, rasterising it, showing it.
+    // Where a frame's time goes: reading the world and the HUD, handing them to GL, rasterising, showing.
     std::chrono::duration<double, std::milli> walking{0}, drawing{0}, rasterising{0}, showing{0};
     for (auto _ : state) {
         // The race goes on from frame to frame, so what moves is drawn moving; its step is not timed.
@@ -91,15 +123,18 @@ void RaceFrame(benchmark::State& state) {
         if (++raced > kRaceFrames) {
             bench_support::ShutdownLevelEngine(engine);
             engine = RaceUnderWay();
+            root = ShowBattleHud(problem);
             raced = 1;
         }
         engine->RunFrames(1);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const engine::SceneFrame frame = engine::SceneWalk::Collect();
+        const engine::ui::DrawList ui =
+            root ? engine::ui::BuildDrawList(*root, kWidth, kHeight) : engine::ui::DrawList{};
         const auto walked = std::chrono::steady_clock::now();
         solids = frame.solids.size();
-        window->Draw(frame, ui, pages);
+        window->Draw(frame, ui, engine::ui::GlyphPages());
         const auto drawn = std::chrono::steady_clock::now();
         glFinish();
         const auto rasterised = std::chrono::steady_clock::now();
@@ -120,8 +155,8 @@ void RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The interface's pass alone: the race HUD (the battle window of the Main package, laid out for the
-// phone screen) built into a draw list and drawn over an empty world, then shown.
+// The interface's pass alone: the race HUD built into a draw list and drawn over an empty world,
+// then shown.
 void RaceHudUi(benchmark::State& state) {
     std::string problem;
     engine::DesktopWindow* window = Window(problem);
@@ -131,28 +166,12 @@ void RaceHudUi(benchmark::State& state) {
     }
     auto engine = bench_support::BootLevelEngine("render");
     engine::Screen::SetResolution(kWidth, kHeight);
-    engine::ui::Stage::SetScreenSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
-    engine::ui::Package::AddPackage("UI/Base");
-    engine::ui::Package::AddPackage("UI/Main");
-    engine::ui::RootPanel* root = engine::ui::RootPanel::Get();
-    auto hud = engine::ui::Package::CreateObject("Main", "BattleWindow");
-    if (!root || !hud) {
-        state.SkipWithError("the Main package's battle window is not in the built assets");
+    engine::ui::RootPanel* root = ShowBattleHud(problem);
+    if (!root) {
+        state.SkipWithError(problem.c_str());
         bench_support::ShutdownLevelEngine(engine);
         return;
     }
-    root->SetUiScale(750, 1334);
-    auto* battle = root->AddChild(std::move(hud))->As<engine::ui::Panel>();
-    battle->FillRoot();
-    // What the battle window shows two seconds into the first level: rank, distance, the steering tip.
-    const std::pair<const char*, const char*> texts[] = {
-        {"selfRank.title", "Rank"},     {"selfRank.rankTxt", "2"},
-        {"selfRank.totalCarTxt", "/5"}, {"selfMileage.title", "Distance"},
-        {"selfMileage.rankTxt", "67%"}, {"tips.tipTxt", "Drag left and right to steer. Ram the other cars!"}};
-    for (const auto& [path, text] : texts)
-        if (engine::ui::Widget* field = battle->GetChildByPath(path)) field->SetText(text);
-    if (engine::ui::Controller* tip = battle->GetController("haveTip")) tip->SetSelectedPage("true");
-    if (auto* energy = battle->GetChild<engine::ui::ProgressBar>("energyProgress")) energy->SetValue(0.2);
     engine->RunFrames(2);
     const engine::SceneFrame world;
     std::size_t batches = 0, triangles = 0;
@@ -207,11 +226,18 @@ public:
     RatioReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+        // With repetitions each benchmark's median stands for it, not whichever run came last.
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0) continue;
+            const std::string& name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (median || !fromMedian.count(name)) realTime[name] = run.GetAdjustedRealTime();
+            if (median) fromMedian.insert(name);
+        }
     }
     std::map<std::string, double> realTime;
+    std::set<std::string> fromMedian;
 };
 
 }  // namespace
