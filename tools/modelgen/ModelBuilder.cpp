@@ -210,6 +210,54 @@ std::vector<unsigned> ModelBuilder::ShownFaces(const json& parts) const {
         const bool mark = size.y <= MarkThickness && size.y < size.x && size.y < size.z;
         if (ground && mark && !(shown[i] & Bottom)) shown[i] &= Top;
     }
+    // Upright round parts: a cap pressed against the end of one as wide or wider on the same axis
+    // (a striped pole), or lying inside a box, is never seen.
+    struct Column {
+        glm::vec2 axis;
+        float y0, y1, r0, r1;
+        int sides;
+        std::size_t part;
+    };
+    std::vector<Column> columns;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const json& p = parts[i];
+        const std::string shape = p.is_object() ? p.value("shape", "") : "";
+        if (shape != "cylinder" && shape != "prism" && shape != "cone") continue;
+        if (p.value("mirror", false) || p.contains("turn")) continue;
+        glm::vec3 at(0);
+        float radius = 0.5f, length = 1, radiusTop = shape == "cone" ? 0.0f : 0.5f;
+        std::string problem;
+        if (!ReadVec(p, "at", 3, &at.x, problem) || !ReadNumber(p, "radius", radius, problem) ||
+            !ReadNumber(p, "length", length, problem))
+            continue;
+        if (shape != "cone") radiusTop = radius;
+        if (!ReadNumber(p, "radiusTop", radiusTop, problem, /*positive=*/false)) continue;
+        Color c(1);
+        if (p.contains("color") && (!ReadColor(p["color"], c, problem) || c.a < 1)) continue;
+        columns.push_back({{at.x, at.z},
+                           at.y - length * 0.5f,
+                           at.y + length * 0.5f,
+                           radius,
+                           radiusTop,
+                           std::clamp(p.value("sides", shape == "prism" ? 6 : 12), 3, 64),
+                           i});
+    }
+    for (const Column& c : columns)
+        for (const bool up : {false, true}) {
+            const float level = up ? c.y1 : c.y0, r = up ? c.r1 : c.r0;
+            const bool pressed = std::any_of(columns.begin(), columns.end(), [&](const Column& o) {
+                return o.part != c.part && o.sides == c.sides &&
+                       glm::all(glm::lessThan(glm::abs(o.axis - c.axis), glm::vec2(Touch))) &&
+                       std::abs((up ? o.y0 : o.y1) - level) < Touch && (up ? o.r0 : o.r1) >= r - Touch;
+            });
+            const bool inside = std::any_of(solids.begin(), solids.end(), [&](const Solid& s) {
+                return c.axis.x - r >= s.lo.x - Touch && c.axis.x + r <= s.hi.x + Touch &&
+                       c.axis.y - r >= s.lo.z - Touch && c.axis.y + r <= s.hi.z + Touch &&
+                       (up ? level >= s.lo.y - Touch && level <= s.hi.y - Touch
+                           : level >= s.lo.y + Touch && level <= s.hi.y + Touch);
+            });
+            if (pressed || inside) shown[c.part] &= ~(up ? Top : Bottom);
+        }
     return shown;
 }
 
@@ -247,7 +295,7 @@ bool ModelBuilder::BuildPart(const json& p, unsigned shown, std::string& problem
     } else if (shape == "bevel") {
         Bevel(size, std::min({bevel, size.x * 0.49f, size.y * 0.49f, size.z * 0.49f}), color);
     } else if (shape == "cylinder" || shape == "prism" || shape == "cone") {
-        Cylinder(radius, radiusTop, length, sides, shape == "cylinder", color);
+        Cylinder(radius, radiusTop, length, sides, shape == "cylinder", color, {0, 0, 0}, shown);
     } else if (shape == "ball") {
         Ball(size, std::clamp(p.value("rings", 5), 2, 32), sides, color);
     } else if (shape == "wheel") {
@@ -381,7 +429,7 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
 }
 
 void ModelBuilder::Cylinder(float r0, float r1, float length, int sides, bool smooth, const Color& c,
-                            const glm::vec3& centre) {
+                            const glm::vec3& centre, unsigned shown) {
     const float y0 = -length * 0.5f, y1 = length * 0.5f;
     std::vector<glm::vec3> ring0, ring1;
     for (int i = 0; i < sides; ++i) {
@@ -408,8 +456,8 @@ void ModelBuilder::Cylinder(float r0, float r1, float length, int sides, bool sm
         // Counter-clockwise seen from outside.
         for (const Vertex* v : {&a, &d, &e, &a, &e, &b}) part.push_back(*v);
     }
-    Polygon(ring0, centre, c);
-    if (r1 > 0) Polygon(ring1, centre, c);
+    if (shown & Bottom) Polygon(ring0, centre, c);
+    if (r1 > 0 && (shown & Top)) Polygon(ring1, centre, c);
 }
 
 void ModelBuilder::Ball(const glm::vec3& size, int rings, int sides, const Color& c) {

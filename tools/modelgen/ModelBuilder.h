@@ -49,9 +49,10 @@ private:
     void Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift, const Color& c,
              unsigned shown = AllFaces);
     void Bevel(const glm::vec3& size, float bevel, const Color& c);
-    // Along local +y, centred; radii at the bottom and top; smooth or faceted sides.
+    // Along local +y, centred; radii at the bottom and top; smooth or faceted sides; `shown` may
+    // leave out its Bottom or Top cap.
     void Cylinder(float radiusBottom, float radiusTop, float length, int sides, bool smooth, const Color& c,
-                  const glm::vec3& centre = {0, 0, 0});
+                  const glm::vec3& centre = {0, 0, 0}, unsigned shown = AllFaces);
     void Ball(const glm::vec3& size, int rings, int sides, const Color& c);
     void Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim, const Color& hub);
 
