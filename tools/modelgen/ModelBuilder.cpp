@@ -367,9 +367,13 @@ void ModelBuilder::Polygon(std::vector<glm::vec3> points, const glm::vec3& insid
     n = glm::normalize(n);
     const std::array<float, 3> normal{n.x, n.y, n.z};
     const std::array<float, 4> color{c.r, c.g, c.b, c.a};
-    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        // A corner closed to a point (a cone's tip) would add a triangle that covers nothing.
+        const glm::vec3 area = glm::cross(points[i] - points[0], points[i + 1] - points[0]);
+        if (glm::dot(area, area) < 1e-14f) continue;
         for (const glm::vec3& q : {points[0], points[i], points[i + 1]})
             part.push_back({{q.x, q.y, q.z}, normal, color});
+    }
 }
 
 void ModelBuilder::Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift,

@@ -1,6 +1,7 @@
 // A race draws dozens of road blocks a frame, and the software renderer pays for every triangle
-// they send, so the generator leaves out the faces nobody sees. What the player sees from above
-// must stay: the top of every box in a road block's description shows that box's colour.
+// they send, so the generator leaves out the faces nobody sees and the triangles that cover nothing. What the
+// player sees from above must stay: the top of every box in a road block's description shows that box's
+// colour.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace {
 using namespace engine;
 using nlohmann::json;
 
-class RoadBlockTrianglesTest : public testing_support::EngineFixture {};
+class ModelTrianglesTest : public testing_support::EngineFixture {};
 
 json Description(const std::string& model) {
     std::ifstream in(testing_support::SourceDir() / "content/models" / (model + ".json"));
@@ -101,7 +102,34 @@ std::optional<std::pair<float, std::vector<Color>>> SeenFromAbove(const Mesh& me
 
 const char* const Themes[] = {"desert", "city", "snow", "boss"};
 
-TEST_F(RoadBlockTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
+TEST_F(ModelTrianglesTest, NoModelSendsATriangleThatCoversNothing) {
+    namespace fs = std::filesystem;
+    const fs::path models = testing_support::AssetDir() / "models";
+    int read = 0;
+    for (const auto& e : fs::recursive_directory_iterator(models)) {
+        std::string name = fs::relative(e.path(), models).generic_string();
+        if (e.path().extension() != ".glb" || name.ends_with(".far.glb")) continue;
+        name.resize(name.size() - 4);
+        SCOPED_TRACE(name);
+        const auto mesh = Mesh::Model(name);
+        ASSERT_NE(mesh, nullptr);
+        ++read;
+        for (const Mesh* form : {mesh.get(), mesh->FarForm().get()}) {
+            if (!form) continue;
+            const auto& v = form->Vertices();
+            const auto& t = form->Triangles();
+            int empty = 0;
+            for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+                const Vector3 n = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+                if (glm::dot(n, n) < 1e-14f) ++empty;
+            }
+            EXPECT_EQ(empty, 0) << (form == mesh.get() ? "full form" : "far form");
+        }
+    }
+    EXPECT_GE(read, 100);
+}
+
+TEST_F(ModelTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
     // Near and far, with room for a lamp or two but not for the faces under the road again.
     constexpr std::size_t Full = 400, Far = 160;
     for (const char* theme : Themes) {
@@ -115,7 +143,7 @@ TEST_F(RoadBlockTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
     }
 }
 
-TEST_F(RoadBlockTrianglesTest, EachBoxTopShowsItsOwnColourAlongTheKerbAndLanes) {
+TEST_F(ModelTrianglesTest, EachBoxTopShowsItsOwnColourAlongTheKerbAndLanes) {
     for (const char* theme : Themes) {
         const std::string name = std::string("blocks/") + theme + "_road";
         SCOPED_TRACE(name);
