@@ -21,6 +21,8 @@ using nlohmann::json;
 // line) stays, since its length keeps it in sight.
 constexpr float ShortShare = 0.25f;
 constexpr float SameSpot = 1e-4f;
+// How thick a stripe laid over a merged run is built; only its top is drawn.
+constexpr float StripeThickness = 0.01f;
 
 // One part as built alone, unmirrored: its box and its first colour.
 struct Measured {
@@ -89,9 +91,12 @@ void MergeRuns(std::vector<json>& parts, std::vector<Measured>& measured, int ax
             return Vec3Of(parts[a], "at", 0)[axis] < Vec3Of(parts[b], "at", 0)[axis];
         });
         const float length = Vec3Of(parts[row[0]], "size", 1)[axis];
+        const float height = Vec3Of(parts[row[0]], "size", 1)[1];
         // Stripes longer than the detail width would still show one by one where the far form is
-        // drawn, seen from the side.
-        if (length > FarDetail) continue;
+        // drawn: seen from the side unless the run is lower than the detail width (a kerb), when
+        // only its top keeps them.
+        const bool stripedTop = length > FarDetail && axis != 1 && height <= FarDetail;
+        if (length > FarDetail && !stripedTop) continue;
         for (std::size_t start = 0; start < row.size();) {
             std::size_t end = start + 1;
             while (end < row.size() &&
@@ -113,6 +118,20 @@ void MergeRuns(std::vector<json>& parts, std::vector<Measured>& measured, int ax
                 box["at"] = at;
                 box["size"] = size;
                 box["color"] = {mean.r, mean.g, mean.b, mean.a};
+                if (stripedTop) {
+                    box["hide"] = {"top"};
+                    // Each stripe's top, level with the run's, drawn alone.
+                    for (std::size_t k = start; k < end; ++k) {
+                        json stripe = parts[row[k]];
+                        auto stripeAt = Vec3Of(stripe, "at", 0), stripeSize = Vec3Of(stripe, "size", 1);
+                        stripeAt[1] += (stripeSize[1] - StripeThickness) * 0.5f;
+                        stripeSize[1] = StripeThickness;
+                        stripe["at"] = stripeAt;
+                        stripe["size"] = stripeSize;
+                        stripe["hide"] = {"back", "front", "bottom", "left", "right"};
+                        merged.push_back(stripe);
+                    }
+                }
                 merged.push_back(box);
             }
             start = end;

@@ -41,6 +41,27 @@ bool ReadNumber(const json& part, const char* key, float& out, std::string& prob
     return true;
 }
 
+// Faces of a box in the order of ModelBuilder::Face: the axis each looks along and its sign.
+constexpr int FaceAxis[6] = {2, 2, 1, 1, 0, 0};
+constexpr const char* FaceNames[6] = {"back", "front", "bottom", "top", "left", "right"};
+// Boxes this close read as touching (descriptions are written in millimetres at best).
+constexpr float Touch = 1e-4f;
+// A mark no thicker than this, lying on a box, is drawn as its top alone.
+constexpr float MarkThickness = 0.02f;
+
+// An axis-aligned box with flat faces: its centre and size, else false.
+bool PlainBox(const json& p, glm::vec3& at, glm::vec3& size) {
+    if (!p.is_object() || p.value("shape", "") != "box" || p.contains("top") || p.contains("topShift"))
+        return false;
+    std::string problem;
+    glm::vec3 turn(0);
+    at = glm::vec3(0), size = glm::vec3(1);
+    if (!ReadVec(p, "at", 3, &at.x, problem) || !ReadVec(p, "turn", 3, &turn.x, problem) ||
+        !ReadVec(p, "size", 3, &size.x, problem))
+        return false;
+    return turn == glm::vec3(0) && size.x > 0 && size.y > 0 && size.z > 0;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -108,8 +129,10 @@ bool ModelBuilder::Build(const json& description, std::string& problem) {
         problem = "'parts' must be a list of at least one part";
         return false;
     }
+    ground = description.value("ground", false);
+    const std::vector<unsigned> shown = ShownFaces(*parts);
     for (std::size_t i = 0; i < parts->size(); ++i)
-        if (!BuildPart((*parts)[i], problem)) {
+        if (!BuildPart((*parts)[i], shown[i], problem)) {
             problem = "part " + std::to_string(i) + ": " + problem;
             return false;
         }
@@ -130,7 +153,115 @@ bool ModelBuilder::Build(const json& description, std::string& problem) {
     return true;
 }
 
-bool ModelBuilder::BuildPart(const json& p, std::string& problem) {
+std::vector<unsigned> ModelBuilder::ShownFaces(const json& parts) const {
+    std::vector<unsigned> shown(parts.size(), AllFaces);
+    struct Solid {
+        glm::vec3 lo, hi;
+        std::size_t part;
+        int copy;
+    };
+    std::vector<Solid> solids;
+    std::vector<bool> plain(parts.size(), false);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const json& p = parts[i];
+        if (auto hide = p.is_object() ? p.find("hide") : p.end(); hide != p.end() && hide->is_array())
+            for (const auto& name : *hide)
+                for (int k = 0; k < 6; ++k)
+                    if (name == FaceNames[k]) shown[i] &= ~(1u << k);
+        glm::vec3 at, size;
+        if (!PlainBox(p, at, size)) continue;
+        plain[i] = true;
+        Color c(1);
+        std::string problem;
+        // Only what cannot be seen through hides a face.
+        if (p.contains("color") && (!ReadColor(p["color"], c, problem) || c.a < 1)) continue;
+        for (int copy = 0; copy < (p.value("mirror", false) ? 2 : 1); ++copy) {
+            glm::vec3 lo = at - size * 0.5f, hi = at + size * 0.5f;
+            if (copy == 1) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
+            solids.push_back({lo, hi, i, copy});
+        }
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!plain[i]) continue;
+        glm::vec3 at, size;
+        PlainBox(parts[i], at, size);
+        const int copies = parts[i].value("mirror", false) ? 2 : 1;
+        for (int k = 0; k < 6; ++k) {
+            const int a = FaceAxis[k];
+            bool hidden = true;
+            for (int copy = 0; copy < copies && hidden; ++copy) {
+                glm::vec3 lo = at - size * 0.5f, hi = at + size * 0.5f;
+                if (copy == 1) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
+                // The mirror image turns its x faces round.
+                const bool up = (k % 2 == 1) != (copy == 1 && a == 0);
+                const float level = up ? hi[a] : lo[a];
+                hidden = std::any_of(solids.begin(), solids.end(), [&](const Solid& s) {
+                    if (s.part == i && s.copy == copy) return false;
+                    for (int b = 0; b < 3; ++b)
+                        if (b != a && (lo[b] < s.lo[b] - Touch || hi[b] > s.hi[b] + Touch)) return false;
+                    // Inside the other box, or on its face that looks the other way; a face level
+                    // with its face that looks the same way still shows.
+                    return up ? level >= s.lo[a] - Touch && level <= s.hi[a] - Touch
+                              : level >= s.lo[a] + Touch && level <= s.hi[a] + Touch;
+                });
+            }
+            if (hidden) shown[i] &= ~(1u << k);
+        }
+        const bool mark = size.y <= MarkThickness && size.y < size.x && size.y < size.z;
+        if (ground && mark && !(shown[i] & Bottom)) shown[i] &= Top;
+    }
+    // Upright round parts: a cap pressed against the end of one as wide or wider on the same axis
+    // (a striped pole), or lying inside a box, is never seen.
+    struct Column {
+        glm::vec2 axis;
+        float y0, y1, r0, r1;
+        int sides;
+        std::size_t part;
+    };
+    std::vector<Column> columns;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const json& p = parts[i];
+        const std::string shape = p.is_object() ? p.value("shape", "") : "";
+        if (shape != "cylinder" && shape != "prism" && shape != "cone") continue;
+        if (p.value("mirror", false) || p.contains("turn")) continue;
+        glm::vec3 at(0);
+        float radius = 0.5f, length = 1, radiusTop = shape == "cone" ? 0.0f : 0.5f;
+        std::string problem;
+        if (!ReadVec(p, "at", 3, &at.x, problem) || !ReadNumber(p, "radius", radius, problem) ||
+            !ReadNumber(p, "length", length, problem))
+            continue;
+        if (shape != "cone") radiusTop = radius;
+        if (!ReadNumber(p, "radiusTop", radiusTop, problem, /*positive=*/false)) continue;
+        Color c(1);
+        if (p.contains("color") && (!ReadColor(p["color"], c, problem) || c.a < 1)) continue;
+        columns.push_back({{at.x, at.z},
+                           at.y - length * 0.5f,
+                           at.y + length * 0.5f,
+                           radius,
+                           radiusTop,
+                           std::clamp(p.value("sides", shape == "prism" ? 6 : 12), 3, 64),
+                           i});
+    }
+    for (const Column& c : columns)
+        for (const bool up : {false, true}) {
+            const float level = up ? c.y1 : c.y0, r = up ? c.r1 : c.r0;
+            const bool pressed = std::any_of(columns.begin(), columns.end(), [&](const Column& o) {
+                return o.part != c.part && o.sides == c.sides &&
+                       glm::all(glm::lessThan(glm::abs(o.axis - c.axis), glm::vec2(Touch))) &&
+                       std::abs((up ? o.y0 : o.y1) - level) < Touch && (up ? o.r0 : o.r1) >= r - Touch;
+            });
+            const bool inside = std::any_of(solids.begin(), solids.end(), [&](const Solid& s) {
+                return c.axis.x - r >= s.lo.x - Touch && c.axis.x + r <= s.hi.x + Touch &&
+                       c.axis.y - r >= s.lo.z - Touch && c.axis.y + r <= s.hi.z + Touch &&
+                       (up ? level >= s.lo.y - Touch && level <= s.hi.y - Touch
+                           : level >= s.lo.y + Touch && level <= s.hi.y + Touch);
+            });
+            if (pressed || inside) shown[c.part] &= ~(up ? Top : Bottom);
+        }
+    return shown;
+}
+
+bool ModelBuilder::BuildPart(const json& p, unsigned shown, std::string& problem) {
     if (!p.is_object() || !p.contains("shape") || !p["shape"].is_string()) {
         problem = "a part must be an object with a 'shape'";
         return false;
@@ -160,11 +291,11 @@ bool ModelBuilder::BuildPart(const json& p, std::string& problem) {
     if (shape == "box" || shape == "wedge") {
         // A wedge is a box whose top closes to its back edge.
         if (shape == "wedge" && !p.contains("top")) top = {1, 0}, topShift = {0, -size.z * 0.5f};
-        Box(size, top, topShift, color);
+        Box(size, top, topShift, color, shape == "box" ? shown : AllFaces);
     } else if (shape == "bevel") {
         Bevel(size, std::min({bevel, size.x * 0.49f, size.y * 0.49f, size.z * 0.49f}), color);
     } else if (shape == "cylinder" || shape == "prism" || shape == "cone") {
-        Cylinder(radius, radiusTop, length, sides, shape == "cylinder", color);
+        Cylinder(radius, radiusTop, length, sides, shape == "cylinder", color, {0, 0, 0}, shown);
     } else if (shape == "ball") {
         Ball(size, std::clamp(p.value("rings", 5), 2, 32), sides, color);
     } else if (shape == "wheel") {
@@ -186,18 +317,20 @@ bool ModelBuilder::BuildPart(const json& p, std::string& problem) {
     for (int copy = 0; copy < (mirror ? 2 : 1); ++copy) {
         for (std::size_t i = 0; i < part.size(); i += 3) {
             Vertex tri[3];
+            glm::vec3 world[3];
             for (int k = 0; k < 3; ++k) {
                 const Vertex& src = part[i + k];
                 glm::vec3 pos = r * glm::vec3(src.position[0], src.position[1], src.position[2]) + at;
                 glm::vec3 nrm = r * glm::vec3(src.normal[0], src.normal[1], src.normal[2]);
                 if (copy == 1) pos.x = -pos.x, nrm.x = -nrm.x;
                 tri[k] = {{pos.x, pos.y, pos.z}, {nrm.x, nrm.y, nrm.z}, src.color};
+                world[k] = pos;
             }
             // The mirror image turns the winding inside out.
-            if (copy == 1)
-                Triangle(tri[0], tri[2], tri[1]);
-            else
-                Triangle(tri[0], tri[1], tri[2]);
+            if (copy == 1) std::swap(tri[1], tri[2]), std::swap(world[1], world[2]);
+            // A fixed model seen from above never shows what looks down.
+            if (ground && glm::cross(world[1] - world[0], world[2] - world[0]).y < -1e-6f) continue;
+            Triangle(tri[0], tri[1], tri[2]);
         }
     }
     return true;
@@ -234,13 +367,17 @@ void ModelBuilder::Polygon(std::vector<glm::vec3> points, const glm::vec3& insid
     n = glm::normalize(n);
     const std::array<float, 3> normal{n.x, n.y, n.z};
     const std::array<float, 4> color{c.r, c.g, c.b, c.a};
-    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        // A corner closed to a point (a cone's tip) would add a triangle that covers nothing.
+        const glm::vec3 area = glm::cross(points[i] - points[0], points[i + 1] - points[0]);
+        if (glm::dot(area, area) < 1e-14f) continue;
         for (const glm::vec3& q : {points[0], points[i], points[i + 1]})
             part.push_back({{q.x, q.y, q.z}, normal, color});
+    }
 }
 
 void ModelBuilder::Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift,
-                       const Color& c) {
+                       const Color& c, unsigned shown) {
     const glm::vec3 h = size * 0.5f;
     glm::vec3 corner[8];
     for (int i = 0; i < 8; ++i) {
@@ -251,7 +388,9 @@ void ModelBuilder::Box(const glm::vec3& size, const glm::vec2& topScale, const g
     }
     const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-    for (const auto& f : faces) {
+    for (int k = 0; k < 6; ++k) {
+        if (!(shown & (1u << k))) continue;
+        const auto& f = faces[k];
         std::vector<glm::vec3> q{corner[f[0]], corner[f[1]], corner[f[2]], corner[f[3]]};
         // A face squeezed to an edge keeps its two distinct corners' triangle.
         q.erase(std::unique(q.begin(), q.end()), q.end());
@@ -294,7 +433,7 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
 }
 
 void ModelBuilder::Cylinder(float r0, float r1, float length, int sides, bool smooth, const Color& c,
-                            const glm::vec3& centre) {
+                            const glm::vec3& centre, unsigned shown) {
     const float y0 = -length * 0.5f, y1 = length * 0.5f;
     std::vector<glm::vec3> ring0, ring1;
     for (int i = 0; i < sides; ++i) {
@@ -321,8 +460,8 @@ void ModelBuilder::Cylinder(float r0, float r1, float length, int sides, bool sm
         // Counter-clockwise seen from outside.
         for (const Vertex* v : {&a, &d, &e, &a, &e, &b}) part.push_back(*v);
     }
-    Polygon(ring0, centre, c);
-    if (r1 > 0) Polygon(ring1, centre, c);
+    if (shown & Bottom) Polygon(ring0, centre, c);
+    if (r1 > 0 && (shown & Top)) Polygon(ring1, centre, c);
 }
 
 void ModelBuilder::Ball(const glm::vec3& size, int rings, int sides, const Color& c) {

@@ -32,18 +32,27 @@ public:
     const std::vector<std::uint32_t>& Indices() const { return indices; }
     const std::vector<Node>& Nodes() const { return nodes; }
 
+    // A box's faces, one bit each, in its own frame: -z, +z, -y, +y, -x, +x.
+    enum Face : unsigned { Back = 1, Front = 2, Bottom = 4, Top = 8, Left = 16, Right = 32, AllFaces = 63 };
+
 private:
     using Color = glm::vec4;
 
-    bool BuildPart(const nlohmann::json& part, std::string& problem);
+    // For each part, the box faces worth drawing: a face lying inside another opaque plain box, or
+    // pressed flat against one, is never seen. On a `ground` model a thin mark lying on a box keeps
+    // only its top.
+    std::vector<unsigned> ShownFaces(const nlohmann::json& parts) const;
+    bool BuildPart(const nlohmann::json& part, unsigned shown, std::string& problem);
     bool ReadColor(const nlohmann::json& value, Color& out, std::string& problem) const;
 
     // Shapes, built in the part's own frame around its origin.
-    void Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift, const Color& c);
+    void Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift, const Color& c,
+             unsigned shown = AllFaces);
     void Bevel(const glm::vec3& size, float bevel, const Color& c);
-    // Along local +y, centred; radii at the bottom and top; smooth or faceted sides.
+    // Along local +y, centred; radii at the bottom and top; smooth or faceted sides; `shown` may
+    // leave out its Bottom or Top cap.
     void Cylinder(float radiusBottom, float radiusTop, float length, int sides, bool smooth, const Color& c,
-                  const glm::vec3& centre = {0, 0, 0});
+                  const glm::vec3& centre = {0, 0, 0}, unsigned shown = AllFaces);
     void Ball(const glm::vec3& size, int rings, int sides, const Color& c);
     void Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim, const Color& hub);
 
@@ -51,6 +60,8 @@ private:
     void Polygon(std::vector<glm::vec3> points, const glm::vec3& inside, const Color& c);
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
 
+    // Fixed on the ground and seen from above its parts: nothing looking down is drawn.
+    bool ground = false;
     std::map<std::string, Color> palette;
     std::vector<Vertex> part;  // the part being built, three corners per triangle
     std::vector<Vertex> vertices;
