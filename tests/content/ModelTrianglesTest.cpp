@@ -4,7 +4,6 @@
 // colour.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -103,13 +102,8 @@ std::optional<std::pair<float, std::vector<Color>>> SeenFromAbove(const Mesh& me
 const char* const Themes[] = {"desert", "city", "snow", "boss"};
 
 TEST_F(ModelTrianglesTest, NoModelSendsATriangleThatCoversNothing) {
-    namespace fs = std::filesystem;
-    const fs::path models = testing_support::AssetDir() / "models";
     int read = 0;
-    for (const auto& e : fs::recursive_directory_iterator(models)) {
-        std::string name = fs::relative(e.path(), models).generic_string();
-        if (e.path().extension() != ".glb" || name.ends_with(".far.glb")) continue;
-        name.resize(name.size() - 4);
+    for (const std::string& name : testing_support::BuiltModelNames()) {
         SCOPED_TRACE(name);
         const auto mesh = Mesh::Model(name);
         ASSERT_NE(mesh, nullptr);

@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -12,6 +13,20 @@ namespace testing_support {
 std::filesystem::path AssetDir() {
     const char* dir = std::getenv("GAME_ASSET_DIR");
     return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(GAME_BUILD_ASSET_DIR);
+}
+
+std::vector<std::string> BuiltModelNames() {
+    namespace fs = std::filesystem;
+    const fs::path models = AssetDir() / "models";
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(models)) {
+        std::string name = fs::relative(e.path(), models).generic_string();
+        if (e.path().extension() != ".glb" || name.ends_with(".far.glb")) continue;
+        name.resize(name.size() - 4);
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::filesystem::path SourceDir() {

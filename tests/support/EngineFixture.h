@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,10 @@ protected:
 
 // The built asset folder of this build tree.
 std::filesystem::path AssetDir();
+
+// The models the build wrote under AssetDir()/models, by the name Mesh::Model takes (far forms,
+// which load with their model, left out), in a fixed order.
+std::vector<std::string> BuiltModelNames();
 // The repository root (for content/).
 std::filesystem::path SourceDir();
 // A fresh, empty temporary folder that lives until the process ends.

@@ -24,10 +24,7 @@ float Longest(const Bounds& b) {
 TEST_F(FarFormTest, EachFarFormIsALighterClosedModelInTheModelsOwnBox) {
     const fs::path models = testing_support::AssetDir() / "models";
     int withFarForm = 0;
-    for (const auto& e : fs::recursive_directory_iterator(models)) {
-        std::string name = fs::relative(e.path(), models).generic_string();
-        if (e.path().extension() != ".glb" || name.ends_with(".far.glb")) continue;
-        name.resize(name.size() - 4);
+    for (const std::string& name : testing_support::BuiltModelNames()) {
         SCOPED_TRACE(name);
         const auto mesh = Mesh::Model(name);
         ASSERT_NE(mesh, nullptr);
