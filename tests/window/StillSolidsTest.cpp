@@ -191,9 +191,10 @@ TEST_F(StillSolidsTest, TheBakedGroupIsEachMemberPlacedPaintedAndWoundOutwards) 
     const auto outside = [](const Vector3* p, const Vector3& centre) {
         return glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), (p[0] + p[1] + p[2]) / 3.0f - centre) > 0;
     };
-    const std::vector<int>& cube = Mesh::Cube()->Triangles();
-    const Vector3 ownFace[3] = {Mesh::Cube()->Vertices()[cube[0]], Mesh::Cube()->Vertices()[cube[1]],
-                                Mesh::Cube()->Vertices()[cube[2]]};
+    const auto unitCube = Mesh::Cube();  // kept alive: each call makes a new mesh
+    const std::vector<int>& cube = unitCube->Triangles();
+    const Vector3 ownFace[3] = {unitCube->Vertices()[cube[0]], unitCube->Vertices()[cube[1]],
+                                unitCube->Vertices()[cube[2]]};
     const bool cubeWindsOutside = outside(ownFace, {0, 0, 0});
     // Each member's triangles are its own run of the indices, the runs in the group's order.
     const StillSolids::Group& group = *still.Groups()[0];
