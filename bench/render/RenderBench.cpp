@@ -113,7 +113,7 @@ void RaceFrame(benchmark::State& state) {
         bench_support::ShutdownLevelEngine(engine);
         return;
     }
-    std::size_t solids = 0;
+    std::size_t solids = 0, triangles = 0, draws = 0;
     int raced = 0;
     // Where a frame's time goes: reading the world and the HUD, handing them to GL, rasterising, showing.
     std::chrono::duration<double, std::milli> walking{0}, drawing{0}, rasterising{0}, showing{0};
@@ -136,6 +136,8 @@ void RaceFrame(benchmark::State& state) {
         solids = frame.solids.size();
         window->Draw(frame, ui, engine::ui::GlyphPages());
         const auto drawn = std::chrono::steady_clock::now();
+        triangles += window->SolidsSent().triangles;
+        draws += static_cast<std::size_t>(window->SolidsSent().draws);
         glFinish();
         const auto rasterised = std::chrono::steady_clock::now();
         window->Present();
@@ -147,6 +149,9 @@ void RaceFrame(benchmark::State& state) {
     }
     state.counters["solids"] = static_cast<double>(solids);
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    // Per frame, over the whole run: what the world sent GL.
+    state.counters["triangles"] = static_cast<double>(triangles) / frames;
+    state.counters["draws"] = static_cast<double>(draws) / frames;
     state.counters["walk_ms"] = walking.count() / frames;
     state.counters["draw_ms"] = drawing.count() / frames;
     state.counters["raster_ms"] = rasterising.count() / frames;

@@ -53,6 +53,8 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
+    // What the last Draw sent to GL for the world's solids.
+    GlSceneRenderer::SolidsSent SolidsSent() const { return scene->LastSent(); }
     // Whether frames are drawn straight into the window, rather than copied there.
     bool DrawsInPlace() const { return inPlace; }
 

@@ -462,6 +462,7 @@ void GlSceneRenderer::DrawStream(const std::vector<float>& vertices, GLenum mode
 }
 
 void GlSceneRenderer::Draw(const SceneFrame& frame, GLuint framebuffer, int width, int height) {
+    sent = {};
     still.Update(frame);
     Prune();
     glDisable(GL_CULL_FACE);
@@ -582,6 +583,8 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, std::size_t cameraInde
         glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(solid.model));
         SetColor(p->Uniform("uColor"), solid.color);
         glBindVertexArray(b->vao);
+        ++sent.draws;
+        sent.triangles += static_cast<std::size_t>(b->vertexCount) / 3;
         if (b->indexed)
             glDrawElements(GL_TRIANGLES, b->vertexCount, GL_UNSIGNED_INT, nullptr);
         else
@@ -605,8 +608,10 @@ void GlSceneRenderer::DrawCamera(const SceneFrame& frame, std::size_t cameraInde
         SetColor(p->Uniform("uColor"), {1, 1, 1, 1});
         glBindVertexArray(b.vao);
         // Only the members the camera sees: each run of them side by side is one draw.
-        const auto draw = [](std::size_t first, std::size_t count) {
+        const auto draw = [this](std::size_t first, std::size_t count) {
             if (count == 0) return;
+            ++sent.draws;
+            sent.triangles += count / 3;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
         };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,13 @@ class RenderTexture;
 // current GL context for its whole life.
 class GlSceneRenderer {
 public:
+    // What the last Draw handed to GL for solids, every camera together: the software renderer's
+    // cost follows the triangles, before its back faces are dropped.
+    struct SolidsSent {
+        int draws = 0;
+        std::size_t triangles = 0;
+    };
+
     // Glyph pages come from `glyphPages`, which the UI renderer may share.
     explicit GlSceneRenderer(std::shared_ptr<GlGlyphPages> glyphPages = std::make_shared<GlGlyphPages>());
     ~GlSceneRenderer();
@@ -36,6 +44,7 @@ public:
     // The colour texture a camera drew `texture` into, rows bottom-up; 0 when no camera has drawn
     // into it since it was made.
     GLuint TargetColor(const RenderTexture* texture) const;
+    const SolidsSent& LastSent() const { return sent; }
 
 private:
     struct MeshBuffers {
@@ -86,6 +95,7 @@ private:
     StillSolids still;
     std::map<std::pair<std::uint64_t, MeshForm>, GroupBuffers> groupBuffers;  // by group id and form
     std::map<const RenderTexture*, TargetBuffers> targets;
+    SolidsSent sent;
 };
 
 }  // namespace engine
