@@ -1,7 +1,8 @@
 // One race frame drawn by the window's OpenGL renderer (the scene walk, the world and the race HUD over
 // it, then shown), in milliseconds per frame; against a bare clear and show of a window of the same size. It
 // needs a display (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer) and says so when there
-// is none. After the table it prints the race frame's time over the bare one's.
+// is none. After the table it prints the race frame's time over the bare one's (and the HUD alone's, and the
+// race frame's without its solids).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -99,7 +100,9 @@ std::unique_ptr<engine::Engine> RaceUnderWay() {
 // (some ten seconds of it), never its end.
 constexpr int kRaceFrames = 600;
 
-void RaceFrame(benchmark::State& state) {
+// `withSolids` false: the same frame with the world's solids left out (the sky, shadows, particles
+// and HUD stay), the least a race frame costs whatever its models.
+void DrawRaceFrames(benchmark::State& state, bool withSolids) {
     std::string problem;
     engine::DesktopWindow* window = Window(problem);
     if (!window) {
@@ -129,7 +132,8 @@ void RaceFrame(benchmark::State& state) {
         engine->RunFrames(1);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const engine::SceneFrame frame = engine::SceneWalk::Collect();
+        engine::SceneFrame frame = engine::SceneWalk::Collect();
+        if (!withSolids) frame.solids.clear();
         const engine::ui::DrawList ui =
             root ? engine::ui::BuildDrawList(*root, kWidth, kHeight) : engine::ui::DrawList{};
         const auto walked = std::chrono::steady_clock::now();
@@ -158,7 +162,15 @@ void RaceFrame(benchmark::State& state) {
     state.counters["show_ms"] = showing.count() / frames;
     bench_support::ShutdownLevelEngine(engine);
 }
+void RaceFrame(benchmark::State& state) {
+    DrawRaceFrames(state, true);
+}
 BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void RaceFrameWithoutSolids(benchmark::State& state) {
+    DrawRaceFrames(state, false);
+}
+BENCHMARK(RaceFrameWithoutSolids)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The interface's pass alone: the race HUD built into a draw list and drawn over an empty world,
 // then shown.
@@ -245,6 +257,15 @@ public:
     std::set<std::string> fromMedian;
 };
 
+// One benchmark's time over the bare frame's, as a line; false when either did not run.
+bool PrintRatio(const RatioReporter& reporter, const char* name, const char* label) {
+    const auto it = reporter.realTime.find(name), bare = reporter.realTime.find("BareClearAndSwap");
+    if (it == reporter.realTime.end() || bare == reporter.realTime.end() || !(bare->second > 0)) return false;
+    std::printf("%s / bare clear-and-show: %.2fx (%.2f ms / %.2f ms)\n", label, it->second / bare->second,
+                it->second, bare->second);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,16 +274,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto hud = reporter.realTime.find("RaceHudUi"), clear = reporter.realTime.find("BareClearAndSwap");
-    if (hud != reporter.realTime.end() && clear != reporter.realTime.end() && clear->second > 0)
-        std::printf("race HUD alone / bare clear-and-show: %.2fx (%.2f ms / %.2f ms)\n",
-                    hud->second / clear->second, hud->second, clear->second);
-    const auto race = reporter.realTime.find("RaceFrame"), bare = reporter.realTime.find("BareClearAndSwap");
-    if (race == reporter.realTime.end() || bare == reporter.realTime.end() || !(bare->second > 0)) {
+    PrintRatio(reporter, "RaceHudUi", "race HUD alone");
+    PrintRatio(reporter, "RaceFrameWithoutSolids", "race frame without solids");
+    if (!PrintRatio(reporter, "RaceFrame", "race frame"))
         std::printf("race frame / bare clear-and-show: not measured (both benchmarks must run)\n");
-        return 0;
-    }
-    std::printf("race frame / bare clear-and-show: %.2fx (%.2f ms / %.2f ms)\n", race->second / bare->second,
-                race->second, bare->second);
     return 0;
 }
