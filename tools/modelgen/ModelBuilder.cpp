@@ -489,21 +489,33 @@ void ModelBuilder::Wheel(float radius, float width, int spokes, const Color& tyr
                          const Color& hub) {
     // Built along +y, then laid on its side so the axle runs along x.
     const std::size_t first = part.size();
-    Cylinder(radius, radius, width, 14, true, tyre);
-    Cylinder(radius * 0.62f, radius * 0.62f, width + 0.02f, 10, false, rim);
-    Cylinder(radius * 0.18f, radius * 0.18f, width + 0.06f, 6, false, hub);
-    // Spokes on both faces, so a turning wheel is seen to turn.
-    for (int i = 0; i < spokes; ++i) {
-        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(spokes);
-        const glm::vec3 dir(std::cos(t), 0, std::sin(t));
-        const glm::vec3 side(-dir.z, 0, dir.x);
-        for (float face : {-1.0f, 1.0f}) {
-            const float y = face * (width * 0.5f + 0.012f), y2 = face * (width * 0.5f + 0.03f);
-            const glm::vec3 a = dir * (radius * 0.16f), b = dir * (radius * 0.58f);
+    Cylinder(radius, radius, width, 12, true, tyre);
+    // The rim and hub are flat discs laid on the tyre's faces, each a hair above the one under it:
+    // bands a few centimetres deep round them were never seen at the sizes a wheel is drawn.
+    constexpr float Layer = 0.0005f;
+    const auto disc = [&](float r, int sides, float y, const Color& c) {
+        std::vector<glm::vec3> ring;
+        for (int i = 0; i < sides; ++i) {
+            const float t =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
+            ring.push_back({std::cos(t) * r, y, std::sin(t) * r});
+        }
+        Polygon(ring, {0, 0, 0}, c);
+    };
+    for (float face : {-1.0f, 1.0f}) {
+        const float y = face * (width * 0.5f + Layer), y2 = face * (width * 0.5f + 2 * Layer);
+        disc(radius * 0.62f, 10, y, rim);
+        disc(radius * 0.18f, 6, y2, hub);
+        // Spokes on both faces, so a turning wheel is seen to turn.
+        for (int i = 0; i < spokes; ++i) {
+            const float t =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(spokes);
+            const glm::vec3 dir(std::cos(t), 0, std::sin(t));
+            const glm::vec3 side(-dir.z, 0, dir.x);
+            const glm::vec3 a = dir * (radius * 0.16f) + glm::vec3(0, y2, 0),
+                            b = dir * (radius * 0.58f) + glm::vec3(0, y2, 0);
             const float w = radius * 0.07f;
-            std::vector<glm::vec3> q{a - side * w + glm::vec3(0, y2, 0), b - side * w + glm::vec3(0, y2, 0),
-                                     b + side * w + glm::vec3(0, y2, 0), a + side * w + glm::vec3(0, y2, 0)};
-            Polygon(q, (a + b) * 0.5f + glm::vec3(0, y, 0), hub);
+            Polygon({a - side * w, b - side * w, b + side * w, a + side * w}, glm::vec3(0, y, 0), hub);
         }
     }
     for (std::size_t i = first; i < part.size(); ++i) {
