@@ -293,7 +293,7 @@ bool ModelBuilder::BuildPart(const json& p, unsigned shown, std::string& problem
         if (shape == "wedge" && !p.contains("top")) top = {1, 0}, topShift = {0, -size.z * 0.5f};
         Box(size, top, topShift, color, shape == "box" ? shown : AllFaces);
     } else if (shape == "bevel") {
-        Bevel(size, std::min({bevel, size.x * 0.49f, size.y * 0.49f, size.z * 0.49f}), color);
+        Bevel(size, std::min({bevel, size.x * 0.49f, size.y * 0.49f, size.z * 0.49f}), color, shown);
     } else if (shape == "cylinder" || shape == "prism" || shape == "cone") {
         Cylinder(radius, radiusTop, length, sides, shape == "cylinder", color, {0, 0, 0}, shown);
     } else if (shape == "ball") {
@@ -399,7 +399,7 @@ void ModelBuilder::Box(const glm::vec3& size, const glm::vec2& topScale, const g
     }
 }
 
-void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
+void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c, unsigned shown) {
     const glm::vec3 h = size * 0.5f;
     // The corner `s` as seen from the face across axis `a`: full on that axis, inset on the others.
     auto point = [&](const glm::ivec3& s, int a) {
@@ -407,9 +407,15 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
         for (int k = 0; k < 3; ++k) q[k] = static_cast<float>(s[k]) * (k == a ? h[k] : h[k] - b);
         return q;
     };
+    // A face left out takes the cuts along its edges and at its corners with it.
+    auto drawn = [&](int a, int sign) {
+        constexpr int FirstBit[3] = {4, 2, 0};
+        return (shown & (1u << (FirstBit[a] + (sign > 0 ? 1 : 0)))) != 0;
+    };
     for (int a = 0; a < 3; ++a) {
         const int u = (a + 1) % 3, v = (a + 2) % 3;
         for (int sa : {-1, 1}) {
+            if (!drawn(a, sa)) continue;
             std::vector<glm::vec3> face;
             for (auto [su, sv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
                 glm::ivec3 s;
@@ -419,6 +425,7 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
             Polygon(face, {0, 0, 0}, c);
             // The chamfer between this face and the face across `u`.
             for (int su : {-1, 1}) {
+                if (!drawn(u, su)) continue;
                 glm::ivec3 s0, s1;
                 s0[a] = sa, s0[u] = su, s0[v] = -1;
                 s1[a] = sa, s1[u] = su, s1[v] = 1;
@@ -428,6 +435,7 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
     }
     for (int i = 0; i < 8; ++i) {
         const glm::ivec3 s((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+        if (!drawn(0, s.x) || !drawn(1, s.y) || !drawn(2, s.z)) continue;
         Polygon({point(s, 0), point(s, 1), point(s, 2)}, {0, 0, 0}, c);
     }
 }

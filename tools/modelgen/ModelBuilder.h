@@ -48,7 +48,7 @@ private:
     // Shapes, built in the part's own frame around its origin.
     void Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift, const Color& c,
              unsigned shown = AllFaces);
-    void Bevel(const glm::vec3& size, float bevel, const Color& c);
+    void Bevel(const glm::vec3& size, float bevel, const Color& c, unsigned shown = AllFaces);
     // Along local +y, centred; radii at the bottom and top; smooth or faceted sides; `shown` may
     // leave out its Bottom or Top cap.
     void Cylinder(float radiusBottom, float radiusTop, float length, int sides, bool smooth, const Color& c,
