@@ -304,7 +304,7 @@ bool ModelBuilder::BuildPart(const json& p, unsigned shown, std::string& problem
             (p.contains("rim") && !ReadColor(p["rim"], rim, problem)) ||
             (p.contains("hub") && !ReadColor(p["hub"], hub, problem)))
             return false;
-        Wheel(radius, width, std::clamp(p.value("spokes", 5), 0, 12), tyre, rim, hub);
+        Wheel(radius, width, std::clamp(p.value("spokes", 5), 0, 12), tyre, rim, hub, shown);
     } else {
         problem = "unknown shape '" + shape + "'";
         return false;
@@ -494,7 +494,7 @@ void ModelBuilder::Ball(const glm::vec3& size, int rings, int sides, const Color
 }
 
 void ModelBuilder::Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim,
-                         const Color& hub) {
+                         const Color& hub, unsigned shown) {
     // Built along +y, then laid on its side so the axle runs along x.
     const std::size_t first = part.size();
     Cylinder(radius, radius, width, 12, true, tyre);
@@ -511,6 +511,8 @@ void ModelBuilder::Wheel(float radius, float width, int spokes, const Color& tyr
         Polygon(ring, {0, 0, 0}, c);
     };
     for (float face : {-1.0f, 1.0f}) {
+        // A face left out (one turned under a body) stays plain tyre.
+        if (!(shown & (face < 0 ? Left : Right))) continue;
         const float y = face * (width * 0.5f + Layer), y2 = face * (width * 0.5f + 2 * Layer);
         disc(radius * 0.62f, 10, y, rim);
         disc(radius * 0.18f, 6, y2, hub);
