@@ -141,10 +141,19 @@ TEST_F(ModelTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
 TEST_F(ModelTrianglesTest, ModelsSeenNearTheRaceCameraStayUnderTheirTriangleBudgets) {
     // The models a race draws most often and nearest, at what they were cut to.
     std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"props/truck", 484},        {"props/vehicle_body", 400},       {"props/crate", 28},
-        {"weapons/MachineGun", 144}, {"weapons/MachineGun_robot", 144}, {"weapons/Saw", 166},
-        {"weapons/ArmorPlate", 140}, {"props/end_pole", 172},           {"props/end_sign", 84},
-        {"props/energy", 98},        {"cars/car1002/body", 508},
+        {"props/truck", 484},
+        {"props/vehicle_body", 400},
+        {"props/crate", 28},
+        {"weapons/MachineGun", 144},
+        {"weapons/MachineGun_robot", 144},
+        {"weapons/Saw", 166},
+        {"weapons/ArmorPlate", 140},
+        {"props/end_pole", 172},
+        {"props/end_sign", 84},
+        {"props/energy", 98},
+        {"cars/car1002/body", 508},
+        {"blocks/desert_scenery", 142},
+        {"blocks/desert_scenery_r", 142},
     };
     // Every car runs on four to six of its wheels.
     for (int id = 1001; id <= 1008; ++id) cases.emplace_back("cars/car" + std::to_string(id) + "/wheel", 88);
