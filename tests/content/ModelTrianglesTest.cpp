@@ -126,7 +126,7 @@ TEST_F(ModelTrianglesTest, NoModelSendsATriangleThatCoversNothing) {
 TEST_F(ModelTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
     // Near and far, with room for a lamp or two but not for the faces under the road, or the kerb's
     // and wall's sides turned from it, again.
-    constexpr std::size_t Full = 300, Far = 150;
+    constexpr std::size_t Full = 290, Far = 140;
     for (const char* theme : Themes) {
         const std::string name = std::string("blocks/") + theme + "_road";
         SCOPED_TRACE(name);
