@@ -141,8 +141,8 @@ TEST_F(ModelTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
 TEST_F(ModelTrianglesTest, ModelsSeenNearTheRaceCameraStayUnderTheirTriangleBudgets) {
     // The models a race draws most often and nearest, at what they were cut to.
     std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"props/truck", 484},
-        {"props/vehicle_body", 400},
+        {"props/truck", 482},
+        {"props/vehicle_body", 392},
         {"props/crate", 28},
         {"weapons/MachineGun", 144},
         {"weapons/MachineGun_robot", 144},
