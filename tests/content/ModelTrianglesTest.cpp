@@ -124,8 +124,9 @@ TEST_F(ModelTrianglesTest, NoModelSendsATriangleThatCoversNothing) {
 }
 
 TEST_F(ModelTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
-    // Near and far, with room for a lamp or two but not for the faces under the road again.
-    constexpr std::size_t Full = 400, Far = 160;
+    // Near and far, with room for a lamp or two but not for the faces under the road, or the kerb's
+    // and wall's sides turned from it, again.
+    constexpr std::size_t Full = 290, Far = 140;
     for (const char* theme : Themes) {
         const std::string name = std::string("blocks/") + theme + "_road";
         SCOPED_TRACE(name);
@@ -134,6 +135,65 @@ TEST_F(ModelTrianglesTest, EveryRoadBlockStaysUnderItsTriangleBudget) {
         ASSERT_NE(mesh->FarForm(), nullptr);
         EXPECT_LE(mesh->Triangles().size() / 3, Full);
         EXPECT_LE(mesh->FarForm()->Triangles().size() / 3, Far);
+    }
+}
+
+TEST_F(ModelTrianglesTest, ModelsSeenNearTheRaceCameraStayUnderTheirTriangleBudgets) {
+    // The models a race draws most often and nearest, at what they were cut to.
+    std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"props/truck", 482},
+        {"props/vehicle_body", 392},
+        {"props/crate", 28},
+        {"weapons/MachineGun", 144},
+        {"weapons/MachineGun_robot", 144},
+        {"weapons/Saw", 166},
+        {"weapons/ArmorPlate", 140},
+        {"props/end_pole", 172},
+        {"props/end_sign", 84},
+        {"props/energy", 98},
+        {"cars/car1002/body", 508},
+        {"blocks/desert_scenery", 142},
+        {"blocks/desert_scenery_r", 142},
+    };
+    // Every car runs on four to six of its wheels.
+    for (int id = 1001; id <= 1008; ++id) cases.emplace_back("cars/car" + std::to_string(id) + "/wheel", 88);
+    for (const auto& [model, budget] : cases) {
+        SCOPED_TRACE(model);
+        const auto mesh = Mesh::Model(model);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_LE(mesh->Triangles().size() / 3, budget);
+    }
+}
+
+TEST_F(ModelTrianglesTest, EveryCarWheelShowsItsTyreRimAndHubOnBothFaces) {
+    // The wheels hang the same way up on both sides of a car, so each face is someone's outer one.
+    for (int id = 1001; id <= 1008; ++id) {
+        const std::string name = "cars/car" + std::to_string(id) + "/wheel";
+        SCOPED_TRACE(name);
+        const json description = Description(name);
+        ASSERT_TRUE(description.is_object());
+        const json& wheel = description["parts"][0];
+        const auto mesh = Mesh::Model(name);
+        ASSERT_NE(mesh, nullptr);
+        const auto& v = mesh->Vertices();
+        const auto& t = mesh->Triangles();
+        for (float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(side);
+            std::vector<Color> seen;
+            for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+                const Vector3 n = glm::normalize(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]));
+                if (n.x * side > 0.99f) seen.push_back(mesh->Colors()[t[i]]);
+            }
+            for (const char* layer : {"tyre", "rim", "hub"}) {
+                const auto colour = ColorOf(description, wheel[layer]);
+                ASSERT_TRUE(colour.has_value()) << layer;
+                EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const Color& c) {
+                    return glm::all(
+                        glm::lessThan(glm::abs(Vector3(c.r - colour->r, c.g - colour->g, c.b - colour->b)),
+                                      Vector3(1e-3f)));
+                })) << layer;
+            }
+        }
     }
 }
 

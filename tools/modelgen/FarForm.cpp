@@ -119,7 +119,10 @@ void MergeRuns(std::vector<json>& parts, std::vector<Measured>& measured, int ax
                 box["size"] = size;
                 box["color"] = {mean.r, mean.g, mean.b, mean.a};
                 if (stripedTop) {
-                    box["hide"] = {"top"};
+                    // The stripes' own tops cover the run's; what the stripes left out stays out.
+                    json hide = box.value("hide", json::array());
+                    hide.push_back("top");
+                    box["hide"] = hide;
                     // Each stripe's top, level with the run's, drawn alone.
                     for (std::size_t k = start; k < end; ++k) {
                         json stripe = parts[row[k]];

@@ -293,7 +293,7 @@ bool ModelBuilder::BuildPart(const json& p, unsigned shown, std::string& problem
         if (shape == "wedge" && !p.contains("top")) top = {1, 0}, topShift = {0, -size.z * 0.5f};
         Box(size, top, topShift, color, shape == "box" ? shown : AllFaces);
     } else if (shape == "bevel") {
-        Bevel(size, std::min({bevel, size.x * 0.49f, size.y * 0.49f, size.z * 0.49f}), color);
+        Bevel(size, std::min({bevel, size.x * 0.49f, size.y * 0.49f, size.z * 0.49f}), color, shown);
     } else if (shape == "cylinder" || shape == "prism" || shape == "cone") {
         Cylinder(radius, radiusTop, length, sides, shape == "cylinder", color, {0, 0, 0}, shown);
     } else if (shape == "ball") {
@@ -304,7 +304,7 @@ bool ModelBuilder::BuildPart(const json& p, unsigned shown, std::string& problem
             (p.contains("rim") && !ReadColor(p["rim"], rim, problem)) ||
             (p.contains("hub") && !ReadColor(p["hub"], hub, problem)))
             return false;
-        Wheel(radius, width, std::clamp(p.value("spokes", 5), 0, 12), tyre, rim, hub);
+        Wheel(radius, width, std::clamp(p.value("spokes", 5), 0, 12), tyre, rim, hub, shown);
     } else {
         problem = "unknown shape '" + shape + "'";
         return false;
@@ -399,7 +399,7 @@ void ModelBuilder::Box(const glm::vec3& size, const glm::vec2& topScale, const g
     }
 }
 
-void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
+void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c, unsigned shown) {
     const glm::vec3 h = size * 0.5f;
     // The corner `s` as seen from the face across axis `a`: full on that axis, inset on the others.
     auto point = [&](const glm::ivec3& s, int a) {
@@ -407,9 +407,15 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
         for (int k = 0; k < 3; ++k) q[k] = static_cast<float>(s[k]) * (k == a ? h[k] : h[k] - b);
         return q;
     };
+    // A face left out takes the cuts along its edges and at its corners with it.
+    auto drawn = [&](int a, int sign) {
+        constexpr int FirstBit[3] = {4, 2, 0};
+        return (shown & (1u << (FirstBit[a] + (sign > 0 ? 1 : 0)))) != 0;
+    };
     for (int a = 0; a < 3; ++a) {
         const int u = (a + 1) % 3, v = (a + 2) % 3;
         for (int sa : {-1, 1}) {
+            if (!drawn(a, sa)) continue;
             std::vector<glm::vec3> face;
             for (auto [su, sv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
                 glm::ivec3 s;
@@ -419,6 +425,7 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
             Polygon(face, {0, 0, 0}, c);
             // The chamfer between this face and the face across `u`.
             for (int su : {-1, 1}) {
+                if (!drawn(u, su)) continue;
                 glm::ivec3 s0, s1;
                 s0[a] = sa, s0[u] = su, s0[v] = -1;
                 s1[a] = sa, s1[u] = su, s1[v] = 1;
@@ -428,6 +435,7 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c) {
     }
     for (int i = 0; i < 8; ++i) {
         const glm::ivec3 s((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+        if (!drawn(0, s.x) || !drawn(1, s.y) || !drawn(2, s.z)) continue;
         Polygon({point(s, 0), point(s, 1), point(s, 2)}, {0, 0, 0}, c);
     }
 }
@@ -486,24 +494,38 @@ void ModelBuilder::Ball(const glm::vec3& size, int rings, int sides, const Color
 }
 
 void ModelBuilder::Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim,
-                         const Color& hub) {
+                         const Color& hub, unsigned shown) {
     // Built along +y, then laid on its side so the axle runs along x.
     const std::size_t first = part.size();
-    Cylinder(radius, radius, width, 14, true, tyre);
-    Cylinder(radius * 0.62f, radius * 0.62f, width + 0.02f, 10, false, rim);
-    Cylinder(radius * 0.18f, radius * 0.18f, width + 0.06f, 6, false, hub);
-    // Spokes on both faces, so a turning wheel is seen to turn.
-    for (int i = 0; i < spokes; ++i) {
-        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(spokes);
-        const glm::vec3 dir(std::cos(t), 0, std::sin(t));
-        const glm::vec3 side(-dir.z, 0, dir.x);
-        for (float face : {-1.0f, 1.0f}) {
-            const float y = face * (width * 0.5f + 0.012f), y2 = face * (width * 0.5f + 0.03f);
-            const glm::vec3 a = dir * (radius * 0.16f), b = dir * (radius * 0.58f);
+    Cylinder(radius, radius, width, 12, true, tyre);
+    // The rim and hub are flat discs laid on the tyre's faces, each a hair above the one under it:
+    // bands a few centimetres deep round them were never seen at the sizes a wheel is drawn.
+    constexpr float Layer = 0.0005f;
+    const auto disc = [&](float r, int sides, float y, const Color& c) {
+        std::vector<glm::vec3> ring;
+        for (int i = 0; i < sides; ++i) {
+            const float t =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
+            ring.push_back({std::cos(t) * r, y, std::sin(t) * r});
+        }
+        Polygon(ring, {0, 0, 0}, c);
+    };
+    for (float face : {-1.0f, 1.0f}) {
+        // A face left out (one turned under a body) stays plain tyre.
+        if (!(shown & (face < 0 ? Left : Right))) continue;
+        const float y = face * (width * 0.5f + Layer), y2 = face * (width * 0.5f + 2 * Layer);
+        disc(radius * 0.62f, 10, y, rim);
+        disc(radius * 0.18f, 6, y2, hub);
+        // Spokes on both faces, so a turning wheel is seen to turn.
+        for (int i = 0; i < spokes; ++i) {
+            const float t =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(spokes);
+            const glm::vec3 dir(std::cos(t), 0, std::sin(t));
+            const glm::vec3 side(-dir.z, 0, dir.x);
+            const glm::vec3 a = dir * (radius * 0.16f) + glm::vec3(0, y2, 0),
+                            b = dir * (radius * 0.58f) + glm::vec3(0, y2, 0);
             const float w = radius * 0.07f;
-            std::vector<glm::vec3> q{a - side * w + glm::vec3(0, y2, 0), b - side * w + glm::vec3(0, y2, 0),
-                                     b + side * w + glm::vec3(0, y2, 0), a + side * w + glm::vec3(0, y2, 0)};
-            Polygon(q, (a + b) * 0.5f + glm::vec3(0, y, 0), hub);
+            Polygon({a - side * w, b - side * w, b + side * w, a + side * w}, glm::vec3(0, y, 0), hub);
         }
     }
     for (std::size_t i = first; i < part.size(); ++i) {

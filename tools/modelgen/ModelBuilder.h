@@ -48,13 +48,15 @@ private:
     // Shapes, built in the part's own frame around its origin.
     void Box(const glm::vec3& size, const glm::vec2& topScale, const glm::vec2& topShift, const Color& c,
              unsigned shown = AllFaces);
-    void Bevel(const glm::vec3& size, float bevel, const Color& c);
+    void Bevel(const glm::vec3& size, float bevel, const Color& c, unsigned shown = AllFaces);
     // Along local +y, centred; radii at the bottom and top; smooth or faceted sides; `shown` may
     // leave out its Bottom or Top cap.
     void Cylinder(float radiusBottom, float radiusTop, float length, int sides, bool smooth, const Color& c,
                   const glm::vec3& centre = {0, 0, 0}, unsigned shown = AllFaces);
     void Ball(const glm::vec3& size, int rings, int sides, const Color& c);
-    void Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim, const Color& hub);
+    // `shown` may leave out the rim, hub and spokes of its Left or Right face.
+    void Wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim, const Color& hub,
+               unsigned shown = AllFaces);
 
     // A convex polygon facing away from `inside`.
     void Polygon(std::vector<glm::vec3> points, const glm::vec3& inside, const Color& c);
