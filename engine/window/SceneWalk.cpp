@@ -67,7 +67,8 @@ float Along(std::size_t i, std::size_t count) {
 // The live components a frame is drawn from, gathered in one walk of the scenes (in the order a
 // separate search for each kind would find them), and the sun: the first live light of that walk.
 struct Drawables {
-    std::vector<MeshRenderer*> meshes;
+    // Each with the slot holding its mesh, found on its object once per walk.
+    std::vector<std::pair<MeshRenderer*, const MeshSlot*>> meshes;
     std::vector<ParticleSystem*> particles;
     std::vector<TextMesh*> texts;
     std::vector<WheelCollider*> wheels;
@@ -98,9 +99,14 @@ struct Drawables {
                 for (const auto& owned : g->Components()) {
                     Component* c = owned.get();
                     if (c->IsDestroyRequested() || !c->IsLive()) continue;
+                    if (MeshRenderer* r = ComponentCast::To<MeshRenderer>(c)) {
+                        if (const MeshSlot* slot = g->GetComponent<MeshSlot>())
+                            found.meshes.emplace_back(r, slot);
+                        continue;
+                    }
                     // A component is one kind at most, so the first match ends its search.
-                    Keep(c, found.meshes) || Keep(c, found.particles) || Keep(c, found.texts) ||
-                        Keep(c, found.wheels) || Keep(c, found.trails) || Keep(c, found.lines);
+                    Keep(c, found.particles) || Keep(c, found.texts) || Keep(c, found.wheels) ||
+                        Keep(c, found.trails) || Keep(c, found.lines);
                     if (!found.sun) found.sun = ComponentCast::To<Light>(c);
                 }
             },
@@ -120,13 +126,13 @@ struct Drawables {
 };
 
 void AddSolids(SceneFrame& frame, const Drawables& found) {
-    for (MeshRenderer* r : found.meshes) {
-        const SceneObject* owner = r->GetSceneObject();
-        const MeshSlot* filter = owner->GetComponent<MeshSlot>();
-        if (!filter || !filter->GetMesh() || filter->GetMesh()->Triangles().empty()) continue;
+    frame.solids.reserve(found.meshes.size());
+    for (const auto& [r, slot] : found.meshes) {
+        const std::shared_ptr<Mesh>& mesh = slot->GetMesh();
+        if (!mesh || mesh->Triangles().empty()) continue;
         const Matrix4 model = r->GetTransform()->LocalToWorldMatrix();
-        frame.solids.push_back({filter->GetMesh(), model, ColorOf(*r), !IsUnlit(*r), owner->GetLayer(),
-                                filter->GetMesh()->GetBounds().Transformed(model), r->GetInstanceId()});
+        frame.solids.push_back({mesh, model, ColorOf(*r), !IsUnlit(*r), r->GetSceneObject()->GetLayer(),
+                                mesh->GetBounds().Transformed(model), r->GetInstanceId()});
     }
 }
 

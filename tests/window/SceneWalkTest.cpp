@@ -384,6 +384,8 @@ TEST_F(SceneWalkTest, AFrameAfterAnyChangeReadsAsAFreshWalk) {
         {"put on another layer", [](World& w) { w.blue->GetSceneObject()->SetLayer(9); }},
         {"destroyed at the frame's end", [](World& w) { Object::Destroy(w.blue->GetSceneObject()); }},
         {"destroyed at once", [](World& w) { Object::DestroyAtOnce(w.red); }},
+        {"its mesh slot destroyed",
+         [](World& w) { Object::DestroyAtOnce(w.blue->GetComponent<MeshSlot>()); }},
         {"particles added to a drawn object",
          [](World& w) { w.blue->GetSceneObject()->AddComponent<ParticleSystem>()->Emit(5); }},
         {"the sun switched off", [](World& w) { w.sun->SetEnabled(false); }},
