@@ -4,6 +4,7 @@
 #include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneTreeStamp.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ bool Component::IsLive() const {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
+    SceneTreeStamp::Bump();
     if (!sceneObject || !sceneObject->IsActiveInTree()) return;
     if (value)
         RunEnable();

@@ -5,6 +5,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObjectWalk.h"
+#include "engine/core/SceneTreeStamp.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -168,7 +170,10 @@ void Engine::RunFor(float seconds, float deltaTime) {
 }
 
 void Engine::RequestDestroy(Object* object, float delay) {
-    if (delay <= 0) object->destroyRequested = true;
+    if (delay <= 0) {
+        object->destroyRequested = true;
+        SceneTreeStamp::Bump();
+    }
     pendingDestroys.push_back({Handle<Object>(object), clock.time + std::max(0.0f, delay)});
 }
 
@@ -193,6 +198,7 @@ void Engine::RunDestroys(bool endOfFrame) {
     for (auto& p : due)
         if (Object* o = p.object.Get()) {
             o->destroyRequested = true;
+            SceneTreeStamp::Bump();
             o->DestroyNow();
         }
     due.clear();
@@ -214,6 +220,7 @@ void Engine::SetPause(bool pause) {
 
 Scene* Engine::CreateScene(const std::string& name) {
     scenes.push_back(std::make_unique<Scene>(name));
+    SceneTreeStamp::Bump();
     return scenes.back().get();
 }
 
@@ -226,6 +233,7 @@ void Engine::UnloadSceneNow(Scene* scene) {
     if (it == scenes.end()) return;
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes.erase(it);
+    SceneTreeStamp::Bump();
     if (activeScene == scene) activeScene = scenes.empty() ? nullptr : scenes.front().get();
     if (!activeScene && !shuttingDown) activeScene = CreateScene("Untitled");
 }
@@ -266,24 +274,7 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
 }
 
 void Engine::ForEachSceneObject(const std::function<void(SceneObject*)>& visit, bool includeInactive) const {
-    // One stack of objects still to visit for the whole walk, rather than a copy of every object's
-    // children: each object's children are taken after its visit (which may add or destroy some),
-    // and every object is checked alive when its turn comes.
-    std::vector<SceneObject*> pending;
-    for (Scene* s : LoadedScenes()) {
-        const std::vector<SceneObject*> roots = s->GetRootObjects();
-        pending.insert(pending.end(), roots.rbegin(), roots.rend());
-        while (!pending.empty()) {
-            SceneObject* g = pending.back();
-            pending.pop_back();
-            if (!Object::IsAlive(g) || g->IsDestroyRequested()) continue;
-            if (!includeInactive && !g->ActiveFlag()) continue;
-            visit(g);
-            if (!Object::IsAlive(g)) continue;
-            const auto& kids = g->Children();
-            for (auto k = kids.rbegin(); k != kids.rend(); ++k) pending.push_back(k->get());
-        }
-    }
+    VisitSceneObjects(*this, visit, includeInactive);
 }
 
 // Time reads the running engine's clock.

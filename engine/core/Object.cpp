@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneTreeStamp.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,7 @@ Object::Object() : instanceId(nextInstanceId++), life(std::make_shared<ObjectLif
 }
 
 Object::~Object() {
+    SceneTreeStamp::Bump();
     life->alive = false;
     life->object = nullptr;
 }
@@ -30,6 +32,7 @@ void Object::Destroy(Object* object, float delay) {
 void Object::DestroyAtOnce(Object* object) {
     if (!IsAlive(object)) return;
     object->destroyRequested = true;
+    SceneTreeStamp::Bump();
     object->DestroyNow();
 }
 

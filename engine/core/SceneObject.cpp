@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneTreeStamp.h"
 
 namespace engine {
 namespace {
@@ -84,6 +85,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     raw->transform = transform;
     raw->classId = ComponentCast::ClassIdOf(typeid(*raw));
     components.push_back(std::move(component));
+    SceneTreeStamp::Bump();
     if (auto* b = ComponentCast::To<Behaviour>(raw); b && Engine::Exists()) Engine::Instance().Register(b);
     if (IsActiveInTree()) {
         Handle<Component> h(raw);
@@ -111,6 +113,7 @@ void SceneObject::SetActive(bool value) {
     if (activeFlag == value) return;
     const bool was = IsActiveInTree();
     activeFlag = value;
+    SceneTreeStamp::Bump();
     RefreshActiveInTree();
     const bool now = IsActiveInTree();
     if (was != now) PropagateActive(now);
@@ -143,6 +146,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
     assert(it != list.end());
     std::unique_ptr<SceneObject> self = std::move(*it);
     list.erase(it);
+    SceneTreeStamp::Bump();
     parent = nullptr;
     scene = nullptr;
     return self;
@@ -157,6 +161,7 @@ void SceneObject::AttachTo(SceneObject* newParent, Scene* newScene, std::unique_
         list.push_back(std::move(self));
     else
         list.insert(list.begin() + index, std::move(self));
+    SceneTreeStamp::Bump();
     RefreshActiveInTree();
     transform->Touch();
 }
@@ -203,6 +208,7 @@ void SceneObject::RunDestroyCallbacks() {
 }
 
 void SceneObject::MarkTreeDead() {
+    SceneTreeStamp::Bump();
     destroyRequested = true;
     for (auto& k : children) k->MarkTreeDead();
     for (auto& c : components) {

@@ -96,6 +96,10 @@ Color PictureColor(const PackageItem& item) {
 struct PictureStore {
     std::vector<PicturePixels> pictures;
     std::unordered_map<std::string, int> byPath;
+    // The same by the item's file as the package names it, for the asset folder `filesFrom`:
+    // every frame asks again, and joining paths costs more than the lookup.
+    std::unordered_map<std::string, int> byFile;
+    std::string filesFrom;
 
     static PictureStore& Get() {
         static PictureStore store;
@@ -483,11 +487,19 @@ const std::vector<PicturePixels>& Pictures() {
 
 int PictureIndexOf(const PackageItem& item) {
     if (item.file.empty()) return -1;
+    PictureStore& store = PictureStore::Get();
+    if (store.filesFrom != Application::AssetPath()) {
+        store.byFile.clear();
+        store.filesFrom = Application::AssetPath();
+    }
+    if (const auto it = store.byFile.find(item.file); it != store.byFile.end()) return it->second;
     const std::filesystem::path file(item.file);
     const std::string path =
         file.is_absolute() ? item.file : (std::filesystem::path(Application::AssetPath()) / file).string();
-    PictureStore& store = PictureStore::Get();
-    if (const auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
+    if (const auto it = store.byPath.find(path); it != store.byPath.end()) {
+        store.byFile[item.file] = it->second;
+        return it->second;
+    }
     int& index = store.byPath[path];
     index = -1;
     RgbaImage image = PngFile::Read(path);  // logs why when it cannot
@@ -502,6 +514,7 @@ int PictureIndexOf(const PackageItem& item) {
         index = static_cast<int>(store.pictures.size());
         store.pictures.push_back({path, image.width, image.height, std::move(image.pixels)});
     }
+    store.byFile[item.file] = index;
     return index;
 }
 

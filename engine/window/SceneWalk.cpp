@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <span>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +13,8 @@
 #include "engine/anim/TrailRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneObjectWalk.h"
+#include "engine/core/SceneTreeStamp.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
@@ -31,14 +34,21 @@ constexpr Color NoColor{0.8f, 0.8f, 0.8f, 1.0f};
 // Lifts ribbons off the surface they lie on, so the road does not hide them.
 constexpr float RibbonLift = 0.03f;
 
+// The renderer's first material, read in place rather than copied out.
+const Material* FirstMaterial(const Renderer& renderer) {
+    const auto& materials = renderer.GetMaterialAssets();
+    return materials.empty() ? nullptr : materials.front().get();
+}
+
 Color ColorOf(const Renderer& renderer) {
-    const std::shared_ptr<Material> m = renderer.GetMaterialAsset();
-    if (!m || !m->HasProperty("_Paint")) return NoColor;
+    static const int paint = Shader::PropertyId("_Paint");
+    const Material* m = FirstMaterial(renderer);
+    if (!m || !m->HasProperty(paint)) return NoColor;
     return m->GetMainColor();
 }
 
 bool IsUnlit(const Renderer& renderer) {
-    const std::shared_ptr<Material> m = renderer.GetMaterialAsset();
+    const Material* m = FirstMaterial(renderer);
     return m && m->GetShaderName().find("Unlit") != std::string::npos;
 }
 
@@ -55,48 +65,74 @@ float Along(std::size_t i, std::size_t count) {
 }
 
 // The live components a frame is drawn from, gathered in one walk of the scenes (in the order a
-// separate search for each kind would find them).
+// separate search for each kind would find them), and the sun: the first live light of that walk.
 struct Drawables {
-    std::vector<MeshRenderer*> meshes;
+    // Each with the slot holding its mesh, found on its object once per walk.
+    std::vector<std::pair<MeshRenderer*, const MeshSlot*>> meshes;
     std::vector<ParticleSystem*> particles;
     std::vector<TextMesh*> texts;
     std::vector<WheelCollider*> wheels;
     std::vector<TrailRenderer*> trails;
     std::vector<LineRenderer*> lines;
+    const Light* sun = nullptr;
 
     template <class T>
-    static void Keep(Component* c, std::vector<T*>& into) {
-        if (T* t = dynamic_cast<T*>(c)) into.push_back(t);
+    static bool Keep(Component* c, std::vector<T*>& into) {
+        T* t = ComponentCast::To<T>(c);
+        if (t) into.push_back(t);
+        return t;
     }
 
-    static Drawables Find() {
-        Drawables found;
-        Engine::Instance().ForEachSceneObject(
-            [&](SceneObject* g) {
+    // Walks again only when the scenes changed in what a walk finds; the room of the last walk is
+    // kept either way.
+    static const Drawables& Find() {
+        static Drawables found;
+        static std::uint64_t foundAt = 0;
+        static bool walked = false;
+        if (walked && foundAt == SceneTreeStamp::Now()) return found;
+        walked = true;
+        foundAt = SceneTreeStamp::Now();
+        found.Clear();
+        VisitSceneObjects(
+            Engine::Instance(),
+            [](SceneObject* g) {
                 for (const auto& owned : g->Components()) {
                     Component* c = owned.get();
                     if (c->IsDestroyRequested() || !c->IsLive()) continue;
-                    Keep(c, found.meshes);
-                    Keep(c, found.particles);
-                    Keep(c, found.texts);
-                    Keep(c, found.wheels);
-                    Keep(c, found.trails);
-                    Keep(c, found.lines);
+                    if (MeshRenderer* r = ComponentCast::To<MeshRenderer>(c)) {
+                        if (const MeshSlot* slot = g->GetComponent<MeshSlot>())
+                            found.meshes.emplace_back(r, slot);
+                        continue;
+                    }
+                    // A component is one kind at most, so the first match ends its search.
+                    Keep(c, found.particles) || Keep(c, found.texts) || Keep(c, found.wheels) ||
+                        Keep(c, found.trails) || Keep(c, found.lines);
+                    if (!found.sun) found.sun = ComponentCast::To<Light>(c);
                 }
             },
             false);
         return found;
     }
+
+    void Clear() {
+        meshes.clear();
+        particles.clear();
+        texts.clear();
+        wheels.clear();
+        trails.clear();
+        lines.clear();
+        sun = nullptr;
+    }
 };
 
 void AddSolids(SceneFrame& frame, const Drawables& found) {
-    for (MeshRenderer* r : found.meshes) {
-        const SceneObject* owner = r->GetSceneObject();
-        const MeshSlot* filter = owner->GetComponent<MeshSlot>();
-        if (!filter || !filter->GetMesh() || filter->GetMesh()->Triangles().empty()) continue;
+    frame.solids.reserve(found.meshes.size());
+    for (const auto& [r, slot] : found.meshes) {
+        const std::shared_ptr<Mesh>& mesh = slot->GetMesh();
+        if (!mesh || mesh->Triangles().empty()) continue;
         const Matrix4 model = r->GetTransform()->LocalToWorldMatrix();
-        frame.solids.push_back({filter->GetMesh(), model, ColorOf(*r), !IsUnlit(*r), owner->GetLayer(),
-                                filter->GetMesh()->GetBounds().Transformed(model), r->GetInstanceId()});
+        frame.solids.push_back({mesh, model, ColorOf(*r), !IsUnlit(*r), r->GetSceneObject()->GetLayer(),
+                                mesh->GetBounds().Transformed(model), r->GetInstanceId()});
     }
 }
 
@@ -135,15 +171,27 @@ constexpr float ShadowLift = 0.04f;
 constexpr float ShadowDarkness = 0.55f;
 
 void AddShadows(SceneFrame& frame, const Drawables& found) {
-    std::map<const RigidBody*, std::vector<const WheelCollider*>> cars;
+    // Wheels grouped by the body they carry, bodies in address order and each body's wheels in
+    // the walk's order; the room is kept from frame to frame.
+    static std::vector<std::pair<const RigidBody*, const WheelCollider*>> carried;
+    carried.clear();
     for (WheelCollider* w : found.wheels)
-        if (const RigidBody* body = w->GetAttachedRigidBody()) cars[body].push_back(w);
-    for (const auto& [body, wheels] : cars) {
+        if (const RigidBody* body = w->GetAttachedRigidBody()) carried.emplace_back(body, w);
+    std::stable_sort(carried.begin(), carried.end(), [](const auto& a, const auto& b) {
+        return std::less<const RigidBody*>()(a.first, b.first);
+    });
+    for (std::size_t from = 0; from < carried.size();) {
+        const RigidBody* body = carried[from].first;
+        std::size_t to = from;
+        while (to < carried.size() && carried[to].first == body) ++to;
+        const std::span wheels(carried.begin() + static_cast<std::ptrdiff_t>(from),
+                               carried.begin() + static_cast<std::ptrdiff_t>(to));
+        from = to;
         const Transform* t = body->GetTransform();
         const Vector3 right = t->Right(), forward = t->Forward();
         float groundY = 0, maxRadius = 0;
         float lowX = 1e9f, highX = -1e9f, lowZ = 1e9f, highZ = -1e9f;
-        for (const WheelCollider* w : wheels) {
+        for (const auto& [_, w] : wheels) {
             Vector3 centre;
             Quaternion turn;
             w->GetPose(centre, turn);
@@ -174,8 +222,8 @@ void AddShadows(SceneFrame& frame, const Drawables& found) {
     }
 }
 
-void AddLight(SceneFrame& frame) {
-    if (const Light* sun = Light::Active()) frame.light = {true, sun->TowardsLight(), sun->Radiance()};
+void AddLight(SceneFrame& frame, const Drawables& found) {
+    if (const Light* sun = found.sun) frame.light = {true, sun->TowardsLight(), sun->Radiance()};
 }
 
 void AddStrips(SceneFrame& frame, const Drawables& found) {
@@ -357,13 +405,13 @@ SceneFrame SceneWalk::Collect() {
         if (const Camera* c = record.camera.Get(); c && record.frame == lastFrame && c->IsLive())
             frame.cameras.push_back(ViewOf(*c, record.fog));
 
-    const Drawables found = Drawables::Find();
+    const Drawables& found = Drawables::Find();
     AddSolids(frame, found);
     AddSprites(frame, found);
     AddStrips(frame, found);
     AddTexts(frame, found);
     AddShadows(frame, found);
-    AddLight(frame);
+    AddLight(frame, found);
     return frame;
 }
 

@@ -1,6 +1,9 @@
 // What the window draws of the world is read from the engine's state: camera matrices that agree
 // with the camera's own projection, renderers with their colours and layers, particles and ribbons.
 #include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,9 +11,12 @@
 
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneTreeStamp.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
@@ -24,6 +30,19 @@
 namespace {
 
 using namespace engine;
+
+// A unit cube at `position` (under `parent` when given) with a material of its own.
+MeshRenderer* MakeBoxIn(const std::string& name, const Vector3& position, std::optional<Color> color,
+                        Transform* parent = nullptr) {
+    SceneObject* go = SceneObject::Create(name, parent);
+    go->GetTransform()->SetPosition(position);
+    go->AddComponent<MeshSlot>()->SetMesh(Mesh::Cube());
+    MeshRenderer* r = go->AddComponent<MeshRenderer>();
+    auto m = std::make_shared<Material>();
+    if (color) m->SetMainColor(*color);
+    r->SetMaterialAsset(m);
+    return r;
+}
 
 // Fog for its own camera only, as the game's backdrops have it.
 class FogOnlyHere final : public Component, public CameraRenderListener {
@@ -41,14 +60,7 @@ protected:
         return go->AddComponent<Camera>();
     }
     MeshRenderer* MakeBox(const std::string& name, const Vector3& position, std::optional<Color> color) {
-        SceneObject* go = SceneObject::Create(name);
-        go->GetTransform()->SetPosition(position);
-        go->AddComponent<MeshSlot>()->SetMesh(Mesh::Cube());
-        MeshRenderer* r = go->AddComponent<MeshRenderer>();
-        auto m = std::make_shared<Material>();
-        if (color) m->SetMainColor(*color);
-        r->SetMaterialAsset(m);
-        return r;
+        return MakeBoxIn(name, position, color);
     }
 };
 
@@ -284,3 +296,126 @@ TEST_F(SceneWalkTest, TheFarFormIsDrawnOnlyWhereItsDetailsWouldBeUnderAPixel) {
 }
 
 }  // namespace
+
+// Every fact of a frame's world that a window draws from, one line each, so two frames compare
+// whole and a difference names itself.
+std::string Described(const SceneFrame& frame) {
+    std::ostringstream out;
+    const auto v3 = [&](const Vector3& v) { out << v.x << ',' << v.y << ',' << v.z << ' '; };
+    const auto rgba = [&](const Color& c) { out << c.r << ',' << c.g << ',' << c.b << ',' << c.a << ' '; };
+    for (const SceneSolid& s : frame.solids) {
+        out << "solid " << s.source << ' ' << s.mesh.get() << ' ';
+        for (int i = 0; i < 4; ++i) v3(Vector3(s.model[i]));
+        rgba(s.color);
+        out << s.lit << ' ' << s.layer << ' ';
+        if (s.bounds) v3(s.bounds->Min()), v3(s.bounds->Max());
+        out << '\n';
+    }
+    for (const SceneSprite& s : frame.sprites) {
+        out << "sprite ";
+        v3(s.center);
+        rgba(s.color);
+        out << s.size << ' ' << s.layer << '\n';
+    }
+    for (const SceneStrip& s : frame.strips) {
+        out << "strip " << s.vertices.size() << ' ' << s.layer << ' ';
+        for (const Vector3& p : s.vertices) v3(p);
+        out << '\n';
+    }
+    for (const SceneText& t : frame.texts) {
+        out << "text " << t.text << ' ' << t.layer << ' ';
+        v3(t.position);
+        out << '\n';
+    }
+    for (const SceneShadow& s : frame.shadows) {
+        out << "shadow " << s.layer << ' ';
+        v3(s.center);
+        v3(s.halfRight);
+        v3(s.halfForward);
+        out << '\n';
+    }
+    out << "light " << frame.light.present << ' ';
+    v3(frame.light.towardsLight);
+    v3(frame.light.radiance);
+    return out.str();
+}
+
+// The walk keeps what it found while nothing changed: whatever changes between two frames, the next
+// frame reads as a walk made afresh reads it, and shows the change.
+TEST_F(SceneWalkTest, AFrameAfterAnyChangeReadsAsAFreshWalk) {
+    struct World {
+        MeshRenderer* red;
+        MeshRenderer* blue;
+        MeshRenderer* child;
+        Light* sun;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(World&)> change;
+    };
+    const Case cases[] = {
+        {"a renderer made",
+         [](World&) {
+             MakeBoxIn("new", {3, 0, 7}, std::nullopt);
+         }},
+        {"a renderer disabled", [](World& w) { w.blue->SetEnabled(false); }},
+        {"its object deactivated", [](World& w) { w.child->GetSceneObject()->SetActive(false); }},
+        {"a parent deactivated", [](World& w) { w.red->GetSceneObject()->SetActive(false); }},
+        {"recoloured",
+         [](World& w) {
+             w.red->GetMaterialAsset()->SetMainColor({0, 1, 1, 1});
+         }},
+        {"its mesh swapped",
+         [](World& w) {
+             w.blue->GetComponent<MeshSlot>()->SetMesh(Mesh::Cube({2, 1, 3}));
+         }},
+        {"its material changed",
+         [](World& w) {
+             auto unlit = std::make_shared<Material>("Unlit/Color");
+             unlit->SetMainColor({1, 1, 0, 1});
+             w.blue->SetMaterialAsset(unlit);
+         }},
+        {"its object moved",
+         [](World& w) {
+             w.blue->GetTransform()->SetPosition({-3, 1, 9});
+         }},
+        {"re-parented", [](World& w) { w.child->GetTransform()->SetParent(w.blue->GetTransform(), false); }},
+        {"moved among its siblings", [](World& w) { w.blue->GetTransform()->MoveToFirst(); }},
+        {"put on another layer", [](World& w) { w.blue->GetSceneObject()->SetLayer(9); }},
+        {"destroyed at the frame's end", [](World& w) { Object::Destroy(w.blue->GetSceneObject()); }},
+        {"destroyed at once", [](World& w) { Object::DestroyAtOnce(w.red); }},
+        {"its mesh slot destroyed",
+         [](World& w) { Object::DestroyAtOnce(w.blue->GetComponent<MeshSlot>()); }},
+        {"particles added to a drawn object",
+         [](World& w) { w.blue->GetSceneObject()->AddComponent<ParticleSystem>()->Emit(5); }},
+        {"the sun switched off", [](World& w) { w.sun->SetEnabled(false); }},
+        {"a second sun ahead of the first",
+         [](World&) {
+             SceneObject* first = SceneObject::Create("first sun");
+             first->GetTransform()->SetEulerAngles({90, 0, 0});
+             first->AddComponent<Light>()->intensity = 0.25f;
+             first->GetTransform()->MoveToFirst();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SceneObject* root : Engine::Instance().GetActiveScene()->GetRootObjects())
+            Object::DestroyAtOnce(root);
+        World w{MakeBoxIn("red", {0, 0, 5}, Color{1, 0, 0, 1}), MakeBoxIn("blue", {2, 0, 5}, std::nullopt),
+                nullptr, nullptr};
+        w.child = MakeBoxIn("child", {0, 1, 5}, std::nullopt, w.red->GetTransform());
+        SceneObject* sunHolder = SceneObject::Create("sun");
+        sunHolder->GetTransform()->SetEulerAngles({50, 30, 0});
+        w.sun = sunHolder->AddComponent<Light>();
+        Frames(1);
+        const std::string before = Described(SceneWalk::Collect());
+
+        c.change(w);
+        Frames(1);
+        const std::string after = Described(SceneWalk::Collect());
+        SceneTreeStamp::Bump();  // what any change to the scenes does: the next walk starts afresh
+        const std::string fresh = Described(SceneWalk::Collect());
+        EXPECT_EQ(after, fresh);
+        EXPECT_NE(after, before) << "the change shows";
+    }
+}

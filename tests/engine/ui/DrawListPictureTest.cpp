@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/window/PngFile.h"
@@ -219,4 +220,33 @@ TEST_F(DrawListPictureTest, AMissingOrBrokenPictureFileIsLoggedOnceAndDrawnFlat)
         EXPECT_EQ(list.pictures[0].rgba, 0x336699ffu);
         image->Dispose();
     }
+}
+
+// A package names its files from the asset folder: frame after frame the same picture, and the
+// other folder's once the game reads its assets from another.
+TEST_F(DrawListPictureTest, APictureFileIsReadFromTheAssetFolderOfTheFrame) {
+    const std::string before = engine::Application::AssetPath();
+    const fs::path folders[] = {dir / "first", dir / "second"};
+    for (const fs::path& folder : folders) {
+        fs::create_directories(folder / "skin");
+        ASSERT_TRUE(engine::PngFile::Write((folder / "skin" / "button.png").string(), TwoHalves()));
+    }
+    ASSERT_NE(Package::AddPackageFromJson(PackageWith("skin/button.png", ""), "skin"), nullptr);
+    ASSERT_NE(ShowButton(40, 20), nullptr);
+    // The file each frame's picture batch samples.
+    const auto drawnFrom = [&] {
+        const DrawList list = Build();
+        for (const DrawBatch& b : list.batches)
+            if (b.texture.kind == DrawTexture::Kind::Picture)
+                return Pictures().at(static_cast<std::size_t>(b.texture.page)).path;
+        return std::string("nothing");
+    };
+    for (const fs::path& folder : {folders[0], folders[1], folders[0]}) {
+        SCOPED_TRACE(folder.string());
+        engine::Application::SetAssetPath(folder.string());
+        const std::string expected = (folder / "skin" / "button.png").string();
+        EXPECT_EQ(drawnFrom(), expected);
+        EXPECT_EQ(drawnFrom(), expected) << "the next frame too";
+    }
+    engine::Application::SetAssetPath(before);
 }
