@@ -44,6 +44,10 @@ bool ReadNumber(const json& part, const char* key, float& out, std::string& prob
 // Faces of a box in the order of ModelBuilder::Face: the axis each looks along and its sign.
 constexpr int FaceAxis[6] = {2, 2, 1, 1, 0, 0};
 constexpr const char* FaceNames[6] = {"back", "front", "bottom", "top", "left", "right"};
+// The face bit looking along `axis` to the `sign` side: FaceAxis the other way round.
+constexpr unsigned FaceAcross(int axis, int sign) {
+    return 1u << (2 * (2 - axis) + (sign > 0 ? 1 : 0));
+}
 // Boxes this close read as touching (descriptions are written in millimetres at best).
 constexpr float Touch = 1e-4f;
 // A mark no thicker than this, lying on a box, is drawn as its top alone.
@@ -408,10 +412,7 @@ void ModelBuilder::Bevel(const glm::vec3& size, float b, const Color& c, unsigne
         return q;
     };
     // A face left out takes the cuts along its edges and at its corners with it.
-    auto drawn = [&](int a, int sign) {
-        constexpr int FirstBit[3] = {4, 2, 0};
-        return (shown & (1u << (FirstBit[a] + (sign > 0 ? 1 : 0)))) != 0;
-    };
+    auto drawn = [&](int a, int sign) { return (shown & FaceAcross(a, sign)) != 0; };
     for (int a = 0; a < 3; ++a) {
         const int u = (a + 1) % 3, v = (a + 2) % 3;
         for (int sa : {-1, 1}) {
