@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/FieldReader.h"
 
 namespace engine {
-
-Light* Light::Active() {
-    return Engine::Instance().FindFirst<Light>();
-}
 
 Vector3 Light::TowardsLight() const {
     const Vector3 forward = GetTransform()->Forward();

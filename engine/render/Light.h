@@ -6,14 +6,12 @@
 namespace engine {
 
 // A directional sun: it shines along its transform's +z with its colour times its intensity. The
-// window shades lit surfaces from the active one, on top of the render settings' ambient light.
+// window shades lit surfaces from the first live one in scene order (roots first, depth first), on
+// top of the render settings' ambient light.
 class Light final : public Component {
 public:
     Color color{1, 1, 1, 1};
     float intensity = 1.0f;  // negative values read as 0
-
-    // The first live light in scene order (roots first, depth first); none when there is none.
-    static Light* Active();
 
     // The unit direction from a lit surface towards the sun.
     Vector3 TowardsLight() const;
